@@ -72,6 +72,18 @@ protected:
     }
 };
 
+TEST_F(GlobalProjectorTest, TheTrucksFootprintPlateUnderItsChassisThrowsNoShadowOfItsOwn) {
+    Machine& truck = SpawnMachine("name: Truck\nprefab: machines/flatbed_truck\n");
+    int plates = 0;
+    for (const Ref<GlobalProjector>& projector : truck.GetComponentsInChildren<GlobalProjector>(true)) {
+        const Ref<Renderer> plate = projector->GetComponent<Renderer>();
+        ASSERT_TRUE(plate);
+        EXPECT_EQ(plate->GetShadowCastingMode(), ShadowCastingMode::Off);
+        ++plates;
+    }
+    EXPECT_EQ(plates, 1);
+}
+
 TEST_F(GlobalProjectorTest, TheDefaultFlatVolumeStillPublishesAFiniteMatrixAndTheTextureIsShared) {
     Machine& machine = Driving(false);
     GlobalProjector& caster = CasterOf(machine);

@@ -58,7 +58,11 @@ TEST_F(CargoPieceTest, TheGhostIsATriggerWithTheWaitingLookAndAMarkerAFrameLater
     }
     EXPECT_FALSE(spot->marker);
     RunFrames(2);
-    EXPECT_TRUE(spot->marker);
+    ASSERT_TRUE(spot->marker);
+    // A sign over the spot, not a thing on the site: it throws no shadow.
+    for (const Ref<Renderer>& renderer : spot->marker->GetComponentsInChildren<Renderer>(true)) {
+        EXPECT_EQ(renderer->GetShadowCastingMode(), ShadowCastingMode::Off);
+    }
 }
 
 TEST_F(CargoPieceTest, OnlyAFreePieceOfTheWantedTypeLightsItUp) {

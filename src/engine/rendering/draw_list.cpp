@@ -45,6 +45,26 @@ void DrawList::Sort() {
     slot.sorted = keys;
 }
 
+void DrawList::GroupOpaqueRuns() {
+    const auto opaque = [](const SortKey& key) { return key.queue <= RenderQueue::kLastOpaque; };
+    for (auto run = keys.begin(); run != keys.end();) {
+        run = std::find_if(run, keys.end(), opaque);
+        const auto end = std::find_if_not(run, keys.end(), opaque);
+        // Each draw takes the place of the first draw of its shader and material in the run as its order, and keeps
+        // its own place among those: a plain sort then keeps the run's order within each group, with no memory.
+        for (auto key = run; key != end; ++key) {
+            const auto first = std::find_if(run, key + 1, [&](const SortKey& earlier) {
+                return earlier.shader == key->shader && earlier.material == key->material;
+            });
+            key->order = first == key ? static_cast<float>(key - run) : first->order;
+        }
+        std::sort(run, end, [](const SortKey& a, const SortKey& b) {
+            return std::tie(a.order, a.index) < std::tie(b.order, b.index);
+        });
+        run = end;
+    }
+}
+
 void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
     keys.clear();
     batches.clear();
@@ -55,7 +75,9 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
         keys.push_back({item.queue, seenThrough ? -item.distance : 0.0f, item.material->GetShader().get(),
                         item.material, item.mesh, item.subMesh, i});
     }
-    if (!keepOrder) {
+    if (keepOrder) {
+        GroupOpaqueRuns();
+    } else {
         Sort();
     }
 

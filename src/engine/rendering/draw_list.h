@@ -50,8 +50,11 @@ public:
     void Add(const DrawItem& item) { items.push_back(item); }
     bool IsEmpty() const { return items.empty(); }
 
-    /// Orders the draws, unless they must keep the order in which they came, and turns them into batches whose
-    /// copies are appended to `instances`. Queues up to `RenderQueue::kLastOpaque` go by state, later ones far to near.
+    /// Orders the draws and turns them into batches whose copies are appended to `instances`. Queues up to
+    /// `RenderQueue::kLastOpaque` go by state, later ones far to near. A list that keeps the order in which its draws
+    /// came keeps it for all that is seen through; each run of opaque draws between them, whose picture the depth test
+    /// makes whatever their order, goes by state all the same: the draws of one material together, in the order of
+    /// their first, each in the order in which it came.
     void Build(std::vector<InstanceData>& instances, bool keepOrder = false);
 
     std::span<const DrawBatch> Batches() const { return batches; }
@@ -82,6 +85,7 @@ private:
 
     bool CanJoin(const DrawBatch& batch, const DrawItem& item) const;
     void Sort();
+    void GroupOpaqueRuns();
 
     std::vector<DrawItem> items;
     std::vector<SortKey> keys;

@@ -284,6 +284,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         }
         // The scene starts black, cleared by the first camera that draws into it.
         sceneUncleared = true;
+        waitingDepthClears.clear();
     }
 
     RefreshParticles();
@@ -697,6 +698,17 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     const int height = static_cast<int>(std::lround(pixels.height));
     if (target) {
         GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
+    } else if (!draws &&
+               (camera.ClearFlags() == CameraClearFlags::Depth || camera.ClearFlags() == CameraClearFlags::Nothing)) {
+        // Its depth clear matters only to a camera that draws into the scene after it: that one makes it first. The
+        // last camera of a frame, as the interface's is, then sends the device nothing.
+        if (camera.ClearFlags() == CameraClearFlags::Depth) {
+            waitingDepthClears.push_back({x, y, width, height});
+        }
+        // The shadow pass, if it drew, set the depth writes itself.
+        gpu.ForgetState();
+        gpu.SetReplacementShader(nullptr);
+        return;
     } else {
         // A camera that clears colour and depth over the whole scene leaves nothing of the black to show: its clear
         // stands for the scene's own, which would otherwise go to the device alone, as a pass of its own.
@@ -709,6 +721,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         }
         targets->BindScene();
         ClearScene();
+        ClearWaitingDepth();
     }
     glViewport(x, y, width, height);
     glFrontFace(in.mirrored ? GL_CCW : GL_CW);
@@ -779,11 +792,26 @@ void RenderSystem::ClearScene() {
         return;
     }
     sceneUncleared = false;
+    waitingDepthClears.clear();
     const Resolution scene = targets->Scene();
     glViewport(0, 0, scene.width, scene.height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderSystem::ClearWaitingDepth() {
+    if (waitingDepthClears.empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    for (const auto& [x, y, width, height] : waitingDepthClears) {
+        glScissor(x, y, width, height);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    waitingDepthClears.clear();
 }
 
 void RenderSystem::CountOverlays() {

@@ -129,6 +129,8 @@ private:
     Material* ShownPostEffects() const;
     /// Clears the bound scene's picture to black while that is still to be done.
     void ClearScene();
+    /// Makes the depth clears of the cameras before that drew nothing into the bound scene.
+    void ClearWaitingDepth();
     /// Resolves the scene into the picture that the effects read, and draws them over the whole screen.
     void DrawPostEffects(Material& effects);
 
@@ -173,6 +175,14 @@ private:
     bool frameDrawn = false;
     /// The frame's scene is still to be cleared to black.
     bool sceneUncleared = false;
+    /// The screen's pixels, in the scene, whose depth cameras that drew nothing left to be cleared.
+    struct PixelArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::vector<PixelArea> waitingDepthClears;
     bool deviceErrorReported = false;
 };
 

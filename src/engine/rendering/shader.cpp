@@ -55,7 +55,7 @@ bool Shader::IsKeywordEnabled(PropertyId keyword) {
     return std::find(globalKeywords->begin(), globalKeywords->end(), keyword) != globalKeywords->end();
 }
 
-void Shader::WarmUp() const {
+void Shader::WarmUp(bool inShadow) const {
     if (engine::GpuDevice::Current() == 0) {
         return;
     }
@@ -63,16 +63,22 @@ void Shader::WarmUp() const {
     // for every shader: a variant of another quality is never drawn, and would only hold the device's memory.
     const ShadowQuality shadows = QualitySettings::Current().shadows;
     const std::uint32_t bits = source->VariantBits(
-        shadows != ShadowQuality::Off, shadows == ShadowQuality::Soft,
+        inShadow && shadows != ShadowQuality::Off, shadows == ShadowQuality::Soft,
         [](const engine::ShaderSource::Keyword& keyword) { return IsKeywordEnabled(keyword.name); });
     engine::GpuShader::Program(*this, bits);
 }
 
 void Shader::WarmupAllShaders() {
-    for (const std::string_view name : {"lit", "transparent", "unlit", "unlit_transparent", "particle",
-                                        "particle_additive", "sky", "canvas", "shadow_caster"}) {
+    // Particles take no shadow.
+    struct Warmed {
+        std::string_view name;
+        bool inShadow = true;
+    };
+    for (const auto& [name, inShadow] :
+         {Warmed{"lit"}, Warmed{"transparent"}, Warmed{"unlit"}, Warmed{"unlit_transparent"}, Warmed{"particle", false},
+          Warmed{"particle_additive", false}, Warmed{"sky"}, Warmed{"canvas"}, Warmed{"shadow_caster"}}) {
         if (const auto shader = Find(name)) {
-            shader->WarmUp();
+            shader->WarmUp(inShadow);
             if (engine::GpuDevice::Current() != 0 && std::ranges::find(*warmed, shader) == warmed->end()) {
                 warmed->push_back(shader);
             }

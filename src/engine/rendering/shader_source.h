@@ -40,9 +40,11 @@ struct ShaderSource {
     inline static const PropertyId kSoftShadowsKeyword{"SOFT_SHADOWS"};
 
     /// The bits of the variant with each keyword on or off: the two shadow keywords by `shadows` and `softShadows`,
-    /// every other by `otherOn(keyword)`. Only the first 32 keywords tell variants apart.
+    /// every other by `otherOn(keyword)`. Only the first 32 keywords tell variants apart. Soft shadows shape only a
+    /// shadow that is looked up: a draw without shadows takes one variant however soft the map's would be.
     template <class OtherOn>
     std::uint32_t VariantBits(bool shadows, bool softShadows, OtherOn otherOn) const {
+        softShadows = softShadows && shadows;
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < keywords.size() && i < 32; ++i) {
             const Keyword& keyword = keywords[i];

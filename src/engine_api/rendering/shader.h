@@ -35,8 +35,9 @@ public:
     static std::shared_ptr<Shader> Find(std::string_view name);
 
     /// Compiles what a surface in the sun's shadow would otherwise compile at its first draw, at the present quality
-    /// and with the keywords that are on for every shader. Does nothing while there is no graphics device.
-    void WarmUp() const;
+    /// and with the keywords that are on for every shader; or, not `inShadow`, what a draw that takes no shadow would,
+    /// as a particle's does. Does nothing while there is no graphics device.
+    void WarmUp(bool inShadow = true) const;
     /// Warms up the shaders that every scene draws with, and keeps them loaded: a later scene's warm-up finds them
     /// compiled.
     static void WarmupAllShaders();

@@ -201,8 +201,9 @@ void FleetManager::DrawCouplingMarkers() {
         }
         const std::shared_ptr<Mesh>& mesh = candidate ? markerMeshCandidate : markerMeshFree;
         if (mesh) {
+            // A sign over the hitch, not a part of it: it throws no shadow.
             Graphics::DrawMesh(mesh, Matrix4x4::TRS(position, markerRotation, Vector3::One() * kMarkerScale),
-                               markerMaterial);
+                               markerMaterial, {.shadows = ShadowCastingMode::Off});
         }
     }
 }

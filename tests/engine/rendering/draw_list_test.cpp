@@ -20,13 +20,13 @@ using engine::InstanceData;
 /// A draw as the device would get it: mesh, material and where each copy stands along x.
 using Drawn = std::tuple<const Mesh*, const Material*, std::vector<float>>;
 
-std::vector<Drawn> Build(DrawList& list, const std::vector<DrawItem>& items) {
+std::vector<Drawn> Build(DrawList& list, const std::vector<DrawItem>& items, bool keepOrder = false) {
     list.Clear();
     for (const DrawItem& item : items) {
         list.Add(item);
     }
     std::vector<InstanceData> instances;
-    list.Build(instances);
+    list.Build(instances, keepOrder);
     std::vector<Drawn> drawn;
     for (const engine::DrawBatch& batch : list.Batches()) {
         std::vector<float> places;
@@ -76,6 +76,25 @@ TEST_F(DrawListTest, ABuildOrdersItsDrawsAsAFreshListWouldWhateverItBuiltBefore)
         DrawList fresh;
         EXPECT_EQ(Build(list, views[view]), Build(fresh, views[view])) << "view " << view;
     }
+}
+
+// A list that keeps the order of its draws, as the command buffers' do, keeps it for what is seen through; between
+// those, the opaque draws of one material go together where the first of them came, which the depth test draws alike.
+TEST_F(DrawListTest, AListInTheGivenOrderGroupsItsOpaqueDrawsByMaterialBetweenWhatIsSeenThrough) {
+    const int seeThrough = RenderQueue::kLastOpaque + 1;
+    DrawList list;
+    const std::vector<DrawItem> given{
+        Item(0, 1, 1), Item(1, 0, 2), Item(0, 1, 3), Item(1, 2, 4), Item(0, 0, 5, seeThrough),
+        Item(1, 2, 6), Item(1, 0, 7), Item(1, 2, 8)};
+    const Mesh* cube = meshes[0].get();
+    const Mesh* sphere = meshes[1].get();
+    const std::vector<Drawn> expected{
+        {cube, materials[1].get(), {1, 3}}, {sphere, materials[0].get(), {2}},    {sphere, materials[2].get(), {4}},
+        {cube, materials[0].get(), {5}},    {sphere, materials[2].get(), {6, 8}}, {sphere, materials[0].get(), {7}},
+    };
+    EXPECT_EQ(Build(list, given, true), expected);
+    // The same draws again take the same order.
+    EXPECT_EQ(Build(list, given, true), expected);
 }
 
 } // namespace

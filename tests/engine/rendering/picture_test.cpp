@@ -2,6 +2,7 @@
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -365,6 +366,29 @@ TEST_F(PictureTest, ACameraWithoutShadowCastersOfItsOwnShowsNoneOfAnotherCameras
     EXPECT_EQ(red(shaded), red(lit)) << "the second floor has nothing over it";
 }
 
+TEST_F(PictureTest, ADrawThatLooksUpNoShadowTakesOneVariantHoweverSoftTheSunsShadowsAre) {
+    const QualitySettings before = QualitySettings::Current();
+    QualitySettings::Current().shadows = ShadowQuality::Soft;
+    GameObject::Create("Sun").AddComponent<Light>().GetTransform().SetRotation(Quaternion::Euler(60, 0, 0));
+    const auto shader = std::make_shared<Shader>("lit surface", "#include \"include/lit_surface.glsl\"\n");
+    const auto material = std::make_shared<Material>(shader);
+    // A cube that takes the sun's shadow and one that does not, seen by a camera with shadows and by one without.
+    for (const bool receives : {true, false}) {
+        GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+        cube.GetTransform().SetPosition({receives ? -1.0f : 1.0f, 0, 4});
+        cube.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        cube.GetComponent<Renderer>()->SetReceiveShadows(receives);
+    }
+    Camera& plain = GameObject::Create("Plain").AddComponent<Camera>();
+    plain.SetRendersShadows(false);
+    plain.SetClearFlags(CameraClearFlags::Depth);
+    plain.SetDepth(1);
+    RunFrames(1);
+    engine::CaptureScreen();
+    EXPECT_EQ(engine::GpuShader::Variants(*shader), 2u) << "the shadowed draw's, and one for every draw without";
+    QualitySettings::Current() = before;
+}
+
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
     WriteContent("shaders/signal.shader",
                  R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.
@@ -637,6 +661,38 @@ TEST_F(PictureTest, ACameraThatSeesNothingOnlyClearsAndSendsTheDeviceNoValuesNor
     draw();
     EXPECT_EQ(withSecond, draw());
     EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), middle);
+}
+
+TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCameraThatDrawsAfterIt) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto cube = [](const Color& color, float distance, float size, int layer) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({0, 0, distance});
+        object.GetTransform().SetLocalScale(Vector3::One() * size);
+        object.SetLayer(layer);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    cube(Color::Red(), 3, 1, 0);
+    // After the first camera, one that clears the depth and sees nothing, as the interface's does; then one that clears
+    // nothing and draws a larger cube behind the first one's.
+    const auto add = [](const char* name, CameraClearFlags clear, int layer, float depth) -> Camera& {
+        Camera& added = GameObject::Create(name).AddComponent<Camera>();
+        added.SetClearFlags(clear);
+        added.SetCullingMask(1 << layer);
+        added.SetDepth(depth);
+        return added;
+    };
+    Camera& clearing = add("Clearing", CameraClearFlags::Depth, 29, 5);
+    add("Behind", CameraClearFlags::Nothing, 3, 6);
+    cube(Color::Green(), 8, 4, 3);
+    for (const bool clears : {true, false, true}) {
+        clearing.SetEnabled(clears);
+        RunFrames(1);
+        const Color32 middle = At(*engine::CaptureScreen(), kSize / 2, kSize / 2);
+        EXPECT_EQ(middle, clears ? Color32(0, 255, 0, 255) : Color32(255, 0, 0, 255)) << "with the clear: " << clears;
+    }
 }
 
 TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {

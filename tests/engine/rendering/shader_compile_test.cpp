@@ -49,11 +49,19 @@ TEST_F(ShaderCompileTest, AWarmedShaderStaysCompiledWhenTheSceneThatUsedItLetsGo
     EXPECT_EQ(engine::GpuShader::Variants(*warmed), variants) << "and not compiled again";
 }
 
-TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceDrawsWithAtThePresentQuality) {
+TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAParticleDrawsWithAtThePresentQuality) {
     engine::GpuDevice::Require();
     const QualitySettings before = QualitySettings::Current();
     const PropertyId reflection("REFLECTION");
     Shader::EnableKeyword(reflection);
+    const auto bitsOf = [](const Shader& shader, const std::vector<std::string_view>& keywords) {
+        std::uint32_t bits = 0;
+        const auto& declared = shader.Source().keywords;
+        for (std::size_t i = 0; i < declared.size(); ++i) {
+            bits |= std::ranges::find(keywords, declared[i].name.Name()) != keywords.end() ? 1u << i : 0u;
+        }
+        return bits;
+    };
     struct Case {
         ShadowQuality shadows;
         std::vector<std::string_view> keywords;
@@ -63,16 +71,23 @@ TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceDrawsW
           Case{ShadowQuality::Hard, {"SHADOWS", "REFLECTION"}}, Case{ShadowQuality::Off, {"REFLECTION"}}}) {
         QualitySettings::Current().shadows = shadows;
         const Shader surface("lit surface", "#include \"include/lit_surface.glsl\"\n");
-        std::uint32_t drawn = 0;
-        const auto& declared = surface.Source().keywords;
-        for (std::size_t i = 0; i < declared.size(); ++i) {
-            drawn |= std::ranges::find(keywords, declared[i].name.Name()) != keywords.end() ? 1u << i : 0u;
-        }
         surface.WarmUp();
         EXPECT_EQ(engine::GpuShader::Variants(surface), 1u) << static_cast<int>(shadows);
-        EXPECT_NE(engine::GpuShader::Program(surface, drawn), nullptr);
+        EXPECT_NE(engine::GpuShader::Program(surface, bitsOf(surface, keywords)), nullptr);
         EXPECT_EQ(engine::GpuShader::Variants(surface), 1u) << static_cast<int>(shadows) << ": the one drawn";
+        // A particle takes no shadow, at any quality.
+        const Shader dust("particle surface", "#include \"include/particle_surface.glsl\"\n");
+        dust.WarmUp(false);
+        EXPECT_NE(engine::GpuShader::Program(dust, bitsOf(dust, {"REFLECTION"})), nullptr);
+        EXPECT_EQ(engine::GpuShader::Variants(dust), 1u) << static_cast<int>(shadows) << ": the one a particle draws";
     }
+    // The game's own particles are warmed up so.
+    QualitySettings::Current().shadows = ShadowQuality::Soft;
+    Shader::WarmupAllShaders();
+    const Shader& particle = *Shader::Find("particle");
+    const std::size_t warmed = engine::GpuShader::Variants(particle);
+    EXPECT_NE(engine::GpuShader::Program(particle, bitsOf(particle, {"REFLECTION"})), nullptr);
+    EXPECT_EQ(engine::GpuShader::Variants(particle), warmed);
     Shader::DisableKeyword(reflection);
     QualitySettings::Current() = before;
 }
