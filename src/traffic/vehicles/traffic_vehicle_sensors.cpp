@@ -1,6 +1,7 @@
 // What a traffic vehicle sees ahead of it: the sphere it casts along its way and the rays toward lights and crossings.
 #include "traffic/vehicles/traffic_vehicle_sensors.h"
 
+#include "engine_api/math/bounds.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/physics/physics.h"
 #include "traffic/junctions/junction_arm.h"
@@ -9,8 +10,22 @@
 #include "traffic/vehicles/traffic_vehicle.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace sitework {
+
+namespace {
+/// Metres past a shape's bounds that a ray may pass and still be counted as meeting the shape: the ray test takes a
+/// ray that comes within a centimetre of it as met; the rest is room for the bounds' rounding to single precision.
+constexpr float kBoundsMargin = 0.1f;
+} // namespace
+
+bool TrafficVehicleSensors::MayMeet(const Collider& collider, const Ray& ray, float length) {
+    Bounds bounds = collider.GetBounds();
+    bounds.Expand(2 * kBoundsMargin);
+    const std::optional<float> enters = bounds.IntersectRay(ray);
+    return enters && *enters <= length;
+}
 
 void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& direction, float radius, float factor) {
     vehicle.vehicleAhead = {};
@@ -61,9 +76,10 @@ Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
     const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
                       Vector3::Up() * vehicle.sensorOffset.y,
                   transform.Forward());
-    // The light hit last is tested again first: most passes see the same one.
+    // The light hit last is tested again first: most passes see the same one. Its bounds first: a car that has passed
+    // the light, or is still far from it, misses those, and is spared the test of the light's shape.
     if (signalCollider && signalCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (signalCollider->Raycast(ray, vehicle.rayLength)) {
+        if (MayMeet(*signalCollider, ray, vehicle.rayLength) && signalCollider->Raycast(ray, vehicle.rayLength)) {
             return signalCollider->GetComponent<TrafficLight>();
         }
     }
@@ -86,7 +102,7 @@ Ref<JunctionArm> TrafficVehicleSensors::FindJunctionAhead() {
                       Vector3::Up() * (vehicle.sensorOffset.y * 0.5f),
                   transform.Forward());
     if (junctionCollider && junctionCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (junctionCollider->Raycast(ray, vehicle.rayLength)) {
+        if (MayMeet(*junctionCollider, ray, vehicle.rayLength) && junctionCollider->Raycast(ray, vehicle.rayLength)) {
             return junctionCollider->GetComponent<JunctionArm>();
         }
     }

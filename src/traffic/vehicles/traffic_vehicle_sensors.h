@@ -9,6 +9,7 @@ namespace sitework {
 
 class Collider;
 class JunctionArm;
+struct Ray;
 class Rigidbody;
 class TrafficLight;
 class TrafficVehicle;
@@ -25,6 +26,10 @@ public:
     /// Forgets the light or crossing hit last, so that the next look does not test it first.
     void ForgetSignal() { signalCollider = {}; }
     void ForgetJunction() { junctionCollider = {}; }
+
+    /// Whether the ray may meet the collider within `length`: whether it passes through the collider's bounds, widened
+    /// by a margin that holds every shape the physics' ray test counts as met. One that does not cannot meet it.
+    static bool MayMeet(const Collider& collider, const Ray& ray, float length);
 
 private:
     /// The traffic vehicle on a body, if any. The one met last is remembered: a car in a queue meets the same one
