@@ -151,6 +151,27 @@ TEST_F(CraneTest, TheTruckDrivesOnlyWithItsBoomDownAndItsJibIn) {
     EXPECT_TRUE(drives()) << "the jib in first, then the boom down";
 }
 
+/// For the road the column is home as well, facing the rear, so that the boom lets down into its cradle along the bed:
+/// slewed more than a few degrees off either way the truck refuses to drive, and outlines the column where it stands.
+TEST_F(CraneTest, TheTruckDrivesOnlyWithItsColumnHome) {
+    JointedMachinePart& column = PartOf<JointedMachinePart>(*crane, "Body/Crane");
+    struct Case {
+        float degrees;
+        bool drives;
+    };
+    for (const Case c : {Case{0, true}, Case{4, true}, Case{-4, true}, Case{12, false}, Case{-12, false},
+                         Case{90, false}, Case{180, false}}) {
+        SCOPED_TRACE(c.degrees);
+        column.SnapToPosition(true, c.degrees >= 0 ? c.degrees / 360.0f : 1.0f + c.degrees / 360.0f);
+        RunFrames(2);
+        EXPECT_EQ(crane->CheckStateChange(Machine::kDriving), c.drives);
+        if (!c.drives) {
+            EXPECT_EQ(crane->States().RefusalReason(), "Stow the machine for the road first.")
+                << "the column is outlined, so the words need not name it";
+        }
+    }
+}
+
 /// Whatever a crane job loads onto the bed, the boom still comes down far enough over it to drive, and held down on
 /// the load it leaves the truck standing on its wheels.
 TEST_F(CraneTest, TheBoomComesDownForTheRoadOverEveryLoadThatTheCraneJobsPutOnTheBed) {
@@ -582,7 +603,7 @@ TEST_F(TruckDeckTest, EverythingNearIsLoadedWhereNothingOfTheTruckReachesAndTheT
         int pallets;
         std::size_t loaded;
     };
-    // The crane truck's bed takes its eight cells on the deck and, over the tail where the boom at rest does not
+    // The crane truck's bed takes its eight cells on the deck and, in the last row where the boom at rest does not
     // reach, two on top of them; the flatbed's stacks two.
     for (const Case& c : {Case{"machines/crane_truck", 12, 10}, Case{"machines/flatbed_truck", 10, 10}}) {
         Machine& truck = SpawnOnGround("Truck", c.prefab, 80);
@@ -599,6 +620,18 @@ TEST_F(TruckDeckTest, EverythingNearIsLoadedWhereNothingOfTheTruckReachesAndTheT
         const Vector3 before = body.Position();
         CargoComponent::LoadAllNear(bed, before);
         EXPECT_EQ(bed.GetLoadedPieces().size(), c.loaded) << c.prefab;
+        // Every row lies on the deck: nothing that the bed takes hangs over the tail.
+        Vector3 size;
+        Vector3 centre;
+        truck.GetLocalBounds(false, false, size, centre);
+        const Transform& frame = truck.mainPart->GetTransform();
+        for (const Ref<CargoComponent>& piece : bed.GetLoadedPieces()) {
+            const Transform& at = piece->GetTransform();
+            const float reach = std::abs(frame.InverseTransformDirection(at.Forward()).z) * piece->size.z * 0.5f +
+                                std::abs(frame.InverseTransformDirection(at.Right()).z) * piece->size.x * 0.5f;
+            EXPECT_GE(frame.InverseTransformPoint(at.Position()).z - reach, centre.z - size.z * 0.5f - 0.01f)
+                << c.prefab << ": over the tail";
+        }
         float fastest = 0;
         for (int frame = 0; frame < 90; ++frame) {
             RunFrames(1);
@@ -1060,9 +1093,9 @@ TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
 /// Held down on its own load while the truck stands on its outriggers, the boom stops on the load as on anything else
 /// and lies still on it; the truck stays on its wheels as the legs come up, and drives off with the load.
 TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLiesStillOnItAndTheTruckDrivesOffOnItsWheels) {
-    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 3, CargoDestination::IntoHolder, {}, &Bed(), {},
+    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 5, CargoDestination::IntoHolder, {}, &Bed(), {},
                                                          {}, Vector3(), Quaternion::Identity(), false);
-    ASSERT_EQ(bought.spawned, 3); // two in the front row, one behind under the boom's lowest
+    ASSERT_EQ(bought.spawned, 5); // two rows of two, which the boom clears, and one behind under the boom's lowest
     GameFlags::SetInGame(true);
     ASSERT_TRUE(crane->SetState(Machine::kDriving));
     RunSeconds(1);
@@ -1101,7 +1134,7 @@ TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLiesStillOnItAndTheTruckDrivesOffOnIts
     mapper.SetVirtualAxis("Pedal", 0);
     EXPECT_GT(lowest, 0.98f) << "the truck tips as its legs let go or as it drives off";
     EXPECT_GT(Vector3::Distance(crane->GetPosition(), stood), 3.0f) << "it drove off";
-    EXPECT_EQ(Bed().GetLoadedPieces().size(), 3u);
+    EXPECT_EQ(Bed().GetLoadedPieces().size(), 5u);
     GameFlags::SetInGame(false);
 }
 

@@ -1,13 +1,20 @@
 #include "data/serializer/binary_serializer.h"
+#include "engine_api/canvas/text.h"
 #include "foundation/events/site_events.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/delivery/cargo_piece.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <utility>
 
 namespace sitework::test {
 namespace {
@@ -53,6 +60,25 @@ children:
           cargoSource: PlayerSupplied
           cargoNames: {0}
           requiredCounts: {1}
+)";
+
+/// Two spots on the job's own ground for pallets that wait at the supplier, and the way pointed at the start.
+constexpr std::string_view kOwnSpotsMission = R"(name: Own Spots
+Mission:
+  data: {name: test_own_spots, needsArea: false, evoStages: [1]}
+  stages: [Stage0]
+children:
+  - name: Stage0
+    MissionStage: {data: {name: stage0}, topObjectives: [Spots]}
+    children:
+      - name: Spots
+        DeliverCargoObjective:
+          data: {name: obj_spots, quantity: 2, unitPrice: 100}
+          targetKind: DropPoints
+          pointsWorld: true
+          showTargetOnStart: true
+          cargoNames: [BlockPallet, BlockPallet]
+          dropPoints: [[-110, 32, -60], [-100, 32, -60]]
 )";
 
 const Vector3 kInDepot{-100, 32, -50};
@@ -189,6 +215,35 @@ TEST_F(DeliverCargoObjectiveTest, APieceCountsOnceAndOnlyACountedOneLowersTheCou
     MovePiece(second, kOutside);
     EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 1);
     EXPECT_TRUE(cargo->FindPiece(second)->record.stepId.empty()) << "its mark goes with it";
+}
+
+// Asked whether to fetch the pallets first, the job's own place is named as its tasks name it; only a job without a
+// place of its own says "this site".
+TEST_F(DeliverCargoObjectiveTest, TheQuestionOfWhereToGoFirstNamesTheJobsOwnPlace) {
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    WriteContent("missions/test_own_spots.prefab.yaml", kOwnSpotsMission);
+    for (const auto& [area, named] :
+         {std::pair<std::string_view, std::string_view>{"TownDepot", "head for Town depot?"},
+          std::pair<std::string_view, std::string_view>{"", "head for this site?"}}) {
+        SCOPED_TRACE(area);
+        const Ref<Mission> mission = LoadMission("missions/test_own_spots");
+        mission->SetArea(area.empty() ? nullptr : LocationManager::Lookup(area));
+        mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
+        PlayFrames(mission, 3);
+        ASSERT_TRUE(dialog->IsOpen());
+        // The words as read, without their colours.
+        const std::string asked =
+            std::regex_replace(std::string(dialog->bodyText->GetText()), std::regex("<[^>]*>"), "");
+        EXPECT_NE(asked.find("Fetch the cargo at Building supplier first"), std::string::npos) << asked;
+        EXPECT_NE(asked.find(named), std::string::npos) << asked;
+        dialog->OnConfirmClicked();
+        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        for (int frame = 0; frame < 900 && mission; ++frame) {
+            PlayFrames(mission, 1);
+        }
+        TakeErrors();
+        TakeWarnings();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cargo/piece/cargo_instance.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/game_object.h"
@@ -750,13 +751,25 @@ void DeliverCargoObjective::ShowTarget() {
         PopupManager::ShowConfirm(
             Localization::GetText(text::kDeliveryWhereTitle),
             Localization::Format(text::kDeliveryWhereText, ValueTextFormatter::NameLabelOrDefault(sourceLocationName),
-                                 ValueTextFormatter::NameLabelOrDefault(locationName)),
+                                 TargetPlaceLabel()),
             Action(this, &DeliverCargoObjective::NavigateToSource),
             Action(this, &DeliverCargoObjective::NavigateToTarget), Localization::GetText(text::kDeliveryToPickUp),
             Localization::GetText(text::kDeliveryToTarget));
         return;
     }
     NavigateToTarget();
+}
+
+std::string DeliverCargoObjective::TargetPlaceLabel() {
+    // The job's own place is named as its tasks name it, where it has a name of its own.
+    if (locationName == MissionHelpers::kOwnAreaName) {
+        const Ref<Mission> mission = GetOwner();
+        if (const Ref<Location> area = mission ? mission->GetArea() : nullptr;
+            area && LocalizationManager::IsTextName(area->name)) {
+            return ValueTextFormatter::NameLabelOrDefault(area->name);
+        }
+    }
+    return ValueTextFormatter::NameLabelOrDefault(locationName);
 }
 
 void DeliverCargoObjective::NavigateToSource() {

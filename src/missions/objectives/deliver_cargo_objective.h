@@ -132,6 +132,8 @@ private:
     void NavigateToTarget();
     void CompleteLocationDelivery();
     void CompleteZoneDelivery();
+    /// The delivery's place in the question of where to go first: the job's own place by its name, where it has one.
+    std::string TargetPlaceLabel();
     void CompleteDropPoints(EndKind kind);
     bool TakePieceFromStock(const std::string& cargoName);
     /// Places the missing pieces of an entry through the cargo manager; returns how many it placed.
