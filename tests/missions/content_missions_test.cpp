@@ -61,6 +61,8 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace sitework::test {
 namespace {
@@ -224,6 +226,10 @@ protected:
         }
     }
 
+    /// The name of the mission and the title of each task of every mission of the content folder that `which` picks,
+    /// as the player reads it.
+    std::vector<std::pair<std::string, std::string>> TaskTitles(bool (*which)(const MissionObjective& task));
+
     std::map<std::int32_t, MachineAbilities> machines;
     std::set<std::string> cargoNames;
 };
@@ -247,6 +253,25 @@ std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission) {
         }
     }
     return tasks;
+}
+
+std::vector<std::pair<std::string, std::string>>
+ContentMissionsTest::TaskTitles(bool (*which)(const MissionObjective& task)) {
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (const std::string& name : MissionNames()) {
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        if (!mission) {
+            ADD_FAILURE() << name << " does not load";
+            continue;
+        }
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (task && which(*task)) {
+                titles.emplace_back(name, task->GetTitle());
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    return titles;
 }
 
 bool InTown(const Vector3& point) {
@@ -782,22 +807,13 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
 // A road job starts behind the loading screen, which takes down any toast raised under it: the road task itself says
 // which key switches the machine's tool on, and how to find the lane after dark.
 TEST_F(ContentMissionsTest, EveryRoadTaskSaysHowItsToolGoesOnAndHowToFindTheLane) {
-    std::size_t roadTasks = 0;
-    for (const std::string& name : MissionNames()) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = LoadMission("missions/" + name);
-        ASSERT_TRUE(mission);
-        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
-            if (dynamic_cast<SurfaceCoverObjective*>(task.Get())) {
-                ++roadTasks;
-                const std::string title = task->GetTitle();
-                EXPECT_NE(title.find(">T</color> or "), std::string::npos) << title;
-                EXPECT_NE(title.find(">H</color> shows it after dark"), std::string::npos) << title;
-            }
-        }
-        Destroy(&mission->GetGameObject());
+    const auto titles = TaskTitles(
+        [](const MissionObjective& task) { return dynamic_cast<const SurfaceCoverObjective*>(&task) != nullptr; });
+    for (const auto& [name, title] : titles) {
+        EXPECT_NE(title.find(">T</color> or "), std::string::npos) << name << ": " << title;
+        EXPECT_NE(title.find(">H</color> shows it after dark"), std::string::npos) << name << ": " << title;
     }
-    EXPECT_GE(roadTasks, 3u) << "the main street's milling, base course and paving";
+    EXPECT_GE(titles.size(), 3u) << "the main street's milling, base course and paving";
 }
 
 // A blade cuts the ground down to the plan and no lower, and what it carries goes on ahead of it: it never lays
@@ -832,23 +848,14 @@ TEST_F(ContentMissionsTest, AGradeAboveTheGroundComesWithTheFillThatRaisesIt) {
 // The grader's task says which key lowers its blade, as the road tasks say which key switches their tools on: the
 // briefing and the task are all that a player reads before the strip.
 TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
-    std::size_t gradeTasks = 0;
-    for (const std::string& name : MissionNames()) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = LoadMission("missions/" + name);
-        ASSERT_TRUE(mission);
-        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
-            // The roller's marking task is a kind of it, and has no blade.
-            if (task && typeid(*task) == typeid(GroundFlagObjective)) {
-                ++gradeTasks;
-                const std::string title = task->GetTitle();
-                EXPECT_NE(title.find(">F</color> or "), std::string::npos) << title;
-                EXPECT_NE(title.find("Raise or lower the blade"), std::string::npos) << title;
-            }
-        }
-        Destroy(&mission->GetGameObject());
+    // The roller's marking task is a kind of it, and has no blade.
+    const auto titles =
+        TaskTitles([](const MissionObjective& task) { return typeid(task) == typeid(GroundFlagObjective); });
+    for (const auto& [name, title] : titles) {
+        EXPECT_NE(title.find(">F</color> or "), std::string::npos) << name << ": " << title;
+        EXPECT_NE(title.find("Raise or lower the blade"), std::string::npos) << name << ": " << title;
     }
-    EXPECT_GE(gradeTasks, 1u) << "the west plot's site road";
+    EXPECT_GE(titles.size(), 1u) << "the west plot's site road";
 }
 
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
