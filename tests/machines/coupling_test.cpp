@@ -5,6 +5,8 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
@@ -360,6 +362,31 @@ TEST_F(CouplingTest, ADespawnedTrailerLeavesNeitherACandidateNorAWaitingDeckBehi
     EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
     EXPECT_FALSE(Loader().IsParked());
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+/// A wheel's ray, or a track's road wheel's, coming from behind finds a way up from the ground over the ramps onto the
+/// deck, rising all the way and never by a step that a wheel cannot take: across the width where the roller's drums
+/// and wheels, the loader's wheels and the digger's and dozer's track middles run, and a hand's breadth to either side.
+TEST_F(CouplingTest, AMachinesWheelsFindAWayUpTheRampsOntoTheDeck) {
+    const Transform& body = Trailer().GetBodyTransform();
+    const float ground = body.TransformPoint({0, 0, 0}).y;
+    for (const float side : {-1.0f, 1.0f}) {
+        for (const float across : {0.6f, 0.7f, 0.88f, 1.05f, 1.2f, 1.35f}) {
+            SCOPED_TRACE(fmt::format("{:+.2f} m from the middle", side * across));
+            float last = 0.0f;
+            for (float along = -8.5f; along <= -3.0f; along += 0.1f) {
+                const Vector3 above = body.TransformPoint({side * across, 3.0f, along});
+                const std::optional<RaycastHit> hit = Physics::Raycast(Ray{above, Vector3::Down()}, 4.0f,
+                                                                       QueryFilter::Solid(LayerMask::DefaultRaycast()));
+                ASSERT_TRUE(hit);
+                const float height = hit->point.y - ground;
+                EXPECT_GE(height, last - 0.01f) << along << " m: it rises all the way";
+                EXPECT_LT(height - last, 0.2f) << along << " m: no step a wheel cannot take";
+                last = height;
+            }
+            EXPECT_NEAR(last, 1.01f, 0.03f) << "it ends on the deck";
+        }
+    }
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
