@@ -284,7 +284,7 @@ void DrawSubmitter::SetValues(const GpuProgram& program, const Material& materia
 }
 
 void DrawSubmitter::ApplyState(const RenderState& state) {
-    const int bits = StateBits(state);
+    const int bits = StateBits(state) & (depthTestAllowed ? ~0 : ~kDepthTestBit);
     if (bits == stateBits) {
         return;
     }
@@ -320,7 +320,7 @@ void DrawSubmitter::ApplyState(const RenderState& state) {
     }
     if (changed & kDepthTestBit) {
         GpuDevice::CountChange();
-        if (state.depthTest) {
+        if (bits & kDepthTestBit) {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
         } else {

@@ -62,6 +62,8 @@ public:
     bool UseMaterial(const Material& material, const MaterialPropertyBlock* properties, bool receiveShadows,
                      const Shader* shader = nullptr);
     void ApplyState(const RenderState& state);
+    /// Off, every draw leaves out the depth test, whatever its shader asks.
+    void SetDepthTestAllowed(bool allowed) { depthTestAllowed = allowed; }
 
     /// Draws one copy at once, in the middle of a camera's drawing, without disturbing the instances of its batches.
     void DrawImmediately(const DrawItem& item);
@@ -110,6 +112,7 @@ private:
     const Material* currentMaterial = nullptr;
     const MaterialPropertyBlock* currentProperties = nullptr;
     int stateBits = -1;
+    bool depthTestAllowed = true;
 };
 
 } // namespace sitework::engine

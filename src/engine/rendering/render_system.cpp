@@ -723,6 +723,10 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         ClearScene();
         ClearWaitingDepth();
     }
+    // A pass over the scene that clears the depth and writes none sees the cleared depth throughout, which every
+    // fragment passes: it draws without the test, and the clear waits for the next camera that draws there.
+    const bool testsClearedDepth =
+        !target && draws && camera.ClearFlags() == CameraClearFlags::Depth && LeavesDepthAlone(camera, in);
     glViewport(x, y, width, height);
     glFrontFace(in.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_SCISSOR_TEST);
@@ -741,12 +745,19 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Depth:
+        if (testsClearedDepth) {
+            waitingDepthClears.push_back({x, y, width, height});
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        break;
     case CameraClearFlags::Nothing: break;
     }
     // The clear and the shadow pass set the depth writes themselves; the program and its values stay.
     gpu.ForgetState();
 
+    gpu.SetDepthTestAllowed(!testsClearedDepth);
     if (draws) {
         gpu.SetReplacementShader(nullptr);
         gpu.Draw(in.sky);
@@ -762,9 +773,26 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         }
         DrawWorldCanvases(camera);
     }
+    gpu.SetDepthTestAllowed(true);
     gpu.SetReplacementShader(nullptr);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
+}
+
+bool RenderSystem::LeavesDepthAlone(const Camera& camera, const CameraPass& in) {
+    const auto seen = [&](const FrameQueues::QueuedCanvas& canvas) { return Sees(camera, canvas.layer); };
+    if (renderObjectCallback || std::any_of(queues.WorldCanvases().begin(), queues.WorldCanvases().end(), seen)) {
+        return false;
+    }
+    const Shader* replacement = camera.ReplacementShader().get();
+    const auto writesDepth = [&](const DrawList& list, const Shader* instead) {
+        return std::ranges::any_of(list.Batches(), [&](const DrawBatch& batch) {
+            return (instead ? instead : batch.item->material->GetShader().get())->Source().state.depthWrite;
+        });
+    };
+    return !writesDepth(in.sky, nullptr) && !writesDepth(in.scene, replacement) &&
+           std::none_of(std::begin(in.events), std::end(in.events),
+                        [&](const DrawList& list) { return writesDepth(list, replacement); });
 }
 
 bool RenderSystem::Draws(const Camera& camera, const CameraPass& in) {

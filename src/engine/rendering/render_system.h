@@ -121,6 +121,8 @@ private:
     void DrawSky(const Camera& camera);
     /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
     bool Draws(const Camera& camera, const CameraPass& in);
+    /// Whether none of the pass's draws writes depth, nor is drawn by a component or a world canvas.
+    bool LeavesDepthAlone(const Camera& camera, const CameraPass& in);
     void DrawWorldCanvases(const Camera& camera);
     void CountOverlays();
     void DrawOverlays();

@@ -695,6 +695,37 @@ TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCam
     }
 }
 
+TEST_F(PictureTest, ACameraThatClearsTheDepthAndDrawsWhatWritesNoneShowsItOverTheSceneAndTheNextStillFindsItCleared) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto cube = [](std::string_view shader, const Color& color, float distance, float size, int layer) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({0, 0, distance});
+        object.GetTransform().SetLocalScale(Vector3::One() * size);
+        object.SetLayer(layer);
+        auto material = std::make_shared<Material>(Shader::Find(shader));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    const auto add = [](const char* name, CameraClearFlags clear, int layer, float depth) {
+        Camera& added = GameObject::Create(name).AddComponent<Camera>();
+        added.SetClearFlags(clear);
+        added.SetCullingMask(1 << layer);
+        added.SetDepth(depth);
+    };
+    // A red cube near the first camera; behind it a larger blue one that writes no depth, drawn by a camera that
+    // clears the depth first, as the halos' does; behind both a small green one, drawn last by a camera that clears
+    // nothing.
+    cube("unlit", Color::Red(), 3, 1, 0);
+    cube("unlit_transparent", Color::Blue(), 8, 4, 4);
+    cube("unlit", Color::Green(), 10, 1, 3);
+    add("Over", CameraClearFlags::Depth, 4, 5);
+    add("Behind", CameraClearFlags::Nothing, 3, 6);
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(At(*picture, kSize / 2 + 6, kSize / 2), Color32(0, 0, 255, 255)) << "the blue cube over the red";
+    EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), Color32(0, 255, 0, 255)) << "the green cube over both";
+}
+
 TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {
     camera->SetBackgroundColor(Color::Black());
     // One mesh in two batches, two copies each, so that the second batch's copies start within the frame's.
