@@ -1,3 +1,4 @@
+#include "camera_input/input/input_axis_mapper.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
@@ -11,12 +12,14 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_input.h"
 #include "machines/core/machine_services.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/implement_coupling_point.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
+#include "machines/parts/track_input_relay.h"
 #include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
@@ -34,16 +37,19 @@ FleetManager:
     - {id: 4, name: low_loader}
     - {id: 3, name: wheel_loader}
     - {id: 2, name: tracked_excavator}
+    - {id: 5, name: crawler_dozer}
   records:
     - {id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]}
     - {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}
     - {id: 3, kindFlags: 1, footprintSize: [2.9, 3.5, 8.0]}
     - {id: 2, kindFlags: 1, footprintSize: [3.0, 3.4, 7.5]}
+    - {id: 5, kindFlags: 1, footprintSize: [3.5, 3.2, 6.2]}
   startFleet:
     - {id: 1, position: [0, 0, 0]}
     - {id: 4, position: [0, 0, -9.6]}
     - {id: 3, position: [12, 0, -9.6]}
     - {id: 2, position: [-12, 0, -9.6]}
+    - {id: 5, position: [24, 0, -9.6]}
 TestHud: {}
 TestLocations: {}
 )";
@@ -102,6 +108,27 @@ protected:
             body.SetVelocity(Truck().GetBodyTransform().Forward() * speed);
             RunFixedSteps(1);
         }
+    }
+
+    /// A tracked machine driven straight at the ramps from behind, both tracks held forward, climbs them at its
+    /// creeping pace and comes onto the deck: its tracks have the pull for the ramps' grade.
+    void ExpectToClimbOntoTheDeck(Machine& machine) {
+        InputAxisMapper mapper([] { return false; });
+        MachineInput::Get().axes = &mapper;
+        const Transform& body = Trailer().GetBodyTransform();
+        machine.GetBodyTransform().SetPosition(body.TransformPoint({0, 0.2f, -13.0f}));
+        machine.GetBodyTransform().SetRotation(body.Rotation());
+        fleet->SetCurrentMachine(&machine);
+        RunSeconds(1);
+        mapper.SetVirtualAxis(TrackInputRelay::kLeftAxis, 1.0f);
+        mapper.SetVirtualAxis(TrackInputRelay::kRightAxis, 1.0f);
+        for (int second = 0; second < 12 && body.InverseTransformPoint(machine.GetPosition()).z < -2.5f; ++second) {
+            RunSeconds(1);
+        }
+        const Vector3 at = body.InverseTransformPoint(machine.GetPosition());
+        EXPECT_GT(at.z, -3.0f) << "its middle is over the deck, which ends 4.8 m behind the trailer's";
+        EXPECT_NEAR(at.y, 1.1f, 0.15f) << "standing on the deck";
+        MachineInput::Get().axes = nullptr;
     }
 
     TemporaryDirectory folder;
@@ -387,6 +414,17 @@ TEST_F(CouplingTest, AMachinesWheelsFindAWayUpTheRampsOntoTheDeck) {
             EXPECT_NEAR(last, 1.01f, 0.03f) << "it ends on the deck";
         }
     }
+}
+
+TEST_F(CouplingTest, TheDozerDrivenUpTheRampsReachesTheDeck) {
+    ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(5));
+}
+
+/// The excavator's tracks lack the pull: about 33 kN against the 51 kN that its weight pulls it back with on the
+/// ramps, and it stalls near their top with every road wheel on them. At a torque multiplier of 200 it climbs; that
+/// moves the replays that drive it by timed keys (career, far_north_trench), which are to be played again first.
+TEST_F(CouplingTest, DISABLED_TheExcavatorDrivenUpTheRampsReachesTheDeck) {
+    ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
