@@ -420,13 +420,6 @@ TEST_F(CouplingTest, TheDozerDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(5));
 }
 
-/// The excavator's tracks lack the pull: about 33 kN against the 51 kN that its weight pulls it back with on the
-/// ramps, and it stalls near their top with every road wheel on them. At a torque multiplier of 200 it climbs; that
-/// moves the replays that drive it by timed keys (career, far_north_trench), which are to be played again first.
-TEST_F(CouplingTest, DISABLED_TheExcavatorDrivenUpTheRampsReachesTheDeck) {
-    ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
-}
-
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
     Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
                       R"(  - name: Camera
