@@ -33,9 +33,10 @@ void main() {
     inside = plan.b > 0.0 ? 1.0 : 0.0;
     remaining = surface - target;
     cellUv = inUv0;
-    // A hand's breadth over the surface, so that the ground never shows through in patches.
+    // A hand's breadth over the surface, so that neither the ground nor the town's paving laid over a plot (6 cm
+    // above its ground) hides it.
     float lift = showTarget > 0.5 ? target : surface;
-    vec3 world = ToWorld(inPosition) + vec3(0.0, lift + 0.03, 0.0);
+    vec3 world = ToWorld(inPosition) + vec3(0.0, lift + 0.1, 0.0);
     gl_Position = ToClip(world);
 }
 #else

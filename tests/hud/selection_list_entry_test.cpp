@@ -16,6 +16,8 @@
 #include "ui/icons/icon_id.h"
 #include "ui/ui_test_support.h"
 
+#include <utility>
+
 namespace sitework {
 namespace {
 
@@ -93,6 +95,20 @@ TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
     entry.tapAction();
     EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::Map), 1);
     EXPECT_NEAR(services->truck->GetPosition().x, 20, 0.5f);
+}
+
+TEST_F(TravelEntryTest, EachPlaceIsListedByItsOwnNameNotByItsKind) {
+    // Every stage's plot is a stage yard: under the kind's label alone each area's tab read "Company site".
+    const std::pair<const char*, const char*> cases[] = {
+        {"CompanyYard", "Company yard"},    {"WestPlot", "West plot"},       {"SouthPlot", "South plot"},
+        {"FarSouthPlot", "Far south plot"}, {"NoSuchPlace", "Company site"},
+    };
+    for (const auto& [name, caption] : cases) {
+        Location place;
+        place.kind = LocationKind::StageYard;
+        place.name = name;
+        EXPECT_EQ(SelectionListEntry::FromLocation(&place).caption, caption) << name;
+    }
 }
 
 class FleetEntryTest : public test::UITest {

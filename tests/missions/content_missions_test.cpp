@@ -858,6 +858,24 @@ TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
     EXPECT_GE(titles.size(), 1u) << "the west plot's site road";
 }
 
+// A grader's job shows the grader on its card and briefing, not the dozer that levels the other plots.
+TEST_F(ContentMissionsTest, EveryGradersJobShowsTheGraderOnItsCard) {
+    std::size_t graders = 0;
+    for (const std::string& name : MissionNames()) {
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission) << name;
+        const auto tasks = AllTasks(*mission);
+        if (std::ranges::any_of(tasks, [](const Ref<MissionObjective>& task) {
+                return typeid(*task) == typeid(GroundFlagObjective);
+            })) {
+            ++graders;
+            EXPECT_EQ(mission->GetData()->imagePath, "ui/icons/grader") << name;
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(graders, 1u) << "the west plot's site road";
+}
+
 // A task that waits for others names them by their records' names: one that names no task of its stage waits for
 // ever, and the stage never ends.
 TEST_F(ContentMissionsTest, EveryLinkedTaskNamesTasksOfItsOwnStage) {

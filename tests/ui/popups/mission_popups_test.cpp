@@ -1,16 +1,21 @@
 #include "data/localization/localization.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/code_entry_view.h"
+#include "ui/popups/level_up_view.h"
 #include "ui/popups/message_panel.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/rank_up_view.h"
 #include "ui/ui_test_support.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace sitework {
 namespace {
@@ -129,6 +134,35 @@ TEST_F(MissionPopupsTest, RankTextsRunOverTheLevelsAndStopAtTheTop) {
     RunSeconds(0.5);
     EXPECT_FALSE(rankUp->IsOpen());
     EXPECT_FALSE(host->paused);
+}
+
+/// The lowest and the highest edge of a widget on the screen.
+std::pair<float, float> VerticalSpan(const GameObject& widget) {
+    const auto corners = RectTransform::Of(widget).WorldCorners();
+    const auto [low, high] = std::minmax_element(corners.begin(), corners.end(),
+                                                 [](const Vector3& a, const Vector3& b) { return a.y < b.y; });
+    return {low->y, high->y};
+}
+
+TEST_F(MissionPopupsTest, ABonusLevelLeavesNoEmptyBandWhereARankWouldStand) {
+    PopupManager::ShowLevelUp(3, false);
+    RunSeconds(0.4);
+    const float rankGap = VerticalSpan(Find(*popups, "Level Up View/Panel/Frame/Badge")).first -
+                          VerticalSpan(Find(*popups, "Level Up View/Panel/Frame/Rank")).second;
+    Tap(Find(*popups, "Level Up View/Panel/Frame/Close"));
+    RunSeconds(0.5);
+
+    PopupManager::ShowLevelUp(4, true);
+    RunSeconds(0.4);
+    const Ref<LevelUpView> bonus = manager->bonusLevelView;
+    ASSERT_TRUE(bonus->IsOpen());
+    EXPECT_EQ(bonus->titleText->GetText(), Localization::GetText(TextId{3900}));
+    EXPECT_EQ(bonus->levelText->GetText(), "4");
+    // The bonus form has no rank under its star: OK follows the star as closely as the rank does in the other form.
+    const float okGap = VerticalSpan(Find(*popups, "Bonus Level View/Panel/Frame/Badge")).first -
+                        VerticalSpan(Find(*popups, "Bonus Level View/Panel/Frame/Ok")).second;
+    EXPECT_GT(okGap, 0);
+    EXPECT_LE(okGap, rankGap);
 }
 
 TEST_F(MissionPopupsTest, QuestionAnswersWithTheIndexOfTheChosenButton) {

@@ -71,6 +71,11 @@ TEST_P(PopupPicturesTest, LevelUp) {
     Save("level_up");
 }
 
+TEST_P(PopupPicturesTest, BonusLevel) {
+    PopupManager::ShowLevelUp(4, true);
+    Save("bonus_level");
+}
+
 TEST_P(PopupPicturesTest, MissionResult) {
     using enum StageResultState;
     MissionResultData data = MissionResultData::Make("yard_pit", "Dig the yard pit", MissionResultState::Completed,
