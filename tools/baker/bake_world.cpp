@@ -78,6 +78,8 @@ constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
 constexpr Color32 kPlotEarth{136, 110, 78, 255};
 constexpr float kGroundTileSize = GroundTileTable::kTileSize;
+/// How far a plot's cover reaches over the pad round its square (m).
+constexpr float kCoverOverlap = 0.05f;
 /// A site's gravel drive from the road to its gate is this wide; nothing the town strews stands on it.
 constexpr float kDriveWidth = 8;
 
@@ -550,10 +552,19 @@ private:
                 const Vector2 max(xs[i + 1], zs[j + 1]);
                 const auto cover = std::ranges::find_if(
                     covers, [&](const GroundCover& square) { return square.min.x == min.x && square.min.y == min.y; });
-                engine::MeshBuilder& into = cover != covers.end() ? cover->mesh : build.ground;
-                into.SetColor(kPlotEarth);
-                const float middleZ = (min.y + max.y) * 0.5f;
-                Strip(into, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
+                if (cover == covers.end()) {
+                    build.ground.SetColor(kPlotEarth);
+                    const float middleZ = (min.y + max.y) * 0.5f;
+                    Strip(build.ground, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
+                    continue;
+                }
+                // The cover reaches a little over the pad round it, so that no crack between the two meshes shows
+                // the open square under them.
+                const Vector2 from = min - Vector2(kCoverOverlap, kCoverOverlap);
+                const Vector2 to = max + Vector2(kCoverOverlap, kCoverOverlap);
+                const float middleZ = (from.y + to.y) * 0.5f;
+                cover->mesh.SetColor(kPlotEarth);
+                Strip(cover->mesh, {from.x, middleZ}, {to.x, middleZ}, to.y - from.y, kPadLift);
             }
         }
         build.far.SetColor(kPlotEarth);
