@@ -19,6 +19,8 @@
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "world/area_textures/area_baker.h"
+#include "world/streaming/asset_streamer.h"
+#include "world/streaming/ground_covers.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,45 @@ TEST_F(JobSiteTest, GroundTheWorldLaidIsWorkedAsItStandsAndLeftToTheWorld) {
     // Once the site has let it go, the tile is not the site's to remove.
     a->SetState(JobSiteState::Free, false);
     EXPECT_EQ(table.GetRootByIndex(4, 4), &again);
+}
+
+TEST_F(JobSiteTest, APlotsCoverStandsAsideOnlyWhileATileLiesUnderIt) {
+    const auto aside = [](IntPoint tile) {
+        return GroundCovers::IsSteppedAside(AssetStreamer::NameHash(GroundCovers::MeshName(tile)));
+    };
+    const Ref<JobSite> a = Site("A");
+    EXPECT_FALSE(aside({4, 4}));
+    a->SetState(JobSiteState::Active, false);
+    EXPECT_TRUE(aside({4, 4})) << "the site's tile draws the ground";
+    EXPECT_FALSE(aside({8, 4})) << "and no other square's cover moves";
+    a->SetState(JobSiteState::Free, false);
+    EXPECT_FALSE(aside({4, 4})) << "given up, the pad is whole again";
+    a->SetState(JobSiteState::Active, false);
+    a->SetState(JobSiteState::Completed, false);
+    EXPECT_FALSE(aside({4, 4})) << "completed";
+
+    // Ground the world laid stays when the site that borrowed it is done, and so the cover stays aside.
+    GroundTileTable& table = GroundTileManager::Table();
+    table.CreateTile(4, 4, 0, true, 1, false, 32);
+    a->SetState(JobSiteState::Active, false);
+    a->SetState(JobSiteState::Completed, false);
+    EXPECT_TRUE(aside({4, 4}));
+    table.RemoveTile(4, 4, false);
+    EXPECT_FALSE(aside({4, 4}));
+
+    // A company loaded with a job running lays the site's tile again once its mission starts it; one loaded without
+    // leaves the pad whole.
+    Site("B")->SetState(JobSiteState::Active, false);
+    const std::vector<JobSiteRecord> saved = registry->BuildSaveRecords();
+    table.RemoveAllTiles();
+    Site("B")->ResetRuntimeState();
+    EXPECT_FALSE(aside({8, 4}));
+    registry->ApplySaveRecords(saved);
+    EXPECT_FALSE(aside({8, 4})) << "the stored active site waits for its mission";
+    Site("B")->SetState(JobSiteState::Active, false);
+    EXPECT_TRUE(aside({8, 4}));
+    registry->ApplySaveRecords(std::vector<JobSiteRecord>{{"B", JobSiteState::Free, ""}});
+    EXPECT_FALSE(aside({8, 4}));
 }
 
 TEST_F(JobSiteTest, CompletingReleasesOnlyReservedSites) {

@@ -14,12 +14,14 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/physics/physics_layer.h"
 #include "foundation/pools/pool_kinds.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "world/area_textures/area_textures.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/streaming/area_texture_array.h"
 #include "world/streaming/asset_list_document.h"
 #include "world/streaming/asset_streamer.h"
+#include "world/streaming/ground_covers.h"
 #include "world/streaming/world_detail_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
@@ -74,6 +76,10 @@ constexpr int kStonesPerCell = 45;
 constexpr float kRoadLift = 0.12f;
 constexpr float kPadLift = 0.06f;
 constexpr Color32 kFarWall{226, 216, 196, 255};
+constexpr Color32 kPlotEarth{136, 110, 78, 255};
+constexpr float kGroundTileSize = GroundTileTable::kTileSize;
+/// How far a plot's cover reaches over the pad round its square (m).
+constexpr float kCoverOverlap = 0.05f;
 /// A site's gravel drive from the road to its gate is this wide; nothing the town strews stands on it.
 constexpr float kDriveWidth = 8;
 
@@ -101,6 +107,8 @@ struct Site {
     Vector2 at;
     Vector2 size;
     int stage = 1;
+    /// The squares of the ground tiles' grid (25 m) that the plot's jobs lay their ground on.
+    std::vector<IntPoint> tiles;
     bool Contains(Vector2 p, float margin) const {
         return std::abs(p.x - at.x) < size.x / 2 + margin && std::abs(p.y - at.y) < size.y / 2 + margin;
     }
@@ -211,8 +219,14 @@ Town ReadTown(const ContentNode& document) {
         town.roads.push_back({ReadPair(road["from"]), ReadPair(road["to"]), road["width"].As<float>()});
     }
     for (const ContentNode& site : document["sites"].Items()) {
-        town.sites.push_back(
-            {site["kind"].As<std::string>(), ReadPair(site["at"]), ReadPair(site["size"]), site["stage"].As<int>()});
+        Site& read = town.sites.emplace_back(Site{site["kind"].As<std::string>(), ReadPair(site["at"]),
+                                                  ReadPair(site["size"]), site["stage"].As<int>()});
+        if (const ContentNode* tiles = site.Find("tiles")) {
+            for (const ContentNode& tile : tiles->Items()) {
+                const Vector2 index = ReadPair(tile);
+                read.tiles.push_back({static_cast<int>(index.x), static_cast<int>(index.y)});
+            }
+        }
     }
     if (const ContentNode* company = document.Find("companySites")) {
         for (const ContentNode& site : company->Items()) {
@@ -317,12 +331,41 @@ struct CellBuild {
     std::vector<AmbientEmitterSettings> sounds;
 };
 
+/// A square of the ground tiles' grid wholly on a building plot's pad, where a job may lay its tile: the pad and the
+/// land are left open there, and the square's pad is a mesh of its own, which the game hides while the tile lies there.
+struct GroundCover {
+    IntPoint tile;
+    Vector2 min;
+    Vector2 max;
+    /// The cell of the plot's pad, with whose ground the cover streams.
+    IntPoint cell;
+    engine::MeshBuilder mesh;
+};
+
 class TownBuilder {
 public:
     explicit TownBuilder(Town town) : town(std::move(town)) {
         for (int x = this->town.first.x; x <= this->town.last.x; ++x) {
             for (int z = this->town.first.y; z <= this->town.last.y; ++z) {
                 cells[{x, z}];
+            }
+        }
+        for (const Site& site : this->town.sites) {
+            const IntPoint cell{static_cast<int>(std::floor(site.at.x / kCellSize)),
+                                static_cast<int>(std::floor(site.at.y / kCellSize))};
+            for (const IntPoint tile : site.tiles) {
+                GroundCover& cover = covers.emplace_back();
+                cover.tile = tile;
+                cover.min = {static_cast<float>(tile.x) * kGroundTileSize,
+                             static_cast<float>(tile.y) * kGroundTileSize};
+                cover.max = cover.min + Vector2(kGroundTileSize, kGroundTileSize);
+                cover.cell = cell;
+                const Vector2 half = site.size * 0.5f;
+                if (site.kind != "plot" || cover.min.x < site.at.x - half.x || cover.max.x > site.at.x + half.x ||
+                    cover.min.y < site.at.y - half.y || cover.max.y > site.at.y + half.y) {
+                    throw std::runtime_error(
+                        fmt::format("The ground tile {}, {} lies on no plot's pad", tile.x, tile.y));
+                }
             }
         }
     }
@@ -441,19 +484,91 @@ private:
                     }
                     builder.SetColor(vary ? Shade(grass, 0.93f + 0.14f * static_cast<float>(hash % 97) / 97.0f)
                                           : grass);
-                    const Vector3 corners[] = {{ax, GroundHeight(town, ax, az), az},
-                                               {ax, GroundHeight(town, ax, bz), bz},
-                                               {bx, GroundHeight(town, bx, bz), bz},
-                                               {bx, GroundHeight(town, bx, az), az}};
-                    const Vector3 upper[] = {corners[0], corners[1], corners[2]};
-                    const Vector3 lower[] = {corners[0], corners[2], corners[3]};
-                    builder.Polygon(upper, Vector3(0, 1, 0));
-                    builder.Polygon(lower, Vector3(0, 1, 0));
+                    // Near, the squares that a plot's tile may lie on are left to it and to their covers; far away
+                    // the pad is whole, and no tile is drawn.
+                    OutsideCovers(vary, {ax, az}, {bx, bz}, [&](Vector2 min, Vector2 max) {
+                        const Vector3 corners[] = {{min.x, GroundHeight(town, min.x, min.y), min.y},
+                                                   {min.x, GroundHeight(town, min.x, max.y), max.y},
+                                                   {max.x, GroundHeight(town, max.x, max.y), max.y},
+                                                   {max.x, GroundHeight(town, max.x, min.y), min.y}};
+                        const Vector3 upper[] = {corners[0], corners[1], corners[2]};
+                        const Vector3 lower[] = {corners[0], corners[2], corners[3]};
+                        builder.Polygon(upper, Vector3(0, 1, 0));
+                        builder.Polygon(lower, Vector3(0, 1, 0));
+                    });
                 }
             }
         };
         quads(build.ground, kGroundQuads, true);
         quads(build.far, kFarGroundQuads, false);
+    }
+
+    /// Hands `emit` the rectangle from `min` to `max` in pieces that leave out every cover's square, when `open`.
+    template <typename Emit>
+    void OutsideCovers(bool open, Vector2 min, Vector2 max, const Emit& emit) const {
+        if (open) {
+            for (const GroundCover& cover : covers) {
+                if (cover.min.x >= max.x || cover.max.x <= min.x || cover.min.y >= max.y || cover.max.y <= min.y) {
+                    continue;
+                }
+                const Vector2 innerMin(std::max(min.x, cover.min.x), std::max(min.y, cover.min.y));
+                const Vector2 innerMax(std::min(max.x, cover.max.x), std::min(max.y, cover.max.y));
+                const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
+                                             {{innerMax.x, min.y}, max},
+                                             {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
+                                             {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
+                for (const auto& piece : pieces) {
+                    if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
+                        OutsideCovers(open, piece[0], piece[1], emit);
+                    }
+                }
+                return;
+            }
+        }
+        emit(min, max);
+    }
+
+    /// A plot's pad near by: in squares on the lines of its covers, so that each cover meets the pad round it corner
+    /// to corner; each cover's square goes into the cover. Far away the pad is one piece.
+    void PlotPad(const Site& site) {
+        const Vector2 low = site.at - site.size * 0.5f;
+        const Vector2 high = site.at + site.size * 0.5f;
+        std::vector<float> xs{low.x, high.x};
+        std::vector<float> zs{low.y, high.y};
+        for (const GroundCover& cover : covers) {
+            if (site.Contains((cover.min + cover.max) * 0.5f, 0)) {
+                xs.insert(xs.end(), {cover.min.x, cover.max.x});
+                zs.insert(zs.end(), {cover.min.y, cover.max.y});
+            }
+        }
+        for (std::vector<float>* lines : {&xs, &zs}) {
+            std::ranges::sort(*lines);
+            lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+        }
+        CellBuild& build = CellAt(site.at.x, site.at.y);
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+                const Vector2 min(xs[i], zs[j]);
+                const Vector2 max(xs[i + 1], zs[j + 1]);
+                const auto cover = std::ranges::find_if(
+                    covers, [&](const GroundCover& square) { return square.min.x == min.x && square.min.y == min.y; });
+                if (cover == covers.end()) {
+                    build.ground.SetColor(kPlotEarth);
+                    const float middleZ = (min.y + max.y) * 0.5f;
+                    Strip(build.ground, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
+                    continue;
+                }
+                // The cover reaches a little over the pad round it, so that no crack between the two meshes shows
+                // the open square under them.
+                const Vector2 from = min - Vector2(kCoverOverlap, kCoverOverlap);
+                const Vector2 to = max + Vector2(kCoverOverlap, kCoverOverlap);
+                const float middleZ = (from.y + to.y) * 0.5f;
+                cover->mesh.SetColor(kPlotEarth);
+                Strip(cover->mesh, {from.x, middleZ}, {to.x, middleZ}, to.y - from.y, kPadLift);
+            }
+        }
+        build.far.SetColor(kPlotEarth);
+        PadArea(build.far, low, high);
     }
 
     /// A flat strip from a to b at the height of the ground under it, lifted a little.
@@ -693,7 +808,7 @@ private:
         } else if (site.kind == "dig") {
             // Open ground: the diggable tiles of the scene lie there and draw themselves.
         } else if (site.kind == "plot") {
-            Pad(site, {136, 110, 78, 255});
+            PlotPad(site);
             const Vector2 corner = site.at + site.size * 0.5f;
             Place("plot_sign", corner.x - 4, corner.y - 2, 0, true, {0, 0, 0, 0});
             Place("traffic_cone", site.at.x - site.size.x * 0.5f + 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
@@ -1008,6 +1123,8 @@ private:
     }
 
 public:
+    /// The squares that the plots' tiles may lie on, each with its cover.
+    std::vector<GroundCover> covers;
     /// The buildings of each company site, under its kind and site number.
     std::map<std::pair<std::string, int>, SiteBuild> companyBuilds;
 
@@ -1257,6 +1374,12 @@ void BakeWorld(BakeContext& context) {
                 AddMeshEffect(context, sources, part, file, cell, kind, asset, list, &renderers);
             };
             addEffect(build.ground, "ground", kGroundKind, asset.renderSet->ground);
+            for (const GroundCover& cover : builder.covers) {
+                if (cover.cell == cell) {
+                    AddMeshEffect(context, sources, cover.mesh, GroundCovers::MeshName(cover.tile), cell,
+                                  GroundCovers::kRenderKind, asset, list);
+                }
+            }
             addEffect(build.buildings, "buildings", kSceneryKind, asset.renderSet->scenery);
             if (build.hasInstanced) {
                 InstancedPropCellData& props = build.instanced;

@@ -10,6 +10,7 @@
 #include "foundation/math/tile_key.h"
 #include "ground/tiles/ground_tile_reader.h"
 #include "ground/tiles/load_bed.h"
+#include "world/streaming/ground_covers.h"
 
 #include <fmt/format.h>
 
@@ -212,6 +213,7 @@ GroundTile& GroundTileTable::CreateTile(std::int32_t tileX, std::int32_t tileZ, 
     std::unique_ptr<GroundTileReader> reader = OpenTileReader(tileX, tileZ, fromBackup, noDefault, fromSaveFile);
     slot = GroundTile::CreateTileObject();
     activeTileKeys.push_back(key);
+    GroundCovers::SetTileLaid({tileX, tileZ}, true);
     GroundTileSetup first = setup;
     first.reader = reader.get();
     if (!slot->Init(first) && fromSaveFile && !noDefault) {
@@ -241,6 +243,7 @@ void GroundTileTable::RemoveTile(std::int32_t tileX, std::int32_t tileZ, bool sa
     slot.reset();
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
     std::erase(activeTileKeys, key);
+    GroundCovers::SetTileLaid({tileX, tileZ}, false);
 }
 
 void GroundTileTable::RemoveAllTiles() {
@@ -252,6 +255,7 @@ void GroundTileTable::RemoveAllTiles() {
     }
     activeTileKeys.clear();
     retired.clear();
+    GroundCovers::ClearLaidTiles();
 }
 
 bool GroundTileTable::SaveTileByKey(std::uint16_t key, bool backup) {

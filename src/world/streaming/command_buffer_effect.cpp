@@ -11,6 +11,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/ground_covers.h"
 #include "world/streaming/streamed_asset.h"
 
 #include <algorithm>
@@ -134,6 +135,10 @@ void CommandBufferEffect::UpdateView(const Vector3& cameraPosition, const Vector
     if (!entry) {
         return;
     }
+    if (kind == GroundCovers::kRenderKind && !entry->loaded) {
+        // A cover is a few triangles: read at once, it keeps the streaming queue and its frames as they were.
+        streamer->LoadAssetNow(assetId);
+    }
     if (priority <= kEagerPriority && !entry->loaded && !entry->requested) {
         streamer->RequestAsset(assetId, cellKey, kind);
     }
@@ -195,7 +200,9 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
         commandBuffer = std::make_shared<CommandBuffer>();
     }
     StreamedAsset* entry = streamer->FindAsset(assetId);
-    bool visible = streamer->IsCellVisible(cellIndex);
+    // A plot's cover stands aside while a ground tile draws the ground under it.
+    bool visible = streamer->IsCellVisible(cellIndex) &&
+                   !(kind == GroundCovers::kRenderKind && GroundCovers::IsSteppedAside(assetId));
     if (visible && owner.empty() && entry && entry->mesh) {
         visible = IsInView(viewClip ? *viewClip : ViewClip(*camera), entry->mesh->GetBounds());
     }

@@ -9,6 +9,7 @@
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
 #include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/ground_covers.h"
 #include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,30 @@ TEST_F(CommandBufferEffectSetTest, EffectsOutOfViewAreHiddenAndComeBack) {
     EXPECT_LT(shown(), ahead);
     LookFrom({20, 40, -60}, {40, 32, 60});
     EXPECT_EQ(shown(), ahead);
+}
+
+TEST_F(CommandBufferEffectSetTest, APlotsCoverIsDrawnUntilATileLiesUnderItAndAfter) {
+    // The far north plot's pad over the square that its earthworks lay their ground on.
+    constexpr IntPoint kTile{5, 14};
+    const std::int32_t id = AssetStreamer::NameHash(GroundCovers::MeshName(kTile));
+    LookFrom({100, 60, 300}, {137.5f, 37, 362.5f});
+    auto cover = [id]() -> std::shared_ptr<CommandBufferEffect> {
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
+            if (effect->assetId == id && effect->kind == GroundCovers::kRenderKind) {
+                return effect;
+            }
+        }
+        return nullptr;
+    };
+    const auto drawn = [&cover] { return cover() && cover()->attached && !cover()->hidden; };
+    ASSERT_TRUE(cover()) << "the plot's cell holds its cover";
+    EXPECT_TRUE(drawn());
+    GroundCovers::SetTileLaid(kTile, true);
+    RunFrames(3);
+    EXPECT_FALSE(drawn()) << "the tile draws the ground there";
+    GroundCovers::SetTileLaid(kTile, false);
+    RunFrames(3);
+    EXPECT_TRUE(drawn()) << "and the pad closes once it is gone";
 }
 
 TEST_F(CommandBufferEffectSetTest, PicturesOfTheTown) {
