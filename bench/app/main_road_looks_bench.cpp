@@ -1,10 +1,7 @@
 #include "app/app_options.h"
-#include "app/app_services.h"
 #include "app/game_run.h"
+#include "app/game_services.h"
 #include "data/config/game_settings.h"
-#include "engine/input/input_event.h"
-#include "engine/input/widget_locator.h"
-#include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/rendering/render_settings.h"
 #include "support/temporary_directory.h"
@@ -80,11 +77,11 @@ void MainRoadLooks(benchmark::State& state) {
             options.seed = 8;
             options.replay = engine::build_info::SourceDirectory() / "tests/replays/main_road.replay";
             options.report = data.Path() / "main_road.json";
-            const app::AppServices services{.queueInput = engine::QueueInput,
-                                            .widgetLocator = [] { return &engine::InterfaceWidgets(); },
-                                            .lastFrameStats = engine::LastFrameStats,
-                                            .saveScreenshot = engine::SaveScreenshot,
-                                            .afterFrame = looks ? std::function<void()>() : SwitchLooksOff};
+            // The game's own services, so that the replay reads the world as it does in the game.
+            app::AppServices services = app::GameServices();
+            if (!looks) {
+                services.afterFrame = SwitchLooksOff;
+            }
             // The replay's pictures go into the run's own folder.
             const std::filesystem::path workingDirectory = std::filesystem::current_path();
             std::filesystem::current_path(data.Path());
