@@ -95,6 +95,18 @@ bool AnyOfType(const std::vector<const MachineRecord*>& records, std::int32_t ty
     return std::any_of(records.begin(), records.end(), [&](const MachineRecord* record) { return record->id == type; });
 }
 
+/// Which of the `required` types a company without one of its own is lent for the job, of the `lent` types.
+std::vector<std::int32_t> TypesLent(const std::vector<std::int32_t>& required, const std::vector<std::int32_t>& lent,
+                                    const FleetView& fleet) {
+    std::vector<std::int32_t> types;
+    for (const std::int32_t type : required) {
+        if (!AnyOfType(fleet.owned, type) && std::ranges::find(lent, type) != lent.end()) {
+            types.push_back(type);
+        }
+    }
+    return types;
+}
+
 /// Drops every feature that a record of one of the missing machine types would bring.
 void ReconcileFeatures(std::vector<MachineRequirement>& features, const std::vector<std::int32_t>& missingTypes) {
     const Ref<FleetManager> fleet = FleetManager::Instance();
@@ -215,15 +227,13 @@ void MissionData::CheckAvailability() {
             result.missingReadyFeatures.push_back(feature);
         }
     }
-    std::vector<std::int32_t> lentInstead;
+    // A machine that the mission lends to a company without one is missing neither way, nor is what it brings.
+    const std::vector<std::int32_t> lentInstead = TypesLent(GetRequiredMachineTypes(), lentMachineTypes, fleet);
     for (const std::int32_t type : GetRequiredMachineTypes()) {
-        const bool owned = AnyOfType(fleet.owned, type);
-        // A machine that the mission lends to a company without one is missing neither way, nor is what it brings.
-        if (!owned && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
-            lentInstead.push_back(type);
+        if (std::ranges::find(lentInstead, type) != lentInstead.end()) {
             continue;
         }
-        if (!owned) {
+        if (!AnyOfType(fleet.owned, type)) {
             result.missingMachineTypes.push_back(type);
         }
         if (!AnyOfType(fleet.ready, type)) {
@@ -399,12 +409,9 @@ std::string MissionData::BuildInfoText() {
     const MissionAvailability check = GetAvailability();
     if (check.missingReadyMachineTypes.empty() && check.missingReadyFeatures.empty()) {
         // Ready only through a machine that the job lends: the fleet lacks it, and the job says so.
-        const FleetView fleet = ViewFleet();
         std::vector<std::string> lentLines;
-        for (const std::int32_t type : GetRequiredMachineTypes()) {
-            if (!AnyOfType(fleet.owned, type) && std::ranges::find(lentMachineTypes, type) != lentMachineTypes.end()) {
-                lentLines.push_back(fmt::format("{}{}", kInfoBullet, MachineName(type)));
-            }
+        for (const std::int32_t type : TypesLent(GetRequiredMachineTypes(), lentMachineTypes, ViewFleet())) {
+            lentLines.push_back(fmt::format("{}{}", kInfoBullet, MachineName(type)));
         }
         return lentLines.empty() ? Localization::GetText(text::kMissionFleetReady)
                                  : Localization::Format(text::kMissionLendsMachines, JoinLines(lentLines));
