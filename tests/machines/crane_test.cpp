@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -93,6 +94,15 @@ protected:
         }
         PressAction();
         ASSERT_EQ(Hook().GetAttachedLoad(), Ref<CargoComponent>(piece));
+    }
+
+    /// The crane's column, boom and jib, and where a part of the machine stands against its body.
+    static constexpr std::array<std::string_view, 3> kCraneParts{"Body/Crane", "Body/Crane/Boom",
+                                                                 "Body/Crane/Boom/Jib"};
+    std::pair<Vector3, Quaternion> LocalPose(Machine& machine, std::string_view path) {
+        const Transform& part = PartOf<JointedMachinePart>(machine, path).GetTransform();
+        const Transform& body = machine.GetBodyTransform();
+        return {body.InverseTransformPoint(part.Position()), Quaternion::Inverse(body.Rotation()) * part.Rotation()};
     }
 
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
@@ -281,6 +291,70 @@ TEST_F(CraneTest, ACraneSavedWithItsBoomUpComesBackFreeToSlew) {
     EXPECT_EQ(PartOf<PartUnlockSequence>(again, "Body/Boom Rest").GetCurrentStep(), PartUnlockSequence::kFinished);
     EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane").canMove);
     EXPECT_TRUE(PartOf<JointedMachinePart>(again, "Body/Crane/Boom/Jib").canMove);
+}
+
+/// Put back by a job's end (a move that resets the machine), every part of the crane stands at its rest and holds
+/// there: no drive swings it back to where it stood out before.
+TEST_F(CraneTest, ACraneMovedAwayWithItsBoomOutStaysFoldedWhereItIsPutBack) {
+    std::vector<float> rest;
+    std::vector<std::pair<Vector3, Quaternion>> restPose;
+    for (const std::string_view path : kCraneParts) {
+        rest.push_back(PartOf<JointedMachinePart>(*crane, path).GetPosition());
+        restPose.push_back(LocalPose(*crane, path));
+    }
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    Axis("Stick", 1, 1.5);
+    RunSeconds(1);
+    ASSERT_GT(std::abs(PartOf<JointedMachinePart>(*crane, "Body/Crane").GetPosition() - rest[0]), 0.1f);
+
+    const Vector3 away = crane->GetBodyTransform().Position() + Vector3{12, 0, 0};
+    crane->Teleport(Machine::kReset | Machine::kDecouple, Machine::kMove, away, Quaternion::Identity());
+    RunSeconds(3);
+    EXPECT_EQ(crane->GetState(), Machine::kDriving);
+    for (std::size_t i = 0; i < kCraneParts.size(); ++i) {
+        SCOPED_TRACE(kCraneParts[i]);
+        EXPECT_NEAR(PartOf<JointedMachinePart>(*crane, kCraneParts[i]).GetPosition(), rest[i], 0.01f);
+        const auto [position, rotation] = LocalPose(*crane, kCraneParts[i]);
+        EXPECT_LT(Vector3::Distance(position, restPose[i].first), 0.02f) << "the part swung away from its rest";
+        EXPECT_LT(Quaternion::Angle(rotation, restPose[i].second), 1.0f) << "the part swung away from its rest";
+    }
+}
+
+/// A save taken with the column slewed round, the boom up and the jib out comes back as it was, and holds.
+TEST_F(CraneTest, ACraneSavedWithItsCraneOutComesBackAsItWas) {
+    Axis("Boom", 1, 2.5);
+    Axis("Swing", 1, 4);
+    Axis("Stick", 1, 1.5);
+    RunSeconds(1);
+    std::vector<float> saved;
+    std::vector<std::pair<Vector3, Quaternion>> savedPose;
+    for (const std::string_view path : kCraneParts) {
+        saved.push_back(PartOf<JointedMachinePart>(*crane, path).GetPosition());
+        savedPose.push_back(LocalPose(*crane, path));
+    }
+    crane->SaveToRecord();
+    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+    BinaryWriter writer;
+    crane->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    Destroy(crane->GetGameObject());
+    RunFrames(1);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    again.Activate();
+    again.SetState(Machine::kWorking);
+    RunSeconds(3);
+    for (std::size_t i = 0; i < kCraneParts.size(); ++i) {
+        SCOPED_TRACE(kCraneParts[i]);
+        EXPECT_NEAR(PartOf<JointedMachinePart>(again, kCraneParts[i]).GetPosition(), saved[i], 0.01f);
+        const auto [position, rotation] = LocalPose(again, kCraneParts[i]);
+        EXPECT_LT(Vector3::Distance(position, savedPose[i].first), 0.02f);
+        EXPECT_LT(Quaternion::Angle(rotation, savedPose[i].second), 1.0f);
+    }
 }
 
 /// The middle extension runs out with the jib, half as far, and back in with it: at full reach the jib still sits in

@@ -262,11 +262,16 @@ void MachinePartRegistry::RestorePosesFromSlot(bool initial) {
 }
 
 void MachinePartRegistry::RestorePoses(bool all, int reason) {
+    // Every pose is back before any part hears of it: a part reads its pose against the part it hangs on.
+    std::vector<MachineComponent*> restored;
     for (const Ref<MachineComponent>& part : parts) {
         if (all || part->IsEnabledInMachineState()) {
             part->RestorePose(true);
-            part->OnPoseRestored(reason);
+            restored.push_back(part.Get());
         }
+    }
+    for (MachineComponent* part : restored) {
+        part->OnPoseRestored(reason);
     }
 }
 

@@ -103,6 +103,7 @@ void JointedMachinePart::Setup() {
     if (known) {
         restPosition = rest;
     }
+    setUpPosition = MeasurePosition();
     hints.TakeSetUpPose();
     if (support.isSupportMaster) {
         support.MeasureHeights();
@@ -515,6 +516,12 @@ void JointedMachinePart::OnPoseRestored(int /*mode*/) {
     }
     joint->targetVelocity = {};
     joint->targetAngularVelocity = {};
+    // The machine's own body holds the poses of the parts nested in it, so the part goes back to its set-up pose here,
+    // the drive's target with it: a drive still aiming at the old pose would swing it straight back there.
+    SnapToPosition(true, setUpPosition);
+    if (support.isSupportMaster) {
+        support.LockByPosition(false);
+    }
     SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
     if (!working) {
         SetKindHandlerActive(false);

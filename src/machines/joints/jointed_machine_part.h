@@ -278,6 +278,8 @@ private:
     Ref<JointedMachinePart> tipPart;
     float position = 0;
     float restPosition = 0;
+    /// Where set-up left the part: the pose that putting the machine back returns it to.
+    float setUpPosition = 0;
     bool setupValid = true;
     float currentAngle = 0;
     /// Degrees of a rotary part's travel; a full turn for an endless one.
