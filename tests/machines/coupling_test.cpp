@@ -420,6 +420,10 @@ TEST_F(CouplingTest, TheDozerDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(5));
 }
 
+TEST_F(CouplingTest, TheExcavatorDrivenUpTheRampsReachesTheDeck) {
+    ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
+}
+
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
     Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
                       R"(  - name: Camera
