@@ -424,6 +424,25 @@ TEST_F(CouplingTest, TheExcavatorDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
 }
 
+/// The excavator parked on its bay stands with its arm at its set-up pose; hitched and towed off, the rig stays on its
+/// wheels and the excavator on its bay. Its bucket now reaches past the tow eye into the truck's tail, which throws
+/// the excavator off the deck and the truck into the ground: enable this once the parked arm keeps clear.
+TEST_F(CouplingTest, DISABLED_TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
+    Machine& excavator = *fleet->GetMachineInstance(2);
+    excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+    excavator.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
+    RunFixedSteps(3);
+    ASSERT_TRUE(Deck().Park(excavator));
+    Hitch().ToggleCoupling();
+    const Vector3 start = Trailer().GetPosition();
+    Tow(4, 2.0f);
+    EXPECT_GT(Vector3::Distance(Trailer().GetPosition(), start), 6.0f);
+    EXPECT_TRUE(Deck().IsParked(excavator));
+    EXPECT_LT(Vector3::Angle(excavator.GetBodyTransform().Up(), Trailer().GetBodyTransform().Up()), 2.0f);
+    EXPECT_LT(Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+    EXPECT_LT(Vector3::Angle(Trailer().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+}
+
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {
     Spawn(fmt::format("name: Site\nchildren:\n{}{}{}", test::SunYaml("[40, -60, 0]"), test::kGroundYaml,
                       R"(  - name: Camera
