@@ -39,6 +39,7 @@
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "missions/steps/message_panel_step.h"
 #include "missions/steps/mission_action.h"
 #include "missions/steps/objective_info_step.h"
 #include "missions/steps/provide_machine_step.h"
@@ -215,13 +216,21 @@ protected:
     /// Calls `check` with the tasks of each machine training of the content folder, the training's name traced.
     template <typename Check>
     void ForEachTraining(Check&& check) {
+        ForEachMission([&](const Mission& mission, const std::vector<Ref<MissionObjective>>& tasks) {
+            if (mission.GetData()->missionKind == kTrainingKind) {
+                check(tasks);
+            }
+        });
+    }
+
+    /// Calls `check` with each mission of the content folder and its tasks, the mission's name traced.
+    template <typename Check>
+    void ForEachMission(Check&& check) {
         for (const std::string& name : MissionNames()) {
             SCOPED_TRACE(name);
             const Ref<Mission> mission = LoadMission("missions/" + name);
             ASSERT_TRUE(mission);
-            if (mission->GetData()->missionKind == kTrainingKind) {
-                check(AllTasks(*mission));
-            }
+            check(*mission, AllTasks(*mission));
             Destroy(&mission->GetGameObject());
         }
     }
@@ -981,11 +990,14 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
 }
 
 // A training teaches the levers by name: each part that it asks the player to move comes with its stick and its key,
-// since no one at the keyboard guesses that the mixer's chute folds on the Down arrow. A part that a menu's entry
-// moved in the task before needs none.
-TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
+// since no one at the keyboard guesses that the mixer's chute folds on the Down arrow; so does each part that a job's
+// own sentence asks for, such as the chute swung down to pour, in that sentence or in the message that tells the task
+// as it starts. A part that a menu's entry moved in the task before needs none, nor does a job's task told only by
+// the arrows on the part.
+TEST_F(ContentMissionsTest, EveryTaskToMoveAPartNamesItsKey) {
     std::size_t named = 0;
-    ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
+    ForEachMission([&](const Mission& mission, const std::vector<Ref<MissionObjective>>& tasks) {
+        const bool training = mission.GetData()->missionKind == kTrainingKind;
         std::set<const MissionObjective*> movedByMenu;
         for (const Ref<MissionObjective>& task : tasks) {
             if (dynamic_cast<const ActionObjective*>(task.Get())) {
@@ -995,9 +1007,16 @@ TEST_F(ContentMissionsTest, EveryTrainingNamesTheKeyForEachPartToMove) {
             }
         }
         for (const Ref<MissionObjective>& task : tasks) {
-            if (dynamic_cast<const JointRangeObjective*>(task.Get()) && !movedByMenu.contains(task.Get())) {
+            const auto* goal = dynamic_cast<const JointRangeObjective*>(task.Get());
+            const bool ownSentence = goal && !goal->previewMode && goal->data && goal->data->hasTitleId;
+            if (goal && (training || ownSentence) && !movedByMenu.contains(task.Get())) {
                 const std::string title = task->GetTitle();
-                EXPECT_NE(title.find("key"), std::string::npos) << task->GetGameObject().Name() << ": " << title;
+                const bool toldInAMessage = std::ranges::any_of(task->startSteps, [](const Ref<MissionAction>& step) {
+                    auto* message = dynamic_cast<MessagePanelStep*>(step.Get());
+                    return message && message->GetText().find("key") != std::string::npos;
+                });
+                EXPECT_TRUE(title.find("key") != std::string::npos || toldInAMessage)
+                    << task->GetGameObject().Name() << ": " << title;
                 ++named;
             }
         }

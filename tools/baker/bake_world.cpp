@@ -27,8 +27,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 namespace sitework::baker {
 namespace {
@@ -80,6 +82,11 @@ constexpr Color32 kPlotEarth{136, 110, 78, 255};
 constexpr float kGroundTileSize = GroundTileTable::kTileSize;
 /// How far a plot's cover reaches over the pad round its square (m).
 constexpr float kCoverOverlap = 0.05f;
+/// A plot's pad is laid on a lattice of squares this wide (m), near and far, so that it follows the land's lie.
+constexpr float kPadStep = 5;
+constexpr float kFarPadStep = 10;
+/// Round a plot's cover the pad comes down to the land's own height over this width (m).
+constexpr float kCoverRing = kPadStep;
 /// A site's gravel drive from the road to its gate is this wide; nothing the town strews stands on it.
 constexpr float kDriveWidth = 8;
 
@@ -107,8 +114,6 @@ struct Site {
     Vector2 at;
     Vector2 size;
     int stage = 1;
-    /// The squares of the ground tiles' grid (25 m) that the plot's jobs lay their ground on.
-    std::vector<IntPoint> tiles;
     bool Contains(Vector2 p, float margin) const {
         return std::abs(p.x - at.x) < size.x / 2 + margin && std::abs(p.y - at.y) < size.y / 2 + margin;
     }
@@ -151,6 +156,8 @@ struct Town {
     /// The share of the gabled houses whose chimney smokes.
     float smokingShare = 0;
     std::vector<SoundPlace> sounds;
+    /// The squares of the ground tiles' grid (25 m) that the job sites of the town's scene lay their ground on.
+    std::vector<IntPoint> siteTiles;
 
     float MinX() const { return static_cast<float>(first.x) * kCellSize; }
     float MaxX() const { return static_cast<float>(last.x + 1) * kCellSize; }
@@ -206,9 +213,44 @@ AmbientEmitterSettings ReadSound(const ContentNode& node) {
     return settings;
 }
 
+/// Adds the squares of the ground tiles' grid that the job sites among `objects` and their children lay their ground
+/// on while a job runs there, as the game lays them: a site that prepares its ground covers its width and length in
+/// tiles about its middle, turned with it.
+void CollectSiteTiles(std::span<const ContentNode> objects, const Matrix4x4& parent, std::vector<IntPoint>& tiles) {
+    constexpr int kTile = static_cast<int>(GroundTileTable::kTileSize);
+    for (const ContentNode& object : objects) {
+        const Matrix4x4 placement =
+            parent * Matrix4x4::TRS(object.Get<Vector3>("position", Vector3::Zero()),
+                                    Quaternion::Euler(object.Get<Vector3>("rotation", Vector3::Zero())),
+                                    Vector3::One());
+        if (const ContentNode* site = object.Find("JobSite"); site && site->Get<bool>("preparesGround", true)) {
+            const int width = site->Get<int>("width", kTile);
+            const int length = site->Get<int>("length", kTile);
+            const int across = width >= kTile && length >= kTile ? width / kTile : 0;
+            for (int ix = 0; ix < across; ++ix) {
+                for (int iz = 0; iz < length / kTile; ++iz) {
+                    const Vector3 local((1.0f - static_cast<float>(across)) * 0.5f * kGroundTileSize +
+                                            kGroundTileSize * static_cast<float>(ix),
+                                        0.0f,
+                                        (1.0f - static_cast<float>(length / kTile)) * 0.5f * kGroundTileSize +
+                                            kGroundTileSize * static_cast<float>(iz));
+                    const Vector3 world = placement.MultiplyPoint3x4(local);
+                    const IntPoint tile = IntPoint::CellOf(world.x, world.z, kGroundTileSize);
+                    if (std::ranges::find(tiles, tile) == tiles.end()) {
+                        tiles.push_back(tile);
+                    }
+                }
+            }
+        }
+        if (const ContentNode* children = object.Find("children")) {
+            CollectSiteTiles(children->Items(), placement, tiles);
+        }
+    }
+}
+
 Town ReadTown(const ContentNode& document) {
-    document.ExpectKeys({"cells", "ground", "roads", "sites", "stages", "companySites", "hidden", "houses", "trees",
-                         "lamps", "sounds"});
+    document.ExpectKeys({"cells", "ground", "roads", "sites", "jobSites", "stages", "companySites", "hidden", "houses",
+                         "trees", "lamps", "sounds"});
     Town town;
     const Vector2 first = ReadPair(document["cells"]["first"]);
     const Vector2 last = ReadPair(document["cells"]["last"]);
@@ -219,14 +261,8 @@ Town ReadTown(const ContentNode& document) {
         town.roads.push_back({ReadPair(road["from"]), ReadPair(road["to"]), road["width"].As<float>()});
     }
     for (const ContentNode& site : document["sites"].Items()) {
-        Site& read = town.sites.emplace_back(Site{site["kind"].As<std::string>(), ReadPair(site["at"]),
-                                                  ReadPair(site["size"]), site["stage"].As<int>()});
-        if (const ContentNode* tiles = site.Find("tiles")) {
-            for (const ContentNode& tile : tiles->Items()) {
-                const Vector2 index = ReadPair(tile);
-                read.tiles.push_back({static_cast<int>(index.x), static_cast<int>(index.y)});
-            }
-        }
+        town.sites.push_back(Site{site["kind"].As<std::string>(), ReadPair(site["at"]), ReadPair(site["size"]),
+                                  site["stage"].As<int>()});
     }
     if (const ContentNode* company = document.Find("companySites")) {
         for (const ContentNode& site : company->Items()) {
@@ -339,6 +375,9 @@ struct GroundCover {
     Vector2 max;
     /// The cell of the plot's pad, with whose ground the cover streams.
     IntPoint cell;
+    /// Where the land is left out: the square and the ring of the pad round it, as far as the pad goes.
+    Vector2 holeMin;
+    Vector2 holeMax;
     engine::MeshBuilder mesh;
 };
 
@@ -350,22 +389,30 @@ public:
                 cells[{x, z}];
             }
         }
-        for (const Site& site : this->town.sites) {
-            const IntPoint cell{static_cast<int>(std::floor(site.at.x / kCellSize)),
-                                static_cast<int>(std::floor(site.at.y / kCellSize))};
-            for (const IntPoint tile : site.tiles) {
-                GroundCover& cover = covers.emplace_back();
-                cover.tile = tile;
-                cover.min = {static_cast<float>(tile.x) * kGroundTileSize,
-                             static_cast<float>(tile.y) * kGroundTileSize};
-                cover.max = cover.min + Vector2(kGroundTileSize, kGroundTileSize);
-                cover.cell = cell;
-                const Vector2 half = site.size * 0.5f;
-                if (site.kind != "plot" || cover.min.x < site.at.x - half.x || cover.max.x > site.at.x + half.x ||
-                    cover.min.y < site.at.y - half.y || cover.max.y > site.at.y + half.y) {
-                    throw std::runtime_error(
-                        fmt::format("The ground tile {}, {} lies on no plot's pad", tile.x, tile.y));
+        // Each tile that a job site lays on a building plot's pad has a cover there; a tile on open ground, such as
+        // the yard's dig site or a road, has none.
+        for (const IntPoint tile : this->town.siteTiles) {
+            const Vector2 min(static_cast<float>(tile.x) * kGroundTileSize,
+                              static_cast<float>(tile.y) * kGroundTileSize);
+            const Vector2 max = min + Vector2(kGroundTileSize, kGroundTileSize);
+            for (const Site& site : this->town.sites) {
+                const Vector2 low = site.at - site.size * 0.5f;
+                const Vector2 high = site.at + site.size * 0.5f;
+                if (site.kind != "plot" || min.x >= high.x || max.x <= low.x || min.y >= high.y || max.y <= low.y) {
+                    continue;
                 }
+                if (min.x < low.x || max.x > high.x || min.y < low.y || max.y > high.y) {
+                    throw std::runtime_error(fmt::format(
+                        "The ground tile {}, {} that a job site lays lies partly off its plot's pad", tile.x, tile.y));
+                }
+                covers.push_back({tile,
+                                  min,
+                                  max,
+                                  {static_cast<int>(std::floor(site.at.x / kCellSize)),
+                                   static_cast<int>(std::floor(site.at.y / kCellSize))},
+                                  Vector2::Max(min - Vector2(kCoverRing, kCoverRing), low),
+                                  Vector2::Min(max + Vector2(kCoverRing, kCoverRing), high),
+                                  {}});
             }
         }
     }
@@ -503,16 +550,19 @@ private:
         quads(build.far, kFarGroundQuads, false);
     }
 
-    /// Hands `emit` the rectangle from `min` to `max` in pieces that leave out every cover's square, when `open`.
+    /// Hands `emit` the rectangle from `min` to `max` in pieces that leave out every cover's square and the ring of
+    /// the pad round it that comes down to the land, when `open`.
     template <typename Emit>
     void OutsideCovers(bool open, Vector2 min, Vector2 max, const Emit& emit) const {
         if (open) {
             for (const GroundCover& cover : covers) {
-                if (cover.min.x >= max.x || cover.max.x <= min.x || cover.min.y >= max.y || cover.max.y <= min.y) {
+                const Vector2 holeMin = cover.holeMin;
+                const Vector2 holeMax = cover.holeMax;
+                if (holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y || holeMax.y <= min.y) {
                     continue;
                 }
-                const Vector2 innerMin(std::max(min.x, cover.min.x), std::max(min.y, cover.min.y));
-                const Vector2 innerMax(std::min(max.x, cover.max.x), std::min(max.y, cover.max.y));
+                const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
+                const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
                 const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
                                              {{innerMax.x, min.y}, max},
                                              {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
@@ -528,47 +578,102 @@ private:
         emit(min, max);
     }
 
-    /// A plot's pad near by: in squares on the lines of its covers, so that each cover meets the pad round it corner
-    /// to corner; each cover's square goes into the cover. Far away the pad is one piece.
+    /// A plot's pad, laid on a lattice that follows the land's lie, over the land's own mesh: near, each cover's
+    /// square goes into the cover, and round it the pad comes down from its lift to the land's own height, so that a
+    /// job's tile, which starts from that height, meets the pad without a step; the land is left out under that ring
+    /// (`OutsideCovers`). Far away the pad is whole.
     void PlotPad(const Site& site) {
         const Vector2 low = site.at - site.size * 0.5f;
         const Vector2 high = site.at + site.size * 0.5f;
-        std::vector<float> xs{low.x, high.x};
-        std::vector<float> zs{low.y, high.y};
-        for (const GroundCover& cover : covers) {
+        std::vector<GroundCover*> own;
+        for (GroundCover& cover : covers) {
             if (site.Contains((cover.min + cover.max) * 0.5f, 0)) {
-                xs.insert(xs.end(), {cover.min.x, cover.max.x});
-                zs.insert(zs.end(), {cover.min.y, cover.max.y});
+                own.push_back(&cover);
             }
-        }
-        for (std::vector<float>* lines : {&xs, &zs}) {
-            std::ranges::sort(*lines);
-            lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
         }
         CellBuild& build = CellAt(site.at.x, site.at.y);
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-            for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-                const Vector2 min(xs[i], zs[j]);
-                const Vector2 max(xs[i + 1], zs[j + 1]);
-                const auto cover = std::ranges::find_if(
-                    covers, [&](const GroundCover& square) { return square.min.x == min.x && square.min.y == min.y; });
-                if (cover == covers.end()) {
-                    build.ground.SetColor(kPlotEarth);
-                    const float middleZ = (min.y + max.y) * 0.5f;
-                    Strip(build.ground, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
-                    continue;
-                }
-                // The cover reaches a little over the pad round it, so that no crack between the two meshes shows
-                // the open square under them.
-                const Vector2 from = min - Vector2(kCoverOverlap, kCoverOverlap);
-                const Vector2 to = max + Vector2(kCoverOverlap, kCoverOverlap);
-                const float middleZ = (from.y + to.y) * 0.5f;
-                cover->mesh.SetColor(kPlotEarth);
-                Strip(cover->mesh, {from.x, middleZ}, {to.x, middleZ}, to.y - from.y, kPadLift);
+        const auto nearHeight = [&](float x, float z) {
+            float share = 1;
+            for (const GroundCover* cover : own) {
+                const float off =
+                    std::max({cover->min.x - x, x - cover->max.x, cover->min.y - z, z - cover->max.y, 0.0f});
+                share = std::min(share, off / kCoverRing);
             }
+            const float land = GroundHeight(town, x, z);
+            return land + share * (std::max(land, LandMeshHeight(x, z, kGroundQuads)) + kPadLift - land);
+        };
+        build.ground.SetColor(kPlotEarth);
+        LayLattice(build.ground, low, high, kPadStep, nearHeight, [&](Vector2 middle) {
+            return std::ranges::none_of(own, [middle](const GroundCover* cover) {
+                return middle.x > cover->min.x && middle.x < cover->max.x && middle.y > cover->min.y &&
+                       middle.y < cover->max.y;
+            });
+        });
+        // A cover reaches a little over the pad round it, so that no crack between the two meshes shows the open
+        // square under them.
+        for (GroundCover* cover : own) {
+            cover->mesh.SetColor(kPlotEarth);
+            LayLattice(
+                cover->mesh, cover->min - Vector2(kCoverOverlap, kCoverOverlap),
+                cover->max + Vector2(kCoverOverlap, kCoverOverlap), kPadStep,
+                [&](float x, float z) { return GroundHeight(town, x, z); }, [](Vector2) { return true; });
         }
         build.far.SetColor(kPlotEarth);
-        PadArea(build.far, low, high);
+        LayLattice(
+            build.far, low, high, kFarPadStep,
+            [&](float x, float z) {
+                return std::max(GroundHeight(town, x, z), LandMeshHeight(x, z, kFarGroundQuads)) + kPadLift;
+            },
+            [](Vector2) { return true; });
+    }
+
+    /// The height at a point of the town's land as its mesh draws it in `count` squares along a cell's side, each two
+    /// flat triangles: between the squares' corners the mesh lies off the land's own curve.
+    float LandMeshHeight(float x, float z, int count) const {
+        const float step = kCellSize / static_cast<float>(count);
+        const float x0 = std::floor(x / step) * step;
+        const float z0 = std::floor(z / step) * step;
+        const float u = (x - x0) / step;
+        const float v = (z - z0) / step;
+        const float low = GroundHeight(town, x0, z0);
+        const float north = GroundHeight(town, x0, z0 + step);
+        const float high = GroundHeight(town, x0 + step, z0 + step);
+        const float east = GroundHeight(town, x0 + step, z0);
+        return v >= u ? low + (high - north) * u + (north - low) * v : low + (east - low) * u + (high - east) * v;
+    }
+
+    /// The rectangle from `min` to `max` in squares of `step` on the multiples of `step` (and its own edges), each
+    /// two triangles with their corners at `height`, those whose middle `keep` keeps.
+    template <typename Height, typename Keep>
+    static void LayLattice(engine::MeshBuilder& builder, Vector2 min, Vector2 max, float step, const Height& height,
+                           const Keep& keep) {
+        const auto lines = [step](float from, float to) {
+            std::vector<float> at{from};
+            for (float line = (std::floor(from / step) + 1) * step; line < to - 0.01f; line += step) {
+                if (line > from + 0.01f) {
+                    at.push_back(line);
+                }
+            }
+            at.push_back(to);
+            return at;
+        };
+        const std::vector<float> xs = lines(min.x, max.x);
+        const std::vector<float> zs = lines(min.y, max.y);
+        builder.SetPlacement(Matrix4x4::Identity());
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+                if (!keep(Vector2((xs[i] + xs[i + 1]) * 0.5f, (zs[j] + zs[j + 1]) * 0.5f))) {
+                    continue;
+                }
+                const auto at = [&](std::size_t a, std::size_t b) {
+                    return Vector3(xs[a], height(xs[a], zs[b]), zs[b]);
+                };
+                const Vector3 upper[] = {at(i, j), at(i, j + 1), at(i + 1, j + 1)};
+                const Vector3 lower[] = {at(i, j), at(i + 1, j + 1), at(i + 1, j)};
+                builder.Polygon(upper, Vector3(0, 1, 0));
+                builder.Polygon(lower, Vector3(0, 1, 0));
+            }
+        }
     }
 
     /// A flat strip from a to b at the height of the ground under it, lifted a little.
@@ -1354,7 +1459,15 @@ void BakeWorld(BakeContext& context) {
         for (const auto& model : context.FindSources(".model.yaml")) {
             sources.push_back(model);
         }
-        TownBuilder builder(ReadTown(ContentNode::ParseFile(source)));
+        const ContentNode description = ContentNode::ParseFile(source);
+        Town read = ReadTown(description);
+        // The plots' covers lie where the job sites of the town's scene lay their tiles.
+        if (const ContentNode* jobSites = description.Find("jobSites")) {
+            const std::filesystem::path scene = context.ContentFolder() / jobSites->As<std::string>();
+            sources.push_back(scene);
+            CollectSiteTiles(ContentNode::ParseFile(scene)["objects"].Items(), Matrix4x4::Identity(), read.siteTiles);
+        }
+        TownBuilder builder(std::move(read));
         builder.Build();
 
         const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));

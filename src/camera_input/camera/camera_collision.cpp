@@ -1,7 +1,9 @@
 // The physics questions that keep the orbit camera out of walls, machines and the ground: line casts from the machine
-// to the camera, a cast from each point of the camera's near plane, a multi-hit ray and a sphere overlap.
+// to the camera, a cast from each point of the camera's near plane (which also meets the trees' crowns), a multi-hit
+// ray and a sphere overlap.
 #include "camera_input/camera/camera_collision.h"
 
+#include "camera_input/camera/camera_obstacles.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
@@ -76,9 +78,15 @@ float CameraCollision::NearPlaneClearance(const Transform& pivot, const Vector3&
     float nearest = travel * travel + 1;
     bool anyHit = false;
     for (const Vector3& point : nearPlanePoints) {
-        const auto hit = Physics::Linecast(point, point - pivotForward * travel, QueryFilter::Solid(obstructionMask));
+        const Vector3 end = point - pivotForward * travel;
+        const auto hit = Physics::Linecast(point, end, QueryFilter::Solid(obstructionMask));
         if (hit) {
             nearest = std::min(nearest, (hit->point - point).SqrMagnitude());
+            anyHit = true;
+        }
+        // The trees' crowns stop the camera as a wall does, though no machine meets them.
+        if (const std::optional<float> entry = CameraObstacles::FirstEntry(point, end)) {
+            nearest = std::min(nearest, *entry * *entry);
             anyHit = true;
         }
     }

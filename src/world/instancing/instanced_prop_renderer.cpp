@@ -3,6 +3,7 @@
 #include "world/instancing/instanced_prop_renderer.h"
 
 #include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/camera_obstacles.h"
 #include "data/config/game_settings.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
@@ -92,6 +93,10 @@ Routine InstancedPropRenderer::LoadRoutine() {
         cellMeshEvent = streamer->GetCameraEvent(kCellMeshKind);
     }
     SetQuality(GameSettings::GetQualityPreset());
+    // A cell that came before the kinds lists its crowns now.
+    for (const auto& [cell, data] : cells) {
+        ListCameraObstacles(*data);
+    }
     ready = true;
 }
 
@@ -109,8 +114,29 @@ void InstancedPropRenderer::SetCellMeshMaterial(std::shared_ptr<Material> materi
 
 void InstancedPropRenderer::RegisterCell(std::shared_ptr<const InstancedPropCellData> data) {
     if (data) {
-        cells[{data->cellX, data->cellZ}] = std::move(data);
+        const IntPoint cell{data->cellX, data->cellZ};
+        cells[cell] = std::move(data);
+        ListCameraObstacles(*cells[cell]);
     }
+}
+
+void InstancedPropRenderer::ListCameraObstacles(const InstancedPropCellData& data) const {
+    std::vector<CameraObstacle> obstacles;
+    for (const InstancedPropSingle& single : data.singles) {
+        const auto kind = std::ranges::find(singleKinds, single.kind, &InstancedPropKind::kind);
+        if (kind == singleKinds.end() || kind->cameraCrown.empty()) {
+            continue;
+        }
+        // The singles stand upright, scaled alike along every axis.
+        const float scale = single.matrix.MultiplyVector(Vector3(1, 0, 0)).Magnitude();
+        CameraObstacle& obstacle = obstacles.emplace_back();
+        obstacle.base = single.matrix.MultiplyPoint3x4(Vector3::Zero());
+        for (const InstancedCrownPart& part : kind->cameraCrown) {
+            obstacle.parts.push_back(
+                {part.heights.x * scale, part.heights.y * scale, part.radii.x * scale, part.radii.y * scale});
+        }
+    }
+    CameraObstacles::SetCell({data.cellX, data.cellZ}, std::move(obstacles));
 }
 
 void InstancedPropRenderer::OnAssetBandChanged(IntPoint cell, const CullingGroupEvent& event) {
@@ -420,6 +446,7 @@ void InstancedPropRenderer::Clear() {
     singleBatches.clear();
     groupBatches.clear();
     cells.clear();
+    CameraObstacles::Clear();
 }
 
 int InstancedPropRenderer::SingleInstanceCount() const {

@@ -81,6 +81,8 @@ public:
     const std::vector<VisibleCell>& VisibleCells() const { return visibleCells; }
 
 private:
+    /// Hands the camera the crowns of the cell's singles whose kind has one.
+    void ListCameraObstacles(const InstancedPropCellData& data) const;
     void AddSingles(const InstancedPropCellData& data, const CameraFrustum* frustum);
     void AddGroups(const InstancedPropCellData& data, const CameraFrustum* frustum);
     InstancedPropBatch* GetSingleBatch(std::int32_t kind);

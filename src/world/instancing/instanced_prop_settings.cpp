@@ -8,10 +8,16 @@
 
 namespace sitework {
 
+void InstancedCrownPart::DescribeFields(FieldTable<InstancedCrownPart>& fields) {
+    fields.Add("heights", &InstancedCrownPart::heights);
+    fields.Add("radii", &InstancedCrownPart::radii);
+}
+
 void InstancedPropKind::DescribeFields(FieldTable<InstancedPropKind>& fields) {
     fields.Add("kind", &InstancedPropKind::kind);
     fields.Add("meshes", &InstancedPropKind::meshes);
     fields.Add("assetKinds", &InstancedPropKind::assetKinds);
+    fields.Add("cameraCrown", &InstancedPropKind::cameraCrown);
 }
 
 void InstancedGroupKind::DescribeFields(FieldTable<InstancedGroupKind>& fields) {

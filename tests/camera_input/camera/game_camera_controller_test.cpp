@@ -1,5 +1,6 @@
 #include "camera_input/camera/attached_camera_view.h"
 #include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/camera_obstacles.h"
 #include "camera_input/camera/chase_camera_view.h"
 #include "camera_input/camera/far_orbit_camera_view.h"
 #include "camera_input/camera/game_camera_controller.h"
@@ -97,7 +98,10 @@ protected:
         RunFrames(3);
     }
 
-    ~GameCameraControllerTest() override { GameFlags::SetInGame(false); }
+    ~GameCameraControllerTest() override {
+        GameFlags::SetInGame(false);
+        CameraObstacles::Clear();
+    }
 
     template <class View>
     View& AddView(std::string name, int id) {
@@ -259,6 +263,54 @@ TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
     Destroy(&wall);
     RunSeconds(2);
     EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
+}
+
+// A tree's crown, which no machine meets, stops the camera as the wall does: driven past a tree, the chase camera
+// stood in its crown.
+TEST_F(GameCameraControllerTest, ATreesCrownBetweenMachineAndCameraPullsTheCameraIn) {
+    RunSeconds(1);
+    const float free = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
+    CameraObstacles::SetCell({0, -1}, {{.base = {0.5f, 0, -7}, .parts = {{0, 3, 3, 3}, {3, 9, 3, 0}}}});
+    RunSeconds(1);
+    const Vector3 camera = CameraPosition();
+    EXPECT_GT(camera.z, -4.0f) << "the camera stays on the machine's side of the crown";
+    EXPECT_LT((camera - orbit->GetTransform().Position()).Magnitude(), free);
+
+    CameraObstacles::Clear();
+    RunSeconds(2);
+    EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
+}
+
+TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn) {
+    CameraObstacles::SetCell({0, 0}, {{.base = {0, 10, 0}, .parts = {{2, 8, 2.8f, 0}}}});
+    const struct {
+        const char* name;
+        Vector3 from;
+        Vector3 to;
+        std::optional<float> entry;
+    } cases[] = {
+        {"across its foot", {-10, 12, 0}, {10, 12, 0}, 10 - 2.8f},
+        {"halfway up, where it is half as wide", {-10, 15, 0}, {10, 15, 0}, 10 - 1.4f},
+        {"below it", {-10, 11, 0}, {10, 11, 0}, std::nullopt},
+        {"beside it", {-10, 12, 3}, {10, 12, 3}, std::nullopt},
+        {"short of it", {-10, 12, 0}, {-3, 12, 0}, std::nullopt},
+        {"out of it from inside", {0, 12, 0}, {10, 12, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<float> entry = CameraObstacles::FirstEntry(c.from, c.to);
+        ASSERT_EQ(entry.has_value(), c.entry.has_value());
+        if (entry) {
+            EXPECT_NEAR(*entry, *c.entry, 0.01f);
+        }
+    }
+    // The nearest of two, and a cell's list replaced.
+    CameraObstacles::SetCell({1, 0}, {{.base = {-5, 10, 0}, .parts = {{0, 9, 1, 1}}}});
+    EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}).value_or(0), 4, 0.01f);
+    CameraObstacles::SetCell({1, 0}, {});
+    EXPECT_EQ(CameraObstacles::Count(), 1u);
+    CameraObstacles::Clear();
+    EXPECT_FALSE(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}));
 }
 
 TEST_F(GameCameraControllerTest, TheMultiHitCastAlsoStopsAtTheWallAndCollisionOffSitsAtTheOrbitDistance) {

@@ -1,0 +1,48 @@
+/// Shapes that the camera keeps out of though nothing else meets them: the crowns of the town's trees, which a machine
+/// drives under and past but which the camera must not end up in. The world lists them by the cell that holds them,
+/// and `CameraCollision` takes them into its casts from the near plane as it takes the solid colliders.
+#pragma once
+
+#include "engine_api/math/vector3.h"
+#include "foundation/containers/int_point.h"
+
+#include <optional>
+#include <vector>
+
+namespace sitework {
+
+/// One upright shape: a stack of cone frusta about a vertical axis through `base`.
+struct CameraObstacle {
+    /// A frustum from `bottom` to `top` metres over the base, `bottomRadius` and `topRadius` wide there.
+    struct Part {
+        float bottom = 0;
+        float top = 0;
+        float bottomRadius = 0;
+        float topRadius = 0;
+    };
+
+    Vector3 base;
+    std::vector<Part> parts;
+
+    bool Contains(const Vector3& point) const;
+    /// The widest radius and the highest top of its parts.
+    float Reach() const;
+    float Top() const;
+};
+
+class CameraObstacles {
+public:
+    /// Samples along a line are taken this far apart (m) before the entry is narrowed down.
+    static constexpr float kStep = 0.1f;
+
+    /// Replaces the obstacles of the cell.
+    static void SetCell(IntPoint cell, std::vector<CameraObstacle> obstacles);
+    static void Clear();
+    static std::size_t Count();
+
+    /// How far along the line from `from` to `to` it first enters an obstacle; an obstacle that `from` lies in is
+    /// passed, as a ray passes a collider that it starts in. None when the line enters none.
+    static std::optional<float> FirstEntry(const Vector3& from, const Vector3& to);
+};
+
+} // namespace sitework

@@ -1,0 +1,157 @@
+#include "data/mesh_format/mesh_document_loader.h"
+#include "engine/system/build_info.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_table.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sitework {
+namespace {
+
+/// A building plot of the town (content/world/town.world.yaml) and the square of the ground tiles' grid that its jobs
+/// lay their ground on (content/scenes/game.scene.yaml): the west plot on the level plain, the far north one on the
+/// land that rises toward the town's edge.
+struct Plot {
+    const char* name;
+    Vector2 min;
+    Vector2 max;
+    IntPoint tile;
+};
+constexpr Plot kPlots[] = {
+    {"west", {-180, 115}, {-120, 165}, {-6, 5}},
+    {"far north", {110, 335}, {190, 405}, {5, 14}},
+};
+constexpr float kCellSize = 150;
+
+/// What a mesh draws uppermost over a point of the ground, and in which colour.
+struct Top {
+    float height;
+    Color32 color;
+};
+
+std::optional<Top> TopOf(const MeshData& mesh, float x, float z) {
+    std::optional<Top> top;
+    const std::vector<Vector3>& points = mesh.vertices;
+    const std::vector<int>& triangles = mesh.triangles;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Vector3& a = points[static_cast<std::size_t>(triangles[i])];
+        const Vector3& b = points[static_cast<std::size_t>(triangles[i + 1])];
+        const Vector3& c = points[static_cast<std::size_t>(triangles[i + 2])];
+        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::abs(area) < 1e-6f) {
+            continue;
+        }
+        const float u = ((c.x - x) * (a.z - z) - (a.x - x) * (c.z - z)) / area;
+        const float v = ((a.x - x) * (b.z - z) - (b.x - x) * (a.z - z)) / area;
+        if (u < 0 || v < 0 || u + v > 1) {
+            continue;
+        }
+        const float height = a.y * (1 - u - v) + b.y * u + c.y * v;
+        if (!top || height > top->height) {
+            top = Top{height, mesh.colors[static_cast<std::size_t>(triangles[i])]};
+        }
+    }
+    return top;
+}
+
+class TownPlotPadsTest : public test::EngineTest {
+protected:
+    /// The meshes of the cells under the plot: near (the cells' ground) or far.
+    static std::vector<MeshData> Meshes(const Plot& plot, bool near) {
+        std::vector<MeshData> meshes;
+        for (int x = static_cast<int>(std::floor(plot.min.x / kCellSize));
+             x <= static_cast<int>(std::floor(plot.max.x / kCellSize)); ++x) {
+            for (int z = static_cast<int>(std::floor(plot.min.y / kCellSize));
+                 z <= static_cast<int>(std::floor(plot.max.y / kCellSize)); ++z) {
+                meshes.push_back(Load(near ? fmt::format("world/meshes/town_{}_{}_ground.mesh", x, z)
+                                           : fmt::format("world/cells/far_{}_{}.mesh", x, z)));
+            }
+        }
+        return meshes;
+    }
+
+    static MeshData Load(const std::string& name) {
+        std::optional<MeshData> mesh = MeshDocumentLoader::Load(name);
+        EXPECT_TRUE(mesh) << name;
+        return mesh ? std::move(*mesh) : MeshData{};
+    }
+
+    static std::optional<Top> TopOf(const std::vector<MeshData>& meshes, float x, float z) {
+        std::optional<Top> top;
+        for (const MeshData& mesh : meshes) {
+            const std::optional<Top> found = sitework::TopOf(mesh, x, z);
+            if (found && (!top || found->height > top->height)) {
+                top = found;
+            }
+        }
+        return top;
+    }
+};
+
+// The land never shows through a plot's pad, near or far: the pad follows the land's lie, where a few flat pieces
+// over the rising land let the grass poke through by the far north plot's sign.
+TEST_F(TownPlotPadsTest, APlotsPadLiesOverTheLandEverywhere) {
+    for (const Plot& plot : kPlots) {
+        for (const bool near : {true, false}) {
+            SCOPED_TRACE(fmt::format("{} plot, {}", plot.name, near ? "near" : "far"));
+            const auto meshes = Meshes(plot, near);
+            const float tileMinX = static_cast<float>(plot.tile.x) * GroundTileTable::kTileSize;
+            const float tileMinZ = static_cast<float>(plot.tile.y) * GroundTileTable::kTileSize;
+            for (float x = plot.min.x + 0.25f; x < plot.max.x; x += 1) {
+                for (float z = plot.min.y + 0.25f; z < plot.max.y; z += 1) {
+                    if (near && x > tileMinX && x < tileMinX + GroundTileTable::kTileSize && z > tileMinZ &&
+                        z < tileMinZ + GroundTileTable::kTileSize) {
+                        continue; // the cover's, or the tile's
+                    }
+                    const std::optional<Top> top = TopOf(meshes, x, z);
+                    ASSERT_TRUE(top) << x << ", " << z;
+                    ASSERT_LT(top->color.g, top->color.r) << "grass over the pad at " << x << ", " << z;
+                }
+            }
+        }
+    }
+}
+
+// A job's tile starts from the land as the town lies there; the pad round it, and the plot's cover that stands in
+// for it while no job runs, meet it at its edge, where the pad stood a step of 6 cm above it.
+TEST_F(TownPlotPadsTest, ThePadAndTheCoverMeetTheTilesGroundAtItsEdge) {
+    test::TemporaryDirectory folder;
+    GroundTileTable table;
+    table.saveFolder = folder.Path();
+    table.defaultFolder = engine::build_info::BakedContentDirectory();
+    constexpr float kTile = GroundTileTable::kTileSize;
+    for (const Plot& plot : kPlots) {
+        SCOPED_TRACE(fmt::format("{} plot", plot.name));
+        const auto pad = Meshes(plot, true);
+        const MeshData cover = Load(fmt::format("world/meshes/ground_cover_{}_{}.mesh", plot.tile.x, plot.tile.y));
+        const GroundTile& tile = table.CreateTile(plot.tile.x, plot.tile.y, 0, false, 1, false, 32);
+        const Vector2 min(static_cast<float>(plot.tile.x) * kTile, static_cast<float>(plot.tile.y) * kTile);
+        const Vector2 max = min + Vector2(kTile, kTile);
+        for (float along = 0.5f; along < kTile; along += 1) {
+            // Just inside each edge, and the pad just outside it.
+            const Vector2 edges[][2] = {{{min.x + 0.05f, min.y + along}, {-0.15f, 0}},
+                                        {{max.x - 0.05f, min.y + along}, {0.15f, 0}},
+                                        {{min.x + along, min.y + 0.05f}, {0, -0.15f}},
+                                        {{min.x + along, max.y - 0.05f}, {0, 0.15f}}};
+            for (const auto& [inside, out] : edges) {
+                const float ground = tile.GetHeightAt(inside.x, inside.y);
+                const std::optional<Top> outside = TopOf(pad, inside.x + out.x, inside.y + out.y);
+                const std::optional<Top> covered = sitework::TopOf(cover, inside.x, inside.y);
+                ASSERT_TRUE(outside && covered) << inside.x << ", " << inside.y;
+                EXPECT_NEAR(outside->height, ground, 0.025f) << "the pad beside " << inside.x << ", " << inside.y;
+                EXPECT_NEAR(covered->height, ground, 0.025f) << "the cover at " << inside.x << ", " << inside.y;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sitework
