@@ -10,6 +10,7 @@
 #include "ground/containers/material_container_group.h"
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
+#include "locations/core/location_kind.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -34,6 +35,7 @@
 #include "missions/objectives/joint_range_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/navigation_target_objective.h"
 #include "missions/objectives/placeholder_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
 #include "missions/objectives/use_machine_objective.h"
@@ -958,17 +960,23 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
     }
 }
 
-// A machine training goes on as soon as the machine is in the player's hands: the task that follows the taking is
-// told as it starts, so that the player is not left at the machine to find the next step on the job's page (the
-// cranes' outriggers were set down by a Work that nothing named).
-TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine) {
+// A machine training goes on as soon as the machine is in the player's hands or at the place it was brought to: the
+// task that follows is told as it starts, so that the player is not left at the machine to find the next step on the
+// job's page (the cranes' outriggers were set down by a Work that nothing named, and the roller stood on the far
+// south plot with nothing to say that Work and Drive were still to come). A machine brought onto a stand is taken
+// there, where the player has it already.
+TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingOrBringingTheMachine) {
     std::size_t told = 0;
     ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
         for (const Ref<MissionObjective>& task : tasks) {
-            if (!dynamic_cast<const UseMachineObjective*>(task.Get())) {
+            const bool taken = dynamic_cast<const UseMachineObjective*>(task.Get()) != nullptr;
+            if (!taken && !dynamic_cast<const ZoneReachObjective*>(task.Get())) {
                 continue;
             }
             for (const Ref<MissionObjective>& next : task->children) {
+                if (!taken && dynamic_cast<const UseMachineObjective*>(next.Get())) {
+                    continue;
+                }
                 const bool tells = std::ranges::any_of(next->startSteps, [](const Ref<MissionAction>& step) {
                     return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
                 });
@@ -977,7 +985,28 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
             }
         }
     });
-    EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
+    EXPECT_GE(told, 6u) << "the cranes', the dozer's, the mixer's, the tipper's and the roller's trainings";
+}
+
+// A task that sends the player to pick a stage's place on the map counts that place alone: with no stage given, any
+// stage's place would do, and the company yard, which the map opens on, finished the roller's "tap the far south
+// plot" before the player had found the plot.
+TEST_F(ContentMissionsTest, APlaceToPickOnTheMapIsThatStagesPlaceAlone) {
+    std::size_t picks = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (const auto* pick = dynamic_cast<const NavigationTargetObjective*>(task.Get());
+                pick && pick->locationKind == static_cast<std::int32_t>(LocationKind::StageYard)) {
+                EXPECT_NE(pick->locationId, 0) << task->GetGameObject().Name() << ": " << task->GetTitle();
+                ++picks;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(picks, 1u) << "the roller's training";
 }
 
 // A training teaches the levers by name: each part that it asks the player to move comes with its stick and its key,
