@@ -860,6 +860,70 @@ TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
     EXPECT_GE(titles.size(), 1u) << "the west plot's site road";
 }
 
+// A roll names the key of the drum, and that the drum works only on the site's ground: a drum switched on before the
+// plot switched itself off again, and the task said only "Mark out the zone".
+TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
+    const auto titles =
+        TaskTitles([](const MissionObjective& task) { return typeid(task) == typeid(GroundMarkObjective); });
+    for (const auto& [name, title] : titles) {
+        EXPECT_NE(title.find(">T</color>"), std::string::npos) << name << ": " << title;
+        EXPECT_NE(title.find("site's ground"), std::string::npos) << name << ": " << title;
+    }
+    EXPECT_GE(titles.size(), 7u) << "the plots' pads and the yard's plot";
+}
+
+// A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
+// ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
+// under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and
+// no roller marks them: on the north plot's small yard they were a twentieth of the roll, half its slack. The east
+// plot's long floor keeps its cells: the edges are a smaller share of it, and its plan on them is what its roll was
+// worked out on (the edge cells that leave the roll leave its plan too, and the drum evens them otherwise).
+TEST_F(ContentMissionsTest, ARollAfterACutLeavesOutTheCutsWestAndSouthEdges) {
+    std::size_t rolls = 0;
+    for (const std::string& name : MissionNames()) {
+        if (name == "east_plot_floor") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        const std::vector<Ref<MissionObjective>> tasks = AllTasks(*mission);
+        for (const Ref<MissionObjective>& task : tasks) {
+            const auto* roll = dynamic_cast<const GroundMarkObjective*>(task.Get());
+            if (roll == nullptr) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& other : tasks) {
+                const auto* cut = dynamic_cast<const GroundLevelObjective*>(other.Get());
+                if (cut == nullptr || cut->tileWork.size() != roll->tileWork.size()) {
+                    continue;
+                }
+                for (std::size_t tile = 0; tile < roll->tileWork.size(); ++tile) {
+                    const std::vector<std::int32_t>& cutCells = cut->tileWork[tile].targetCells;
+                    if (cutCells.empty()) {
+                        continue;
+                    }
+                    std::int32_t minCol = kTileCells;
+                    std::int32_t minRow = kTileCells;
+                    for (const std::int32_t cell : cutCells) {
+                        minCol = std::min(minCol, cell % kTileCells);
+                        minRow = std::min(minRow, cell / kTileCells);
+                    }
+                    const auto onEdge = std::ranges::count_if(roll->tileWork[tile].targetCells, [&](std::int32_t cell) {
+                        return std::ranges::find(cutCells, cell) != cutCells.end() &&
+                               (cell % kTileCells == minCol || cell / kTileCells == minRow);
+                    });
+                    EXPECT_EQ(onEdge, 0u)
+                        << task->GetGameObject().Name() << " on the cut of " << other->GetGameObject().Name();
+                    ++rolls;
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(rolls, 3u) << "the north plot's yard, the far north pad and the east plot's floor";
+}
+
 // A grader's job shows the grader on its card and briefing, not the dozer that levels the other plots.
 TEST_F(ContentMissionsTest, EveryGradersJobShowsTheGraderOnItsCard) {
     std::size_t graders = 0;
