@@ -10,6 +10,7 @@
 #include "ground/containers/material_container_group.h"
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
+#include "locations/core/location_kind.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -34,6 +35,7 @@
 #include "missions/objectives/joint_range_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
 #include "missions/objectives/mission_objective.h"
+#include "missions/objectives/navigation_target_objective.h"
 #include "missions/objectives/placeholder_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
 #include "missions/objectives/use_machine_objective.h"
@@ -867,6 +869,70 @@ TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
     EXPECT_GE(titles.size(), 1u) << "the west plot's site road";
 }
 
+// A roll names the key of the drum, and that the drum works only on the site's ground: a drum switched on before the
+// plot switched itself off again, and the task said only "Mark out the zone".
+TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
+    const auto titles =
+        TaskTitles([](const MissionObjective& task) { return typeid(task) == typeid(GroundMarkObjective); });
+    for (const auto& [name, title] : titles) {
+        EXPECT_NE(title.find(">T</color>"), std::string::npos) << name << ": " << title;
+        EXPECT_NE(title.find("site's ground"), std::string::npos) << name << ": " << title;
+    }
+    EXPECT_GE(titles.size(), 7u) << "the plots' pads and the yard's plot";
+}
+
+// A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
+// ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
+// under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and
+// no roller marks them: on the north plot's small yard they were a twentieth of the roll, half its slack. The east
+// plot's long floor keeps its cells: the edges are a smaller share of it, and its plan on them is what its roll was
+// worked out on (the edge cells that leave the roll leave its plan too, and the drum evens them otherwise).
+TEST_F(ContentMissionsTest, ARollAfterACutLeavesOutTheCutsWestAndSouthEdges) {
+    std::size_t rolls = 0;
+    for (const std::string& name : MissionNames()) {
+        if (name == "east_plot_floor") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        const std::vector<Ref<MissionObjective>> tasks = AllTasks(*mission);
+        for (const Ref<MissionObjective>& task : tasks) {
+            const auto* roll = dynamic_cast<const GroundMarkObjective*>(task.Get());
+            if (roll == nullptr) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& other : tasks) {
+                const auto* cut = dynamic_cast<const GroundLevelObjective*>(other.Get());
+                if (cut == nullptr || cut->tileWork.size() != roll->tileWork.size()) {
+                    continue;
+                }
+                for (std::size_t tile = 0; tile < roll->tileWork.size(); ++tile) {
+                    const std::vector<std::int32_t>& cutCells = cut->tileWork[tile].targetCells;
+                    if (cutCells.empty()) {
+                        continue;
+                    }
+                    std::int32_t minCol = kTileCells;
+                    std::int32_t minRow = kTileCells;
+                    for (const std::int32_t cell : cutCells) {
+                        minCol = std::min(minCol, cell % kTileCells);
+                        minRow = std::min(minRow, cell / kTileCells);
+                    }
+                    const auto onEdge = std::ranges::count_if(roll->tileWork[tile].targetCells, [&](std::int32_t cell) {
+                        return std::ranges::find(cutCells, cell) != cutCells.end() &&
+                               (cell % kTileCells == minCol || cell / kTileCells == minRow);
+                    });
+                    EXPECT_EQ(onEdge, 0u)
+                        << task->GetGameObject().Name() << " on the cut of " << other->GetGameObject().Name();
+                    ++rolls;
+                }
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(rolls, 3u) << "the north plot's yard, the far north pad and the east plot's floor";
+}
+
 // A grader's job shows the grader on its card and briefing, not the dozer that levels the other plots.
 TEST_F(ContentMissionsTest, EveryGradersJobShowsTheGraderOnItsCard) {
     std::size_t graders = 0;
@@ -967,17 +1033,23 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
     }
 }
 
-// A machine training goes on as soon as the machine is in the player's hands: the task that follows the taking is
-// told as it starts, so that the player is not left at the machine to find the next step on the job's page (the
-// cranes' outriggers were set down by a Work that nothing named).
-TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine) {
+// A machine training goes on as soon as the machine is in the player's hands or at the place it was brought to: the
+// task that follows is told as it starts, so that the player is not left at the machine to find the next step on the
+// job's page (the cranes' outriggers were set down by a Work that nothing named, and the roller stood on the far
+// south plot with nothing to say that Work and Drive were still to come). A machine brought onto a stand is taken
+// there, where the player has it already.
+TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingOrBringingTheMachine) {
     std::size_t told = 0;
     ForEachTraining([&](const std::vector<Ref<MissionObjective>>& tasks) {
         for (const Ref<MissionObjective>& task : tasks) {
-            if (!dynamic_cast<const UseMachineObjective*>(task.Get())) {
+            const bool taken = dynamic_cast<const UseMachineObjective*>(task.Get()) != nullptr;
+            if (!taken && !dynamic_cast<const ZoneReachObjective*>(task.Get())) {
                 continue;
             }
             for (const Ref<MissionObjective>& next : task->children) {
+                if (!taken && dynamic_cast<const UseMachineObjective*>(next.Get())) {
+                    continue;
+                }
                 const bool tells = std::ranges::any_of(next->startSteps, [](const Ref<MissionAction>& step) {
                     return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
                 });
@@ -986,7 +1058,28 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingTheMachine
             }
         }
     });
-    EXPECT_GE(told, 5u) << "the cranes', the dozer's, the mixer's and the tipper's trainings";
+    EXPECT_GE(told, 6u) << "the cranes', the dozer's, the mixer's, the tipper's and the roller's trainings";
+}
+
+// A task that sends the player to pick a stage's place on the map counts that place alone: with no stage given, any
+// stage's place would do, and the company yard, which the map opens on, finished the roller's "tap the far south
+// plot" before the player had found the plot.
+TEST_F(ContentMissionsTest, APlaceToPickOnTheMapIsThatStagesPlaceAlone) {
+    std::size_t picks = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+            if (const auto* pick = dynamic_cast<const NavigationTargetObjective*>(task.Get());
+                pick && pick->locationKind == static_cast<std::int32_t>(LocationKind::StageYard)) {
+                EXPECT_NE(pick->locationId, 0) << task->GetGameObject().Name() << ": " << task->GetTitle();
+                ++picks;
+            }
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(picks, 1u) << "the roller's training";
 }
 
 // A training teaches the levers by name: each part that it asks the player to move comes with its stick and its key,
