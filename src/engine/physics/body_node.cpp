@@ -351,7 +351,7 @@ void BodyNode::Teleport() {
     if (!inWorld) {
         return;
     }
-    kinematicTarget.reset();
+    moveTarget.reset();
     const btTransform pose = ToBullet(GetTransform().Position(), GetTransform().Rotation());
     SetWorldPose(pose, false);
     previousPosition = GetTransform().Position();
@@ -362,23 +362,24 @@ void BodyNode::Teleport() {
     }
 }
 
-void BodyNode::MoveTo(const Vector3& position, const Quaternion& rotation) {
+void BodyNode::MoveTo(const std::optional<Vector3>& position, const std::optional<Quaternion>& rotation) {
     if (!inWorld) {
         return;
     }
-    if (!owner.IsKinematic()) {
-        GetTransform().SetPositionAndRotation(position, rotation);
-        return;
-    }
-    kinematicTarget = ToBullet(position, rotation.Normalized()) * objectToBody;
-    travelling = true;
+    // A kinematic body travels from where it stands; a dynamic one may be sent on one part of its pose, then the
+    // other, before the step takes it in.
+    const btTransform from =
+        (owner.IsKinematic() || !moveTarget ? body->getWorldTransform() : *moveTarget) * bodyToObject;
+    const Quaternion turn = rotation.value_or(FromBullet(from.getRotation()));
+    moveTarget = ToBullet(position.value_or(FromBullet(from.getOrigin())), turn.Normalized()) * objectToBody;
+    travelling = owner.IsKinematic();
     Stir();
     PhysicsSystem::Get().Wake(*body);
 }
 
 void BodyNode::FollowParent() {
     if (inWorld && owner.IsKinematic() && !travelling) {
-        kinematicTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
+        moveTarget = ToBullet(GetTransform().Position(), GetTransform().Rotation()) * objectToBody;
         Stir();
     }
 }
@@ -443,10 +444,10 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
         standing = ChangedPlaces::StandingOf(*body);
     }
-    const bool awake = !sleptBeforeStep || kinematicTarget;
+    const bool awake = !sleptBeforeStep || moveTarget;
     // Whether this pass leaves a kinematic body as it found it, which it tells when it is done.
     bool stood = owner.IsKinematic() && depth == 0 && sleptBeforeStep == sleptBefore && !sleptBeforeStep &&
-                 !kinematicTarget && !travelling && !travelled && triggersAwake == awake;
+                 !moveTarget && !travelling && !travelled && triggersAwake == awake;
     if (triggersAwake != awake) {
         triggersAwake = awake;
         for (ColliderNode* collider : colliders) {
@@ -471,15 +472,15 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     if (owner.IsKinematic()) {
         CountStillStep(stood);
         travelled = std::exchange(travelling, false);
-        if (kinematicTarget) {
+        if (moveTarget) {
             // A kinematic body's box is always made from its pose: set where it stands (riding on a parent at rest),
             // it changes nothing that a ray finds.
-            const bool moves = *kinematicTarget != body->getWorldTransform();
+            const bool moves = *moveTarget != body->getWorldTransform();
             std::optional<ChangedPlaces::Standing> before;
             if (moves) {
                 before = ChangedPlaces::StandingOf(*body);
             }
-            body->setWorldTransform(*kinematicTarget);
+            body->setWorldTransform(*moveTarget);
             // Set where it stands, awake and in the step, its box is what the broad phase holds, which the step's own
             // pass over the awake bodies brings up to date after this one: nothing changes before that pass.
             if (moves || !body->isActive() || SplitSolverWorld::RestsOut(*body)) {
@@ -489,9 +490,18 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
                 }
                 PhysicsSystem::Get().NoteWorldChange();
             }
-            kinematicTarget.reset();
+            moveTarget.reset();
         }
         return;
+    }
+    if (moveTarget) {
+        // Sent there by `MoveTo`, it is set there as the step begins, kept where it stood before for drawing between
+        // the steps; the step's own pass over the awake bodies gives it its box.
+        body->setWorldTransform(*moveTarget);
+        body->setInterpolationWorldTransform(*moveTarget);
+        moveTarget.reset();
+        poseAtRest = false;
+        PhysicsSystem::Get().NoteWorldChange();
     }
     if (!body->isActive()) {
         return;

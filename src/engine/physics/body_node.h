@@ -65,8 +65,9 @@ public:
     void Teleport();
     /// A trigger of this body was nudged: its triggers are set again before the next step.
     void NudgeTriggers();
-    /// A kinematic body travels there in the next step; a dynamic one is teleported.
-    void MoveTo(const Vector3& position, const Quaternion& rotation);
+    /// The body goes there in the next step: a kinematic one travels there through it, a dynamic one is set there as
+    /// it begins. What is not given is where it was last sent for that step, or where it stands.
+    void MoveTo(const std::optional<Vector3>& position, const std::optional<Quaternion>& rotation);
     /// A body above this one was moved by the solver: a kinematic one follows in the next step.
     void FollowParent();
 
@@ -91,7 +92,7 @@ public:
     /// is not drawn between steps is never written asleep, so its pose counts as at rest there too, while it does not
     /// interpolate.
     bool StepLeavesAsIs() const {
-        return sleptBeforeStep && (poseAtRest || !Interpolates()) && triggersAwake == false && !kinematicTarget &&
+        return sleptBeforeStep && (poseAtRest || !Interpolates()) && triggersAwake == false && !moveTarget &&
                velocityBeforeStep == Vector3();
     }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
@@ -143,7 +144,8 @@ private:
     Quaternion previousRotation;
     /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
     std::optional<btTransform> previousKeptFrom;
-    std::optional<btTransform> kinematicTarget;
+    /// Where `MoveTo` sent the body, taken in by its next step.
+    std::optional<btTransform> moveTarget;
     /// Moved by `MoveTo` in this step: its transform follows afterwards.
     bool travelled = false;
     bool travelling = false;

@@ -14,6 +14,7 @@
 #include "engine_api/resources/content_node.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -541,6 +542,69 @@ btBoxShape BoxShape(const OrientedBox& box) {
     return btBoxShape(ToBullet(Vector3::Max(Vector3::Abs(box.halfExtents), Vector3::One() * 1e-4f)));
 }
 
+/// How a box stands against a shape of an object that the world's test of the pair walks child by child.
+enum class BoxMeeting { Touches, Clear, Undecided };
+
+/// Whether the solver's test of two boxes finds them overlapping deeper than a touch.
+struct DeepPoint final : btDiscreteCollisionDetectorInterface::Result {
+    bool deep = false;
+
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        deep = deep || !(depth > -kTouch);
+    }
+};
+
+/// Whether the box `probe` at `probePose`, with bounds from `low` to `high`, meets `shape` at `pose` as the world's
+/// test of the two finds it, with the same test of each pair of boxes on the same poses: only a child whose bounds meet
+/// the probe's, and only the boxes that are in `counted`, each by the collider that the test would name for it (its own
+/// shape's, or the nearest above it, `owner`). Undecided where it comes to a shape that is neither a box nor a compound
+/// without a tree of its children's bounds, as the world's test is then not the same: that test decides.
+template <typename Counted>
+BoxMeeting BoxMeets(const btBoxShape& probe, const btTransform& probePose, const btVector3& low, const btVector3& high,
+                    const btCollisionShape& shape, const btTransform& pose, const ColliderNode* owner,
+                    const Counted& counted) {
+    if (const auto* own = static_cast<const ColliderNode*>(shape.getUserPointer())) {
+        owner = own;
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        if (!owner || !counted(*owner)) {
+            return BoxMeeting::Clear;
+        }
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = pose;
+        input.m_transformB = probePose;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        DeepPoint result;
+        btBoxBoxDetector(static_cast<const btBoxShape*>(&shape), &probe).getClosestPoints(input, result, nullptr);
+        return result.deep ? BoxMeeting::Touches : BoxMeeting::Clear;
+    }
+    if (!shape.isCompound() || static_cast<const btCompoundShape&>(shape).getDynamicAabbTree()) {
+        return BoxMeeting::Undecided;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    BoxMeeting meeting = BoxMeeting::Clear;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& child = *compound.getChildShape(i);
+        const btTransform childPose = pose * compound.getChildTransform(i);
+        btVector3 childLow;
+        btVector3 childHigh;
+        child.getAabb(childPose, childLow, childHigh);
+        if (!TestAabbAgainstAabb2(childLow, childHigh, low, high)) {
+            continue;
+        }
+        const BoxMeeting met = BoxMeets(probe, probePose, low, high, child, childPose, owner, counted);
+        if (met == BoxMeeting::Touches) {
+            return met;
+        }
+        if (met == BoxMeeting::Undecided) {
+            meeting = met;
+        }
+    }
+    return meeting;
+}
+
 std::vector<Ref<Collider>> Owners(const std::vector<const ColliderNode*>& colliders) {
     std::vector<Ref<Collider>> owners;
     for (const ColliderNode* collider : colliders) {
@@ -664,11 +728,20 @@ bool Physics::OverlapBoxTouches(const OrientedBox& box, const GameObject& object
         const Ref<Rigidbody> attached = owner.AttachedRigidbody();
         return &owner.GetGameObject() == &object || (attached && &attached->GetGameObject() == &object);
     };
+    const auto counted = [&](const ColliderNode& collider) { return sight.Sees(collider) && belongs(&collider); };
     // Each as the world's test of all that the box overlaps tests it: only where its bounds tree keeps it within the
-    // box's bounds.
+    // box's bounds. A body's compound of boxes is walked here as that test walks it, without the test's set-up for
+    // each pair of shapes, and only until a box is met.
     const auto touches = [&](btCollisionObject& holder) {
         if (!HeldWithin(holder, low, high) || !sight.MaySee(holder)) {
             return false;
+        }
+        if (const btCollisionShape& whole = *holder.getCollisionShape(); whole.isCompound()) {
+            const BoxMeeting met = BoxMeets(shape, probe.getWorldTransform(), low, high, whole,
+                                            holder.getWorldTransform(), nullptr, counted);
+            if (met != BoxMeeting::Undecided) {
+                return met == BoxMeeting::Touches;
+            }
         }
         Overlaps overlaps(sight, probe);
         world.contactPairTest(&probe, &holder, overlaps);

@@ -122,14 +122,14 @@ Quaternion Rigidbody::Rotation() const {
 void Rigidbody::MovePosition(const Vector3& position) {
     if (Accept(position.IsFinite(), "a position that is not finite")) {
         PhysicsSystem::Get().Flush();
-        node->MoveTo(position, node->Rotation());
+        node->MoveTo(position, std::nullopt);
     }
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
     if (Accept(rotation.IsFinite(), "a rotation that is not finite")) {
         PhysicsSystem::Get().Flush();
-        node->MoveTo(node->Position(), rotation);
+        node->MoveTo(std::nullopt, rotation);
     }
 }
 

@@ -54,7 +54,9 @@ public:
     /// The pose in the simulation, never interpolated.
     Vector3 Position() const;
     Quaternion Rotation() const;
-    /// A kinematic body travels there in the next step and carries what lies on it; a dynamic one is teleported.
+    /// The body goes there in the next step: a kinematic one travels there and carries what lies on it, a dynamic one
+    /// is set there as the step begins and drawn on its way there if it interpolates. Until then it stands where it
+    /// stood, for queries as for `Position` and `Rotation`.
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);
 

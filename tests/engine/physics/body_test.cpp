@@ -175,6 +175,66 @@ TEST_F(Bodies, KinematicBodiesTravelAndCarryWhatLiesOnThem) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.75f, 0.02f);
 }
 
+TEST_F(Bodies, ADynamicBodySentOnIsSetThereAsTheNextStepBeginsAndKeepsItsVelocity) {
+    Physics::SetGravity({});
+    GameObject& car = Crate("Car", {0, 0, 0});
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    const Quaternion turned = Quaternion::Euler(0, 30, 0);
+    const float step = Time::FixedDeltaTime();
+    struct Case {
+        std::string send;
+        std::function<void()> make;
+        Vector3 position; // where the step begins
+        Quaternion rotation;
+    };
+    const Case cases[] = {
+        {"turned, then lifted", [&] { body.MoveRotation(turned), body.MovePosition({0, 2, 0}); }, {0, 2, 0}, turned},
+        {"lifted, then turned", [&] { body.MovePosition({0, 3, 0}), body.MoveRotation(turned); }, {0, 3, 0}, turned},
+        {"sent, then written",
+         [&] { body.MovePosition({0, 5, 0}), car.GetTransform().SetPosition({0, 1, 0}); },
+         {0, 1, 0},
+         Quaternion()},
+        {"written, then sent",
+         [&] { car.GetTransform().SetPosition({0, 7, 0}), body.MovePosition({0, 4, 0}); },
+         {0, 4, 0},
+         Quaternion()},
+    };
+    for (const Case& each : cases) {
+        car.GetTransform().SetPositionAndRotation({}, Quaternion());
+        body.SetVelocity({2, 0, 0});
+        body.SetAngularVelocity({});
+        RunFixedSteps(1);
+        const Vector3 stood = body.Position();
+        const Quaternion stoodTurned = body.Rotation();
+        each.make();
+        if (each.send.starts_with("turned") || each.send.starts_with("lifted")) {
+            EXPECT_EQ(body.Position(), stood) << each.send << ": it stands where it stood until the step";
+            EXPECT_EQ(body.Rotation(), stoodTurned) << each.send;
+            EXPECT_EQ(car.GetTransform().Position(), stood) << each.send;
+        }
+        RunFixedSteps(1);
+        EXPECT_NEAR(Vector3::Distance(body.Position(), each.position + Vector3(2 * step, 0, 0)), 0, 1e-4f) << each.send;
+        EXPECT_NEAR(Quaternion::Angle(body.Rotation(), each.rotation), 0, 0.01f) << each.send;
+        EXPECT_NEAR(Vector3::Distance(car.GetTransform().Position(), body.Position()), 0, 1e-5f) << each.send;
+        EXPECT_NEAR(body.Velocity().x, 2, 1e-4f) << each.send << ": it keeps its velocity";
+    }
+}
+
+TEST_F(Bodies, ASleepingBodySentOnWakesAndIsSetThereByTheNextStep) {
+    Crate("Ground", {0, -1, 0}).GetTransform().SetLocalScale({20, 1, 20});
+    GameObject& crate = Crate("Crate", {0, 0.01f, 0});
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    RunSeconds(4);
+    ASSERT_TRUE(body.IsSleeping());
+    body.MoveRotation(Quaternion::Euler(0, 40, 0));
+    body.MovePosition({3, 0.01f, 0});
+    EXPECT_FALSE(body.IsSleeping());
+    RunFixedSteps(1);
+    EXPECT_NEAR(body.Position().x, 3, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(body.Rotation(), Quaternion::Euler(0, 40, 0)), 0, 0.1f);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 3, 1e-3f) << "its transform follows";
+}
+
 TEST_F(Bodies, ABodyBelowAnotherIsWrittenAfterItWhicheverCameFirst) {
     Physics::SetGravity({});
     // The lowest body is made first and the top one last, so that each comes before its parent's among the bodies.

@@ -365,6 +365,92 @@ TEST_F(Queries, ABoxTouchesAnObjectWhereTheOverlapOfAllWouldFindOneOfItsCollider
     EXPECT_TRUE(Physics::OverlapBoxTouches(atGate, gate, all));
 }
 
+TEST_F(Queries, ABoxTouchesABodyOfBoxesWhereTheOverlapOfAllFindsOneOfThem) {
+    // Three cars askew, each of a shell, a disabled twin, a trigger and a roof turned on three axes on another layer,
+    // one that also holds a ball; a kerb alone. Boxes anywhere near them, and boxes set flush against a face of a
+    // shell, from a little apart to a little into it, about the depth that counts as a touch.
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<BoxCollider>> shells;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& car = GameObject::Create("Car");
+        car.GetTransform().SetPositionAndRotation({i * 6.0f, 0.3f * i, 0},
+                                                  Quaternion::Euler({i * 7.0f, 20.0f + i * 35, i * 3.0f}));
+        BoxCollider& shell = car.AddComponent<BoxCollider>();
+        shell.SetSize({1.7f, 1.15f, 3.9f});
+        shell.SetCenter({0, 0.875f, 0});
+        BoxCollider& twin = car.AddComponent<BoxCollider>();
+        twin.SetSize({1.6f, 1.15f, 3.8f});
+        twin.SetEnabled(false);
+        car.AddComponent<Rigidbody>().useGravity = false;
+        GameObject& roof = Box("Roof", {0, 0, 0}, 4);
+        roof.GetTransform().SetParent(car.GetTransform(), false);
+        roof.GetTransform().SetLocalPositionAndRotation({0.1f, 1.7f, -0.4f}, Quaternion::Euler({8, 25, 5}));
+        roof.GetTransform().SetLocalScale({1.2f, 0.4f, 1.8f});
+        BoxCollider& sensor = car.AddComponent<BoxCollider>();
+        sensor.SetTrigger(true);
+        sensor.SetCenter({0, 0.5f, 2.6f});
+        if (i == 2) {
+            GameObject& ball = GameObject::Create("Ball", car.GetTransform());
+            ball.GetTransform().SetLocalPosition({0, 0.6f, -2.4f});
+            ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+        }
+        objects.emplace_back(&car);
+        objects.emplace_back(&roof);
+        shells.emplace_back(&shell);
+    }
+    objects.emplace_back(&Box("Kerb", {3, 0, 4}));
+    RunFrames();
+    const auto foundByAll = [](const OrientedBox& box, const GameObject& object, QueryFilter filter) {
+        return std::ranges::any_of(Physics::OverlapBox(box, filter), [&object](const Ref<Collider>& hit) {
+            const Ref<Rigidbody> attached = hit->AttachedRigidbody();
+            return &hit->GetGameObject() == &object || (attached && &attached->GetGameObject() == &object);
+        });
+    };
+    const QueryFilter filters[] = {QueryFilter::Solid(LayerMask::All()),
+                                   QueryFilter(LayerMask::All(), QueryTriggerInteraction::Collide),
+                                   QueryFilter::Solid(LayerMask::Of(0))};
+    int touches = 0;
+    int flush = 0;
+    int flushTouches = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 half(0.2f + std::abs(unit(random)) * 1.3f, 0.2f + std::abs(unit(random)) * 0.8f,
+                           0.2f + std::abs(unit(random)) * 1.3f);
+        OrientedBox box;
+        const bool flat = i % 2 == 0;
+        if (i % 3 == 0) {
+            // Flush against one face of a shell, turned with it, from 0.3 mm apart to 0.3 mm into it.
+            const BoxCollider& shell = *shells[static_cast<std::size_t>(i / 3) % shells.size()];
+            const Transform& car = shell.GetTransform();
+            const int axis = (i / 9) % 3;
+            const float side = (i / 27) % 2 == 0 ? 1.0f : -1.0f;
+            Vector3 offset(unit(random) * 0.5f, 0.875f + unit(random) * 0.3f, unit(random) * 1.5f);
+            const Vector3 shellHalf = shell.Size() / 2;
+            offset[axis] = (axis == 1 ? 0.875f : 0.0f) + side * (shellHalf[axis] + half[axis] + unit(random) * 3e-4f);
+            box = {car.TransformPoint(offset), half, car.Rotation()};
+            ++flush;
+        } else {
+            box = {Vector3(unit(random) * 9 + 6, unit(random) * 2.5f + 1, unit(random) * 6), half,
+                   flat ? Quaternion::Euler({0, unit(random) * 180, 0})
+                        : Quaternion::Euler({unit(random) * 180, unit(random) * 180, unit(random) * 180})};
+        }
+        for (const Ref<GameObject>& object : objects) {
+            for (const QueryFilter& filter : filters) {
+                const bool touched = Physics::OverlapBoxTouches(box, *object, filter);
+                ASSERT_EQ(touched, foundByAll(box, *object, filter))
+                    << object->Name() << " box " << i << " filter " << (&filter - filters) << " found "
+                    << testing::PrintToString(Names(Physics::OverlapBox(box, filter)));
+                touches += touched;
+                flushTouches += touched && i % 3 == 0;
+            }
+        }
+    }
+    EXPECT_GT(touches, 1500);
+    EXPECT_GT(flushTouches, flush / 4) << "the flush boxes are touches and not";
+    EXPECT_LT(flushTouches, flush * 3);
+}
+
 TEST_F(Queries, ASphereCastPassesOverTheCollidersItStartsInAndMeetsTheOthersOfTheirBody) {
     // A car whose cast sets out half in its own boot, the way into it: the boot is passed over, its roof box farther
     // along is met, and past the car a crate of another layer is seen only by a cast that is told of that layer.
