@@ -514,6 +514,9 @@ void BodyNode::AfterStep() {
         NoteStepMove();
     }
     if (!body->isActive()) {
+        if (!sleptBeforeStep) {
+            PhysicsSystem::Get().NoteBodyFellAsleep();
+        }
         return;
     }
     if (std::exchange(sleptBeforeStep, false)) {
