@@ -524,6 +524,9 @@ void BodyNode::AfterStep() {
         NoteStepMove();
     }
     if (!body->isActive()) {
+        if (!sleptBeforeStep) {
+            PhysicsSystem::Get().NoteBodyFellAsleep();
+        }
         return;
     }
     if (std::exchange(sleptBeforeStep, false)) {

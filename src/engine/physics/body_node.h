@@ -95,6 +95,13 @@ public:
         return sleptBeforeStep && (poseAtRest || !Interpolates()) && triggersAwake == false && !moveTarget &&
                velocityBeforeStep == Vector3();
     }
+    /// A dynamic body asleep in the solver's step as `StepLeavesAsIs` has it, noted where it stands, its pose before
+    /// the step kept from where it stands and no steps of settling left: each pass of a step that it sleeps through
+    /// leaves it as it is.
+    bool SleepsAsIs() const {
+        return IsDynamic() && !body->isActive() && StepLeavesAsIs() && settlingSteps == 0 && standing &&
+               (poseAtRest || (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()));
+    }
     /// A kinematic body that `MoveTo` sent on, whose transform must follow after the step.
     bool Travelled() const { return travelled; }
     /// A kinematic body at the top, with no trigger of its own, whose last two steps' passes found it as they left it:

@@ -94,6 +94,7 @@ void PhysicsSystem::Remove(BodyNode& body) {
     std::erase(bodies, &body);
     std::erase(stepping, &body);
     std::erase(restingUnblended, &body);
+    std::erase(sleepers, &body);
     steppingAt.reset();
     std::erase(queuedBodies, &body);
 }
@@ -172,6 +173,8 @@ int PhysicsSystem::BodiesRestingOut() const {
 
 void PhysicsSystem::KeepEveryBodyInStep() {
     world->World().KeepEveryBodyInStep();
+    keepsSleepers = true;
+    steppingAt.reset();
 }
 
 void PhysicsSystem::Queue(BodyNode& body) {
@@ -333,6 +336,10 @@ WheelsUntouched PhysicsSystem::LastCastsUntouched(const Wheel* first, const Whee
 }
 
 void PhysicsSystem::FinishStep() {
+    // A body left out asleep that the step woke, as a body awake beside it touched it, is walked from here on.
+    if (std::ranges::any_of(sleepers, [](const BodyNode* body) { return body->Body().isActive(); })) {
+        steppingAt.reset();
+    }
     WritePoses(1);
     for (BodyNode* body : SteppingBodies()) {
         body->AfterStep();
@@ -384,14 +391,17 @@ void PhysicsSystem::WritePoses(float blend) {
 
 const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
     const std::uint64_t changes = world->World().RestChanges();
-    if (steppingAt == changes) {
+    if (steppingAt == changes && (sleepers.empty() || sleepersAt == wakes)) {
         return stepping;
     }
     // Made again after a change of the bodies resting out, and at each step until each of them has stood through a
-    // pass. Within a step it stands: a body that settles in one of its passes is walked by the others too, which
-    // leave it as they find it.
+    // pass; likewise for the bodies asleep in the solver's step, and after a wake while any of those is left out.
+    // Within a step it stands but for a body left out asleep that the solver woke: a body that settles in one of its
+    // passes is walked by the others too, which leave it as they find it.
     stepping.clear();
     restingUnblended.clear();
+    sleepers.clear();
+    sleepersAt = wakes;
     bool settling = false;
     for (BodyNode* body : bodies) {
         if (!body->InWorld()) {
@@ -402,7 +412,17 @@ const std::vector<BodyNode*>& PhysicsSystem::SteppingBodies() {
             continue; // until it is stirred
         }
         if (!SplitSolverWorld::RestsOut(body->Body())) {
-            stepping.push_back(body);
+            if (keepsSleepers || !body->SleepsAsIs()) {
+                stepping.push_back(body);
+                // Asleep, it is left out once a pass has found it so.
+                settling = settling || (!keepsSleepers && body->IsDynamic() && !body->Body().isActive());
+                continue;
+            }
+            sleepers.push_back(body);
+            body->SetLeftOut(true); // a stir puts it back
+            if (!body->PoseAtRest()) {
+                restingUnblended.push_back(body);
+            }
         } else if (!body->StepLeavesAsIs()) {
             stepping.push_back(body);
             settling = true;

@@ -75,6 +75,8 @@ public:
     void NoteBodyCameOrWent() { steppingAt.reset(); }
     /// A kinematic body came to stand still (`BodyNode::StandsStill`): the passes leave it out from the next step.
     void NoteBodyStandingStill() { bodiesCameToStand = true; }
+    /// A dynamic body fell asleep in the step: the passes leave it out once they have found it so.
+    void NoteBodyFellAsleep() { bodiesCameToStand = true; }
     /// How many sleeping bodies were woken so far. When the count is `count` still and nothing waits to be brought
     /// into the world, every body found asleep at `count` sleeps on: a component that waits on a sleeping body asks
     /// its body again only after a wake.
@@ -149,11 +151,18 @@ private:
     /// The bodies that `stepping` leaves out though their poses were never written at rest, since they do not
     /// interpolate: the list is made again when one of them comes to.
     std::vector<BodyNode*> restingUnblended;
+    /// The bodies asleep in the solver's step that `stepping` leaves out (`BodyNode::SleepsAsIs`), and the count of
+    /// wakes when it was made: it is made again after any wake, and after a step that woke one of them.
+    std::vector<BodyNode*> sleepers;
+    std::uint64_t sleepersAt = 0;
+    /// Whether `stepping` keeps the bodies asleep in the solver's step, as it does while every body stays in it.
+    bool keepsSleepers = false;
     /// The world's count of rest changes when `stepping` was made; none when it is to be made again.
     std::optional<std::uint64_t> steppingAt;
     /// Whether `stepping` holds bodies resting out that have not stood through a pass: it is made again next step.
     bool steppingSettles = false;
-    /// Whether a body came to stand still since `stepping` was made: it is made again before the next step.
+    /// Whether a body came to stand still or fell asleep since `stepping` was made: it is made again before the next
+    /// step.
     bool bodiesCameToStand = false;
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;

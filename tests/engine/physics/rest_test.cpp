@@ -145,5 +145,72 @@ TEST_F(Resting, ABodyRestingOutOfTheStepComesBackForWhateverWouldWakeItAsIfItHad
     }
 }
 
+TEST_F(Resting, ABodyAsleepBesideAJointIsLeftOutOfThePassesAndComesBackForWhateverWakesItAsIfItWereWalked) {
+    struct Cause {
+        std::string name;
+        std::function<void(test::Machine&, std::vector<Ref<Rigidbody>>&)> apply;
+    };
+    const std::vector<Cause> causes{
+        {"sleeping on", [](test::Machine&, std::vector<Ref<Rigidbody>>&) {}},
+        {"struck by a falling crate",
+         [](test::Machine&, std::vector<Ref<Rigidbody>>& bodies) {
+             bodies.push_back(Crate("Falling", {1, 4, -2.5f}).AddComponent<Rigidbody>());
+         }},
+        {"its bucket woken",
+         [](test::Machine& machine, std::vector<Ref<Rigidbody>>&) { machine.links.back().body->WakeUp(); }},
+        {"its boom driven", [](test::Machine& machine, std::vector<Ref<Rigidbody>>&) { machine.links[1].Move(0.2f); }},
+        {"its chassis pushed",
+         [](test::Machine& machine, std::vector<Ref<Rigidbody>>&) {
+             machine.chassis->AddForce({0, 0, 20}, ForceMode::Impulse);
+         }},
+        {"its load set down",
+         [](test::Machine& machine, std::vector<Ref<Rigidbody>>&) {
+             machine.load->GetTransform().SetPosition(machine.load->GetTransform().Position() + Vector3{0, -0.2f, 0});
+         }},
+    };
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        std::vector<float> tracks[2];
+        for (const bool walked : {true, false}) {
+            RestartEngine();
+            if (walked) {
+                engine::PhysicsSystem::Get().KeepEveryBodyInStep();
+            }
+            test::MakeGround(40);
+            test::Machine machine = test::MakeDigger({0, 1.2f, 0});
+            std::vector<Ref<Rigidbody>> bodies{*machine.chassis, *machine.load};
+            for (const test::Link& link : machine.links) {
+                bodies.emplace_back(*link.body);
+            }
+            for (const Ref<Rigidbody>& body : bodies) {
+                body->drag = 0.5f; // which each step before the solver's applies to a body awake
+            }
+            RunSeconds(8);
+            for (const Ref<Rigidbody>& body : bodies) {
+                ASSERT_TRUE(body->IsSleeping());
+            }
+            ASSERT_EQ(engine::PhysicsSystem::Get().BodiesRestingOut(), 0) << "a jointed body stays in the step";
+            cause.apply(machine, bodies);
+            // The poses that the passes write, drawn between steps, with the solver's own and the bodies' sleep.
+            std::vector<float>& track = tracks[walked ? 0 : 1];
+            for (int frame = 0; frame < 90; ++frame) {
+                RunFrames(1);
+                for (const Ref<Rigidbody>& body : bodies) {
+                    const Transform& transform = body->GetTransform();
+                    const Vector3 shown = transform.Position();
+                    const Quaternion turned = transform.Rotation();
+                    const Vector3 position = body->Position();
+                    const Vector3 velocity = body->Velocity();
+                    track.insert(track.end(), {shown.x, shown.y, shown.z, turned.x, turned.y, turned.z, turned.w,
+                                               position.x, position.y, position.z, velocity.x, velocity.y, velocity.z,
+                                               body->IsSleeping() ? 1.0f : 0.0f});
+                }
+            }
+        }
+        ASSERT_EQ(tracks[0].size(), tracks[1].size());
+        EXPECT_TRUE(tracks[0] == tracks[1]) << "every frame the same as with every body walked by every pass";
+    }
+}
+
 } // namespace
 } // namespace sitework
