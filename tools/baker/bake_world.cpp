@@ -593,14 +593,21 @@ private:
         }
         CellBuild& build = CellAt(site.at.x, site.at.y);
         const auto nearHeight = [&](float x, float z) {
+            const bool rim = x == low.x || x == high.x || z == low.y || z == high.y;
+            bool open = false;
             float share = 1;
             for (const GroundCover* cover : own) {
                 const float off =
                     std::max({cover->min.x - x, x - cover->max.x, cover->min.y - z, z - cover->max.y, 0.0f});
                 share = std::min(share, off / kCoverRing);
+                // Where a ring reaches the pad's rim, the land under the pad is left out: the rim comes down to the
+                // land outside, which would see through a slit under a rim that stood over it.
+                open = open || (rim && x >= cover->holeMin.x && x <= cover->holeMax.x && z >= cover->holeMin.y &&
+                                z <= cover->holeMax.y);
             }
             const float land = GroundHeight(town, x, z);
-            return land + share * (std::max(land, LandMeshHeight(x, z, kGroundQuads)) + kPadLift - land);
+            const float over = std::max(land, LandMeshHeight(x, z, kGroundQuads));
+            return open ? over : land + share * (over + kPadLift - land);
         };
         build.ground.SetColor(kPlotEarth);
         LayLattice(build.ground, low, high, kPadStep, nearHeight, [&](Vector2 middle) {

@@ -54,6 +54,10 @@ InstancedPropRenderer::InstancedPropRenderer()
 
 InstancedPropRenderer::~InstancedPropRenderer() {
     ReleaseBuffers();
+    // The crowns go with the cells that listed them, also when the world goes without being switched off.
+    if (!cells.empty()) {
+        CameraObstacles::Clear();
+    }
 }
 
 Routine InstancedPropRenderer::LoadRoutine() {

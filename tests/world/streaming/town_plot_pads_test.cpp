@@ -17,8 +17,8 @@ namespace sitework {
 namespace {
 
 /// A building plot of the town (content/world/town.world.yaml) and the square of the ground tiles' grid that its jobs
-/// lay their ground on (content/scenes/game.scene.yaml): the west plot on the level plain, the far north one on the
-/// land that rises toward the town's edge.
+/// lay their ground on (content/scenes/game.scene.yaml): three on the level plain, three on the land that rises toward
+/// the town's edge.
 struct Plot {
     const char* name;
     Vector2 min;
@@ -26,8 +26,9 @@ struct Plot {
     IntPoint tile;
 };
 constexpr Plot kPlots[] = {
-    {"west", {-180, 115}, {-120, 165}, {-6, 5}},
-    {"far north", {110, 335}, {190, 405}, {5, 14}},
+    {"west", {-180, 115}, {-120, 165}, {-6, 5}},           {"north", {130, 125}, {190, 175}, {6, 5}},
+    {"south", {-235, -180}, {-165, -120}, {-8, -7}},       {"east", {345, 70}, {415, 130}, {15, 3}},
+    {"far south", {-420, -365}, {-340, -295}, {-16, -14}}, {"far north", {110, 335}, {190, 405}, {5, 14}},
 };
 constexpr float kCellSize = 150;
 
@@ -60,6 +61,25 @@ std::optional<Top> TopOf(const MeshData& mesh, float x, float z) {
         }
     }
     return top;
+}
+
+/// The heights of every surface that a mesh draws over a point of the ground.
+void SurfacesOf(const MeshData& mesh, float x, float z, std::vector<float>& heights) {
+    const std::vector<Vector3>& points = mesh.vertices;
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const Vector3& a = points[static_cast<std::size_t>(mesh.triangles[i])];
+        const Vector3& b = points[static_cast<std::size_t>(mesh.triangles[i + 1])];
+        const Vector3& c = points[static_cast<std::size_t>(mesh.triangles[i + 2])];
+        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::abs(area) < 1e-6f) {
+            continue;
+        }
+        const float u = ((c.x - x) * (a.z - z) - (a.x - x) * (c.z - z)) / area;
+        const float v = ((a.x - x) * (b.z - z) - (b.x - x) * (a.z - z)) / area;
+        if (u >= 0 && v >= 0 && u + v <= 1) {
+            heights.push_back(a.y * (1 - u - v) + b.y * u + c.y * v);
+        }
+    }
 }
 
 class TownPlotPadsTest : public test::EngineTest {
@@ -115,6 +135,41 @@ TEST_F(TownPlotPadsTest, APlotsPadLiesOverTheLandEverywhere) {
                     ASSERT_TRUE(top) << x << ", " << z;
                     ASSERT_LT(top->color.g, top->color.r) << "grass over the pad at " << x << ", " << z;
                 }
+            }
+        }
+    }
+}
+
+// Round its rim the pad either lies over the land, which goes on under it, or meets the land outside it: where the
+// land under it is left out for a cover's ring that reaches the rim, a pad edge above the land would leave a slit
+// through which the sky shows (6 cm where it stood at its lift). On the rising land the land's 15 m squares and the
+// pad's 5 m lattice part by up to a centimetre and a half along the east plot's south rim.
+TEST_F(TownPlotPadsTest, ThePadsRimLeavesNoSlitToTheLandRoundIt) {
+    constexpr float kIn = 0.05f;
+    for (const Plot& plot : kPlots) {
+        SCOPED_TRACE(fmt::format("{} plot", plot.name));
+        auto meshes = Meshes(plot, true);
+        meshes.push_back(Load(fmt::format("world/meshes/ground_cover_{}_{}.mesh", plot.tile.x, plot.tile.y)));
+        const Vector2 size = plot.max - plot.min;
+        for (float along = 0.25f; along < std::max(size.x, size.y); along += 0.5f) {
+            const Vector2 rims[][2] = {{{plot.min.x, plot.min.y + along}, {-1, 0}},
+                                       {{plot.max.x, plot.min.y + along}, {1, 0}},
+                                       {{plot.min.x + along, plot.min.y}, {0, -1}},
+                                       {{plot.min.x + along, plot.max.y}, {0, 1}}};
+            for (const auto& [rim, out] : rims) {
+                if (rim.x > plot.max.x || rim.y > plot.max.y) {
+                    continue;
+                }
+                std::vector<float> inside;
+                for (const MeshData& mesh : meshes) {
+                    SurfacesOf(mesh, rim.x - out.x * kIn, rim.y - out.y * kIn, inside);
+                }
+                const std::optional<Top> outside = TopOf(meshes, rim.x + out.x * kIn, rim.y + out.y * kIn);
+                ASSERT_TRUE(!inside.empty() && outside) << rim.x << ", " << rim.y;
+                const bool landUnder = inside.size() > 1;
+                EXPECT_TRUE(landUnder || std::abs(inside.front() - outside->height) < 0.02f)
+                    << "a slit at " << rim.x << ", " << rim.y << ": the pad at " << inside.front() << ", the land at "
+                    << outside->height;
             }
         }
     }
