@@ -128,6 +128,7 @@ void ContactReporter::Forget(int slot) {
 
 void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
+    points.clear();
     const PhysicsSystem& system = PhysicsSystem::Get();
     btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
     for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
@@ -152,7 +153,8 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             const std::uint64_t key =
                 static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting, {}});
+                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting,
+                                   static_cast<std::uint32_t>(points.size())});
             }
             Pair& pair = current.back();
             if (resting) {
@@ -162,8 +164,8 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
                 // Bullet's normal lies on B and points at A.
                 const Vector3 normal = FromBullet(point.m_normalWorldOnB);
                 const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
-                pair.points.push_back(
-                    {FromBullet(at), turned ? -normal : normal, static_cast<float>(point.getDistance())});
+                points.push_back({FromBullet(at), turned ? -normal : normal, static_cast<float>(point.getDistance())});
+                ++pair.pointsCount;
             }
         }
     }
@@ -183,22 +185,44 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
         }
         sorted.clear();
         for (const auto& [key, index] : order) {
-            sorted.push_back(std::move(current[index]));
+            sorted.push_back(current[index]);
         }
         current.swap(sorted);
     }
+    MergeSameKeys();
+}
+
+void ContactReporter::MergeSameKeys() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < current.size(); ++i) {
-        if (kept > 0 && current[kept - 1].key == current[i].key) {
-            Pair& into = current[kept - 1];
-            into.resting = into.resting && current[i].resting;
-            into.points.insert(into.points.end(), current[i].points.begin(), current[i].points.end());
-        } else {
+        if (kept == 0 || current[kept - 1].key != current[i].key) {
             if (kept != i) {
-                current[kept] = std::move(current[i]);
+                current[kept] = current[i];
             }
             ++kept;
+            continue;
         }
+        Pair& into = current[kept - 1];
+        const Pair& more = current[i];
+        into.resting = into.resting && more.resting;
+        if (more.pointsCount == 0) {
+            continue;
+        }
+        if (into.pointsCount == 0 || into.pointsBegin + into.pointsCount == more.pointsBegin) {
+            into.pointsBegin = into.pointsCount == 0 ? more.pointsBegin : into.pointsBegin;
+            into.pointsCount += more.pointsCount;
+            continue;
+        }
+        // Runs apart: both are copied to the end, one after the other.
+        const std::size_t begin = points.size();
+        points.reserve(begin + into.pointsCount + more.pointsCount);
+        for (const Pair* run : std::array<const Pair*, 2>{&into, &more}) {
+            for (std::uint32_t p = 0; p < run->pointsCount; ++p) {
+                points.push_back(points[run->pointsBegin + p]);
+            }
+        }
+        into.pointsBegin = static_cast<std::uint32_t>(begin);
+        into.pointsCount += more.pointsCount;
     }
     current.resize(kept);
 }
@@ -305,18 +329,19 @@ void ContactReporter::Send(Pair& pair, int phase) const {
         if (receiver.CollisionListeners().empty()) {
             return;
         }
-        std::span<const ContactPoint> points;
+        std::span<const ContactPoint> told;
         if (phase != kExit && flip) {
-            flipped.assign(pair.points.begin(), pair.points.end());
+            const std::span<const ContactPoint> own = PointsOf(pair);
+            flipped.assign(own.begin(), own.end());
             for (ContactPoint& point : flipped) {
                 point.normal = -point.normal;
             }
-            points = flipped;
+            told = flipped;
         } else if (phase != kExit) {
-            points = pair.points;
+            told = PointsOf(pair);
         }
-        const Collision collision{
-            self, other, BodyVelocity(ColliderNode::Of(*other)) - BodyVelocity(ColliderNode::Of(*self)), points};
+        const Collision collision{self, other,
+                                  BodyVelocity(ColliderNode::Of(*other)) - BodyVelocity(ColliderNode::Of(*self)), told};
         Tell(receiver, &GameObject::CollisionListeners, [&](ICollisionListener& listener) {
             switch (phase) {
             case kEnter: listener.OnCollisionEnter(collision); break;

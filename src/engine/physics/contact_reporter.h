@@ -4,6 +4,7 @@
 #include "engine_api/physics/collision.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,10 @@ private:
         const ColliderNode* firstNode = nullptr;
         const ColliderNode* secondNode = nullptr;
         bool isTrigger = false;
-        bool resting = false;             // both sides sleep or never move
-        std::vector<ContactPoint> points; // normals point at `first`
+        bool resting = false; // both sides sleep or never move
+        // Where its points lie in `points`; their normals point at `first`.
+        std::uint32_t pointsBegin = 0;
+        std::uint32_t pointsCount = 0;
         // Nobody heard of the pair's stay while the listeners and the colliders' bodies stood at these revisions.
         bool unheard = false;
         std::uint64_t unheardListeners = 0;
@@ -41,12 +44,20 @@ private:
     };
 
     void Gather(btDispatcher& dispatcher);
+    /// Merges the pairs of one key, which follow each other: in the order of their manifolds, as one.
+    void MergeSameKeys();
+    std::span<const ContactPoint> PointsOf(const Pair& pair) const {
+        return std::span(points).subspan(pair.pointsBegin, pair.pointsCount);
+    }
     /// Whether telling of the pair's stay would do nothing, as it did when last told and nothing it hangs on moved.
     static bool StaysUnheard(const Pair& pair);
     void Send(Pair& pair, int phase) const;
 
     std::vector<Pair> previous;
     std::vector<Pair> current;
+    /// The points of the pairs of `current`, each pair's in a run of their own; those of `previous` are gone, as an
+    /// exit tells none.
+    std::vector<ContactPoint> points;
     /// The pairs of the last step that needed a sort, by key and by their place among its manifolds, and in that
     /// order: the sort of a later step that meets the same keys in the same places.
     std::vector<std::pair<std::uint64_t, std::size_t>> order;
