@@ -4,6 +4,7 @@
 #include "engine/physics/tree_walk.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -156,9 +157,179 @@ bool StaysOutside(const btVector3& extents, const btTransform& pose, const btVec
     return enters >= within;
 }
 
+/// Where a ray met a shape in closed form: the fraction of its way, and the outward normal (in the shape's frame, and
+/// once given, in the world's).
+struct ShapeHit {
+    btScalar fraction = 0;
+    btVector3 normal;
+};
+
+/// Where the ray from `start` along `way` (in the box's frame) enters the box of half extents `half` about its origin,
+/// by the slab of each axis; none where it passes by or starts in it or on it, as the solver's cast then finds
+/// nothing. Of the faces of an edge or a corner that it meets, the one of the lowest axis.
+std::optional<ShapeHit> EntersBox(const btVector3& half, const btVector3& start, const btVector3& way) {
+    btScalar enters = 0;
+    btScalar leaves = 1;
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (way[axis] == 0) {
+            if (std::abs(start[axis]) > half[axis]) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const btScalar inverse = btScalar(1) / way[axis];
+        btScalar near = (-half[axis] - start[axis]) * inverse;
+        btScalar far = (half[axis] - start[axis]) * inverse;
+        if (near > far) {
+            std::swap(near, far);
+        }
+        if (near > enters) {
+            enters = near;
+            face = axis;
+        }
+        leaves = std::min(leaves, far);
+    }
+    if (face < 0 || enters > leaves) {
+        return std::nullopt;
+    }
+    btVector3 normal(0, 0, 0);
+    normal[face] = way[face] > 0 ? -1 : 1;
+    return ShapeHit{enters, normal};
+}
+
+/// Where the ray from `start` along `way` (from the ball's centre) enters a ball of `radius`; none where it passes by
+/// or starts in it or on it.
+std::optional<ShapeHit> EntersBall(btScalar radius, const btVector3& start, const btVector3& way) {
+    const btScalar outside = start.length2() - radius * radius;
+    const btScalar along = start.dot(way);
+    if (!(outside > 0) || !(along < 0)) {
+        return std::nullopt;
+    }
+    const btScalar squared = way.length2();
+    const btScalar spread = along * along - squared * outside;
+    if (spread < 0) {
+        return std::nullopt;
+    }
+    // The nearer root, in the form that keeps its digits where the ray only grazes the ball.
+    const btScalar fraction = outside / (std::sqrt(spread) - along);
+    if (!(fraction <= 1)) {
+        return std::nullopt;
+    }
+    return ShapeHit{fraction, start + way * fraction};
+}
+
+/// The ray from `from` to `to` met in closed form against `shape` at `pose`: whether the shape has one (a box or a
+/// ball), and if so, in `hit`, what the ray meets, its normal in the world's frame.
+bool MeetsInClosedForm(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                       const btVector3& to, std::optional<ShapeHit>& hit) {
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btVector3& core = box.getHalfExtentsWithoutMargin();
+        if (!(core.x() >= 0 && core.y() >= 0 && core.z() >= 0)) {
+            return false;
+        }
+        const btVector3 start = pose.invXform(from);
+        hit = EntersBox(box.getHalfExtentsWithMargin(), start, pose.invXform(to) - start);
+        if (hit) {
+            hit->normal = pose.getBasis() * hit->normal;
+        }
+        return true;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+        if (!(radius > 0)) {
+            return false;
+        }
+        // About the ball's centre, unturned: a ball looks the same whichever way it is turned.
+        hit = EntersBall(radius, from - pose.getOrigin(), to - from);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+/// Gives `callback` a hit met in closed form on `object`, or on its compound's part `part`, where it is nearer than
+/// the nearest so far, as the solver's ray test does.
+void Report(const btCollisionObject& object, int part, const ShapeHit& hit,
+            btCollisionWorld::RayResultCallback& callback) {
+    if (!(hit.fraction < callback.m_closestHitFraction)) {
+        return;
+    }
+    btVector3 normal = hit.normal;
+    normal.normalize();
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult result(&object, part >= 0 ? &info : nullptr, normal, hit.fraction);
+    callback.addSingleResult(result, true);
+}
+
+/// Hands the hits of a compound's part that the solver tests to the ray's own callback, naming the part, as the
+/// solver's test of a compound does.
+struct PartHits final : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback& whole;
+    int part;
+
+    PartHits(btCollisionWorld::RayResultCallback& whole, int part) : whole(whole), part(part) {
+        m_closestHitFraction = whole.m_closestHitFraction;
+        m_flags = whole.m_flags;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return whole.needsCollision(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = part;
+        if (!result.m_localShapeInfo) {
+            result.m_localShapeInfo = &info;
+        }
+        const btScalar nearest = whole.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = whole.m_closestHitFraction;
+        return nearest;
+    }
+};
+
 } // namespace
 
-TreeRay::TreeRay(const btVector3& from, const btVector3& to) {
+void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3& start = from.getOrigin();
+    const btVector3& end = to.getOrigin();
+    const bool finite = Finite(start) && Finite(end);
+    std::optional<ShapeHit> hit;
+    if (finite && MeetsInClosedForm(shape, pose, start, end, hit)) {
+        if (hit) {
+            Report(object, -1, *hit, callback);
+        }
+        return;
+    }
+    // A compound's parts one by one in their order, as the solver tests a compound that keeps no tree of them.
+    if (!finite || !shape.isCompound() || static_cast<const btCompoundShape&>(shape).getDynamicAabbTree()) {
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), &shape, pose, callback);
+        return;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& partShape = *compound.getChildShape(i);
+        const btTransform partPose = pose * compound.getChildTransform(i);
+        if (MeetsInClosedForm(partShape, partPose, start, end, hit)) {
+            if (hit) {
+                Report(object, i, *hit, callback);
+            }
+            continue;
+        }
+        const btCollisionObjectWrapper part(nullptr, &partShape, &object, partPose, -1, i);
+        PartHits partHits(callback, i);
+        btCollisionWorld::rayTestSingleInternal(from, to, &part, partHits);
+    }
+}
+
+TreeRay::TreeRay(const btVector3& from, const btVector3& to, ShapeTest test) : test(test) {
     fromPose.setIdentity();
     fromPose.setOrigin(from);
     toPose.setIdentity();
@@ -174,20 +345,24 @@ void TreeRay::Offer(btCollisionObject& object, btCollisionWorld::RayResultCallba
         return;
     }
     if (callback.needsCollision(object.getBroadphaseHandle())) {
-        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
-                                        object.getWorldTransform(), callback);
+        if (test == ShapeTest::ClosedForm) {
+            RayTestObject(fromPose, toPose, object, callback);
+        } else {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), callback);
+        }
     }
 }
 
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& callback) {
+             btCollisionWorld::RayResultCallback& callback, ShapeTest test) {
     if (!Finite(from) || !Finite(to) || from == to) {
         // The leaf's test lets a ray through along an axis that is no number, and no box holds it; a ray of no
         // length has no direction.
         world.rayTest(from, to, callback);
         return;
     }
-    const TreeRay ray(from, to);
+    const TreeRay ray(from, to, test);
     btVector3 low;
     btVector3 high;
     WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), low, high);

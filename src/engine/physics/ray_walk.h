@@ -7,13 +7,19 @@
 
 namespace sitework::engine {
 
+/// How a ray tests an object that it passes: as the solver's own ray test does, or with `RayTestObject`.
+enum class ShapeTest {
+    Solver,
+    ClosedForm,
+};
+
 /// A ray set up as the world's ray test sets up its walk of a bounds tree: its two poses for the test of an object,
 /// and its direction's inverse, signs and reach for the test of a node's bounds.
 struct TreeRay {
-    TreeRay(const btVector3& from, const btVector3& to);
+    TreeRay(const btVector3& from, const btVector3& to, ShapeTest test = ShapeTest::Solver);
 
     /// Puts an object whose leaf the ray passes to `callback` as the world's walk does: not once a hit at the very
-    /// start leaves nothing nearer to find, and only if the callback wants it.
+    /// start leaves nothing nearer to find, and only if the callback wants it; then tests it as `test` says.
     void Offer(btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const;
 
     btTransform fromPose;
@@ -21,17 +27,29 @@ struct TreeRay {
     btVector3 inverse;
     unsigned int signs[3];
     btScalar reach;
+    ShapeTest test;
 };
+
+/// Tests the ray from `from` to `to` (unturned poses) against `object` alone and gives `callback` what it meets as
+/// `btCollisionWorld::rayTestSingle` does: a compound's parts in their order, each hit only where it is nearer than the
+/// nearest so far. A box or a ball, on its own or as a part of a compound, is met in closed form: where the ray enters
+/// it (the box's corners sharp, as the solver's cast takes them), with the normal of the face it enters by (of an edge
+/// or a corner, the face of the lowest axis) or the ball's own. The solver's general cast closes in on such a hit only
+/// to its tolerance, and reports some rays that pass a flat box by as meeting it, up to metres beside it. A ray that
+/// starts inside a shape or on it meets nothing of it, as with the solver's cast. Other shapes, and a ray that is no
+/// number in some part, are left to the solver.
+void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback);
 
 /// Offers `callback` every object of `world` (whose broad phase is a `btDbvtBroadphase`, as the engine's is) whose
 /// bounds the ray from `from` to `to` passes, as `btCollisionWorld::rayTest` does: the same objects, in the same order,
-/// with the same ray. An inner node of a tree is passed over when it lies wholly outside the ray's own box, a few
-/// comparisons where the world's walk works out where the ray enters and leaves every node it comes to; each leaf is
-/// still asked whether the ray passes it exactly as that walk asks. A short ray, such as a wheel's, comes to a hundred
-/// nodes for the two or three leaves it finds. A ray that is no number in some part, or of no length, is left to the
-/// world's own walk.
+/// with the same ray, each then tested as `test` says. An inner node of a tree is passed over when it lies
+/// wholly outside the ray's own box, a few comparisons where the world's walk works out where the ray enters and
+/// leaves every node it comes to; each leaf is still asked whether the ray passes it exactly as that walk asks. A short
+/// ray, such as a wheel's, comes to a hundred nodes for the two or three leaves it finds. A ray that is no number in
+/// some part, or of no length, is left to the world's own walk.
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& callback);
+             btCollisionWorld::RayResultCallback& callback, ShapeTest test = ShapeTest::Solver);
 
 /// What takes over a sweep's test of an object: true where it has settled what the object adds to the sweep.
 class SweepSettler {

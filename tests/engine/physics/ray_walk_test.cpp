@@ -141,7 +141,48 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 };
 
-TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalk) {
+/// An object that a ray test asked about, and the hits on it that followed.
+struct Asked {
+    const void* object = nullptr;
+    std::vector<Offer> hits;
+};
+
+std::vector<Asked> AskedOf(const std::vector<Offer>& offers) {
+    std::vector<Asked> asked;
+    for (const Offer& offer : offers) {
+        if (std::get<1>(offer) < 0) {
+            asked.push_back({std::get<0>(offer), {}});
+        } else if (!asked.empty() && asked.back().object == std::get<0>(offer)) {
+            asked.back().hits.push_back(offer);
+        }
+    }
+    return asked;
+}
+
+btVector3 NormalOf(const Offer& hit) {
+    return {std::get<2>(hit), std::get<3>(hit), std::get<4>(hit)};
+}
+
+/// Whether a ball of `radius` at `point` touches `object`, by the solver's own measure of the gap between shapes.
+bool Touches(btCollisionWorld& world, const btCollisionObject& object, const btVector3& point, btScalar radius) {
+    btSphereShape ball(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), point));
+    struct Touch final : btCollisionWorld::ContactResultCallback {
+        bool touched = false;
+
+        btScalar addSingleResult(btManifoldPoint& contact, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            touched = touched || contact.getDistance() <= 0;
+            return 0;
+        }
+    } touch;
+    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), touch);
+    return touch.touched;
+}
+
+TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalkAndMeetsThemAsItOrInClosedForm) {
     Yard yard;
     ASSERT_GT(yard.broadphase.m_sets[0].m_leaves, 0);
     ASSERT_GT(yard.broadphase.m_sets[1].m_leaves, 0);
@@ -149,12 +190,13 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalk) {
     std::uniform_real_distribution<btScalar> across(-45, 45);
     std::uniform_real_distribution<btScalar> up(-1, 6);
     std::uniform_real_distribution<btScalar> tilt(-0.2, 0.2);
-    std::vector<std::pair<btVector3, btVector3>> rays;
+    // Each ray, and whether it meets edges or corners of the tiles, where the normal may be either face's.
+    std::vector<std::tuple<btVector3, btVector3, bool>> rays;
     for (int i = 0; i < 600; ++i) {
         const btVector3 from(across(random), up(random), across(random));
-        rays.emplace_back(from, btVector3(across(random), up(random), across(random))); // long and anywhere
-        rays.emplace_back(from, from - btVector3(0, 1.5, 0));                           // a wheel's, straight down
-        rays.emplace_back(from, from + btVector3(tilt(random), -1.5, tilt(random)));    // a wheel's on a slope
+        rays.emplace_back(from, btVector3(across(random), up(random), across(random)), false); // long and anywhere
+        rays.emplace_back(from, from - btVector3(0, 1.5, 0), false);                           // a wheel's, down
+        rays.emplace_back(from, from + btVector3(tilt(random), -1.5, tilt(random)), false);    // one on a slope
     }
     // Straight down on the tiles' seams and corners, where two or four tiles are met at the same fraction; along the
     // tiles' top faces; and rays of no length.
@@ -162,26 +204,190 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalk) {
         for (int z = -40; z <= 40; z += 10) {
             const btVector3 seam(x, 1, z + 2.5);
             const btVector3 corner(x, 1, z);
-            rays.emplace_back(seam, seam - btVector3(0, 2, 0));
-            rays.emplace_back(corner, corner - btVector3(0, 2, 0));
-            rays.emplace_back(btVector3(x, 0, z), btVector3(x + 10, 0, z));
-            rays.emplace_back(corner, corner);
+            rays.emplace_back(seam, seam - btVector3(0, 2, 0), true);
+            rays.emplace_back(corner, corner - btVector3(0, 2, 0), true);
+            rays.emplace_back(btVector3(x, 0, z), btVector3(x + 10, 0, z), true);
+            rays.emplace_back(corner, corner, true);
         }
     }
     int hits = 0;
+    int invented = 0;
     for (const bool nearestOnly : {false, true}) {
-        for (const auto& [from, to] : rays) {
+        for (const auto& [from, to, onEdges] : rays) {
             Recorder own(nearestOnly);
             yard.world.rayTest(from, to, own);
-            Recorder walked(nearestOnly);
-            WalkRay(yard.world, from, to, walked);
-            ASSERT_EQ(walked.offers, own.offers) << "from " << from.x() << " " << from.y() << " " << from.z() << " to "
+            Recorder solver(nearestOnly);
+            WalkRay(yard.world, from, to, solver);
+            ASSERT_EQ(solver.offers, own.offers) << "from " << from.x() << " " << from.y() << " " << from.z() << " to "
                                                  << to.x() << " " << to.y() << " " << to.z();
-            hits += static_cast<int>(
-                std::ranges::count_if(own.offers, [](const Offer& offer) { return std::get<1>(offer) >= 0; }));
+            Recorder walked(nearestOnly);
+            WalkRay(yard.world, from, to, walked, ShapeTest::ClosedForm);
+            SCOPED_TRACE(testing::Message() << "from " << from.x() << " " << from.y() << " " << from.z() << " to "
+                                            << to.x() << " " << to.y() << " " << to.z());
+            const std::vector<Asked> asked = AskedOf(walked.offers);
+            const std::vector<Asked> library = AskedOf(own.offers);
+            ASSERT_EQ(asked.size(), library.size());
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                ASSERT_EQ(asked[i].object, library[i].object);
+            }
+            // Which hits a ray that keeps only the nearest is offered depends on the nearest so far, which the
+            // solver's cast gets wrong where it invents one: hits are weighed along rays that keep them all.
+            if (nearestOnly) {
+                continue;
+            }
+            const btScalar length = (to - from).length();
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                const auto& object = *static_cast<const btCollisionObject*>(asked[i].object);
+                // The solver's cast closes in on a ball's surface and its normal only to its tolerance.
+                std::vector<Offer> unmatched = library[i].hits;
+                for (const Offer& hit : asked[i].hits) {
+                    const auto same = std::ranges::find_if(unmatched, [&](const Offer& other) {
+                        return std::abs(std::get<1>(other) - std::get<1>(hit)) * length < 1e-4 &&
+                               (onEdges || (NormalOf(other) - NormalOf(hit)).length() < 0.05);
+                    });
+                    ASSERT_NE(same, unmatched.end()) << "a hit at " << std::get<1>(hit) << " that the solver misses";
+                    unmatched.erase(same);
+                    ++hits;
+                }
+                // It reports some rays that pass a shape by as meeting it.
+                for (const Offer& hit : unmatched) {
+                    EXPECT_FALSE(Touches(yard.world, object, from.lerp(to, std::get<1>(hit)), 1e-3))
+                        << "a hit on the shape at " << std::get<1>(hit) << " left out";
+                    ++invented;
+                }
+            }
         }
     }
     EXPECT_GT(hits, 1000); // the rays met something to compare
+}
+
+/// What one ray meets of one object: the fraction, normal and part of its nearest hit, or a fraction of -1.
+struct Met {
+    btScalar fraction = -1;
+    btVector3 normal{0, 0, 0};
+    int part = -2;
+};
+
+struct MetRecorder final : btCollisionWorld::RayResultCallback {
+    Met met;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        EXPECT_TRUE(normalInWorldSpace);
+        met = {result.m_hitFraction, result.m_hitNormalLocal,
+               result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1};
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+TEST(RayWalk, ABoxOrABallIsMetInClosedFormWhereTheSolversCastMeetsItWithTheFacesNormal) {
+    const btVector3 none(0, 0, 0);
+    const btVector3 up(0, 1, 0);
+    const btQuaternion unturned = btQuaternion::getIdentity();
+    const btQuaternion turned(btVector3(0.3, 1, 0.2).normalized(), 0.7);
+    const btTransform turnedPose(turned, btVector3(1, 2, 3));
+    // A slab of paving as the town lays it (its margin inside its outline), a ball, the slab scaled, and a compound of
+    // a box and a ball such as a car.
+    btBoxShape slab(btVector3(5, 0.5, 5));
+    slab.setMargin(0.004);
+    btSphereShape ball(0.8);
+    btBoxShape scaled(btVector3(1, 1, 1));
+    scaled.setLocalScaling(btVector3(2, 0.25, 3));
+    btBoxShape body(btVector3(0.85, 0.575, 1.95));
+    btCompoundShape car(false);
+    car.addChildShape(btTransform(unturned, btVector3(0, 0.875, 0)), &body);
+    car.addChildShape(btTransform(btQuaternion(up, 0.4), btVector3(0.3, 1.5, -1)), &ball);
+    struct Case {
+        const char* what;
+        const btCollisionShape* shape;
+        btTransform pose;
+        btVector3 from;
+        btVector3 to;
+        btVector3 normal; // the face's, or none for a miss
+        int part = -1;
+        /// Where the ray meets an edge or a corner, or a ball, whose normal the solver's cast gives only roughly.
+        bool roughNormal = false;
+    };
+    const btTransform still(unturned, none);
+    const Case cases[] = {
+        {"a wheel's ray down on the top", &slab, still, {1, 1.2, 2}, {1, -0.3, 2}, up},
+        {"down on a slope", &slab, still, {4, 1.2, -3}, {4.2, -0.3, -3.1}, up},
+        {"grazing the top", &slab, still, {-5.5, 0.6, 0}, {4.5, 0.4, 0}, up},
+        {"parallel to the top, into the side", &slab, still, {-8, 0.2, 1}, {0, 0.2, 1}, {-1, 0, 0}},
+        {"parallel to the top, above it", &slab, still, {-8, 0.6, 1}, {8, 0.6, 1}, none},
+        {"along the top's plane, into the side's edge", &slab, still, {-8, 0.5, 1}, {8, 0.5, 1}, {-1, 0, 0}, -1, true},
+        {"from inside", &slab, still, {0, 0, 0}, {0, -2, 0}, none},
+        {"out of its underside", &slab, still, {0, -0.2, 0}, {0, -2, 0}, none},
+        {"down on an edge", &slab, still, {5, 1, 0}, {5, -1, 0}, up, -1, true},
+        {"at a corner, the lowest axis's face", &slab, still, {6, 1.5, 6}, {4, -0.5, 4}, {1, 0, 0}, -1, true},
+        {"past the side", &slab, still, {5.1, 1.2, 0}, {5.1, -0.3, 0}, none},
+        {"short of it", &slab, still, {1, 2, 2}, {1, 0.6, 2}, none},
+        {"down on the top, turned", &slab, turnedPose, turnedPose * btVector3(1, 1.2, 2),
+         turnedPose * btVector3(1.3, -0.3, 2), turnedPose.getBasis() * up},
+        {"into a side, turned", &slab, turnedPose, turnedPose * btVector3(0, 0, 9), turnedPose * btVector3(0.5, 0.1, 3),
+         turnedPose.getBasis() * btVector3(0, 0, 1)},
+        {"into a side, scaled", &scaled, still, {-1, 0.1, 3.5}, {1, 0, 0}, {0, 0, 1}},
+        {"from inside, scaled", &scaled, still, {1.9, 0.2, 0}, {3, 0.2, 0}, none},
+        {"a ball", &ball, turnedPose, turnedPose.getOrigin() + btVector3(2, 0.3, 0),
+         turnedPose.getOrigin() + btVector3(-1, 0.3, 0), btVector3(std::sqrt(0.55), 0.3, 0) / 0.8, -1, true},
+        {"from inside a ball", &ball, still, {0.1, 0, 0}, {2, 0, 0}, none},
+        {"past a ball", &ball, still, {-2, 0.81, 0}, {2, 0.81, 0}, none},
+        {"a car's box", &car, turnedPose, turnedPose * btVector3(0, 1, 4), turnedPose * btVector3(0, 0.5, 0),
+         turnedPose.getBasis() * btVector3(0, 0, 1), 0},
+        {"a car's ball", &car, still, {0.3, 3, -1}, {0.3, 1.8, -1}, up, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        btCollisionObject object;
+        object.setCollisionShape(const_cast<btCollisionShape*>(c.shape));
+        object.setWorldTransform(c.pose);
+        const btTransform from(unturned, c.from);
+        const btTransform to(unturned, c.to);
+        MetRecorder closed;
+        RayTestObject(from, to, object, closed);
+        MetRecorder solver;
+        btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), c.pose, solver);
+        if (c.normal == none) {
+            EXPECT_EQ(closed.met.fraction, -1);
+            EXPECT_EQ(solver.met.fraction, -1);
+            continue;
+        }
+        ASSERT_GE(closed.met.fraction, 0);
+        ASSERT_GE(solver.met.fraction, 0);
+        EXPECT_EQ(closed.met.part, c.part);
+        EXPECT_EQ(solver.met.part, c.part);
+        EXPECT_LT((closed.met.normal - c.normal).length(), 1e-12);
+        const btScalar length = (c.to - c.from).length();
+        const btScalar apart = std::abs(closed.met.fraction - solver.met.fraction) * length;
+        EXPECT_LT(apart, c.roughNormal ? 1e-4 : 1e-9);
+        if (!c.roughNormal) {
+            EXPECT_LT((closed.met.normal - solver.met.normal).length(), 1e-9);
+        }
+    }
+}
+
+TEST(RayWalk, ARayThatPassesATurnedSlabByMeetsNothingWhereTheSolversCastMeetsIt) {
+    btBoxShape slab(btVector3(5, 0.5, 5));
+    slab.setMargin(0.004);
+    btCollisionObject object;
+    object.setCollisionShape(&slab);
+    object.setWorldTransform(btTransform(btQuaternion(btVector3(0.3, 1, 0.2).normalized(), 0.7), btVector3(1, 2, 3)));
+    // A wheel's ray, 0.43 m beside the slab all the way.
+    const btTransform from(btQuaternion::getIdentity(),
+                           btVector3(0.77284867873686114, 1.8567886056405563, 9.5616145566855781));
+    const btTransform to(btQuaternion::getIdentity(),
+                         btVector3(1.5171213455292194, 0.35678860564055626, 9.9186951612403309));
+    MetRecorder solver;
+    btCollisionWorld::rayTestSingle(from, to, &object, &slab, object.getWorldTransform(), solver);
+    ASSERT_GE(solver.met.fraction, 0);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    EXPECT_FALSE(Touches(world, object, from.getOrigin().lerp(to.getOrigin(), solver.met.fraction), 0.4));
+    MetRecorder closed;
+    RayTestObject(from, to, object, closed);
+    EXPECT_EQ(closed.met.fraction, -1);
 }
 
 TEST(RayWalk, SweepsAskAboutTheSameObjectsInTheSameOrderAndMeetThemAsTheWorldsOwnSweep) {
