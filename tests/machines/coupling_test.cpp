@@ -5,10 +5,12 @@
 #include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/sphere_collider.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
@@ -24,6 +26,9 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace sitework::test {
 namespace {
@@ -198,6 +203,29 @@ TEST_F(CouplingTest, TheTrailersWheelsRollOnTheirAxlesPinsAsItIsTowed) {
         const Vector3 turning = at.GetGameObject().GetComponent<Rigidbody>()->AngularVelocity();
         EXPECT_NEAR(Vector3::Dot(turning, body.Right()), rolling, rolling * 0.05f) << wheel << " rolls as it goes";
     }
+}
+
+/// Towed with a machine parked on its deck, the trailer's frame settles on its joints but stays well clear of its
+/// tyres: one that came down onto them would be rubbed by them as they turn, and hold the tow back.
+TEST_F(CouplingTest, TheLoadedTrailersFrameStaysClearOfItsTyresAsItIsTowed) {
+    Hitch().ToggleCoupling();
+    DriveLoaderOnto();
+    Deck().ToggleParking(Loader());
+    ASSERT_TRUE(Loader().IsParked());
+    const Transform& body = Trailer().GetBodyTransform();
+    const BoxCollider& frame = *body.GetGameObject().GetComponent<BoxCollider>();
+    const float underside = frame.Center().y - frame.Size().y / 2;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int step = 0; step < 4 * 50; ++step) {
+        Tow(1.0 / 50, 2.0f);
+        for (const char* wheel : {"Front Left", "Front Right", "Rear Left", "Rear Right"}) {
+            const GameObject& tyre = body.Find(fmt::format("{} Wheel", wheel))->GetGameObject();
+            const float top = body.InverseTransformPoint(tyre.GetTransform().Position()).y +
+                              tyre.GetComponent<SphereCollider>()->Radius();
+            nearest = std::min(nearest, underside - top);
+        }
+    }
+    EXPECT_GT(nearest, 0.1f) << "metres between the frame and the nearest tyre";
 }
 
 /// Parked, the trailer's frame is held still: its bogie and wheels are held with it, since on their locked pins they
