@@ -22,7 +22,7 @@ children:
       machineIdNames: [{id: 1, name: flatbed_truck}, {id: 4, name: low_loader}]
       records: [{id: 1, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3]},
                 {id: 4, kindFlags: 1, footprintSize: [2.6, 2.2, 10.3]}]
-      startFleet: [{id: 1, position: [0, 0, 0]}, {id: 4, position: [0, 0, -9.6]}]
+      startFleet: [{id: 1, position: [0, 0, 0]}, {id: 4, position: [0, 0, -11.1]}]
   - name: Places
     LocationManager:
       locations:

@@ -51,7 +51,7 @@ FleetManager:
     - {id: 5, kindFlags: 1, footprintSize: [3.5, 3.2, 6.2]}
   startFleet:
     - {id: 1, position: [0, 0, 0]}
-    - {id: 4, position: [0, 0, -9.6]}
+    - {id: 4, position: [0, 0, -11.1]}
     - {id: 3, position: [12, 0, -9.6]}
     - {id: 2, position: [-12, 0, -9.6]}
     - {id: 5, position: [24, 0, -9.6]}
@@ -106,11 +106,14 @@ protected:
         return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();
     }
 
-    /// Pulls the truck forward at a walking pace, as its drive would.
-    void Tow(double seconds, float speed) {
+    /// Pulls the truck forward at a walking pace, as its drive would, turning at `turnRate` radians a second.
+    void Tow(double seconds, float speed, float turnRate = 0) {
         for (int step = 0; step < static_cast<int>(seconds * 50); ++step) {
             Rigidbody& body = *Truck().GetBody();
             body.SetVelocity(Truck().GetBodyTransform().Forward() * speed);
+            if (turnRate != 0) {
+                body.SetAngularVelocity(Vector3::Up() * turnRate);
+            }
             RunFixedSteps(1);
         }
     }
@@ -297,8 +300,8 @@ TEST_F(CouplingTest, LeavingAndLoadingAgainKeepsTheCouplingOnce) {
 }
 
 TEST_F(CouplingTest, InsetIsMeasuredFromTheBoundsFaceAtThePointsEnd) {
-    EXPECT_NEAR(Hitch().GetInset(), 8.3f / 2 - 4.3f, 1e-4f);           // rear: just behind the tail
-    EXPECT_NEAR(TowEye().GetInset(), 10.3f / 2 + 0.05f - 5.0f, 1e-4f); // front: inside the nose
+    EXPECT_NEAR(Hitch().GetInset(), 8.3f / 2 - 4.3f, 1e-4f);          // rear: just behind the tail
+    EXPECT_NEAR(TowEye().GetInset(), 14.8f / 2 - 0.7f - 6.5f, 1e-4f); // front: inside the nose
 }
 
 /// Counts the deck's load events.
@@ -452,10 +455,11 @@ TEST_F(CouplingTest, TheExcavatorDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
 }
 
-/// The excavator parked on its bay stands with its arm at its set-up pose; hitched and towed off, the rig stays on its
-/// wheels and the excavator on its bay. Its bucket now reaches past the tow eye into the truck's tail, which throws
-/// the excavator off the deck and the truck into the ground: enable this once the parked arm keeps clear.
-TEST_F(CouplingTest, DISABLED_TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
+/// The excavator parked on its bay stands with its arm at its set-up pose, its bucket out over the drawbar; hitched
+/// and towed off and round a corner, the rig stays on its wheels and the excavator on its bay. With a drawbar shorter
+/// than the arm's reach the bucket came into the truck's tail, which threw the excavator off the deck and the truck
+/// into the ground.
+TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
     Machine& excavator = *fleet->GetMachineInstance(2);
     excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
     excavator.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
@@ -465,6 +469,9 @@ TEST_F(CouplingTest, DISABLED_TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
     const Vector3 start = Trailer().GetPosition();
     Tow(4, 2.0f);
     EXPECT_GT(Vector3::Distance(Trailer().GetPosition(), start), 6.0f);
+    Tow(4, 2.0f, 0.3f); // round a corner
+    EXPECT_GT(Vector3::Angle(Truck().GetBodyTransform().Forward(), Trailer().GetBodyTransform().Forward()), 30.0f)
+        << "the trailer follows the turn behind the truck";
     EXPECT_TRUE(Deck().IsParked(excavator));
     EXPECT_LT(Vector3::Angle(excavator.GetBodyTransform().Up(), Trailer().GetBodyTransform().Up()), 2.0f);
     EXPECT_LT(Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
