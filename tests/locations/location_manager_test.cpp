@@ -201,6 +201,42 @@ TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce)
     EXPECT_TRUE(unlocks.empty()); // not the next stage: no notice
 }
 
+TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAndListedOnce) {
+    manager->SetEvoStage(3);
+    const std::vector<PoseValue> spots{PoseValue{{305, 0, 5}, {}}};
+    const auto site = [](const std::string& name, const Vector3& at, const std::vector<PoseValue>* own) {
+        const Ref<Location> made =
+            LocationManager::CreateRectLocation(name, LocationKind::JobSite, 1, 1, own, 3, false, at, 10, false);
+        made->Unlock(false);
+        return made;
+    };
+    const Ref<Location> onPlot = site("PlotSite", {300, 0, 0}, nullptr);
+    const Ref<Location> withSpots = site("SpotSite", {300, 0, 0}, &spots);
+    const Ref<Location> offPlot = site("RoadSite", {700, 0, 0}, nullptr);
+    const Ref<Location> plot = manager->FindLocation("SouthPlot");
+
+    EXPECT_EQ(manager->FindTravelDestination(onPlot), plot);
+    EXPECT_EQ(manager->FindTravelDestination(withSpots), withSpots);
+    EXPECT_EQ(manager->FindTravelDestination(offPlot), offPlot);
+    EXPECT_TRUE(offPlot->ArrivesNearby());
+    EXPECT_FALSE(withSpots->ArrivesNearby());
+    EXPECT_FALSE(plot->ArrivesNearby()); // a plot keeps to its own spots
+    const auto listed = [this] {
+        std::vector<std::string> names;
+        for (const Ref<Location>& location : manager->GetTravelDestinations()) {
+            names.push_back(location->name);
+        }
+        return names;
+    };
+    // The plot's row takes the player to the site on it; the other two sites are listed by their own names.
+    EXPECT_THAT(listed(), ElementsAre("SpotSite", "RoadSite", "SouthPlot")); // the yard is still shut
+
+    // While the plot is shut its site is a place of its own, reached at a free spot near it.
+    plot->Lock();
+    EXPECT_EQ(manager->FindTravelDestination(onPlot), onPlot);
+    EXPECT_THAT(listed(), ElementsAre("PlotSite", "SpotSite", "RoadSite"));
+}
+
 TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     const Ref<LocationPanel> panel = manager->FindPanel("SouthPlot");
     ASSERT_TRUE(panel);

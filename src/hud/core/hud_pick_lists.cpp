@@ -64,15 +64,8 @@ void HudPickLists::ShowTravelList() {
     }
     std::vector<SelectionListEntry> entries;
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
-        for (const std::unique_ptr<Location>& location : locations->GetQuietLocations().Values()) {
-            if (location->kind == LocationKind::JobSite && location->IsAvailable()) {
-                entries.push_back(SelectionListEntry::FromLocation(location.get()));
-            }
-        }
-        for (const std::unique_ptr<Location>& location : locations->GetMainLocations().Values()) {
-            if (location->IsUnlocked()) {
-                entries.push_back(SelectionListEntry::FromLocation(location.get()));
-            }
+        for (const Ref<Location>& location : locations->GetTravelDestinations()) {
+            entries.push_back(SelectionListEntry::FromLocation(location));
         }
     }
     if (hud.placeListWindow) {

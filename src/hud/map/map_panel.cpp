@@ -756,12 +756,15 @@ void MapPanel::ClearNavigation() {
 
 void MapPanel::TeleportToLocation(Ref<Location> location) {
     const Ref<Machine> machine = CurrentMachine();
-    if (!location || !machine) {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    // A job site is reached through the plot it lies on, or at a free spot near it.
+    const Ref<Location> destination = locations ? locations->FindTravelDestination(location) : location;
+    if (!destination || !machine) {
         return;
     }
     // The machine's placement tells why when it refuses.
-    const bool chargeFee = location->kind != LocationKind::StageYard;
-    if (machine->TryPlace(location, 0, chargeFee, 0, false)) {
+    const bool chargeFee = destination->kind != LocationKind::StageYard;
+    if (machine->TryPlace(destination, destination->ArrivesNearby() ? 1 : 0, chargeFee, 0, false)) {
         UIManager::LeaveMenuMode(true, true, true);
         AchievementManager::Get().AddProgress(AchievementId::Map, 1);
     }

@@ -48,6 +48,8 @@ constexpr std::array<IconId, 11> kLocationIcons{IconId::PlaceStageYard,   IconId
 
 // How the travel list moves a machine: to any free spot, paid by distance, behind the loading screen when far.
 constexpr int kAnySpot = 0;
+/// A place's own spots first, then a free spot near it.
+constexpr int kSpotNearby = 1;
 constexpr bool kChargeFee = true;
 constexpr int kNoPlaceFlags = 0;
 constexpr bool kImmediate = false;
@@ -66,8 +68,11 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
     entry.tapAction = [location] {
         const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
         const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const Ref<LocationManager> locations = LocationManager::Instance();
+        const Ref<Location> destination = locations ? locations->FindTravelDestination(location) : location;
+        const int mode = destination && destination->ArrivesNearby() ? kSpotNearby : kAnySpot;
         // Only a move that was made counts toward the achievement.
-        if (machine && machine->TryPlace(location, kAnySpot, kChargeFee, kNoPlaceFlags, kImmediate)) {
+        if (machine && machine->TryPlace(destination, mode, kChargeFee, kNoPlaceFlags, kImmediate)) {
             AchievementManager::Get().AddProgress(AchievementId::Map, 1);
         }
     };

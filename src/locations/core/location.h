@@ -142,6 +142,8 @@ public:
     static PoseValue FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
                                     const Vector3& centre, const std::function<bool(const PoseValue&)>& skip = {},
                                     const Transform* ignored = nullptr);
+    /// A job site with no spots of its own: a machine that travels there is set down at a free spot near it.
+    bool ArrivesNearby() const { return kind == LocationKind::JobSite && spawnPoses.empty(); }
     void AddSpawnPoses(std::span<const PoseValue> poses);
     void RemoveSpawnPoses(std::span<const PoseValue> poses);
 

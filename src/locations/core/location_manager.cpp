@@ -16,6 +16,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/math/math_util.h"
 #include "locations/core/machine_location_service.h"
 #include "locations/menu/location_panel.h"
 #include "machines/core/i_located_cargo.h"
@@ -175,6 +176,36 @@ PoseValue LocationManager::FindMachinePoseInLocation(Machine& machine, std::stri
 
 void LocationManager::SortPointsByDistance(float x, float, float z) {
     spawnSpots.SortByDistance(x, z);
+}
+
+// ---- Travel -------------------------------------------------------------------------------------------------------
+
+Ref<Location> LocationManager::FindTravelDestination(const Ref<Location>& location) const {
+    if (!location || !location->ArrivesNearby()) {
+        return location;
+    }
+    for (const std::unique_ptr<Location>& plot : mainLocations.Values()) {
+        if (plot->IsUnlocked() && MathUtil::PointInPolygonXZ(plot->outline, location->position)) {
+            return plot.get();
+        }
+    }
+    return location;
+}
+
+std::vector<Ref<Location>> LocationManager::GetTravelDestinations() const {
+    std::vector<Ref<Location>> destinations;
+    for (const std::unique_ptr<Location>& location : quietLocations.Values()) {
+        if (location->kind == LocationKind::JobSite && location->IsAvailable() &&
+            FindTravelDestination(location.get()) == location.get()) {
+            destinations.emplace_back(location.get());
+        }
+    }
+    for (const std::unique_ptr<Location>& location : mainLocations.Values()) {
+        if (location->IsUnlocked()) {
+            destinations.emplace_back(location.get());
+        }
+    }
+    return destinations;
 }
 
 // ---- Registration and run-time locations -------------------------------------------------------------------------
