@@ -466,6 +466,39 @@ void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
     EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
 }
 
+TEST_F(PictureTest, ATextureWhosePixelsLiveOnTheDeviceSendsWhatIsAppliedToItsCopyAtOnce) {
+    WriteContent("shaders/slices.shader", R"(// One slice of a texture array, all over.
+#include "include/common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ToClip(ToWorld(inPosition)); }
+#else
+uniform mediump sampler2DArray layers;
+void main() { outColor = texture(layers, vec3(0.5, 0.5, 1.0)); }
+#endif
+)");
+    auto layers = std::make_shared<Texture2DArray>(1, 1, 2, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
+    const Color32 red[] = {{255, 0, 0, 255}};
+    const Color32 blue[] = {{0, 0, 255, 255}};
+    layers->SetPixels32(red, 0);
+    layers->SetPixels32(blue, 1);
+    // No copy yet: what is applied waits for the first draw.
+    layers->Apply();
+    auto material = std::make_shared<Material>(Shader::Find("slices"));
+    material->SetTexture("layers", layers);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255));
+
+    const Color32 green[] = {{0, 255, 0, 255}};
+    layers->SetPixels32(green, 1);
+    layers->Apply();
+    EXPECT_TRUE(layers->TakeAppliedBlocks(false).empty()) << "sent to the copy: nothing waits in main memory";
+    RunFrames(1);
+    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+}
+
 TEST_F(PictureTest, MaterialsThatShareATextureEachSampleTheirOwnAndWhatWasAppliedSince) {
     WriteContent("shaders/pair.shader", R"(// Half of one texture and a quarter of another.
 #include "include/common.glsl"

@@ -171,6 +171,15 @@ void GpuTexture::Unbind(const Texture& texture, int unit) {
     BindName(unit, TargetOf(texture.Dimension()), 0);
 }
 
+void GpuTexture::SendWaiting(const PixelTexture& texture) {
+    const int device = GpuDevice::Current();
+    GpuTexture* const copy = device != 0 ? texture.Gpu().Find<GpuTexture>(device) : nullptr;
+    if (copy && copy->filled) {
+        BindName(0, copy->target, copy->name);
+        copy->Refresh(texture, 0);
+    }
+}
+
 unsigned GpuTexture::NameOf(const Texture& texture) {
     Bind(texture, 0);
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
