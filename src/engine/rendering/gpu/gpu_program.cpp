@@ -10,6 +10,7 @@
 
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace sitework::engine {
 
@@ -48,8 +49,12 @@ std::string Preamble(const ShaderSource& source, std::uint32_t keywordBits, bool
     return text;
 }
 
+/// Whether the compiler was used since it was last given back.
+bool compiled = false;
+
 /// Returns 0 and fills `problem` when it does not compile.
 GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& source, std::string& problem) {
+    compiled = true;
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {preamble.c_str(), source.code.c_str()};
     glShaderSource(shader, 2, parts, nullptr);
@@ -167,6 +172,12 @@ const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keyword
         }
     }
     return copy.variants.emplace_back(Variant{keywordBits, Link(shader.Source(), keywordBits)}).program.get();
+}
+
+void GpuShader::ReleaseCompiler() {
+    if (std::exchange(compiled, false)) {
+        glReleaseShaderCompiler();
+    }
 }
 
 std::size_t GpuShader::Variants(const Shader& shader) {
