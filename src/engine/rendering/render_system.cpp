@@ -12,7 +12,6 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
-#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/scene_registry.h"
@@ -323,7 +322,6 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         submitter->EndFrame();
         canvasDrawer->EndFrame();
-        GpuShader::ReleaseCompiler();
         frameDrawn = true;
 #ifndef NDEBUG
         // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.

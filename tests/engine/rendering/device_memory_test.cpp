@@ -2,14 +2,12 @@
 #include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
-#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/light.h"
 #include "engine_api/rendering/primitives.h"
 #include "engine_api/rendering/render_settings.h"
-#include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/system/system_info.h"
 #include "support/engine_test.h"
@@ -150,19 +148,6 @@ TEST_F(DeviceMemoryTest, TheHeapsFreePagesBetweenLiveBlocksGoBackToTheSystem) {
     for (std::size_t i = 0; i < kBlocks; i += 16) {
         EXPECT_EQ(blocks[i][kBlock - 1], 1) << "a kept block keeps its contents";
     }
-}
-
-TEST_F(DeviceMemoryTest, TheCompilersOwnMemoryGoesBackAfterAFrameThatCompiled) {
-    // What the software rasteriser's compiler keeps between compiles is some megabytes.
-    constexpr std::size_t kCompilerBytes = 2 << 20;
-    const auto lit = Shader::Find("lit");
-    engine::CaptureScreen();
-    ASSERT_NE(engine::GpuShader::Program(*lit, 0), nullptr);
-    const std::size_t compiled = InUse();
-    RunFrames(1);
-    engine::CaptureScreen();
-    EXPECT_LT(InUse() + kCompilerBytes, compiled) << "given back with the frame";
-    EXPECT_NE(engine::GpuShader::Program(*lit, 1), nullptr) << "and made again for the next compile";
 }
 
 constexpr int kScreen = 512;

@@ -10,7 +10,6 @@
 
 #include <regex>
 #include <sstream>
-#include <utility>
 
 namespace sitework::engine {
 
@@ -49,12 +48,8 @@ std::string Preamble(const ShaderSource& source, std::uint32_t keywordBits, bool
     return text;
 }
 
-/// Whether the compiler was used since it was last given back.
-bool compiled = false;
-
 /// Returns 0 and fills `problem` when it does not compile.
 GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& source, std::string& problem) {
-    compiled = true;
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {preamble.c_str(), source.code.c_str()};
     glShaderSource(shader, 2, parts, nullptr);
@@ -172,12 +167,6 @@ const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keyword
         }
     }
     return copy.variants.emplace_back(Variant{keywordBits, Link(shader.Source(), keywordBits)}).program.get();
-}
-
-void GpuShader::ReleaseCompiler() {
-    if (std::exchange(compiled, false)) {
-        glReleaseShaderCompiler();
-    }
 }
 
 std::size_t GpuShader::Variants(const Shader& shader) {

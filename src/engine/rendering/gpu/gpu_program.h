@@ -49,9 +49,6 @@ public:
     static const GpuProgram* Program(const Shader& shader, std::uint32_t keywordBits);
     /// How many sets of keywords of `shader` were compiled for the present device, those that failed too.
     static std::size_t Variants(const Shader& shader);
-    /// After a frame that compiled: lets the driver give back what its compiler keeps between compiles (the shading
-    /// language's built-in functions, megabytes on the processor's own rasteriser). The next compile makes it again.
-    static void ReleaseCompiler();
 
 private:
     struct Variant {
