@@ -23,6 +23,12 @@ std::vector<Color32> DevicePixels(const PixelTexture& texture, int slice) {
     glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
+    if (texture.Format() == TextureFormat::Alpha8) {
+        // The device keeps the alpha alone, and reads it back as red.
+        for (Color32& pixel : pixels) {
+            pixel = {255, 255, 255, pixel.r};
+        }
+    }
     return pixels;
 }
 

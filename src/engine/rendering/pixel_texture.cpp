@@ -1,6 +1,8 @@
 // Textures whose pixels live in main memory, with row 0 at the bottom.
 #include "engine_api/rendering/pixel_texture.h"
 
+#include "engine/rendering/gpu/gpu_texture.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -187,6 +189,9 @@ void PixelTexture::Apply() {
     }
     std::ranges::move(changedBlocks, std::back_inserter(appliedBlocks));
     changedBlocks.clear();
+    if (!appliedBlocks.empty()) {
+        engine::GpuTexture::SendWaiting(*this);
+    }
 }
 
 RowRange PixelTexture::TakeAppliedRows() const {

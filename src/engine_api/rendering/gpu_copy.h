@@ -29,6 +29,12 @@ public:
         return static_cast<T&>(*resource);
     }
 
+    /// The counterpart on the device numbered `device`, or none while it has not been made there.
+    template <class T>
+    T* Find(int device) const {
+        return resource && owner == device ? static_cast<T*>(resource.get()) : nullptr;
+    }
+
     void Drop() { resource.reset(); }
 
 private:

@@ -30,7 +30,8 @@ struct PixelBlock {
 };
 
 /// Where a texture's pixels live. One on the device only is written in blocks and never read back: a block that is
-/// set only waits to be sent to the device, and reading a pixel throws `std::logic_error`. A block that covers
+/// set only waits to be sent to the device, and reading a pixel throws `std::logic_error`. Once applied it goes to
+/// the current device's copy at once, and waits for the first draw only where there is none yet. A block that covers
 /// waiting ones of its slice takes their place, so what waits for a device never outgrows the texture.
 enum class PixelHome { MainMemory, DeviceOnly };
 
@@ -55,7 +56,8 @@ public:
     void SetPixels(std::span<const Color> values);
     void SetPixels(std::span<const Color> values, int slice);
 
-    /// Makes the changes so far show. Only the rows that changed travel to the device.
+    /// Makes the changes so far show. Only the rows that changed travel to the device: with the next draw, or at once
+    /// for a texture whose pixels live on the device and that has a copy there.
     void Apply();
 
     /// For the renderer: the rows applied since it last asked.

@@ -18,9 +18,10 @@ AreaTextureArray::AreaTextureArray(int size) : size(size) {
 AreaTextureArray::~AreaTextureArray() = default;
 
 void AreaTextureArray::Initialize() {
-    // Written whole slices and baked blocks at a time and only ever sampled: its pixels live on the device.
+    // Written whole slices and baked blocks at a time and only ever sampled: its pixels live on the device. The
+    // shaders read only the alpha, the sunlight that the buildings leave, so the device keeps that alone.
     texture =
-        std::make_shared<Texture2DArray>(size, size, kSlices, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
+        std::make_shared<Texture2DArray>(size, size, kSlices, TextureFormat::Alpha8, false, PixelHome::DeviceOnly);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     slotMatrix = Matrix4x4::Zero();
     slots.fill(kFreeCell);

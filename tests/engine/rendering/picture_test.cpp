@@ -431,7 +431,7 @@ void main() {
     EXPECT_NEAR(middle().g, 128, 1);
 }
 
-TEST_F(PictureTest, ATextureArrayShowsTheSliceAskedForAndWhatWasAppliedSince) {
+TEST_F(PictureTest, ATextureArrayShowsTheSliceAskedForAndWhatWasAppliedSinceWhereverItsPixelsLive) {
     WriteContent("shaders/slices.shader", R"(// One slice of a texture array, all over.
 #include "include/common.glsl"
 #ifdef VERTEX
@@ -442,28 +442,33 @@ uniform float slice;
 void main() { outColor = texture(layers, vec3(0.5, 0.5, slice)); }
 #endif
 )");
-    auto layers = std::make_shared<Texture2DArray>(1, 1, 2);
-    const Color32 red[] = {{255, 0, 0, 255}};
-    const Color32 blue[] = {{0, 0, 255, 255}};
-    layers->SetPixels32(red, 0);
-    layers->SetPixels32(blue, 1);
-    layers->Apply();
     auto material = std::make_shared<Material>(Shader::Find("slices"));
-    material->SetTexture("layers", layers);
     material->SetFloat("slice", 1);
     GameObject& board = CreatePrimitive(PrimitiveType::Quad);
     board.GetTransform().SetPosition({0, 0, 2});
     board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    for (const PixelHome home : {PixelHome::MainMemory, PixelHome::DeviceOnly}) {
+        const bool onDevice = home == PixelHome::DeviceOnly;
+        auto layers = std::make_shared<Texture2DArray>(1, 1, 2, TextureFormat::RGBA32, false, home);
+        const Color32 red[] = {{255, 0, 0, 255}};
+        const Color32 blue[] = {{0, 0, 255, 255}};
+        layers->SetPixels32(red, 0);
+        layers->SetPixels32(blue, 1);
+        // No copy yet: what is applied waits for the first draw.
+        layers->Apply();
+        material->SetTexture("layers", layers);
 
-    RunFrames(1);
-    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255));
-    const Color32 green[] = {{0, 255, 0, 255}};
-    layers->SetPixels32(green, 1);
-    RunFrames(1);
-    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255)) << "not yet applied";
-    layers->Apply();
-    RunFrames(1);
-    EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255));
+        RunFrames(1);
+        EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255)) << onDevice;
+        const Color32 green[] = {{0, 255, 0, 255}};
+        layers->SetPixels32(green, 1);
+        RunFrames(1);
+        EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 0, 255, 255)) << "not yet applied";
+        layers->Apply();
+        EXPECT_TRUE(layers->TakeAppliedBlocks(false).empty()) << "sent to the device's copy at once: nothing waits";
+        RunFrames(1);
+        EXPECT_EQ(engine::CaptureScreen()->GetPixel32(32, 32), Color32(0, 255, 0, 255)) << onDevice;
+    }
 }
 
 TEST_F(PictureTest, MaterialsThatShareATextureEachSampleTheirOwnAndWhatWasAppliedSince) {

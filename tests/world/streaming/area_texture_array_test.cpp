@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kSize = 4;
 
-std::vector<Color32> Picture(std::uint8_t red) {
-    return std::vector<Color32>(kSize * kSize, Color32{red, 0, 0, 255});
+std::vector<Color32> Picture(std::uint8_t alpha) {
+    return std::vector<Color32>(kSize * kSize, Color32{0, 0, 0, alpha});
 }
 
 using AreaTextureArrayTest = test::EngineTest;
@@ -30,7 +30,7 @@ TEST_F(AreaTextureArrayTest, CellsTakeSlicesAndTheMatrixMapsThemAroundTheFocus) 
     const int slice = areas.Assign({11, 19}, Picture(7));
     EXPECT_EQ(slice, 2) << "held already: the same slice, and its first pixels";
     areas.Apply();
-    EXPECT_EQ(test::DevicePixels(*areas.Texture(), 2)[0].r, 1);
+    EXPECT_EQ(test::DevicePixels(*areas.Texture(), 2)[0].a, 1);
     EXPECT_EQ(areas.Assign({10, 21}, Picture(9)), 4);
     EXPECT_EQ(areas.SlotMatrix()(1, 2), 4);
     EXPECT_EQ(areas.SlotMatrix()(2, 0), 2);
@@ -72,13 +72,13 @@ TEST_F(AreaTextureArrayTest, ThePicturesLiveOnTheDeviceAndWhatWaitsForItNeverOut
     areas.SetFocus({0, 0});
     Texture2DArray& texture = *areas.Texture();
     EXPECT_FALSE(texture.HoldsPixels());
-    const std::vector<Color32> corner(4, Color32{200, 0, 0, 255});
-    const auto write = [&](std::uint8_t lastRed) {
+    const std::vector<Color32> corner(4, Color32{0, 0, 0, 200});
+    const auto write = [&](std::uint8_t lastAlpha) {
         ASSERT_EQ(areas.Assign({0, 0}, Picture(1)), 0);
         areas.Apply();
         // Written over before any device took them: only what shows last of each place waits to be sent.
-        for (std::uint8_t red = 2; red <= lastRed; ++red) {
-            texture.SetPixels32(Picture(red), 0);
+        for (std::uint8_t alpha = 2; alpha <= lastAlpha; ++alpha) {
+            texture.SetPixels32(Picture(alpha), 0);
             texture.Apply();
         }
         texture.SetPixels32(1, 1, 2, 2, corner, 0);
@@ -89,15 +89,15 @@ TEST_F(AreaTextureArrayTest, ThePicturesLiveOnTheDeviceAndWhatWaitsForItNeverOut
     write(40);
     const std::vector<PixelBlock> waiting = texture.TakeAppliedBlocks(false);
     ASSERT_EQ(waiting.size(), 3u) << "the last picture of slice 0, the corner over it, slice 1";
-    EXPECT_EQ(waiting[0].pixels[0].r, 40);
+    EXPECT_EQ(waiting[0].pixels[0].a, 40);
     EXPECT_EQ(waiting[1].width, 2);
     EXPECT_EQ(waiting[2].slice, 1);
 
     write(39);
     const std::vector<Color32> first = test::DevicePixels(texture, 0);
-    EXPECT_EQ(first[0].r, 39);
-    EXPECT_EQ(first[kSize + 1].r, 200) << "the corner, set after the whole slice, shows over it";
-    EXPECT_EQ(test::DevicePixels(texture, 1)[0].r, 50);
+    EXPECT_EQ(first[0].a, 39);
+    EXPECT_EQ(first[kSize + 1].a, 200) << "the corner, set after the whole slice, shows over it";
+    EXPECT_EQ(test::DevicePixels(texture, 1)[0].a, 50);
     EXPECT_EQ(test::DevicePixels(texture, 2)[0].a, 0) << "a slice never written starts transparent";
     EXPECT_TRUE(texture.TakeAppliedBlocks(false).empty()) << "all was sent";
 }

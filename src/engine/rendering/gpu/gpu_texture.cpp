@@ -7,7 +7,11 @@
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_texture.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace sitework::engine {
 
@@ -32,18 +36,26 @@ bool HasAnisotropy() {
     return available;
 }
 
-/// Sends one block of rows of a slice (a face of a cube).
-void SendBlock(GLenum target, int x, int y, int slice, int width, int height, const Color32* pixels) {
+/// Sends one block of rows of a slice (a face of a cube). An alpha texture's copy holds its alpha alone.
+void SendBlock(const PixelTexture& texture, GLenum target, int x, int y, int slice, int width, int height,
+               const Color32* pixels) {
     GpuDevice::CountUpload();
+    GLenum channels = GL_RGBA;
+    const void* data = pixels;
+    std::vector<std::uint8_t> alpha;
+    if (texture.Format() == TextureFormat::Alpha8) {
+        channels = GL_RED;
+        alpha.resize(static_cast<std::size_t>(width) * height);
+        std::ranges::transform(std::span(pixels, alpha.size()), alpha.begin(), &Color32::a);
+        data = alpha.data();
+    }
     switch (target) {
-    case GL_TEXTURE_2D:
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        break;
+    case GL_TEXTURE_2D: glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, channels, GL_UNSIGNED_BYTE, data); break;
     case GL_TEXTURE_CUBE_MAP:
-        glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels);
+        glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + slice, 0, x, y, width, height, channels, GL_UNSIGNED_BYTE,
+                        data);
         break;
-    default: glTexSubImage3D(target, 0, x, y, slice, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels); break;
+    default: glTexSubImage3D(target, 0, x, y, slice, width, height, 1, channels, GL_UNSIGNED_BYTE, data); break;
     }
 }
 
@@ -55,15 +67,15 @@ void SendRows(const PixelTexture& texture, GLenum target, int first, int end) {
     for (int slice = first / height; slice * height < end && slice < texture.Depth(); ++slice) {
         const int from = std::max(first - slice * height, 0);
         const int to = std::min(end - slice * height, height);
-        SendBlock(target, 0, from, slice, width, to - from,
+        SendBlock(texture, target, 0, from, slice, width, to - from,
                   pixels + (static_cast<std::size_t>(slice) * height + from) * width);
     }
 }
 
 /// Sends the blocks of a texture whose pixels live on the device only.
-void SendBlocks(GLenum target, const std::vector<PixelBlock>& blocks) {
+void SendBlocks(const PixelTexture& texture, GLenum target, const std::vector<PixelBlock>& blocks) {
     for (const PixelBlock& block : blocks) {
-        SendBlock(target, block.x, block.y, block.slice, block.width, block.height, block.pixels.data());
+        SendBlock(texture, target, block.x, block.y, block.slice, block.width, block.height, block.pixels.data());
     }
 }
 
@@ -77,17 +89,28 @@ void SendClear(const PixelTexture& texture, GLenum target) {
                                      Color32(0, 0, 0, 0));
     for (int slice = 0; slice < texture.Depth(); ++slice) {
         for (int row = 0; row < texture.Height(); row += strip) {
-            SendBlock(target, 0, row, slice, width, std::min(strip, texture.Height() - row), clear.data());
+            SendBlock(texture, target, 0, row, slice, width, std::min(strip, texture.Height() - row), clear.data());
         }
     }
 }
 
+/// An alpha texture takes one byte a pixel on the device, and reads as white with its alpha there as well.
 void Allocate(const PixelTexture& texture, GLenum target) {
     const int levels = texture.MipmapCount();
+    const bool alphaOnly = texture.Format() == TextureFormat::Alpha8;
+    const GLenum format = alphaOnly ? GL_R8 : GL_RGBA8;
     switch (target) {
     case GL_TEXTURE_2D:
-    case GL_TEXTURE_CUBE_MAP: glTexStorage2D(target, levels, GL_RGBA8, texture.Width(), texture.Height()); break;
-    default: glTexStorage3D(target, levels, GL_RGBA8, texture.Width(), texture.Height(), texture.Depth()); break;
+    case GL_TEXTURE_CUBE_MAP: glTexStorage2D(target, levels, format, texture.Width(), texture.Height()); break;
+    default: glTexStorage3D(target, levels, format, texture.Width(), texture.Height(), texture.Depth()); break;
+    }
+    if (alphaOnly) {
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                   GL_TEXTURE_SWIZZLE_A};
+        for (std::size_t i = 0; i < std::size(channels); ++i) {
+            glTexParameteri(target, channels[i], swizzle[i]);
+        }
     }
 }
 
@@ -171,6 +194,15 @@ void GpuTexture::Unbind(const Texture& texture, int unit) {
     BindName(unit, TargetOf(texture.Dimension()), 0);
 }
 
+void GpuTexture::SendWaiting(const PixelTexture& texture) {
+    const int device = GpuDevice::Current();
+    GpuTexture* const copy = device != 0 ? texture.Gpu().Find<GpuTexture>(device) : nullptr;
+    if (copy && copy->filled) {
+        BindName(0, copy->target, copy->name);
+        copy->Refresh(texture, 0);
+    }
+}
+
 unsigned GpuTexture::NameOf(const Texture& texture) {
     Bind(texture, 0);
     if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
@@ -209,7 +241,7 @@ void GpuTexture::Refresh(const PixelTexture& texture, int unit) {
     if (!rows.IsEmpty()) {
         SendRows(texture, target, rows.begin, rows.end);
     }
-    SendBlocks(target, blocks);
+    SendBlocks(texture, target, blocks);
     if ((!rows.IsEmpty() || !blocks.empty() || fresh) && texture.MipmapCount() > 1) {
         glGenerateMipmap(target);
     }

@@ -27,6 +27,9 @@ public:
     static unsigned NameOf(const Texture& texture);
     /// Binds a texture by its name, unless the unit holds it already.
     static void BindName(int unit, unsigned target, unsigned name);
+    /// Sends what waits of a texture whose pixels live on the device only to the copy that the current device has
+    /// of it, so that nothing waits in main memory for the next draw. Without a copy it waits for the first.
+    static void SendWaiting(const PixelTexture& texture);
     /// What the units hold was changed other than through here: by a texture bound or deleted directly.
     static void ForgetBindings();
 
