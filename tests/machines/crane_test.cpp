@@ -105,6 +105,22 @@ protected:
         return {body.InverseTransformPoint(part.Position()), Quaternion::Inverse(body.Rotation()) * part.Rotation()};
     }
 
+    /// The crane saved as the game saves a machine in use, through its record's bytes, taken away, and a new crane
+    /// truck spawned from what was read back.
+    Machine& SavedAndLoadedAgain() {
+        crane->SaveToRecord();
+        crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+        BinaryWriter writer;
+        crane->GetRecord()->saveRecord.Write(writer);
+        const Bytes bytes = writer.TakeBytes();
+        BinaryReader reader(bytes);
+        MachineSaveState loaded;
+        loaded.Read(reader);
+        Destroy(crane->GetGameObject());
+        RunFrames(1);
+        return SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    }
+
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
 
     Machine* crane = nullptr;
@@ -271,18 +287,7 @@ TEST_F(CraneTest, ACraneSavedWithItsBoomUpComesBackFreeToSlew) {
     Axis("Boom", 1, 2);
     Axis("Swing", 1, 2);
     const float boom = PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetPosition();
-    crane->SaveToRecord();
-    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
-    BinaryWriter writer;
-    crane->GetRecord()->saveRecord.Write(writer);
-    const Bytes bytes = writer.TakeBytes();
-    BinaryReader reader(bytes);
-    MachineSaveState loaded;
-    loaded.Read(reader);
-    Destroy(crane->GetGameObject());
-    RunFrames(1);
-
-    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    Machine& again = SavedAndLoadedAgain();
     again.Activate();
     again.SetState(Machine::kWorking);
     ASSERT_EQ(again.GetState(), Machine::kWorking);
@@ -333,18 +338,7 @@ TEST_F(CraneTest, ACraneSavedWithItsCraneOutComesBackAsItWas) {
         saved.push_back(PartOf<JointedMachinePart>(*crane, path).GetPosition());
         savedPose.push_back(LocalPose(*crane, path));
     }
-    crane->SaveToRecord();
-    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
-    BinaryWriter writer;
-    crane->GetRecord()->saveRecord.Write(writer);
-    const Bytes bytes = writer.TakeBytes();
-    BinaryReader reader(bytes);
-    MachineSaveState loaded;
-    loaded.Read(reader);
-    Destroy(crane->GetGameObject());
-    RunFrames(1);
-
-    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
+    Machine& again = SavedAndLoadedAgain();
     again.Activate();
     again.SetState(Machine::kWorking);
     RunSeconds(3);
