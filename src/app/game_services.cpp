@@ -65,16 +65,22 @@ std::optional<std::string> ShowTrafficLight(const sitework::Vector3& point) {
     return std::nullopt;
 }
 
-bool TrafficNear(const sitework::Vector3& point, float radius) {
+/// Whether a car of the town's traffic within the radius of the point is doing what `also` asks of it.
+template <class Also>
+bool AnyCarNear(const sitework::Vector3& point, float radius, Also also) {
     using namespace sitework;
     const Ref<TrafficManager> traffic = TrafficManager::Instance();
     if (!traffic) {
         return false;
     }
     return std::ranges::any_of(traffic->GetVehicles(), [&](const Ref<TrafficVehicle>& vehicle) {
-        return vehicle && vehicle->IsActiveAndEnabled() &&
+        return vehicle && vehicle->IsActiveAndEnabled() && also(*vehicle) &&
                (vehicle->Position() - point).SqrMagnitude() < radius * radius;
     });
+}
+
+bool TrafficNear(const sitework::Vector3& point, float radius) {
+    return AnyCarNear(point, radius, [](const sitework::TrafficVehicle&) { return true; });
 }
 
 float RainFalling() {
@@ -83,15 +89,8 @@ float RainFalling() {
 }
 
 bool TrafficGivingWay(const sitework::Vector3& point, float radius) {
-    using namespace sitework;
-    const Ref<TrafficManager> traffic = TrafficManager::Instance();
-    if (!traffic) {
-        return false;
-    }
-    return std::ranges::any_of(traffic->GetVehicles(), [&](const Ref<TrafficVehicle>& vehicle) {
-        return vehicle && vehicle->IsActiveAndEnabled() && vehicle->mustWait && vehicle->IsStopped() &&
-               (vehicle->Position() - point).SqrMagnitude() < radius * radius;
-    });
+    return AnyCarNear(point, radius,
+                      [](const sitework::TrafficVehicle& vehicle) { return vehicle.mustWait && vehicle.IsStopped(); });
 }
 
 /// The machine in the player's hands while it drives.
