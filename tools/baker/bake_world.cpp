@@ -229,12 +229,8 @@ void CollectSiteTiles(std::span<const ContentNode> objects, const Matrix4x4& par
             const int across = width >= kTile && length >= kTile ? width / kTile : 0;
             for (int ix = 0; ix < across; ++ix) {
                 for (int iz = 0; iz < length / kTile; ++iz) {
-                    const Vector3 local((1.0f - static_cast<float>(across)) * 0.5f * kGroundTileSize +
-                                            kGroundTileSize * static_cast<float>(ix),
-                                        0.0f,
-                                        (1.0f - static_cast<float>(length / kTile)) * 0.5f * kGroundTileSize +
-                                            kGroundTileSize * static_cast<float>(iz));
-                    const Vector3 world = placement.MultiplyPoint3x4(local);
+                    const Vector3 world =
+                        placement.MultiplyPoint3x4(GroundTileTable::SiteSquareMiddle(across, length / kTile, ix, iz));
                     const IntPoint tile = IntPoint::CellOf(world.x, world.z, kGroundTileSize);
                     if (std::ranges::find(tiles, tile) == tiles.end()) {
                         tiles.push_back(tile);

@@ -38,6 +38,13 @@ public:
     static constexpr std::string_view kFileExtension = ".tile";
     static constexpr std::string_view kBackupSuffix = ".backup";
     static constexpr std::string_view kDefaultDataFolder = "ground/";
+    /// The middle, in a site's own frame, of the square (ix, iz) of `across` by `along` whole tiles that a site lays
+    /// about its middle: where the game lays a job site's ground, and where the baker leaves the plots' pads open.
+    static Vector3 SiteSquareMiddle(std::int32_t across, std::int32_t along, std::int32_t ix, std::int32_t iz) {
+        constexpr float kHalf = kTileSize * 0.5f;
+        return {(1.0f - static_cast<float>(across)) * kHalf + kTileSize * static_cast<float>(ix), 0.0f,
+                (1.0f - static_cast<float>(along)) * kHalf + kTileSize * static_cast<float>(iz)};
+    }
 
     GroundTileTable();
     ~GroundTileTable();

@@ -225,9 +225,7 @@ void JobSite::RunGroundPass(bool create, bool discard) {
     std::int32_t placedRows = 0;
     for (std::int32_t ix = 0; ix < nx; ++ix) {
         for (std::int32_t iz = 0; iz < nz && length >= kTileSize; ++iz) {
-            const Vector3 local((1.0f - static_cast<float>(nx)) * 12.5f + static_cast<float>(kTileSize * ix), 0.0f,
-                                (1.0f - static_cast<float>(nz)) * 12.5f + static_cast<float>(kTileSize * iz));
-            const Vector3 world = transform.TransformPoint(local);
+            const Vector3 world = transform.TransformPoint(GroundTileTable::SiteSquareMiddle(nx, nz, ix, iz));
             const IntPoint index = IntPoint::CellOf(world.x, world.z, static_cast<float>(kTileSize));
             GroundTile* laid = table.GetRootByIndex(index.x, index.y);
             const bool inUse = std::ranges::find(tileIndices, index) != tileIndices.end();
