@@ -6,6 +6,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/value_text_formatter.h"
+#include "engine/system/build_info.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
@@ -17,6 +18,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
+#include "machines/coupling/tool_coupler.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
 #include "screens/fleet/machine_menu_panel.h"
@@ -24,6 +26,7 @@
 #include "screens/showroom/machine_list_entry.h"
 #include "screens/showroom/machine_showroom.h"
 #include "screens/showroom/showroom_screen.h"
+#include "support/engine_test.h"
 #include "support/temporary_directory.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
@@ -33,6 +36,9 @@
 #include "ui/windows/ui_window.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
+
+#include <filesystem>
+#include <string>
 
 namespace sitework {
 namespace {
@@ -251,6 +257,30 @@ TEST_F(ShowroomTest, APlayerShortOfTheMoneyIsToldAndFromLevelFiveOfferedTheLoans
     RunFrames(2);
     ASSERT_TRUE(DialogShown());
     EXPECT_NE(Dialog("Panel/Frame/Body").find("loans"), std::string::npos);
+}
+
+class ShowroomContentTest : public test::EngineTest {};
+
+// The stage copies what a machine's prefab shows. A tool coupler's marker stands over the plate only while a tool is
+// in reach and free, which the coupler shows in play: a prefab that kept it shown had it float over the tool loader's
+// coupled bucket on the stage.
+TEST_F(ShowroomContentTest, NoMachineShowsOnTheStageTheMarkerThatItsCouplerShowsOnlyForAToolInReach) {
+    int markers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "machines")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with(".prefab.yaml")) {
+            continue;
+        }
+        const Ref<GameObject> prefab =
+            Resources::LoadPrefab("machines/" + file.substr(0, file.size() - std::string(".prefab.yaml").size()));
+        for (const Ref<ToolCoupler>& coupler : prefab->GetComponentsInChildren<ToolCoupler>(true)) {
+            if (coupler->indicator) {
+                ++markers;
+                EXPECT_FALSE(coupler->indicator->IsActiveSelf()) << file;
+            }
+        }
+    }
+    EXPECT_GT(markers, 0);
 }
 
 TEST(MachineListEntryText, TheConditionIsCutToWholePerCent) {
