@@ -155,8 +155,15 @@ public:
 private:
     /// Puts to the pair cache every leaf of `tree` but `leaf` itself whose bounds meet `leaf`'s.
     void PairWith(const btDbvt& tree, const btDbvtNode& leaf);
+    /// As `PairWith` the tree that holds `leaf`, with the same pairs in the same order, found from the leaf up: every
+    /// node above the leaf holds its bounds, so the walk from the root would pass each of them on its way down to it;
+    /// only the other side of each needs a look.
+    void PairWithOwnTree(const btDbvtNode& leaf);
 
     std::vector<const btDbvtNode*> stack;
+    /// The leaves met so far, in the order in which the walk from the root meets them, and those met on one side.
+    std::vector<const btDbvtNode*> met;
+    std::vector<const btDbvtNode*> side;
 };
 
 class PhysicsWorld {
