@@ -146,7 +146,8 @@ public:
 
 /// Finds the pairs of a leaf whose bounds have moved as the stock broad phase does, the same pairs in the same order,
 /// with a walk of each tree that tests a node's bounds before it stacks the node, where the stock walk stacks both
-/// children of every node it meets and tests them as it takes them off.
+/// children of every node it meets and tests them as it takes them off. The tree that holds the leaf is walked from
+/// the leaf up, where the stock walk goes down to it from the root.
 class LeafWalkBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
