@@ -186,8 +186,8 @@ void LeafWalkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabb
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     m_deferedcollide = deferred;
     if (!deferred && ((wasStill && moved.stage != STAGECOUNT) || m_updates_done != updatesDone)) {
-        PairWith(m_sets[1], *moved.leaf);
-        PairWith(m_sets[0], *moved.leaf);
+        PairWith(m_sets[FIXED_SET], *moved.leaf);
+        PairWithOwnTree(*moved.leaf);
     }
 }
 
@@ -202,6 +202,34 @@ void LeafWalkBroadphase::PairWith(const btDbvt& tree, const btDbvtNode& leaf) {
                                             static_cast<btBroadphaseProxy*>(leaf.data));
             ++m_newpairs;
         });
+}
+
+void LeafWalkBroadphase::PairWithOwnTree(const btDbvtNode& leaf) {
+    const btVector3 low = leaf.volume.Mins();
+    const btVector3 high = leaf.volume.Maxs();
+    const auto meets = [&low, &high](const btDbvtNode* node) { return NodeMeetsBox(*node, low, high); };
+    met.clear();
+    for (const btDbvtNode *child = &leaf, *parent = leaf.parent; parent; child = parent, parent = parent->parent) {
+        // The walk from the root takes a node's second child, with all below it, before its first: the leaves on the
+        // other side come after those on the leaf's own when the leaf lies below the second child, else before them.
+        const bool belowSecond = parent->childs[1] == child;
+        const btDbvtNode* other = parent->childs[belowSecond ? 0 : 1];
+        if (!meets(other)) {
+            continue; // mostly: a moving leaf meets few others
+        }
+        side.clear();
+        if (other->isleaf()) {
+            side.push_back(other);
+        } else {
+            WalkSubtreeLeaves(other, stack, meets, [this](const btDbvtNode& node) { side.push_back(&node); });
+        }
+        met.insert(belowSecond ? met.end() : met.begin(), side.begin(), side.end());
+    }
+    for (const btDbvtNode* node : met) {
+        m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
+                                        static_cast<btBroadphaseProxy*>(leaf.data));
+        ++m_newpairs;
+    }
 }
 
 void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {

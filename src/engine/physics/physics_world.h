@@ -146,7 +146,8 @@ public:
 
 /// Finds the pairs of a leaf whose bounds have moved as the stock broad phase does, the same pairs in the same order,
 /// with a walk of each tree that tests a node's bounds before it stacks the node, where the stock walk stacks both
-/// children of every node it meets and tests them as it takes them off.
+/// children of every node it meets and tests them as it takes them off. The tree that holds the leaf is walked from
+/// the leaf up, where the stock walk goes down to it from the root.
 class LeafWalkBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -155,8 +156,15 @@ public:
 private:
     /// Puts to the pair cache every leaf of `tree` but `leaf` itself whose bounds meet `leaf`'s.
     void PairWith(const btDbvt& tree, const btDbvtNode& leaf);
+    /// As `PairWith` the tree that holds `leaf`, with the same pairs in the same order, found from the leaf up: every
+    /// node above the leaf holds its bounds, so the walk from the root would pass each of them on its way down to it;
+    /// only the other side of each needs a look.
+    void PairWithOwnTree(const btDbvtNode& leaf);
 
     std::vector<const btDbvtNode*> stack;
+    /// The leaves met so far, in the order in which the walk from the root meets them, and those met on one side.
+    std::vector<const btDbvtNode*> met;
+    std::vector<const btDbvtNode*> side;
 };
 
 class PhysicsWorld {

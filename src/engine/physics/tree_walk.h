@@ -17,13 +17,11 @@ inline bool NodeMeetsBox(const btDbvtNode& node, const btVector3& low, const btV
            mins.y() <= high.y() && maxs.y() >= low.y();
 }
 
-/// Visits every leaf of `tree` that `meets` lets through, with every inner node above it, in the order of the broad
-/// phase's own stacked walk: depth first, a node's second child with all below it before its first. A node is asked
-/// before it is stacked, where that walk stacks both children of every node it meets and asks as it takes them off.
-/// `stack` is the walk's own, kept by the caller so that a walk allocates nothing.
+/// Visits every leaf below `root` that `meets` lets through, with every inner node above it, as `WalkTreeLeaves` does
+/// below a tree's root.
 template <typename Meets, typename Visit>
-void WalkTreeLeaves(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, Meets&& meets, Visit&& visit) {
-    if (!tree.m_root || !meets(tree.m_root)) {
+void WalkSubtreeLeaves(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack, Meets&& meets, Visit&& visit) {
+    if (!root || !meets(root)) {
         return;
     }
     // Used as an array: a node taken off leaves room for its two children, so the size is looked at once a node.
@@ -32,7 +30,7 @@ void WalkTreeLeaves(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, M
         stack.resize(kFirstSize);
     }
     std::size_t top = 0;
-    stack[top++] = tree.m_root;
+    stack[top++] = root;
     while (top > 0) {
         const btDbvtNode* node = stack[--top];
         if (!node->isinternal()) {
@@ -51,6 +49,15 @@ void WalkTreeLeaves(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, M
             stack[top++] = second;
         }
     }
+}
+
+/// Visits every leaf of `tree` that `meets` lets through, with every inner node above it, in the order of the broad
+/// phase's own stacked walk: depth first, a node's second child with all below it before its first. A node is asked
+/// before it is stacked, where that walk stacks both children of every node it meets and asks as it takes them off.
+/// `stack` is the walk's own, kept by the caller so that a walk allocates nothing.
+template <typename Meets, typename Visit>
+void WalkTreeLeaves(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, Meets&& meets, Visit&& visit) {
+    WalkSubtreeLeaves(tree.m_root, stack, meets, visit);
 }
 
 } // namespace sitework::engine
