@@ -353,13 +353,8 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
     if (engine) {
         throttle = ApplySpeedControl(throttle);
     }
-    // Standing with neither pedal, the wheels' brakes hold in full, so that a truck with one wheel on a clod or a
-    // kerb, which carries more than its share of the resting brake can hold, does not creep off it. The gearbox
-    // still sees the resting brake, which leaves its park gate as it was.
-    bool holdsStill = false;
     if (brake == 0.0f && throttle == 0.0f) {
         brake = idleBrake + kRestingBrake;
-        holdsStill = AbsSpeedKmh() < kStoppedSpeed;
     }
     if (stopRequest) {
         throttle = 0.0f;
@@ -420,7 +415,7 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
 
     UpdateSteering(0.0f);
 
-    brakes.brakeInput = holdsStill ? 1.0f : brake;
+    brakes.brakeInput = brake;
     brakes.handbrakeInput = handbrake;
     brakes.Evaluate(SimSolver::GetTime());
 
