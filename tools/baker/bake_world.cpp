@@ -119,6 +119,11 @@ struct Site {
     }
 };
 
+/// Where a building plot's sign stands, by the plot's north-east corner with its board facing north.
+Vector2 PlotSignAt(const Vector2& at, const Vector2& size) {
+    return at + size * 0.5f - Vector2(4, 2);
+}
+
 /// A workshop or filling station of the company: its pad is part of the town's ground, its buildings a set of their
 /// own, which the game shows while the company owns the site.
 struct CompanySite {
@@ -917,8 +922,8 @@ private:
             // Open ground: the diggable tiles of the scene lie there and draw themselves.
         } else if (site.kind == "plot") {
             PlotPad(site);
-            const Vector2 corner = site.at + site.size * 0.5f;
-            Place("plot_sign", corner.x - 4, corner.y - 2, 0, true, {0, 0, 0, 0});
+            const Vector2 sign = PlotSignAt(site.at, site.size);
+            Place("plot_sign", sign.x, sign.y, 0, true, {0, 0, 0, 0});
             Place("traffic_cone", site.at.x - site.size.x * 0.5f + 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
                   {0, 0, 0, 0});
             Place("traffic_cone", site.at.x + site.size.x * 0.5f - 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
@@ -1754,10 +1759,44 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     return text;
 }
 
+/// The lettering on the boards of the building plots' signs: the plot's name, or the text its `sign` names, in the
+/// player's language, on the board's north face.
+std::string SignsPrefab(const ContentNode& document, const std::string& sourceName) {
+    const Town town = ReadTown(document);
+    std::string text = fmt::format(
+        "# Baked from {}: the lettering on the boards of the town's building plots.\nname: Plot Signs\nchildren:\n",
+        sourceName);
+    for (const ContentNode& site : document["sites"].Items()) {
+        if (site["kind"].As<std::string>() != "plot") {
+            continue;
+        }
+        const ContentNode* sign = site.Find("sign");
+        if (!sign) {
+            sign = site.Find("name");
+        }
+        const Vector2 at = PlotSignAt(ReadPair(site["at"]), ReadPair(site["size"]));
+        if (!sign) {
+            throw std::runtime_error(
+                fmt::format("The plot whose sign stands at [{}, {}] has no name to show", at.x, at.y));
+        }
+        const std::string textName = sign->As<std::string>();
+        // The board (content/world/models/plot_sign) is 3 m by 1.6 m about 2.4 m up, its face 5 cm north of its
+        // middle and its posts behind it; the letters read from the north, 0.3 m tall, the longest name clear of the
+        // board's edges.
+        const Vector3 letters = Vector3(at.x, GroundHeight(town, at.x, at.y), at.y) + Vector3(0, 2.4f, 0.06f);
+        text += fmt::format("  - name: {} Sign\n    position: {}\n    rotation: [0, 180, 0]\n"
+                            "    TextMesh: {{color: \"#2A2B2E\", anchor: Center, fontSize: 48, characterSize: 0.062}}\n"
+                            "    SignLettering: {{textName: {}}}\n",
+                            textName, Point(letters), textName);
+    }
+    return text;
+}
+
 } // namespace
 
 void BakeLocations(BakeContext& context) {
     BakeTownPrefabs(context, "locations", LocationsPrefab);
+    BakeTownPrefabs(context, "signs", SignsPrefab);
 }
 
 } // namespace sitework::baker

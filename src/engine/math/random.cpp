@@ -12,6 +12,7 @@ EngineStatic<RandomGenerator> sharedGenerator;
 EngineStatic<RandomGenerator> interfaceGenerator;
 EngineStatic<RandomGenerator> ambientGenerator;
 EngineStatic<RandomGenerator> looksGenerator;
+EngineStatic<std::uint64_t> runSeed;
 
 /// Draws points of the cube until one lies in the ball and is long enough to have a direction.
 template <class Vector, int kDimensions>
@@ -64,6 +65,20 @@ Vector3 RandomGenerator::OnUnitSphere() {
 Quaternion RandomGenerator::Rotation() {
     const auto [x, y, z, w] = InsideUnitBall<Vector4, 4>(*this).Normalized();
     return {x, y, z, w};
+}
+
+void Random::Seed(std::uint64_t seed) {
+    *runSeed = seed;
+    Generator() = RandomGenerator(seed);
+    RandomGenerator derived(seed);
+    InterfaceGenerator() = RandomGenerator(derived.NextBits());
+    AmbientGenerator() = RandomGenerator(derived.NextBits());
+    LooksGenerator() = RandomGenerator(derived.NextBits());
+}
+
+std::uint64_t Random::SeedOf(std::uint64_t key) {
+    // One SplitMix draw from a start that both halves move: neighbouring keys give unrelated seeds.
+    return RandomGenerator(*runSeed ^ key * 0xD6E8FEB86659FD93u).NextBits();
 }
 
 RandomGenerator& Random::Generator() {

@@ -22,7 +22,10 @@ struct EmitterPose {
 
 class ParticleSimulation {
 public:
-    ParticleSimulation(const ParticleModules& modules, std::uint64_t seed) : modules(modules), random(seed) {}
+    explicit ParticleSimulation(const ParticleModules& modules) : modules(modules) {}
+
+    /// Starts the draws of births over, from `seed`.
+    void Reseed(std::uint64_t seed) { random = RandomGenerator(seed); }
 
     /// Where the space that a system's particles are in lies in the world.
     static EmitterPose SpaceOf(const ParticleModules& modules, const EmitterPose& emitter);

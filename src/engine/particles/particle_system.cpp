@@ -1,14 +1,17 @@
 // Emits and moves particles, seen or not.
 #include "engine_api/particles/particle_system.h"
 
+#include "engine/core/state_hasher.h"
 #include "engine/particles/particle_simulation.h"
 #include "engine/particles/particle_world.h"
+#include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -39,9 +42,22 @@ void ForEachSystem(ParticleSystem& root, bool withChildren, const Action& action
     }
 }
 
+/// A system's stream of particles belongs to the system alone: its seed comes from the run's seed, the system's path
+/// in the hierarchy and where it stands as it is switched on (to the centimetre), and never from how many objects,
+/// seen or not, were made before it. Two systems of one prefab at two places draw apart.
+std::uint64_t StreamSeed(const ParticleSystem& system) {
+    engine::StateHasher key;
+    key.AddText(system.Describe());
+    const Vector3 place = system.GetTransform().Position();
+    for (const float axis : {place.x, place.y, place.z}) {
+        key.Add(static_cast<std::int64_t>(std::lround(axis * 100.0f)));
+    }
+    return Random::SeedOf(key.Value());
+}
+
 } // namespace
 
-ParticleSystem::ParticleSystem() : simulation(std::make_unique<engine::ParticleSimulation>(*this, InstanceId())) {}
+ParticleSystem::ParticleSystem() : simulation(std::make_unique<engine::ParticleSimulation>(*this)) {}
 
 ParticleSystem::~ParticleSystem() = default;
 
@@ -52,6 +68,7 @@ void ParticleSystem::DescribeFields(FieldTable<ParticleSystem>& fields) {
 }
 
 void ParticleSystem::OnEnable() {
+    simulation->Reseed(StreamSeed(*this));
     engine::ParticleWorld::Get().Add(*this);
     if (main.playOnAwake) {
         Play(false);

@@ -50,13 +50,13 @@ RandomGenerator& LooksGenerator();
 
 /// Starts the four sequences; the interface's, the ambient and the looks' ones from seeds derived from `seed`, so that
 /// none runs in step with another.
-inline void Seed(std::uint64_t seed) {
-    Generator() = RandomGenerator(seed);
-    RandomGenerator derived(seed);
-    InterfaceGenerator() = RandomGenerator(derived.NextBits());
-    AmbientGenerator() = RandomGenerator(derived.NextBits());
-    LooksGenerator() = RandomGenerator(derived.NextBits());
-}
+void Seed(std::uint64_t seed);
+
+/// The seed of a sequence that something keeps of its own, from the run's seed and a key that says which thing it is
+/// (a hash of its name and place, say): the same thing draws the same numbers in every run of that seed, however many
+/// other things were made before it, and draws nothing from the four sequences. Main thread only.
+std::uint64_t SeedOf(std::uint64_t key);
+
 inline std::uint64_t NextBits() {
     return Generator().NextBits();
 }

@@ -129,6 +129,7 @@ void ParticleTransfer::SetPouring(bool on) {
         }
         if (!particles->emission.enabled) {
             particles->emission.enabled = true;
+            misses = 0;
             if (visualStream && source) {
                 stopTime = now + kDeliverTime * source->GetFillRatio();
                 visualStream->StartAll(static_cast<std::uint8_t>(source->GetLoadState()));
@@ -170,7 +171,17 @@ void ParticleTransfer::CheckPour() {
 }
 
 void ParticleTransfer::OnParticleCollision(GameObject& other) {
-    if (!particles || (other.Layer() != kReceiverLayer && other.Layer() != DeformableGround::kPatchLayer)) {
+    if (!particles) {
+        return;
+    }
+    const float now = Time::Now();
+    if (other.Layer() != kReceiverLayer && other.Layer() != DeformableGround::kPatchLayer) {
+        // A carrier that ends here takes nothing from the source, so the load stays where it was; a stream that
+        // keeps ending on such things says so, rather than pouring on with nothing coming out.
+        misses += particles->GetCollisionEvents(other, collisionEvents);
+        if (misses >= kMissesBeforeNotice) {
+            NoteNothingToPourOn(now);
+        }
         return;
     }
     const Ref<DeformableGround> patch =
@@ -189,13 +200,19 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
             delivered |= patch ? DeliverToPatch(*patch, point) : DeliverAt(point);
         }
     }
-    const float now = Time::Now();
     if (delivered) {
         lastDeliveryTime = now;
+        misses = 0;
         if (visualStream && source) {
             visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
         }
-    } else if (SourceDelivers() && now > nextEmptyToastTime) {
+    } else {
+        NoteNothingToPourOn(now);
+    }
+}
+
+void ParticleTransfer::NoteNothingToPourOn(float now) {
+    if (SourceDelivers() && now > nextEmptyToastTime) {
         PopupManager::ShowToastById(text::kNothingToPourOn, kNoticeKind, true, kNoticeInterval, 0);
         nextEmptyToastTime = now + kNoticeInterval;
     }

@@ -33,6 +33,9 @@ public:
     static constexpr float kPourRayLength = 50.0f;
     /// Seconds between two notices that nothing was delivered.
     static constexpr float kNoticeInterval = 3.0f;
+    /// Carriers in a row that end on what takes no material (a yard's floor where no ground tile lies, a building,
+    /// a machine's frame) before the player hears that nothing lands.
+    static constexpr int kMissesBeforeNotice = 5;
 
     Ref<ParticleSystem> particles;
     /// Side of the square of cells that one carrier spreads over.
@@ -81,6 +84,8 @@ private:
     /// has landed.
     double ShareToSpread();
     void CheckPour();
+    /// Tells the player, at most once in `kNoticeInterval`, that the stream finds nothing to land on.
+    void NoteNothingToPourOn(float now);
 
     Ref<IMaterialContainer> source;
     float flowPerHit = 0;
@@ -93,6 +98,8 @@ private:
     bool fromLoadBed = false;
     float stopTime = 0;
     float nextEmptyToastTime = 0;
+    /// Carriers ended on what takes no material since the stream started or last delivered.
+    int misses = 0;
     Vector3 lastHitPoint;
     float lastDeliveryTime = std::numeric_limits<float>::max();
 };

@@ -108,6 +108,31 @@ TEST_F(Particles, AHandlerMayFailOrDestroyItsSystem) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("jammed")));
 }
 
+TEST_F(Particles, AStreamIsTheSameHoweverManyObjectsWereMadeBeforeIt) {
+    // Where the particles of a spray that stands at `x` are after half a second.
+    const auto spray = [this](float x) {
+        const auto system =
+            Spawn(fmt::format("{{name: Spray, position: [{}, 0, 0], ParticleSystem: {{main: {{startSpeed: 3}}, "
+                              "emission: {{rateOverTime: 40}}, shape: {{type: Sphere, radius: 0.5}}}}}}",
+                              x))
+                .GetComponent<ParticleSystem>();
+        RunFixedSteps(25);
+        std::vector<Vector3> places;
+        std::ranges::transform(system->Particles(), std::back_inserter(places),
+                               [x](const Particle& particle) { return particle.position - Vector3(x, 0, 0); });
+        return places;
+    };
+    const std::vector<Vector3> alone = spray(0);
+    ASSERT_EQ(alone.size(), 20u);
+
+    RestartEngine();
+    for (int sign = 0; sign < 40; ++sign) {
+        Spawn("{name: Sign, children: [{name: Lettering}]}");
+    }
+    EXPECT_EQ(spray(0), alone) << "objects made before it leave the stream as it was";
+    EXPECT_NE(spray(7), alone) << "the same spray elsewhere draws its own stream";
+}
+
 TEST_F(Particles, StopLetsParticlesLiveAndClearDoesNot) {
     GameObject& effect = Spawn("{name: A, ParticleSystem: {}, children: [{name: B, ParticleSystem: {}}]}");
     const auto systems = effect.GetComponentsInChildren<ParticleSystem>();

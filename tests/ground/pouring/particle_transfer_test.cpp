@@ -1,5 +1,9 @@
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/resources/resources.h"
 #include "ground/pouring/particle_transfer.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
@@ -7,6 +11,8 @@
 #include "locations/installations/material_deposit.h"
 #include "machines/core/i_material_container.h"
 #include "support/engine_test.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +141,28 @@ TEST_F(ParticleTransferTest, CanPourOverAFreeCellOfATileOrOverTheWorldWithinTheR
         cell.SetFlags(kCellHeightCap);
     }
     EXPECT_FALSE(pours({12.5f, kGround + 2, 12.5f})) << "over a capped cell";
+}
+
+TEST_F(ParticleTransferTest, AStreamOntoAFloorWithoutGroundKeepsItsLoadAndSaysSo) {
+    LocalizationManager::LoadTexts(true);
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    // A yard's floor slab off every ground tile, and a bucket pouring onto it from 3 m.
+    Spawn("name: Floor\nposition: [-50, 0, 0]\nBoxCollider: {size: [20, 1, 20]}");
+    GameObject& bucket = Spawn(R"(name: Bucket
+position: [-50, 3, 0]
+rotation: [90, 0, 0]
+TestSource: {}
+ParticleTransfer: {particles: .}
+ParticleSystem: {main: {startLifetime: 3, startSpeed: 1}, shape: {type: Sphere, radius: 0.1}}
+)");
+    const Ref<TestSource> load = bucket.GetComponent<TestSource>();
+    const Ref<ParticleTransfer> stream = bucket.GetComponent<ParticleTransfer>();
+    stream->OnInitialize();
+    stream->Bind(*load);
+    stream->SetPouring(true);
+    RunSeconds(2);
+    EXPECT_EQ(load->volume, 1.0) << "nothing left the bucket";
+    EXPECT_EQ(PopupManager::Instance()->toastView->label->GetText(), "There is nothing here to pour onto.");
 }
 
 TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {

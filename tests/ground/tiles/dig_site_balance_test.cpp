@@ -68,6 +68,8 @@ TEST(DigSiteBalance, WhatWasDugLiesInTheHeapOrTheBody) {
     EXPECT_GT(dug, 0.3) << "the excavator dug";
     EXPECT_NEAR(change + bed, 0.0, 0.01 * dug)
         << "dug " << dug << " m3, the ground changed by " << change << " m3 and the body holds " << bed << " m3";
+    // The tipped body let its load out: what it still holds is a film, and what was dug lies in the heap.
+    EXPECT_LT(bed, 0.05 * dug) << "the body still holds " << bed << " m3 of the " << dug << " m3 dug";
 }
 
 } // namespace
