@@ -66,7 +66,8 @@ void StepBusySite(benchmark::State& state) {
         site.Work(step);
         engine.RunFrame(Time::FixedDeltaTime());
     }
-    physics.MeasureSteps();
+    // The library times the row's whole steps: the physics times only the solver inside them.
+    physics.MeasureSolver();
     const double solverBefore = physics.SolverSeconds();
     for (auto _ : state) {
         site.Work(step++);

@@ -223,15 +223,17 @@ void PhysicsSystem::FixedStep() {
         particles->SetObstacles(this);
     }
     const float seconds = Time::FixedDeltaTime();
-    const auto now = [this] { return measuring ? ThreadProcessorSeconds() : 0.0; };
-    const double begun = now();
+    const auto now = [](bool read) { return read ? ThreadProcessorSeconds() : 0.0; };
+    const bool timesStep = timing == StepTiming::Whole;
+    const bool timesSolver = timing != StepTiming::Off;
+    const double begun = now(timesStep);
     PrepareStep(seconds);
-    const double solverBegun = now();
+    const double solverBegun = now(timesSolver);
     world->Step(seconds);
     NoteWorldChange();
-    solverSeconds += now() - solverBegun;
+    solverSeconds += now(timesSolver) - solverBegun;
     FinishStep();
-    stepSeconds += now() - begun;
+    stepSeconds += now(timesStep) - begun;
 }
 
 void PhysicsSystem::PrepareStep(float seconds) {

@@ -115,7 +115,11 @@ public:
     /// Times every step from now on, for `SolverSeconds` and `StepSeconds`: a run that reports its times asks for it.
     /// Each reading of the thread's clock costs about as much as a parked machine's whole step, so a run that
     /// reports nothing leaves the clock alone.
-    void MeasureSteps() { measuring = true; }
+    void MeasureSteps() { timing = StepTiming::Whole; }
+    /// Times only the solver's own step from now on, for `SolverSeconds`, with one reading of the clock on either side
+    /// of it as `MeasureSteps` reads them: for a caller that times the whole step itself, which the two readings
+    /// around the whole step would only make dearer.
+    void MeasureSolver() { timing = StepTiming::Solver; }
     /// Processor seconds spent inside the solver's own step in the measured steps, to measure what the engine adds
     /// around it. Nothing in the game reads it.
     double SolverSeconds() const { return solverSeconds; }
@@ -190,7 +194,9 @@ private:
     std::uint64_t wakes = 0;
     double solverSeconds = 0;
     double stepSeconds = 0;
-    bool measuring = false;
+    /// What the steps time by the thread's clock: nothing, the solver's own step, or that and the whole step.
+    enum class StepTiming { Off, Solver, Whole };
+    StepTiming timing = StepTiming::Off;
     bool writingPoses = false;
     bool flushing = false;
     bool posesBlended = false;

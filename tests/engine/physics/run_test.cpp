@@ -1,3 +1,4 @@
+#include "engine/physics/physics_system.h"
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/physics/capsule_collider.h"
 #include "engine_api/physics/sphere_collider.h"
@@ -52,6 +53,36 @@ TEST_F(Runs, TheSameInputsGiveTheSameState) {
     }
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_NE(hashes[0], hashes[2]) << "a millimetre elsewhere must show";
+}
+
+TEST_F(Runs, TimedStepsGoAsUntimedOnes) {
+    // Untimed, timed in the solver only (as the benchmark times it), and timed whole (as a run with a report).
+    std::vector<std::uint64_t> hashes;
+    for (int run = 0; run < 3; ++run) {
+        std::vector<test::Link> links;
+        BuildBusyScene(links);
+        engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
+        if (run == 1) {
+            physics.MeasureSolver();
+        } else if (run == 2) {
+            physics.MeasureSteps();
+        }
+        RunFixedSteps(300);
+        hashes.push_back(GetEngine().StateHash());
+        if (run == 0) {
+            EXPECT_EQ(physics.SolverSeconds(), 0);
+            EXPECT_EQ(physics.StepSeconds(), 0);
+        } else if (run == 1) {
+            EXPECT_GT(physics.SolverSeconds(), 0);
+            EXPECT_EQ(physics.StepSeconds(), 0) << "the caller times the whole step";
+        } else {
+            EXPECT_GT(physics.SolverSeconds(), 0);
+            EXPECT_GT(physics.StepSeconds(), physics.SolverSeconds());
+        }
+        RestartEngine();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], hashes[2]);
 }
 
 TEST_F(Runs, BodiesAndJointsComeFromContent) {
