@@ -19,10 +19,13 @@
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/implement_coupling_point.h"
 #include "machines/coupling/machine_spawn_zone.h"
+#include "machines/drive/cruise_control.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/track_input_relay.h"
 #include "support/outdoor_scene.h"
+#include "vehicle/core/vehicle_controller.h"
+#include "vehicle/core/wheel_state.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -136,6 +139,38 @@ protected:
         const Vector3 at = body.InverseTransformPoint(machine.GetPosition());
         EXPECT_GT(at.z, -3.0f) << "its middle is over the deck, which ends 4.8 m behind the trailer's";
         EXPECT_NEAR(at.y, 1.1f, 0.15f) << "standing on the deck";
+        MachineInput::Get().axes = nullptr;
+    }
+
+    /// A machine parked on its bay rides on the deck as a load: the truck on its pedal tows the low-loader off as
+    /// briskly as an empty one (29 km/h after six seconds), and once let go the machine stands on its tracks again.
+    void ExpectTowedAtTheTrucksPace(Machine& machine) {
+        InputAxisMapper mapper([] { return false; });
+        MachineInput::Get().axes = &mapper;
+        machine.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+        machine.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
+        RunFixedSteps(3);
+        ASSERT_TRUE(Deck().Park(machine));
+        Hitch().ToggleCoupling();
+        const auto wheels =
+            machine.GetBodyTransform().GetGameObject().GetComponent<VehicleController>()->GetWheelStates();
+        RunSeconds(0.5);
+        EXPECT_TRUE(std::ranges::none_of(wheels, &WheelState::grounded)) << "its wheels' rays are off on its bay";
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 1.0f);
+        RunSeconds(6);
+        EXPECT_GT(Truck().GetAbsSpeedKmh(), 25.0f);
+        EXPECT_TRUE(Deck().IsParked(machine));
+
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, -1.0f); // braked to a stand, and the machine let go
+        for (int second = 0; second < 10 && Truck().GetAbsSpeedKmh() > 0.5f; ++second) {
+            RunSeconds(1);
+        }
+        mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 0.0f);
+        RunSeconds(1);
+        Deck().ToggleParking(machine);
+        RunSeconds(1);
+        EXPECT_TRUE(std::ranges::all_of(wheels, &WheelState::grounded)) << "it stands on its tracks on the deck";
+        EXPECT_NEAR(Trailer().GetBodyTransform().InverseTransformPoint(machine.GetPosition()).y, 1.0f, 0.15f);
         MachineInput::Get().axes = nullptr;
     }
 
@@ -476,6 +511,16 @@ TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
     EXPECT_LT(Vector3::Angle(excavator.GetBodyTransform().Up(), Trailer().GetBodyTransform().Up()), 2.0f);
     EXPECT_LT(Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
     EXPECT_LT(Vector3::Angle(Trailer().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+}
+
+// While a parked machine's road wheels' rays took the deck under them for the ground, they held it as they would hold
+// the machine: the truck crawled off with the dozer at half a km/h, and stuck in the yard's gate.
+TEST_F(CouplingTest, TheDozerParkedOnTheDeckLeavesTheTruckItsPace) {
+    ExpectTowedAtTheTrucksPace(*fleet->GetMachineInstance(5));
+}
+
+TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckLeavesTheTruckItsPace) {
+    ExpectTowedAtTheTrucksPace(*fleet->GetMachineInstance(2));
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {

@@ -368,6 +368,12 @@ struct CellBuild {
     std::vector<AmbientEmitterSettings> sounds;
 };
 
+/// A rectangle of the ground, from its low corner to its high one.
+struct LandArea {
+    Vector2 min;
+    Vector2 max;
+};
+
 /// A square of the ground tiles' grid wholly on a building plot's pad, where a job may lay its tile: the pad and the
 /// land are left open there, and the square's pad is a mesh of its own, which the game hides while the tile lies there.
 struct GroundCover {
@@ -414,6 +420,19 @@ public:
                                   Vector2::Max(min - Vector2(kCoverRing, kCoverRing), low),
                                   Vector2::Min(max + Vector2(kCoverRing, kCoverRing), high),
                                   {}});
+                landHoles.push_back({covers.back().holeMin, covers.back().holeMax});
+            }
+        }
+        // Round a dig site its pad comes down to the land's height in the same way, and the land is left out under
+        // that ring as far as the pad goes.
+        for (const Site& dig : this->town.sites) {
+            if (dig.kind != "dig") {
+                continue;
+            }
+            for (const Site& site : this->town.sites) {
+                if (const std::optional<LandArea> ring = DigRing(dig, site)) {
+                    landHoles.push_back(*ring);
+                }
             }
         }
     }
@@ -552,13 +571,13 @@ private:
     }
 
     /// Hands `emit` the rectangle from `min` to `max` in pieces that leave out every cover's square and the ring of
-    /// the pad round it that comes down to the land, when `open`.
+    /// the pad round it that comes down to the land, and the ring round a dig site, when `open`.
     template <typename Emit>
     void OutsideCovers(bool open, Vector2 min, Vector2 max, const Emit& emit) const {
         if (open) {
-            for (const GroundCover& cover : covers) {
-                const Vector2 holeMin = cover.holeMin;
-                const Vector2 holeMax = cover.holeMax;
+            for (const LandArea& hole : landHoles) {
+                const Vector2 holeMin = hole.min;
+                const Vector2 holeMax = hole.max;
                 if (holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y || holeMax.y <= min.y) {
                     continue;
                 }
@@ -608,7 +627,8 @@ private:
             }
             const float land = GroundHeight(town, x, z);
             const float over = std::max(land, LandMeshHeight(x, z, kGroundQuads));
-            return open ? over : land + share * (over + kPadLift - land);
+            return open ? DrawnLandHeight({x, z}, Outward({x, z}, low, high), over)
+                        : land + share * (over + kPadLift - land);
         };
         build.ground.SetColor(kPlotEarth);
         LayLattice(build.ground, low, high, kPadStep, nearHeight, [&](Vector2 middle) {
@@ -648,6 +668,51 @@ private:
         const float high = GroundHeight(town, x0 + step, z0 + step);
         const float east = GroundHeight(town, x0 + step, z0);
         return v >= u ? low + (high - north) * u + (north - low) * v : low + (east - low) * u + (high - east) * v;
+    }
+
+    /// The way out of the rectangle from `low` to `high` at a point of its rim, a corner's both ways.
+    static Vector2 Outward(Vector2 p, Vector2 low, Vector2 high) {
+        return {p.x == low.x ? -1.0f : p.x == high.x ? 1.0f : 0.0f, p.y == low.y ? -1.0f : p.y == high.y ? 1.0f : 0.0f};
+    }
+
+    /// The height at which the near land, as `BuildGround` draws it, meets a point on the edge of a part of it that
+    /// is left out, seen from just outside that edge (`out`): the piece of land there, cut at the holes' edges with
+    /// its corners on the land's own curve, lies off the curve and off the uncut mesh between its corners, so a pad's
+    /// rim laid on either parts from it by up to a centimetre and a half on the rising land. `fallback` where no land
+    /// is drawn outside.
+    float DrawnLandHeight(Vector2 p, Vector2 out, float fallback) const {
+        const Vector2 outside = p + out * 0.01f;
+        const float step = kCellSize / static_cast<float>(kGroundQuads);
+        const Vector2 min(std::floor(outside.x / step) * step, std::floor(outside.y / step) * step);
+        const Vector2 max = min + Vector2(step, step);
+        if (TouchesDigSite(min, max)) {
+            return fallback;
+        }
+        std::optional<float> height;
+        OutsideCovers(true, min, max, [&](Vector2 low, Vector2 high) {
+            if (height || outside.x < low.x || outside.x > high.x || outside.y < low.y || outside.y > high.y) {
+                return;
+            }
+            // The piece's two triangles, split along its diagonal from the low corner, as `BuildGround` lays them.
+            const float u = (p.x - low.x) / (high.x - low.x);
+            const float v = (p.y - low.y) / (high.y - low.y);
+            const float a = GroundHeight(town, low.x, low.y);
+            const float north = GroundHeight(town, low.x, high.y);
+            const float b = GroundHeight(town, high.x, high.y);
+            const float east = GroundHeight(town, high.x, low.y);
+            height = v >= u ? a + (b - north) * u + (north - a) * v : a + (east - a) * u + (b - east) * v;
+        });
+        return height.value_or(fallback);
+    }
+
+    /// The ring of a site's pad round the dig site inside it, as far as the pad goes; none when it holds no such dig.
+    static std::optional<LandArea> DigRing(const Site& dig, const Site& site) {
+        if (site.kind == "dig" || site.kind == "plot" || !site.Contains(dig.at, 0)) {
+            return std::nullopt;
+        }
+        const Vector2 ring(kCoverRing, kCoverRing);
+        return LandArea{Vector2::Max(dig.at - dig.size * 0.5f - ring, site.at - site.size * 0.5f),
+                        Vector2::Min(dig.at + dig.size * 0.5f + ring, site.at + site.size * 0.5f)};
     }
 
     /// The rectangle from `min` to `max` in squares of `step` on the multiples of `step` (and its own edges), each
@@ -852,10 +917,43 @@ private:
 
     void Pad(const Site& site, Color32 color) {
         const Vector2 half = site.size * 0.5f;
-        for (engine::MeshBuilder* builder : {&CellAt(site.at.x, site.at.y).ground, &CellAt(site.at.x, site.at.y).far}) {
+        CellBuild& build = CellAt(site.at.x, site.at.y);
+        for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
             builder->SetColor(color);
-            PadArea(*builder, site.at - half, site.at + half);
+            if (builder != &build.ground || !DigPad(*builder, site)) {
+                PadArea(*builder, site.at - half, site.at + half);
+            }
         }
+    }
+
+    /// Near, a pad round a dig site lies on the plot pads' lattice and comes down to the land's height over the ring
+    /// round the dig, where the land is left out, so that the dig's tiles, which start from that height, meet it
+    /// without a step; where the ring reaches the pad's rim, the rim comes down to the land outside. False when the
+    /// site holds no dig.
+    bool DigPad(engine::MeshBuilder& builder, const Site& site) {
+        const auto dig = std::ranges::find_if(
+            town.sites, [&](const Site& other) { return other.kind == "dig" && DigRing(other, site).has_value(); });
+        if (dig == town.sites.end()) {
+            return false;
+        }
+        const LandArea ring = *DigRing(*dig, site);
+        const Vector2 digMin = dig->at - dig->size * 0.5f;
+        const Vector2 digMax = dig->at + dig->size * 0.5f;
+        const Vector2 low = site.at - site.size * 0.5f;
+        const Vector2 high = site.at + site.size * 0.5f;
+        const auto height = [&](float x, float z) {
+            const float land = GroundHeight(town, x, z);
+            const bool rim = x == low.x || x == high.x || z == low.y || z == high.y;
+            if (rim && x >= ring.min.x && x <= ring.max.x && z >= ring.min.y && z <= ring.max.y) {
+                return DrawnLandHeight({x, z}, Outward({x, z}, low, high), land);
+            }
+            const float off = std::max({digMin.x - x, x - digMax.x, digMin.y - z, z - digMax.y, 0.0f});
+            return land + std::min(off / kCoverRing, 1.0f) * kPadLift;
+        };
+        LayLattice(builder, low, high, kPadStep, height, [&](Vector2 middle) {
+            return middle.x < digMin.x || middle.x > digMax.x || middle.y < digMin.y || middle.y > digMax.y;
+        });
+        return true;
     }
 
     void BuildSite(const Site& site) {
@@ -1238,6 +1336,9 @@ private:
 public:
     /// The squares that the plots' tiles may lie on, each with its cover.
     std::vector<GroundCover> covers;
+    /// Where the near land is left out: every cover's square with the ring of the pad round it, and the ring round a
+    /// dig site.
+    std::vector<LandArea> landHoles;
     /// The buildings of each company site, under its kind and site number.
     std::map<std::pair<std::string, int>, SiteBuild> companyBuilds;
 

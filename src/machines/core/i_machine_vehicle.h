@@ -25,6 +25,9 @@ public:
     virtual bool IsBraking() const = 0;
     /// Input value 5 = 0 and input value 6 = 1: no throttle, the parking brake on.
     virtual void ParkDataBus() = 0;
+    /// The wheels' rays off while the machine stands parked on a carrier, on again once it is let go: carried, its
+    /// wheels would take the deck under them for the ground, and push and hold it as they would hold the machine.
+    virtual void UpdateWheelRays() {}
     /// km/h, from the vehicle's settings.
     virtual float MaxSpeed() const = 0;
     /// The wheels of a body that another vehicle pulls, such as the rear of an articulated machine: never the part

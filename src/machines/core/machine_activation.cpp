@@ -323,6 +323,9 @@ void MachineActivation::Park(Transform& zone) {
     machine.SetState(Machine::kIdle);
     StopStartSequence();
     machine.Parts().SetPhysicsActive(false, true);
+    if (const Ref<IMachineVehicle> vehicle = machine.GetVehicle()) {
+        vehicle->UpdateWheelRays();
+    }
     machine.GetRecord()->SetCarried(true);
 }
 
@@ -338,6 +341,9 @@ void MachineActivation::Unpark() {
         }
     }
     SetParked(false);
+    if (const Ref<IMachineVehicle> vehicle = machine.GetVehicle()) {
+        vehicle->UpdateWheelRays();
+    }
     machine.GetRecord()->SetCarried(false);
 }
 

@@ -170,6 +170,16 @@ void VehicleController::ParkDataBus() {
     dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(kParkedMode));
 }
 
+void VehicleController::UpdateWheelRays() {
+    const Ref<Machine> machine = GetMachineRef();
+    const int mode = machine && machine->IsParked() ? VehicleWheelCollider::kParkedActivation : 0;
+    for (WheelState& wheel : wheelStates) {
+        if (wheel.wheelCollider) {
+            wheel.wheelCollider->UpdateColliderActivation(mode);
+        }
+    }
+}
+
 WheelSoundState VehicleController::GetWheelSoundState(int index) const {
     WheelSoundState sound;
     if (index < 0 || index >= static_cast<int>(wheelStates.size())) {

@@ -190,6 +190,7 @@ public:
         return dataBus.Get(InputSlot::Brake) > 0 || dataBus.Get(InputSlot::Handbrake) > 0;
     }
     void ParkDataBus() override;
+    void UpdateWheelRays() override;
     float MaxSpeed() const override { return maxSpeed; }
 
     // What the vehicle's sounds read.

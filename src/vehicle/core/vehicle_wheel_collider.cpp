@@ -29,7 +29,6 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 /// Any torque but 0 keeps the engine's body awake.
 constexpr float kWakeTorque = 0.00001f;
-constexpr int kParkedActivation = 1;
 
 QueryFilter WheelRayFilter() {
     const LayerMask mask =

@@ -80,8 +80,9 @@ public:
     void SetSpringRate(float rate);
     /// A new travel, spring and damper, handed to the suspension at once in the same way.
     void SetSuspension(float distance, float spring, float damper);
-    /// Mode 1: switch the engine ray off while the machine is parked; else switch it back on.
+    /// `kParkedActivation`: switch the engine ray off while the machine is parked; any other mode switches it back on.
     void UpdateColliderActivation(int mode);
+    static constexpr int kParkedActivation = 1;
 
     bool IsGrounded() const { return visualGrounded; }
     float GetSteerAngle() const { return steerAngle; }

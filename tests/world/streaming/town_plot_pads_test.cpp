@@ -1,4 +1,5 @@
 #include "data/mesh_format/mesh_document_loader.h"
+#include "data/mesh_format/mesh_serializer.h"
 #include "engine/system/build_info.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_table.h"
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -31,6 +33,11 @@ constexpr Plot kPlots[] = {
     {"far south", {-420, -365}, {-340, -295}, {-16, -14}}, {"far north", {110, 335}, {190, 405}, {5, 14}},
 };
 constexpr float kCellSize = 150;
+/// The company yard's pad (content/world/town.world.yaml) and the dig site inside it, open for its ground tiles.
+constexpr Vector2 kYardMin{10, 40};
+constexpr Vector2 kYardMax{80, 100};
+constexpr Vector2 kDigMin{25, 50};
+constexpr Vector2 kDigMax{75, 75};
 
 /// What a mesh draws uppermost over a point of the ground, and in which colour.
 struct Top {
@@ -85,12 +92,14 @@ void SurfacesOf(const MeshData& mesh, float x, float z, std::vector<float>& heig
 class TownPlotPadsTest : public test::EngineTest {
 protected:
     /// The meshes of the cells under the plot: near (the cells' ground) or far.
-    static std::vector<MeshData> Meshes(const Plot& plot, bool near) {
+    static std::vector<MeshData> Meshes(const Plot& plot, bool near) { return Meshes(plot.min, plot.max, near); }
+
+    static std::vector<MeshData> Meshes(Vector2 min, Vector2 max, bool near) {
         std::vector<MeshData> meshes;
-        for (int x = static_cast<int>(std::floor(plot.min.x / kCellSize));
-             x <= static_cast<int>(std::floor(plot.max.x / kCellSize)); ++x) {
-            for (int z = static_cast<int>(std::floor(plot.min.y / kCellSize));
-                 z <= static_cast<int>(std::floor(plot.max.y / kCellSize)); ++z) {
+        for (int x = static_cast<int>(std::floor(min.x / kCellSize));
+             x <= static_cast<int>(std::floor(max.x / kCellSize)); ++x) {
+            for (int z = static_cast<int>(std::floor(min.y / kCellSize));
+                 z <= static_cast<int>(std::floor(max.y / kCellSize)); ++z) {
                 meshes.push_back(Load(near ? fmt::format("world/meshes/town_{}_{}_ground.mesh", x, z)
                                            : fmt::format("world/cells/far_{}_{}.mesh", x, z)));
             }
@@ -113,6 +122,38 @@ protected:
             }
         }
         return top;
+    }
+
+    /// Round the rim of the pad from `min` to `max` the pad either lies over the land, which goes on under it, or
+    /// meets the land outside it: where the land under it is left out for a ring that reaches the rim, a pad edge
+    /// above the land would leave a slit through which the sky shows. Looked at a centimetre apart across the rim, on
+    /// land that rises by a few centimetres a metre; the meshes' files keep positions in steps of 6 mm from their
+    /// first vertex, so two meshes that meet may part by as much.
+    static void ExpectNoSlitRound(Vector2 min, Vector2 max, const std::vector<MeshData>& meshes) {
+        constexpr float kIn = 0.005f;
+        constexpr float kFileStep = MeshSerializer::kPositionRange / 32767;
+        const Vector2 size = max - min;
+        for (float along = 0.25f; along < std::max(size.x, size.y); along += 0.5f) {
+            const Vector2 rims[][2] = {{{min.x, min.y + along}, {-1, 0}},
+                                       {{max.x, min.y + along}, {1, 0}},
+                                       {{min.x + along, min.y}, {0, -1}},
+                                       {{min.x + along, max.y}, {0, 1}}};
+            for (const auto& [rim, out] : rims) {
+                if (rim.x > max.x || rim.y > max.y) {
+                    continue;
+                }
+                std::vector<float> inside;
+                for (const MeshData& mesh : meshes) {
+                    SurfacesOf(mesh, rim.x - out.x * kIn, rim.y - out.y * kIn, inside);
+                }
+                const std::optional<Top> outside = TopOf(meshes, rim.x + out.x * kIn, rim.y + out.y * kIn);
+                ASSERT_TRUE(!inside.empty() && outside) << rim.x << ", " << rim.y;
+                const bool landUnder = inside.size() > 1;
+                EXPECT_TRUE(landUnder || std::abs(inside.front() - outside->height) < kFileStep + 0.001f)
+                    << "a slit at " << rim.x << ", " << rim.y << ": the pad at " << inside.front() << ", the land at "
+                    << outside->height;
+            }
+        }
     }
 };
 
@@ -140,38 +181,15 @@ TEST_F(TownPlotPadsTest, APlotsPadLiesOverTheLandEverywhere) {
     }
 }
 
-// Round its rim the pad either lies over the land, which goes on under it, or meets the land outside it: where the
-// land under it is left out for a cover's ring that reaches the rim, a pad edge above the land would leave a slit
-// through which the sky shows (6 cm where it stood at its lift). On the rising land the land's 15 m squares and the
-// pad's 5 m lattice part by up to a centimetre and a half along the east plot's south rim.
+// Round its rim a plot's pad leaves no slit to the land: where the land is left out for a cover's ring that reaches
+// the rim, the rim stood at its lift of 6 cm, and on the rising land, where it lay on the land's mesh, it parted from
+// the land's pieces cut at the ring's edge by up to a centimetre and a half along 10 m of the east plot's south rim.
 TEST_F(TownPlotPadsTest, ThePadsRimLeavesNoSlitToTheLandRoundIt) {
-    constexpr float kIn = 0.05f;
     for (const Plot& plot : kPlots) {
         SCOPED_TRACE(fmt::format("{} plot", plot.name));
         auto meshes = Meshes(plot, true);
         meshes.push_back(Load(fmt::format("world/meshes/ground_cover_{}_{}.mesh", plot.tile.x, plot.tile.y)));
-        const Vector2 size = plot.max - plot.min;
-        for (float along = 0.25f; along < std::max(size.x, size.y); along += 0.5f) {
-            const Vector2 rims[][2] = {{{plot.min.x, plot.min.y + along}, {-1, 0}},
-                                       {{plot.max.x, plot.min.y + along}, {1, 0}},
-                                       {{plot.min.x + along, plot.min.y}, {0, -1}},
-                                       {{plot.min.x + along, plot.max.y}, {0, 1}}};
-            for (const auto& [rim, out] : rims) {
-                if (rim.x > plot.max.x || rim.y > plot.max.y) {
-                    continue;
-                }
-                std::vector<float> inside;
-                for (const MeshData& mesh : meshes) {
-                    SurfacesOf(mesh, rim.x - out.x * kIn, rim.y - out.y * kIn, inside);
-                }
-                const std::optional<Top> outside = TopOf(meshes, rim.x + out.x * kIn, rim.y + out.y * kIn);
-                ASSERT_TRUE(!inside.empty() && outside) << rim.x << ", " << rim.y;
-                const bool landUnder = inside.size() > 1;
-                EXPECT_TRUE(landUnder || std::abs(inside.front() - outside->height) < 0.02f)
-                    << "a slit at " << rim.x << ", " << rim.y << ": the pad at " << inside.front() << ", the land at "
-                    << outside->height;
-            }
-        }
+        ExpectNoSlitRound(plot.min, plot.max, meshes);
     }
 }
 
@@ -206,6 +224,40 @@ TEST_F(TownPlotPadsTest, ThePadAndTheCoverMeetTheTilesGroundAtItsEdge) {
             }
         }
     }
+}
+
+// The yard's dig site is open ground for its ground tiles, which start from the land's height: the yard's pad round it
+// comes down to that height at the dig's edge, where it stood a step of 6 cm above them, and its rim, which the ring
+// round the dig reaches on the east, meets the land outside.
+TEST_F(TownPlotPadsTest, TheYardsPadMeetsTheDigSitesTilesAtTheirEdge) {
+    test::TemporaryDirectory folder;
+    GroundTileTable table;
+    table.saveFolder = folder.Path();
+    table.defaultFolder = engine::build_info::BakedContentDirectory();
+    constexpr float kTile = GroundTileTable::kTileSize;
+    const auto pad = Meshes(kYardMin, kYardMax, true);
+    for (float x = kDigMin.x; x < kDigMax.x; x += kTile) {
+        const GroundTile& tile =
+            table.CreateTile(static_cast<int>(x / kTile), static_cast<int>(kDigMin.y / kTile), 0, false, 1, false, 32);
+        for (float along = 0.5f; along < kTile; along += 1) {
+            // Just inside each edge of the dig site that the tile lies on, and the pad just outside it.
+            std::vector<std::array<Vector2, 2>> edges{{Vector2(x + along, kDigMin.y + 0.05f), Vector2(0, -0.15f)},
+                                                      {Vector2(x + along, kDigMax.y - 0.05f), Vector2(0, 0.15f)}};
+            if (x == kDigMin.x) {
+                edges.push_back({Vector2(kDigMin.x + 0.05f, kDigMin.y + along), Vector2(-0.15f, 0)});
+            }
+            if (x + kTile == kDigMax.x) {
+                edges.push_back({Vector2(kDigMax.x - 0.05f, kDigMin.y + along), Vector2(0.15f, 0)});
+            }
+            for (const auto& [inside, out] : edges) {
+                const std::optional<Top> outside = TopOf(pad, inside.x + out.x, inside.y + out.y);
+                ASSERT_TRUE(outside) << inside.x << ", " << inside.y;
+                EXPECT_NEAR(outside->height, tile.GetHeightAt(inside.x, inside.y), 0.025f)
+                    << "the pad beside " << inside.x << ", " << inside.y;
+            }
+        }
+    }
+    ExpectNoSlitRound(kYardMin, kYardMax, pad);
 }
 
 } // namespace
