@@ -159,7 +159,7 @@ protected:
 // The second stage opens on the building's slab, which asks for level 2. A new company comes to the yard's jobs with
 // the experience of its first finished mission, the introduction, and reaches level 2 with the yard's drain and about
 // six of its other jobs. The replays play a yard job in about six minutes (the crane's lift in two, the beams in six,
-// the pit in nine), so that is 30 to 45 minutes at their pace, and about an hour for a player new to the game. Level
+// the pit in nine), so that is 30 to 45 minutes at their pace, and longer for a player new to the game. Level
 // 2 once asked for 1,000 experience: eleven of the yard's jobs, over an hour at the replays' pace.
 TEST_F(CareerPaceTest, ANewCompanyReachesLevelTwoWithTheDrainAndAboutSixOfTheYardsOtherJobs) {
     constexpr double kMinutesPerYardJob = 6.2;
