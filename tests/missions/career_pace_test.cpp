@@ -1,3 +1,4 @@
+#include "career/achievements/achievement_catalogue.h"
 #include "engine/resources/resource_store.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/content_node.h"
@@ -140,22 +141,34 @@ protected:
         return count + static_cast<std::int32_t>(std::ceil(experience / mean));
     }
 
+    /// What the company's first finished mission earns it: the first tier of the missions' achievement.
+    static std::int32_t FirstMissionsExperience() {
+        for (const Achievement& achievement : AchievementCatalogue::Defaults()) {
+            if (achievement.GetId() == AchievementId::Missions) {
+                return achievement.GetPaidExperience(1);
+            }
+        }
+        return 0;
+    }
+
     std::vector<std::int32_t> thresholds;
     std::vector<std::string> missionNames;
     std::vector<DealerMachine> dealer;
 };
 
-// The second stage opens on the building's slab, which asks for level 2. The replays play a yard job in about six
-// minutes (the crane's lift in two, the beams in six, the pit in nine), and a player who is new to the game is slower
-// still: at the replays' pace the yard's jobs reach level 2 in under an hour and a half. The yard's deliveries of its
-// own stock once paid almost no experience, since the price of what they brought was taken off it; level 2 then took
-// seventeen jobs, near two hours at that pace.
-TEST_F(CareerPaceTest, ANewCompanyReachesLevelTwoInUnderAnHourAndAHalfOfTheYardsJobs) {
+// The second stage opens on the building's slab, which asks for level 2. A new company comes to the yard's jobs with
+// the experience of its first finished mission, the introduction, and reaches level 2 with the yard's drain and about
+// six of its other jobs. The replays play a yard job in about six minutes (the crane's lift in two, the beams in six,
+// the pit in nine), so that is 30 to 45 minutes at their pace, and longer for a player new to the game. Level
+// 2 once asked for 1,000 experience: eleven of the yard's jobs, over an hour at the replays' pace.
+TEST_F(CareerPaceTest, ANewCompanyReachesLevelTwoWithTheDrainAndAboutSixOfTheYardsOtherJobs) {
     constexpr double kMinutesPerYardJob = 6.2;
     ASSERT_GE(thresholds.size(), 20u);
     const std::vector<JobPay> yard = Offered(kFirstStage, 1);
     ASSERT_GE(yard.size(), 6u);
-    EXPECT_LE(JobsFor(thresholds[1], yard) * kMinutesPerYardJob, 90.0);
+    const std::int32_t jobs = JobsFor(thresholds[1] - FirstMissionsExperience(), yard);
+    EXPECT_GE(jobs * kMinutesPerYardJob, 30.0) << "level 2 is earned, not handed out";
+    EXPECT_LE(jobs * kMinutesPerYardJob, 45.0);
     for (const JobPay& job : yard) {
         EXPECT_GE(job.experience, 25) << job.name << ": a yard job pays experience for the time it takes";
     }
