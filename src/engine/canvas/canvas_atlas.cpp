@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kWhiteBlock = 4;
 
-std::shared_ptr<Texture2D> MakePage(int width, int height) {
-    auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
+/// A white picture's texture keeps its alpha alone, a quarter of the memory of its four channels.
+std::shared_ptr<Texture2D> MakePage(int width, int height, bool white = false) {
+    auto texture = std::make_shared<Texture2D>(width, height, white ? TextureFormat::Alpha8 : TextureFormat::RGBA32,
+                                               false, PixelHome::DeviceOnly);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetName("canvas atlas");
     return texture;
@@ -33,6 +35,13 @@ void GiveFlipped(Texture2D& texture, Bitmap bitmap) {
         std::swap_ranges(&bitmap.At(0, top), &bitmap.At(0, top) + bitmap.width, &bitmap.At(0, bottom));
     }
     texture.SetPixels32(std::move(bitmap.pixels), 0);
+}
+
+/// Whether every pixel that is not clear is white.
+bool IsWhite(const Bitmap& bitmap) {
+    return std::ranges::all_of(bitmap.pixels, [](Color32 pixel) {
+        return pixel.a == 0 || (pixel.r == 255 && pixel.g == 255 && pixel.b == 255);
+    });
 }
 
 /// What makes a picture again: its source, or else a copy of it.
@@ -88,20 +97,21 @@ bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
 }
 
 AtlasEntry CanvasAtlas::Add(const Bitmap& bitmap, std::function<Bitmap()> redraw) {
-    return Insert(bitmap.width, bitmap.height, &bitmap, RedrawOf(bitmap, std::move(redraw)));
+    return Insert(bitmap.width, bitmap.height, &bitmap, RedrawOf(bitmap, std::move(redraw)), IsWhite(bitmap));
 }
 
-AtlasEntry CanvasAtlas::Add(int width, int height, std::function<Bitmap()> draw) {
-    return Insert(width, height, nullptr, std::move(draw));
+AtlasEntry CanvasAtlas::Add(int width, int height, std::function<Bitmap()> draw, bool white) {
+    return Insert(width, height, nullptr, std::move(draw), white);
 }
 
-AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw) {
+AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw, bool white) {
     constexpr int kLargestPacked = 384;
     if (width <= 0 || height <= 0) {
         return {FirstPage(), {whiteUv.x, whiteUv.y, 0, 0}, 0, 0};
     }
     if (width > kLargestPacked || height > kLargestPacked) {
-        auto texture = MakePage(width, height);
+        // A texture of its own is drawn by itself, so a white one loses no batching by holding its alpha alone.
+        auto texture = MakePage(width, height, white);
         // Drawn by its redraw once it is first used; the texture holds the redraw, which must not hold it in turn.
         const std::weak_ptr<Texture2D> self = texture;
         texture->SetRedraw([self, again = std::move(redraw)] {
@@ -136,9 +146,9 @@ const AtlasEntry& CanvasAtlas::Picture(const std::shared_ptr<const VectorPicture
         return found->second.second;
     }
     // The picture comes out with the margin on every side.
-    const AtlasEntry entry = Add(width + 2 * margin, height + 2 * margin, [picture, width, height, margin] {
-        return picture->Rasterize(width, height, margin);
-    });
+    const AtlasEntry entry = Add(
+        width + 2 * margin, height + 2 * margin,
+        [picture, width, height, margin] { return picture->Rasterize(width, height, margin); }, picture->IsWhite());
     if (std::ranges::none_of(pages, [&](const Page& page) { return page.texture == entry.texture; })) {
         ownTextures.push_back(key);
     }

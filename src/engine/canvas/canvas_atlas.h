@@ -40,13 +40,15 @@ public:
     CanvasAtlas(const CanvasAtlas&) = delete;
     CanvasAtlas& operator=(const CanvasAtlas&) = delete;
 
-    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own. The pages keep
+    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own, which keeps only
+    /// its alpha when the picture is white at every pixel (as the minimap's grid is). The pages keep
     /// their pixels on the device only: `redraw` makes the same picture again when a new context needs it. Without
     /// one, the atlas keeps a copy of the picture for that.
     AtlasEntry Add(const Bitmap& bitmap, std::function<Bitmap()> redraw = {});
     /// Puts in a picture of that size that `draw` makes, called only once a page takes its pixels: a picture placed
-    /// before its page's first device copy is drawn once, by that copy.
-    AtlasEntry Add(int width, int height, std::function<Bitmap()> draw);
+    /// before its page's first device copy is drawn once, by that copy. `white` says that `draw` makes a picture
+    /// that is white at every pixel that is not clear.
+    AtlasEntry Add(int width, int height, std::function<Bitmap()> draw, bool white = false);
 
     /// A pixel that is white and opaque, on the first page.
     Vector2 WhiteUv() const { return whiteUv; }
@@ -78,7 +80,7 @@ private:
     };
 
     /// Either `ready` holds the picture, or `redraw` makes it.
-    AtlasEntry Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw);
+    AtlasEntry Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw, bool white);
     bool Place(Page& page, int width, int height, int& x, int& y);
     Page& AddPage(int size);
 

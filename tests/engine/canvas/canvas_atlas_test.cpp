@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,38 @@ TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnU
     // Its pixels are on the device only (the picture tests show them there), so none can be read here.
     EXPECT_FALSE(overflow.texture->HoldsPixels());
     EXPECT_THROW(overflow.texture->GetPixel32(0, 0), std::logic_error);
+}
+
+TEST(CanvasAtlasTest, AWhitePictureWithATextureOfItsOwnKeepsItsAlphaAlone) {
+    CanvasAtlas atlas;
+    const auto alphaOf = [](const AtlasEntry& entry) { return entry.texture->Format() == TextureFormat::Alpha8; };
+    // A white picture whose clear pixels are black is white still; one pixel of another colour makes it colour.
+    Bitmap white(400, 20, Color32(255, 255, 255, 120));
+    white.At(0, 0) = Color32(0, 0, 0, 0);
+    Bitmap tinted = white;
+    tinted.At(5, 5) = Color32(255, 254, 255, 255);
+    EXPECT_TRUE(alphaOf(atlas.Add(white)));
+    EXPECT_FALSE(alphaOf(atlas.Add(tinted)));
+    EXPECT_FALSE(alphaOf(atlas.Add(Bitmap(20, 20, Color32(255, 255, 255, 255))))) << "packed pages stay as they are";
+
+    // A vector picture is white when all of its paints and shadows are, and is then so at every pixel.
+    const auto square = [](Color color, std::optional<DropShadow> shadow) {
+        VectorShape shape{
+            .path = Path::RoundedRectangle({4, 4}, {12, 12}, {2, 2, 2, 2}), .fill = Paint{{color}}, .shadow = shadow};
+        return std::make_shared<const VectorPicture>(VectorPicture{.size = {20, 20}, .shapes = {shape}});
+    };
+    const auto whiteSquare = square(Color(1, 1, 1, 0.6f), DropShadow{Color(1, 1, 1, 0.5f), {1, 1}, 2});
+    ASSERT_TRUE(whiteSquare->IsWhite());
+    const Bitmap drawn = whiteSquare->Rasterize(40, 40, 3);
+    EXPECT_TRUE(std::ranges::all_of(drawn.pixels, [](Color32 pixel) {
+        return pixel.a == 0 || (pixel.r == 255 && pixel.g == 255 && pixel.b == 255);
+    }));
+    EXPECT_TRUE(std::ranges::any_of(drawn.pixels, [](Color32 pixel) { return pixel.a > 0 && pixel.a < 255; }));
+    EXPECT_TRUE(alphaOf(atlas.Picture(whiteSquare, 600, 600, 0)));
+    const auto shadowed = square(Color::White(), DropShadow{Color(0, 0, 0, 0.5f), {1, 1}, 2});
+    EXPECT_FALSE(shadowed->IsWhite());
+    EXPECT_FALSE(alphaOf(atlas.Picture(shadowed, 600, 600, 3)));
+    EXPECT_FALSE(alphaOf(atlas.Picture(square(Color(1, 0.5f, 1, 1), std::nullopt), 600, 600, 0)));
 }
 
 TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAfter) {

@@ -167,6 +167,7 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
         std::string_view what;
         Color32 color;
         engine::AtlasEntry entry;
+        Color32 tint{255, 255, 255, 255}; ///< What the vertices take, as the interface tints a white picture.
     };
     std::vector<Shown> shown;
     int redrawn = 0;
@@ -181,6 +182,12 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
     shown.push_back({"on an overflow page", {0, 0, 255, 255}, atlas.Add(solid(384, {0, 0, 255, 255}))});
     ASSERT_NE(shown.back().entry.texture, atlas.FirstPage());
     shown.push_back({"with a texture of its own", {0, 255, 0, 255}, atlas.Add(solid(400, {0, 255, 0, 255}))});
+    // White, so its texture holds the alpha alone and reads as white with it: the vertices' colour shows.
+    shown.push_back({"white, with a texture of its own",
+                     {0, 0, 255, 255},
+                     atlas.Add(solid(400, {255, 255, 255, 255})),
+                     {0, 0, 255, 255}});
+    EXPECT_EQ(shown.back().entry.texture->Format(), TextureFormat::Alpha8);
     // Past everything placed on the first page: never set, so transparent, and the white behind it shows.
     shown.push_back({"nowhere", {255, 255, 255, 255}, {atlas.FirstPage(), {0.99f, 0.01f, 0, 0}, 1, 1}});
     for (const Shown& each : shown) {
@@ -197,7 +204,7 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
             const auto first = static_cast<std::uint32_t>(list->vertices.size());
             for (const Vector2 corner :
                  {area.Min(), Vector2{area.XMax(), area.y}, Vector2{area.x, area.YMax()}, area.Max()}) {
-                list->vertices.push_back({corner, middle, {255, 255, 255, 255}});
+                list->vertices.push_back({corner, middle, shown[i].tint});
             }
             const auto firstIndex = static_cast<std::uint32_t>(list->indices.size());
             list->indices.insert(list->indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});

@@ -132,6 +132,16 @@ float VectorPicture::Spill() const {
     return spill;
 }
 
+bool VectorPicture::IsWhite() const {
+    const auto white = [](const Color& color) { return color.r == 1 && color.g == 1 && color.b == 1; };
+    const auto whitePaint = [&](const std::optional<Paint>& paint) {
+        return !paint || std::ranges::all_of(paint->colors, white);
+    };
+    return std::ranges::all_of(shapes, [&](const VectorShape& shape) {
+        return whitePaint(shape.fill) && whitePaint(shape.stroke) && (!shape.shadow || white(shape.shadow->color));
+    });
+}
+
 Bitmap VectorPicture::Rasterize(int width, int height, int margin) const {
     const auto inset = static_cast<float>(margin);
     Easel easel(width + 2 * margin, height + 2 * margin,

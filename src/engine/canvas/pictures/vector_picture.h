@@ -42,6 +42,10 @@ struct VectorPicture {
     /// How far shadows may reach beyond the frame.
     float Spill() const;
 
+    /// Whether every paint and shadow is white, so that each pixel of the picture is white at some opacity: its
+    /// colour channels are worked out with the same arithmetic as its alpha, and so come out as 255 exactly.
+    bool IsWhite() const;
+
     /// The frame stretched over `width` x `height` pixels, with `margin` more on every side.
     Bitmap Rasterize(int width, int height, int margin) const;
 };
