@@ -56,8 +56,8 @@ bool LayerTrees::HoldAll(LayerMask layers) const {
 }
 
 void LayerTrees::RayTest(LayerMask layers, const btVector3& from, const btVector3& to,
-                         btCollisionWorld::RayResultCallback& callback) const {
-    TreeRay ray(from, to); // the tree's walk takes the signs as they are, not as constants
+                         btCollisionWorld::RayResultCallback& callback, ShapeTest test) const {
+    TreeRay ray(from, to, test); // the tree's walk takes the signs as they are, not as constants
     struct Tester final : btDbvt::ICollide {
         const TreeRay& ray;
         btCollisionWorld::RayResultCallback& callback;

@@ -4,6 +4,7 @@
 /// body of the world: the rays toward lights and crossings, through a town full of cars.
 #pragma once
 
+#include "engine/physics/ray_walk.h"
 #include "engine_api/physics/layer_mask.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -35,9 +36,9 @@ public:
     /// Whether no body holds a collider on any of the layers, so that the trees hold all that a query of them sees.
     bool HoldAll(LayerMask layers) const;
     /// A ray through the trees of the layers, as the world's ray test walks its broad phase: every object whose
-    /// bounds the ray passes is offered to the callback.
+    /// bounds the ray passes is offered to the callback, and tested as `test` says.
     void RayTest(LayerMask layers, const btVector3& from, const btVector3& to,
-                 btCollisionWorld::RayResultCallback& callback) const;
+                 btCollisionWorld::RayResultCallback& callback, ShapeTest test = ShapeTest::Solver) const;
 
 private:
     std::array<btDbvt, kLayerCount> trees;

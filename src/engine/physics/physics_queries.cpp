@@ -199,7 +199,8 @@ struct RayHits final : btCollisionWorld::RayResultCallback {
 
 /// Casts a ray and keeps in `found` (emptied first) the nearest hit of each collider, nearest first; gives the
 /// ray's length. Makes no allocation once `found` has room for the hits.
-float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found) {
+float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found,
+                 engine::ShapeTest test = engine::ShapeTest::Solver) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.GetPoint(length));
@@ -207,7 +208,7 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     found.clear();
     hits.nearest.found = std::move(found);
     if (length > 0) {
-        engine::WalkRay(SolverWorld(), from, to, hits);
+        engine::WalkRay(SolverWorld(), from, to, hits, test);
     }
     found = std::move(hits.nearest.found);
     // A stable insertion sort: the library's stable sort asks for a buffer.
@@ -230,7 +231,8 @@ std::vector<RaycastHit> CastRayThroughAll(const Ray& ray, float maxDistance, con
     return hits;
 }
 
-std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight) {
+std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight,
+                                         engine::ShapeTest test = engine::ShapeTest::Solver) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.GetPoint(length));
@@ -241,9 +243,9 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
         // layers' trees and walks past none of the bodies.
         if (const engine::LayerTrees& layers = PhysicsSystem::Get().World().Layers();
             layers.HoldAll(sight.filter.layers)) {
-            layers.RayTest(sight.filter.layers, from, to, hits);
+            layers.RayTest(sight.filter.layers, from, to, hits, test);
         } else {
-            engine::WalkRay(world, from, to, hits);
+            engine::WalkRay(world, from, to, hits, test);
         }
     }
     return hits.nearest.Best(length);
@@ -863,7 +865,8 @@ namespace sitework::engine {
 
 FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver) {
     thread_local std::vector<Found> found; // its room kept, as every wheel casts in every step
-    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &BodyNode::Of(passedOver)}, found);
+    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &BodyNode::Of(passedOver)}, found,
+                                    ShapeTest::ClosedForm);
     if (found.empty()) {
         return {};
     }
@@ -877,11 +880,13 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
     // A ray of layers that the layers' own trees hold whole is cast there, and meets its colliders in another order.
     if (PhysicsSystem::Get().World().Layers().HoldAll(nearestLayers)) {
         FirstHit first = FirstSolidHit(ray, maxDistance, firstLayers, passedOver);
-        return {Physics::Raycast(ray, maxDistance, nearestFilter, passedOver), std::move(first.hit), first.tied};
+        return {CastClosestRay(ray, maxDistance, {nearestFilter, &BodyNode::Of(passedOver)}, ShapeTest::ClosedForm),
+                std::move(first.hit), first.tied};
     }
     thread_local std::vector<Found> found;
-    const float length = CollectRay(
-        ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &BodyNode::Of(passedOver)}, found);
+    const float length =
+        CollectRay(ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &BodyNode::Of(passedOver)},
+                   found, ShapeTest::ClosedForm);
     // The hits come nearest first, each collider's nearest; of equally near ones, the collider met first leads.
     const Found* first = nullptr;
     bool firstTied = false;

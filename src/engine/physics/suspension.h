@@ -21,7 +21,8 @@ struct FirstHit {
     bool tied = false;
 };
 /// The first solid hit of `layers` along the ray, passing over `passedOver`, as `Physics::RaycastAll` gives it first,
-/// with no room asked for the others.
+/// with no room asked for the others. A box or a ball is met in closed form (`ShapeTest::ClosedForm`), as all of a
+/// wheel's rays meet them.
 FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver);
 
 struct SharedRayHits {
@@ -31,7 +32,7 @@ struct SharedRayHits {
     bool firstTied = false;
 };
 /// One ray that answers two solid queries passing over `passedOver`: `nearest`, what `Physics::Raycast` finds of
-/// `nearestLayers`, and `first`, what `FirstSolidHit` finds of `firstLayers`.
+/// `nearestLayers`, and `first`, what `FirstSolidHit` finds of `firstLayers`; both meet a box or a ball in closed form.
 SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
                             const Rigidbody& passedOver);
 
