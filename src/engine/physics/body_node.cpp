@@ -563,13 +563,8 @@ void BodyNode::NoteStepMove() {
     }
 }
 
-const ChangedPlaces::Box* BodyNode::KnownShapeBox() const {
-    return standing && standingShapeKnown && SameBits(standing->pose, body->getWorldTransform()) ? &standingShape
-                                                                                                 : nullptr;
-}
-
 void BodyNode::TakeStanding() {
-    if (!KnownShapeBox()) {
+    if (!standing || !standingShapeKnown || !SameBits(standing->pose, body->getWorldTransform())) {
         standingShape = ChangedPlaces::ShapeBoxOf(*body);
         standingShapeKnown = true;
         standing = ChangedPlaces::Standing{body->getWorldTransform(), {}};

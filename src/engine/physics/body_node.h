@@ -126,8 +126,6 @@ private:
     /// only where it stands elsewhere than `standing` had it: mostly, the last step's note of where the solver moved
     /// it holds it already.
     void TakeStanding();
-    /// The box of the body's shape where it stands now, without the broad phase's, where `standing` holds it already.
-    const ChangedPlaces::Box* KnownShapeBox() const;
     /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
     /// was already that.
     bool KeepPreviousPose();
