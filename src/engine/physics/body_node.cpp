@@ -90,6 +90,7 @@ void BodyNode::RemoveCollider(ColliderNode& collider) {
         // The compound must not point at a shape that is about to go.
         if (collider.Shape()) {
             compound->removeChildShape(&collider.Shape()->Shape());
+            standingShapeKnown = false;
         }
         MarkShapeChanged();
     }
@@ -302,6 +303,7 @@ void BodyNode::RebuildShape() {
         compound->addChildShape(toBody * part.pose, &part.collider->Shape()->Shape());
     }
     body->setCollisionShape(compound.get());
+    standingShapeKnown = false;
     body->setMassProps(owner.IsKinematic() ? 0 : mass, owner.IsKinematic() ? btVector3(0, 0, 0) : principal);
     body->updateInertiaTensor();
 }
@@ -442,7 +444,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
     const bool sleptBefore = sleptBeforeStep;
     sleptBeforeStep = !body->isActive();
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
-        standing = ChangedPlaces::StandingOf(*body);
+        TakeStanding();
     }
     const bool awake = !sleptBeforeStep || moveTarget;
     // Whether this pass leaves a kinematic body as it found it, which it tells when it is done.
@@ -543,9 +545,12 @@ void BodyNode::NoteStepMove() {
     ChangedPlaces& changes = Changes();
     const bool asleep = !body->isActive();
     if (!(sleptBeforeStep && asleep)) { // asleep through the step, it stayed where it was
-        const ChangedPlaces::Standing now = ChangedPlaces::StandingOf(*body);
+        const ChangedPlaces::Box shape = ChangedPlaces::ShapeBoxOf(*body);
+        const ChangedPlaces::Standing now{body->getWorldTransform(), ChangedPlaces::PlaceOf(*body, shape)};
         const bool moved = standing ? changes.NoteMove(*standing, now) : (changes.Note(now.place), true);
         standing = now;
+        standingShape = shape;
+        standingShapeKnown = true;
         if (moved) {
             // Asleep now, it is given no box again, and the broad phase settles its leaf on the last one.
             settlingSteps = asleep ? kSettlingSteps : 0;
@@ -556,6 +561,16 @@ void BodyNode::NoteStepMove() {
         --settlingSteps;
         changes.Note(*body);
     }
+}
+
+void BodyNode::TakeStanding() {
+    if (!standing || !standingShapeKnown || !SameBits(standing->pose, body->getWorldTransform())) {
+        standingShape = ChangedPlaces::ShapeBoxOf(*body);
+        standingShapeKnown = true;
+        standing = ChangedPlaces::Standing{body->getWorldTransform(), {}};
+    }
+    // The broad phase's box may have changed since, where the body stands as it stood.
+    standing->place = ChangedPlaces::PlaceOf(*body, standingShape);
 }
 
 void BodyNode::WritePose(float blend) {

@@ -122,6 +122,10 @@ private:
 
     /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
     void NoteStepMove();
+    /// Takes how the body stands now (`ChangedPlaces::StandingOf`) as `standing`. Its shape's box is worked out again
+    /// only where it stands elsewhere than `standing` had it: mostly, the last step's note of where the solver moved
+    /// it holds it already.
+    void TakeStanding();
     /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
     /// was already that.
     bool KeepPreviousPose();
@@ -171,6 +175,9 @@ private:
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
     std::optional<ChangedPlaces::Standing> standing;
+    /// The box of the body's shape where `standing` has it, without the broad phase's; unknown once the shape changed.
+    ChangedPlaces::Box standingShape;
+    bool standingShapeKnown = false;
     /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
     /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
     int settlingSteps = 0;

@@ -4,13 +4,17 @@
 
 namespace sitework::engine {
 
-ChangedPlaces::Box ChangedPlaces::PlaceOf(const btCollisionObject& object) {
-    Box place;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), place.min, place.max);
+ChangedPlaces::Box ChangedPlaces::PlaceOf(const btCollisionObject& object, const Box& shapeBox) {
     if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
-        place = place.Merged({proxy->m_aabbMin, proxy->m_aabbMax});
+        return shapeBox.Merged({proxy->m_aabbMin, proxy->m_aabbMax});
     }
-    return place;
+    return shapeBox;
+}
+
+ChangedPlaces::Box ChangedPlaces::ShapeBoxOf(const btCollisionObject& object) {
+    Box box;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), box.min, box.max);
+    return box;
 }
 
 void ChangedPlaces::Note(const Box& box) {

@@ -36,7 +36,11 @@ public:
 
     /// Where the object's shape stands, with its box in the broad phase, whose walk decides which objects a ray tests:
     /// a body that the solver moved stands beside the box that it had before the step until its next one.
-    static Box PlaceOf(const btCollisionObject& object);
+    static Box PlaceOf(const btCollisionObject& object) { return PlaceOf(object, ShapeBoxOf(object)); }
+    /// The same, of an object whose shape's box where it stands (`ShapeBoxOf`) is known already.
+    static Box PlaceOf(const btCollisionObject& object, const Box& shapeBox);
+    /// The box of the object's shape where it stands, without the broad phase's.
+    static Box ShapeBoxOf(const btCollisionObject& object);
 
     /// How an object of the world stands: what a ray finds of it depends on nothing else but its shape, which changes
     /// only while it is out of the world.

@@ -431,9 +431,9 @@ thread_local std::vector<Touch> partTouches;
 
 /// The collider that `SweepNearest` meets with a ball, found without working out where it meets those boxes that the
 /// ball surely touches: where the nearest such touch, or the nearest other hit, comes clearly before all the rest; else
-/// by `SweepNearest` itself.
+/// by `SweepNearest` itself. The walk of the world's bounds trees begins at `near`, where it is given (`WalkSweep`).
 const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransform& start, const Vector3& direction,
-                                             float maxDistance, const Sight& sight) {
+                                             float maxDistance, const Sight& sight, const btCollisionObject* near) {
     const std::optional<btTransform> end = SweepEnd(start, direction, Reach(maxDistance));
     if (!end) {
         return nullptr;
@@ -508,7 +508,7 @@ const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransf
         }
     };
     Settler settler(ball, start, *end, sight, hits);
-    engine::WalkSweep(SolverWorld(), ball, start, *end, hits, &settler);
+    engine::WalkSweep(SolverWorld(), ball, start, *end, hits, &settler, near);
     if (sureTouches.empty()) {
         return hits.best ? hits.best->collider : nullptr;
     }
@@ -528,6 +528,15 @@ const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransf
     }
     const auto hit = SweepNearest(ball, start, direction, maxDistance, sight);
     return hit ? &ColliderNode::Of(*hit->collider) : nullptr;
+}
+
+/// The collider that a ball of `radius` cast along `ray` meets, as `SphereCastCollider` has it.
+Ref<Collider> BallCastCollider(const Ray& ray, float radius, float maxDistance, QueryFilter filter,
+                               const btCollisionObject* near) {
+    btSphereShape ball(std::max(radius, 1e-4f));
+    const ColliderNode* collider =
+        BallSweepNearestCollider(ball, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter}, near);
+    return collider ? Ref<Collider>(&collider->Owner()) : Ref<Collider>();
 }
 
 std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
@@ -678,10 +687,12 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
 }
 
 Ref<Collider> Physics::SphereCastCollider(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    const ColliderNode* collider =
-        BallSweepNearestCollider(sphere, ToBullet(ray.origin, Quaternion()), ray.direction, maxDistance, {filter});
-    return collider ? Ref<Collider>(&collider->Owner()) : Ref<Collider>();
+    return BallCastCollider(ray, radius, maxDistance, filter, nullptr);
+}
+
+Ref<Collider> Physics::SphereCastCollider(const Ray& ray, float radius, float maxDistance, QueryFilter filter,
+                                          const Rigidbody& near) {
+    return BallCastCollider(ray, radius, maxDistance, filter, &BodyNode::Of(near).Body());
 }
 
 std::optional<RaycastHit> Physics::BoxCast(const OrientedBox& box, const Vector3& direction, float maxDistance,

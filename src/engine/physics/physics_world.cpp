@@ -114,6 +114,15 @@ int IslandOf(const btTypedConstraint& constraint) {
     return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
 }
 
+/// Orders constraints by their island, and finds an island's among them.
+struct ByIsland {
+    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
+        return IslandOf(*a) < IslandOf(*b);
+    }
+    bool operator()(const btTypedConstraint* a, int island) const { return IslandOf(*a) < island; }
+    bool operator()(int island, const btTypedConstraint* b) const { return island < IslandOf(*b); }
+};
+
 /// What orders an island's bodies and contacts: the order in which the objects entered the broad phase, which no
 /// object outside the island changes.
 int EntryOf(const btCollisionObject& object) {
@@ -147,15 +156,17 @@ public:
                        int manifoldCount, int island) override {
         btTypedConstraint** first = nullptr;
         int count = 0;
-        if (island < 0) {
-            first = constraints.size() > 0 ? &constraints[0] : nullptr;
-            count = constraints.size();
-        } else {
-            for (int i = 0; i < constraints.size(); ++i) {
-                if (IslandOf(*constraints[i]) == island) {
-                    first = first ? first : &constraints[i];
-                    ++count;
-                }
+        if (constraints.size() > 0) {
+            btTypedConstraint** const begin = &constraints[0];
+            btTypedConstraint** const end = begin + constraints.size();
+            if (island < 0) {
+                first = begin;
+                count = constraints.size();
+            } else {
+                // Sorted by island (`solveConstraints`): the island's own lie side by side, in the order they came.
+                const auto [from, to] = std::equal_range(begin, end, island, ByIsland{});
+                first = from != to ? from : nullptr;
+                count = static_cast<int>(to - from);
             }
         }
         SortBodies(islandBodies, bodyCount);
@@ -205,26 +216,10 @@ void LeafWalkBroadphase::PairWith(const btDbvt& tree, const btDbvtNode& leaf) {
 }
 
 void LeafWalkBroadphase::PairWithOwnTree(const btDbvtNode& leaf) {
-    const btVector3 low = leaf.volume.Mins();
-    const btVector3 high = leaf.volume.Maxs();
-    const auto meets = [&low, &high](const btDbvtNode* node) { return NodeMeetsBox(*node, low, high); };
-    met.clear();
-    for (const btDbvtNode *child = &leaf, *parent = leaf.parent; parent; child = parent, parent = parent->parent) {
-        // The walk from the root takes a node's second child, with all below it, before its first: the leaves on the
-        // other side come after those on the leaf's own when the leaf lies below the second child, else before them.
-        const bool belowSecond = parent->childs[1] == child;
-        const btDbvtNode* other = parent->childs[belowSecond ? 0 : 1];
-        if (!meets(other)) {
-            continue; // mostly: a moving leaf meets few others
-        }
-        side.clear();
-        if (other->isleaf()) {
-            side.push_back(other);
-        } else {
-            WalkSubtreeLeaves(other, stack, meets, [this](const btDbvtNode& node) { side.push_back(&node); });
-        }
-        met.insert(belowSecond ? met.end() : met.begin(), side.begin(), side.end());
-    }
+    GatherFromLeaf(leaf, false, stack, side, met,
+                   [low = leaf.volume.Mins(), high = leaf.volume.Maxs()](const btDbvtNode* node) {
+                       return NodeMeetsBox(*node, low, high);
+                   });
     for (const btDbvtNode* node : met) {
         m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
                                         static_cast<btBroadphaseProxy*>(leaf.data));
@@ -324,9 +319,7 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     }
     // Stable, so that constraints of one island keep the order in which they were added.
     if (sorted.size() > 1) {
-        std::stable_sort(
-            &sorted[0], &sorted[0] + sorted.size(),
-            [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(*a) < IslandOf(*b); });
+        std::stable_sort(&sorted[0], &sorted[0] + sorted.size(), ByIsland{});
     }
     IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher());
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);

@@ -76,13 +76,31 @@ void WayBox(const btVector3& start, const btVector3& end, const btVector3& shape
 
 /// Visits, in the order the broad phase's walk takes them, every leaf of `world`'s two trees that lies in the box from
 /// `low` to `high`: each inner node's children as that walk stacks them, but only those in the box.
+/// Where `near`, an object of the broad phase, is given and its leaf lies in the box, the tree that holds it is walked
+/// from that leaf up (`GatherFromLeaf`), with the same leaves in the same order.
 template <typename Visit>
-void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVector3& high, Visit&& visit) {
+void WalkLeaves(const btCollisionWorld& world, const btVector3& low, const btVector3& high,
+                const btCollisionObject* near, Visit&& visit) {
     const auto inBox = [&low, &high](const btDbvtNode* node) { return NodeMeetsBox(*node, low, high); };
     thread_local std::vector<const btDbvtNode*> stack;
+    thread_local std::vector<const btDbvtNode*> side;
+    thread_local std::vector<const btDbvtNode*> met;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
+    const auto* proxy = near ? static_cast<const btDbvtProxy*>(near->getBroadphaseHandle()) : nullptr;
+    const btDbvt* own = nullptr;
+    if (proxy && proxy->leaf && inBox(proxy->leaf)) {
+        own = &broadphase.m_sets[proxy->stage == btDbvtBroadphase::STAGECOUNT ? btDbvtBroadphase::FIXED_SET
+                                                                              : btDbvtBroadphase::DYNAMIC_SET];
+    }
     for (const btDbvt& tree : broadphase.m_sets) {
-        WalkTreeLeaves(tree, stack, inBox, visit);
+        if (&tree != own) {
+            WalkTreeLeaves(tree, stack, inBox, visit);
+            continue;
+        }
+        GatherFromLeaf(*proxy->leaf, true, stack, side, met, inBox);
+        for (const btDbvtNode* leaf : met) {
+            visit(*leaf);
+        }
     }
 }
 
@@ -367,7 +385,7 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
     btVector3 high;
     WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), low, high);
 
-    WalkLeaves(world, low, high, [&ray, &from, &callback](const btDbvtNode& leaf) {
+    WalkLeaves(world, low, high, nullptr, [&ray, &from, &callback](const btDbvtNode& leaf) {
         const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
         btScalar entered = 1;
         if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
@@ -378,7 +396,8 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
 }
 
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, SweepSettler* settler) {
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, SweepSettler* settler,
+               const btCollisionObject* near) {
     const btVector3& start = from.getOrigin();
     const btVector3& end = to.getOrigin();
     // The shape's box about its start, widened by its turn on the way, as the world's sweep works it out.
@@ -408,7 +427,7 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
     btVector3 high;
     WayBox(start, end, shapeLow, shapeHigh, low, high);
 
-    WalkLeaves(world, low, high, [&](const btDbvtNode& leaf) {
+    WalkLeaves(world, low, high, near, [&](const btDbvtNode& leaf) {
         const btVector3 bounds[2] = {leaf.volume.Mins() - shapeHigh, leaf.volume.Maxs() - shapeLow};
         btScalar entered = 1;
         if (!btRayAabb2(start, inverse, signs, bounds, entered, 0, reach) ||

@@ -66,9 +66,12 @@ protected:
 /// the shape cannot touch before the nearest hit so far is asked about but not swept against, as that sweep would
 /// have reported nothing. A sweep that is no number in some part is left to the world's own. Where `settler` is given,
 /// each object that would be swept against is put to it first, and is swept against only where it is not settled.
+/// Where `near` is given, an object of the world's broad phase beside the sweep's way (the body that a car's look ahead
+/// sets out from), the tree that holds it is walked from its leaf up when the sweep's box meets that leaf, with the
+/// same objects in the same order.
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback,
-               SweepSettler* settler = nullptr);
+               const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, SweepSettler* settler = nullptr,
+               const btCollisionObject* near = nullptr);
 
 /// Whether the sweep of `shape` (a ball or a box) from `from` to `to` stays clear of `object` (balls and boxes, on
 /// their own or in a compound) before the fraction `within` of its way: the shape, held in a ball about its origin,

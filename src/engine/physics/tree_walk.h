@@ -51,6 +51,36 @@ void WalkSubtreeLeaves(const btDbvtNode* root, std::vector<const btDbvtNode*>& s
     }
 }
 
+/// Gathers into `met`, in the order in which `WalkTreeLeaves` meets them from the root, the leaves of the tree that
+/// holds `leaf` that `meets` lets through, `leaf` itself among them where `withLeaf`, found from the leaf up: `meets`
+/// must let through `leaf` and every node above it, as a test of bounds does that lets `leaf` through, since each of
+/// those holds the leaf's bounds. The walk from the root would pass each of them on its way down to the leaf; only the
+/// other side of each needs a look. `stack` and `side` are the walk's own, kept by the caller.
+template <typename Meets>
+void GatherFromLeaf(const btDbvtNode& leaf, bool withLeaf, std::vector<const btDbvtNode*>& stack,
+                    std::vector<const btDbvtNode*>& side, std::vector<const btDbvtNode*>& met, Meets&& meets) {
+    met.clear();
+    if (withLeaf) {
+        met.push_back(&leaf);
+    }
+    for (const btDbvtNode *child = &leaf, *parent = leaf.parent; parent; child = parent, parent = parent->parent) {
+        // The walk from the root takes a node's second child, with all below it, before its first: the leaves on the
+        // other side come after those on the leaf's own when the leaf lies below the second child, else before them.
+        const bool belowSecond = parent->childs[1] == child;
+        const btDbvtNode* other = parent->childs[belowSecond ? 0 : 1];
+        if (!meets(other)) {
+            continue; // mostly: a small box meets few others
+        }
+        side.clear();
+        if (other->isleaf()) {
+            side.push_back(other);
+        } else {
+            WalkSubtreeLeaves(other, stack, meets, [&side](const btDbvtNode& node) { side.push_back(&node); });
+        }
+        met.insert(belowSecond ? met.end() : met.begin(), side.begin(), side.end());
+    }
+}
+
 /// Visits every leaf of `tree` that `meets` lets through, with every inner node above it, in the order of the broad
 /// phase's own stacked walk: depth first, a node's second child with all below it before its first. A node is asked
 /// before it is stacked, where that walk stacks both children of every node it meets and asks as it takes them off.

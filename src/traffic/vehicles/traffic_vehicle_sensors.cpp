@@ -37,9 +37,13 @@ void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& dire
     // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
     const Vector3 along = direction.Normalized();
     const float start = std::max(vehicle.sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
-    const Ref<Collider> met = Physics::SphereCastCollider(Ray(origin + along * start, along), std::max(radius, 0.05f),
-                                                          std::max(vehicle.castDistance * factor - start, 0.1f),
-                                                          QueryFilter::Solid(traffic->trafficLayerMask));
+    const Ray ray(origin + along * start, along);
+    const float ballRadius = std::max(radius, 0.05f);
+    const float reach = std::max(vehicle.castDistance * factor - start, 0.1f);
+    const QueryFilter filter = QueryFilter::Solid(traffic->trafficLayerMask);
+    // From the vehicle's own place among the world's bodies, which the ball sets out beside.
+    const Ref<Collider> met = vehicle.body ? Physics::SphereCastCollider(ray, ballRadius, reach, filter, *vehicle.body)
+                                           : Physics::SphereCastCollider(ray, ballRadius, reach, filter);
     if (!met) {
         return;
     }

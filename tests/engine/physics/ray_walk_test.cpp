@@ -397,7 +397,9 @@ TEST(RayWalk, SweepsAskAboutTheSameObjectsInTheSameOrderAndMeetThemAsTheWorldsOw
     std::uniform_real_distribution<btScalar> up(-1, 6);
     std::uniform_real_distribution<btScalar> unit(-1, 1);
     std::uniform_real_distribution<btScalar> size(0.05, 1.5);
-    std::vector<std::tuple<btTransform, btTransform>> sweeps;
+    // Each with an object to start the walk of the trees from: one anywhere, or the one that the sweep sets out from.
+    const btCollisionObjectArray& objects = yard.world.getCollisionObjectArray();
+    std::vector<std::tuple<btTransform, btTransform, const btCollisionObject*>> sweeps;
     for (int i = 0; i < 500; ++i) {
         const btTransform from(btQuaternion(btVector3(0, 1, 0), unit(random) * 3),
                                btVector3(across(random), up(random), across(random)));
@@ -405,25 +407,25 @@ TEST(RayWalk, SweepsAskAboutTheSameObjectsInTheSameOrderAndMeetThemAsTheWorldsOw
         far.setOrigin(btVector3(across(random), up(random), across(random)));
         btTransform ahead = from; // a car's look ahead, along the ground
         ahead.setOrigin(from.getOrigin() + btVector3(unit(random), 0, unit(random)).normalized() * 12);
-        sweeps.emplace_back(from, far);
-        sweeps.emplace_back(from, ahead);
+        sweeps.emplace_back(from, far, objects[(i * 13) % objects.size()]);
+        sweeps.emplace_back(from, ahead, objects[(i * 13 + 5) % objects.size()]);
     }
     // From against an object, or inside it, away from its middle, and past it.
     for (int i = 0; i < 300; ++i) {
-        const btCollisionObject& object = *yard.world.getCollisionObjectArray()[64 + (i * 7) % 390];
+        const btCollisionObject& object = *objects[64 + (i * 7) % 390];
         const btVector3 out = btVector3(unit(random), unit(random) * 0.3, unit(random)).normalized();
         const btTransform from(btQuaternion::getIdentity(),
                                object.getWorldTransform().getOrigin() + out * (size(random) + 0.5));
         btTransform away = from;
         away.setOrigin(from.getOrigin() + (i % 2 == 0 ? out : -out) * 12);
-        sweeps.emplace_back(from, away);
+        sweeps.emplace_back(from, away, &object);
     }
     const btTransform still(btQuaternion::getIdentity(), btVector3(3, 1, 3));
-    sweeps.emplace_back(still, still);
+    sweeps.emplace_back(still, still, nullptr);
     int hits = 0;
     for (const bool ball : {true, false}) {
         for (const bool nearestOnly : {false, true}) {
-            for (const auto& [from, to] : sweeps) {
+            for (const auto& [from, to, near] : sweeps) {
                 const btScalar radius = size(random);
                 btSphereShape sphere(radius);
                 btBoxShape box(btVector3(radius, radius * 0.5, radius * 2));
@@ -437,6 +439,9 @@ TEST(RayWalk, SweepsAskAboutTheSameObjectsInTheSameOrderAndMeetThemAsTheWorldsOw
                 ASSERT_EQ(walked.offers, own.offers)
                     << (ball ? "ball " : "box ") << radius << " from " << a.x() << " " << a.y() << " " << a.z()
                     << " to " << b.x() << " " << b.y() << " " << b.z();
+                SweepRecorder fromNear(nearestOnly);
+                WalkSweep(yard.world, shape, from, to, fromNear, nullptr, near);
+                ASSERT_EQ(fromNear.offers, own.offers) << "walked from object " << (near ? near->getUserIndex() : -1);
                 hits += static_cast<int>(
                     std::ranges::count_if(own.offers, [](const Offer& offer) { return std::get<1>(offer) >= 0; }));
             }
