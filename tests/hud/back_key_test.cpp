@@ -1,7 +1,15 @@
 #include "data/config/game_flags.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/resources.h"
 #include "hud/interface/ui_manager.h"
 #include "support/engine_test.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/context_menu/context_menu.h"
+#include "ui/context_menu/context_menu_entry.h"
+#include "ui/context_menu/context_menu_provider.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +78,63 @@ TEST_F(BackKeyTest, AModalCoversTheMenuAndLeavesItAsItWasUnlessTheGameHasStarted
         manager.CoverForModal(false);
         EXPECT_EQ(menu.IsActiveSelf(), c.menuAfter) << c.menuUp << c.inGameWhenClosed;
     }
+    GameFlags::Set(0);
+}
+
+/// A place in the world with one entry in its menu.
+class Plot : public Behaviour, public IContextMenuProvider {
+public:
+    std::int32_t GetPickPriority() const override { return 1; }
+    bool IsContextMenuAvailable() const override { return true; }
+    std::span<const Ref<Collider>> GetContextColliders() const override { return colliders; }
+    std::int32_t GetContextKind() const override { return kContextMachine; }
+    std::string GetContextCaption() const override { return "Supplier"; }
+    const std::vector<ContextMenuEntry>& GetContextEntries() override { return entries; }
+    void OnContextActionUsed(std::int32_t /*mask*/) override {}
+
+    std::vector<Ref<Collider>> colliders;
+    std::vector<ContextMenuEntry> entries;
+};
+
+using BackKeyMenuTest = test::UITest;
+
+// The back key over a place's open menu closes that menu and gives the game back, as a tap beside its entries
+// does; it no longer opens the career menu under the ring, which stayed drawn over it.
+TEST_F(BackKeyMenuTest, ClosesTheMenuOfAThingInTheWorldFirst) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    ContextMenu& menu = *PopupManager::Instance()->contextMenu;
+    GameObject& plot = GameObject::Create("Plot");
+    Plot& provider = plot.AddComponent<Plot>();
+    provider.colliders.push_back(&plot.AddComponent<BoxCollider>());
+    bool ran = false;
+    provider.entries.emplace_back(Action{&provider, [&ran] { ran = true; }});
+    // The game's own interface host, which pauses the game.
+    UIManager& manager = *Spawn("UIManager: {}").GetComponent<UIManager>();
+    CountingPanel& panel = plot.AddComponent<CountingPanel>();
+    GameFlags::SetInGame(true);
+
+    PopupManager::OpenContextMenuAt({500, 300});
+    RunSeconds(0.3);
+    PopupManager::OpenContextMenu(&provider);
+    RunSeconds(0.3);
+    ASSERT_EQ(menu.State(), ContextMenuState::Open);
+    ASSERT_TRUE(GameFlags::IsPaused());
+    // A menu that would take the key, behind the ring.
+    GameFlags::SetWindowSlotAOpen(true);
+    InterfaceRoot::SetActiveMenuPanel(&panel);
+    manager.HandleBackKey();
+    EXPECT_FALSE(menu.IsShown());
+    EXPECT_FALSE(GameFlags::IsPaused());
+    EXPECT_EQ(panel.backs, 0) << "nothing behind the menu took the key";
+    RunSeconds(0.3);
+    EXPECT_EQ(menu.State(), ContextMenuState::Closed);
+    EXPECT_FALSE(ran);
+
+    // Closed, the key goes on to what lies behind.
+    manager.HandleBackKey();
+    EXPECT_EQ(panel.backs, 1);
+    InterfaceRoot::SetActiveMenuPanel({});
     GameFlags::Set(0);
 }
 

@@ -26,6 +26,7 @@
 #include "ui/canvas/interface_root.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/base_popup_view.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/windows/menu_panel.h"
 #include "world/environment/environment_controller.h"
 
@@ -105,6 +106,12 @@ void UIManager::HandleBackKey() {
     }
     if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
         modal->Hide();
+        return;
+    }
+    // The menu of a thing in the world closes first, as a tap beside its entries would: behind it the key would
+    // open the career menu under the ring, which stays drawn over it.
+    if (PopupManager::IsContextMenuShown()) {
+        PopupManager::CloseContextMenu();
         return;
     }
     if (GameFlags::IsMapViewActive() && !GameFlags::IsWindowSlotBOpen()) {

@@ -65,6 +65,8 @@ public:
     void SetHoveredEntry(Ref<ContextMenuButton> entry) { hoveredEntry = entry; }
     Ref<ContextMenuButton> HoveredEntry() const { return hoveredEntry; }
     ContextMenuState State() const { return state; }
+    /// Open, opening or standing at the finger: not closed nor on its way to closing.
+    bool IsShown() const { return targetState != ContextMenuState::Closed; }
     Ref<IContextMenuProvider> Target() const { return target; }
 
     Ref<AnimatedButton> backdrop;

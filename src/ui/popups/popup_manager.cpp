@@ -457,6 +457,12 @@ void PopupManager::CloseContextMenu() {
     }
 }
 
+bool PopupManager::IsContextMenuShown() {
+    // Asked by the back key, also where there are no popups.
+    const Ref<PopupManager> manager = Instance();
+    return manager && manager->contextMenu && manager->contextMenu->IsShown();
+}
+
 void PopupManager::SetGameMessagesShown(bool shown) {
     // Menus also open where there are no popups, as in the main menu's tests.
     const Ref<PopupManager> manager = Instance();

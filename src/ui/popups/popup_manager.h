@@ -128,6 +128,8 @@ public:
     static void OpenContextMenuAt(Vector2 screenPoint);
     static void CloseContextMenu();
     static void DismissContextMenu() { CloseContextMenu(); }
+    /// The context menu is up, or on its way up.
+    static bool IsContextMenuShown();
 
     // The HUD's selection windows.
     /// Either selection window is open.
