@@ -240,9 +240,8 @@ TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAn
 TEST_F(LocationManagerTest, APlaceWhoseOwnSpotsAreTakenOrMissingFallsBackToTheNearestOpenSpot) {
     manager->SetEvoStage(3);
     const std::vector<PoseValue> blocked; // no spots of its own, as a job site off any plot
-    const Ref<Location> site =
-        LocationManager::CreateRectLocation("FarSite", LocationKind::JobSite, 1, 1, &blocked, 3, false, {195, 0, 0},
-                                            10, false);
+    const Ref<Location> site = LocationManager::CreateRectLocation("FarSite", LocationKind::JobSite, 1, 1, &blocked, 3,
+                                                                   false, {195, 0, 0}, 10, false);
     ASSERT_TRUE(site);
     // The search of its own spots finds none; the fallback takes the town's spot nearest to it.
     EXPECT_EQ(site->FindFreePose(true, {2, 2, 2}, {}).position, (Vector3{200, 0, 0}));

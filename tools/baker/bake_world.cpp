@@ -1825,8 +1825,9 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     // building's, built over as its stages go.
     for (const ContentNode& site : document["sites"].Items()) {
         if (!site.Find("name") && site["kind"].As<std::string>() == "plot" && site["stage"].As<int>() > 1) {
-            placeSpots(ReadPair(site["at"]), ReadPair(site["size"]),
-                       [&spots](const Vector3& spot) { spots += fmt::format("\n    - {{position: {}}}", Point(spot)); });
+            placeSpots(ReadPair(site["at"]), ReadPair(site["size"]), [&spots](const Vector3& spot) {
+                spots += fmt::format("\n    - {{position: {}}}", Point(spot));
+            });
         }
     }
     text += "  spots:" + spots + "\n  stageAreas:\n";
