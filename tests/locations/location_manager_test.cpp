@@ -237,6 +237,20 @@ TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAn
     EXPECT_THAT(listed(), ElementsAre("PlotSite", "SpotSite", "RoadSite"));
 }
 
+TEST_F(LocationManagerTest, APlaceWhoseOwnSpotsAreTakenOrMissingFallsBackToTheNearestOpenSpot) {
+    manager->SetEvoStage(3);
+    const std::vector<PoseValue> blocked; // no spots of its own, as a job site off any plot
+    const Ref<Location> site = LocationManager::CreateRectLocation("FarSite", LocationKind::JobSite, 1, 1, &blocked, 3,
+                                                                   false, {195, 0, 0}, 10, false);
+    ASSERT_TRUE(site);
+    // The search of its own spots finds none; the fallback takes the town's spot nearest to it.
+    EXPECT_EQ(site->FindFreePose(true, {2, 2, 2}, {}).position, (Vector3{200, 0, 0}));
+    EXPECT_TRUE(Location::IsNoPose(site->FindFreePose(false, {2, 2, 2}, {})));
+    // A search that finds nothing is told as nothing found, never as the origin.
+    EXPECT_TRUE(Location::IsNoPose(manager->FindPoseInLocation("Harbour", false, {2, 2, 2}, {})));
+    EXPECT_TRUE(Location::IsNoPose(Location::kNoPose));
+}
+
 TEST_F(LocationManagerTest, TheTapMenuOfAPlotOffersItsStageOnlyWhenItIsNext) {
     const Ref<LocationPanel> panel = manager->FindPanel("SouthPlot");
     ASSERT_TRUE(panel);

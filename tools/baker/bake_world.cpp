@@ -1762,6 +1762,15 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
                                    "spots where machines are put.\nname: Locations\nLocationManager:\n  priority: 20\n"
                                    "  locations:\n",
                                    sourceName);
+    // Two rows of spots over a site's pad, kept off its fence.
+    const auto placeSpots = [&ground](const Vector2& at, const Vector2& size, const auto& take) {
+        const Vector2 half = size * 0.5f;
+        for (float z : {at.y - half.y / 3, at.y + half.y / 3}) {
+            for (float x = at.x - half.x + kSpotMargin; x <= at.x + half.x - kSpotMargin; x += kSpotSpacing) {
+                take(ground(x, z) + Vector3(0, kSpotLift, 0));
+            }
+        }
+    };
     std::string spots;
     std::vector<Vector3> reveal(5, Vector3::Zero());
     for (const Place& place : places) {
@@ -1779,14 +1788,10 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
             }
         }
         std::string poses;
-        for (float z : {place.at.y - half.y / 3, place.at.y + half.y / 3}) {
-            for (float x = place.at.x - half.x + kSpotMargin; x <= place.at.x + half.x - kSpotMargin;
-                 x += kSpotSpacing) {
-                const Vector3 spot = ground(x, z) + Vector3(0, kSpotLift, 0);
-                poses += fmt::format("\n        - {{position: {}}}", Point(spot));
-                spots += fmt::format("\n    - {{position: {}}}", Point(spot));
-            }
-        }
+        placeSpots(place.at, place.size, [&](const Vector3& spot) {
+            poses += fmt::format("\n        - {{position: {}}}", Point(spot));
+            spots += fmt::format("\n    - {{position: {}}}", Point(spot));
+        });
         std::string slots;
         if (place.kind == "supplier") {
             // What the shop sets down lands in a block on the pad beside the way in from the gate, clear of the
@@ -1813,6 +1818,16 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
         }
         if (place.siteNumber != 0) {
             text += fmt::format("      indicatorValue: {}\n", place.siteNumber);
+        }
+    }
+    // A stage's plot that is no place of its own still has its pad's spots among the town's, so that a machine sent
+    // to a job site on it lands there and not at the nearest named place. The first stage's plot is the company
+    // building's, built over as its stages go.
+    for (const ContentNode& site : document["sites"].Items()) {
+        if (!site.Find("name") && site["kind"].As<std::string>() == "plot" && site["stage"].As<int>() > 1) {
+            placeSpots(ReadPair(site["at"]), ReadPair(site["size"]), [&spots](const Vector3& spot) {
+                spots += fmt::format("\n    - {{position: {}}}", Point(spot));
+            });
         }
     }
     text += "  spots:" + spots + "\n  stageAreas:\n";

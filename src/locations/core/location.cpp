@@ -372,7 +372,7 @@ PoseValue Location::FirstClearPose(std::span<const PoseValue> poses, std::int32_
 }
 
 PoseValue Location::FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const {
-    if (const PoseValue pose = FirstClearPose(spawnPoses, kPoseQuery, size, centre); !(pose == kNoPose)) {
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kPoseQuery, size, centre); !IsNoPose(pose)) {
         return pose;
     }
     const Ref<LocationManager> manager = TheManager();
@@ -384,7 +384,7 @@ PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool wi
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, true, size, centre);
     if (const PoseValue pose = FirstClearPose(spawnPoses, kMachinePoseQuery, size, centre, {}, &machine.GetTransform());
-        !(pose == kNoPose)) {
+        !IsNoPose(pose)) {
         return pose;
     }
     const Ref<LocationManager> manager = TheManager();

@@ -47,6 +47,9 @@ public:
     static constexpr float kSlotStepZ = 1.3f;
     /// The answer of every spawn-pose search that finds nothing.
     static constexpr PoseValue kNoPose{Vector3::Zero(), Quaternion::Zero()};
+    /// Whether a search's answer is `kNoPose`. Poses compare approximately and a zero rotation is near no rotation,
+    /// not even itself, so the sentinel is known by its zero position, as every placement search answers it.
+    static constexpr bool IsNoPose(const PoseValue& pose) { return pose.IsZero(); }
 
     LocationKind kind = LocationKind::Undefined;
     std::int32_t trackingFlags = kTrackMachines | kTrackCargo;

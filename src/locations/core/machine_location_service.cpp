@@ -52,7 +52,7 @@ Ref<Location> MachineLocationService::Lookup(std::string_view name) {
 std::optional<PoseValue> MachineLocationService::FindBoxInLocation(std::string_view name, bool fallback,
                                                                    const Vector3& size, const Vector3& centre) {
     const PoseValue pose = manager.FindPoseInLocation(name, fallback, size, centre);
-    return pose == Location::kNoPose ? std::nullopt : std::optional<PoseValue>(pose);
+    return Location::IsNoPose(pose) ? std::nullopt : std::optional<PoseValue>(pose);
 }
 
 void MachineLocationService::UpdateMachineLocation(MachineRecord& record, Location& location) {

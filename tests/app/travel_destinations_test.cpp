@@ -1,0 +1,108 @@
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
+#include "data/localization/localization_manager.h"
+#include "engine/system/build_info.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/resources/scene_manager.h"
+#include "foundation/io/file_store.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_state.h"
+#include "support/engine_test.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace sitework {
+namespace {
+
+/// A flatbed truck's footprint, as its bounds are measured for a spot search.
+constexpr Vector3 kTruckSize{2.6f, 3.2f, 8.5f};
+constexpr Vector3 kTruckCentre{0, 1.6f, 0};
+/// How far beside a place's middle a machine may land and still be there: the largest plot's half diagonal.
+constexpr float kBesideThePlace = 55.0f;
+
+/// The game scene with its places filed, as a game's start files them.
+class TravelDestinationsTest : public test::EngineTest {
+protected:
+    TravelDestinationsTest() : EngineTest(WithTheBakedTown()) {
+        // The places' unlocks read the selected slot's profile.
+        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+        LocalizationManager::LoadTexts(true);
+        SaveSlotManager::SelectSlot(1);
+        SceneManager::LoadScene("scenes/game");
+        RunFrames(3); // the managers' set-up
+        TakeErrors(); // the world's streamed assets and the texts' document are not part of a test's content
+        TakeWarnings();
+    }
+
+    /// The town's places are baked from the town, as the game reads them.
+    static engine::RunSettings WithTheBakedTown() {
+        engine::RunSettings baked;
+        baked.extraContentDirectories.push_back(engine::build_info::BakedContentDirectory());
+        return baked;
+    }
+
+    test::TemporaryDirectory folder;
+};
+
+/// Places with no spots on their own ground yet, reached at the nearest place that has some: the company building's
+/// sites from the yard beside them, the main street's road work from the depot.
+constexpr std::string_view kReachedFromANeighbour[] = {"BuildingFoundations", "BuildingShell", "BuildingRoof",
+                                                       "MainStreetWest"};
+
+/// Every row of the Travel list of a company in the fourth stage puts a truck on a free spot at the place it names.
+TEST_F(TravelDestinationsTest, EveryPlaceOfAFourthStageCompanyIsReachedAtAFreeSpotThere) {
+    const Ref<GameObject> object = GameObject::Find("Locations");
+    ASSERT_TRUE(object);
+    const Ref<LocationManager> manager = object->GetComponent<LocationManager>();
+    ASSERT_TRUE(manager);
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(4);
+    manager->SetEvoStage(4);
+    const Ref<Location> yard = manager->FindLocation(LocationManager::kCompanyYardName);
+    ASSERT_TRUE(yard);
+
+    // A job site is a place, and listed, while a job runs on it: every site of the scene runs one.
+    const Ref<GameObject> sites = GameObject::Find("Job Sites");
+    ASSERT_TRUE(sites);
+    for (const Ref<JobSite>& site : sites->GetComponentsInChildren<JobSite>(true)) {
+        site->SetState(JobSiteState::Active, false);
+        if (const Ref<Location> place = LocationManager::Lookup(site->name)) {
+            place->Unlock(false); // open to the job that runs there
+        }
+    }
+    TakeErrors(); // the ground of the sites' tiles is streamed with the world, which a test has not
+    // Every place of the town open, as the developer menu's stages open them.
+    for (const auto& place : manager->GetMainLocations().Values()) {
+        place->Unlock(false);
+    }
+    const std::vector<Ref<Location>> listed = manager->GetTravelDestinations();
+    bool farNorth = false;
+    for (const Ref<Location>& location : listed) {
+        farNorth = farNorth || location->name == "FarNorthJobSite";
+        const Ref<Location> destination = manager->FindTravelDestination(location);
+        ASSERT_TRUE(destination) << location->name;
+        const PoseValue pose = destination->FindFreePose(destination->ArrivesNearby(), kTruckSize, kTruckCentre);
+        ASSERT_FALSE(Location::IsNoPose(pose)) << location->name << ": no free spot";
+        if (std::ranges::find(kReachedFromANeighbour, location->name) != std::end(kReachedFromANeighbour)) {
+            continue;
+        }
+        const Vector3 offset = pose.position - destination->position;
+        EXPECT_TRUE(destination->ContainsPoint(pose.position) ||
+                    Vector3(offset.x, 0, offset.z).Magnitude() < kBesideThePlace)
+            << location->name << " is reached at " << pose.position.x << ", " << pose.position.z;
+        if (destination != yard) {
+            EXPECT_FALSE(yard->ContainsPoint(pose.position)) << location->name << " is reached in the yard";
+        }
+    }
+    EXPECT_TRUE(farNorth) << "the far north job site is not listed";
+}
+
+} // namespace
+} // namespace sitework
