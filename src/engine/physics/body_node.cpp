@@ -90,7 +90,7 @@ void BodyNode::RemoveCollider(ColliderNode& collider) {
         // The compound must not point at a shape that is about to go.
         if (collider.Shape()) {
             compound->removeChildShape(&collider.Shape()->Shape());
-            standingShapeKnown = false;
+            standingShape.reset();
         }
         MarkShapeChanged();
     }
@@ -303,7 +303,7 @@ void BodyNode::RebuildShape() {
         compound->addChildShape(toBody * part.pose, &part.collider->Shape()->Shape());
     }
     body->setCollisionShape(compound.get());
-    standingShapeKnown = false;
+    standingShape.reset();
     body->setMassProps(owner.IsKinematic() ? 0 : mass, owner.IsKinematic() ? btVector3(0, 0, 0) : principal);
     body->updateInertiaTensor();
 }
@@ -550,7 +550,6 @@ void BodyNode::NoteStepMove() {
         const bool moved = standing ? changes.NoteMove(*standing, now) : (changes.Note(now.place), true);
         standing = now;
         standingShape = shape;
-        standingShapeKnown = true;
         if (moved) {
             // Asleep now, it is given no box again, and the broad phase settles its leaf on the last one.
             settlingSteps = asleep ? kSettlingSteps : 0;
@@ -564,13 +563,12 @@ void BodyNode::NoteStepMove() {
 }
 
 void BodyNode::TakeStanding() {
-    if (!standing || !standingShapeKnown || !SameBits(standing->pose, body->getWorldTransform())) {
+    if (!standing || !standingShape || !SameBits(standing->pose, body->getWorldTransform())) {
         standingShape = ChangedPlaces::ShapeBoxOf(*body);
-        standingShapeKnown = true;
         standing = ChangedPlaces::Standing{body->getWorldTransform(), {}};
     }
     // The broad phase's box may have changed since, where the body stands as it stood.
-    standing->place = ChangedPlaces::PlaceOf(*body, standingShape);
+    standing->place = ChangedPlaces::PlaceOf(*body, *standingShape);
 }
 
 void BodyNode::WritePose(float blend) {

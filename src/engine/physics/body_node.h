@@ -175,9 +175,8 @@ private:
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
     std::optional<ChangedPlaces::Standing> standing;
-    /// The box of the body's shape where `standing` has it, without the broad phase's; unknown once the shape changed.
-    ChangedPlaces::Box standingShape;
-    bool standingShapeKnown = false;
+    /// The box of the body's shape where `standing` has it, without the broad phase's; none once the shape changed.
+    std::optional<ChangedPlaces::Box> standingShape;
     /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
     /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
     int settlingSteps = 0;
