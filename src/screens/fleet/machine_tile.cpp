@@ -23,6 +23,8 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/actions/supply_offer.h"
+#include "machines/core/i_machine_company.h"
+#include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
 #include "missions/data/mission_data.h"
@@ -163,6 +165,36 @@ std::string MachineTile::PicturePath(std::int32_t machineType) {
     return std::string(kPictures[static_cast<std::size_t>(machineType - 1)]);
 }
 
+std::string MachineTile::ClassCaption(const MachineRecord& record) {
+    // A machine that is filed under another kind's type, as the grader under the dozers, names its own kind.
+    const std::string own = record.modelName + std::string(kOwnClassSuffix);
+    if (LocalizationManager::IsTextName(own)) {
+        return LocalizationManager::GetTextByName(own);
+    }
+    return LocalizationManager::GetTextByName(
+        fmt::format("Category{}", EnumName(static_cast<MachineCategory>(record.machineType))));
+}
+
+std::string MachineTile::LockCaption(const MachineRecord& record) {
+    // What the lock itself asks of the company.
+    IMachineCompany& company = MachineServices::Company();
+    const std::int32_t level = company.GetLevel();
+    const std::int32_t stage = company.GetEvoStage();
+    const bool levelMissing = level < record.GetRequiredLevel();
+    const bool stageMissing = stage < record.GetRequiredStage();
+    if (levelMissing && stageMissing) {
+        return Localization::Format(text::kFleetOpensAtStageAndLevel, record.GetRequiredStage(),
+                                    record.GetRequiredLevel());
+    }
+    if (stageMissing) {
+        return Localization::Format(text::kFleetOpensAtStage, record.GetRequiredStage());
+    }
+    if (levelMissing) {
+        return Localization::Format(text::kFleetOpensAtLevel, record.GetRequiredLevel());
+    }
+    return Localization::GetText(text::kFleetLocked);
+}
+
 std::string MachineTile::PriceText(std::int32_t typeId) {
     const int saving = RoundMoney((1.0 - PerkModifiers::Get().GetMachinePriceModifier()) * 100.0);
     std::string suffix;
@@ -263,8 +295,7 @@ void MachineTile::SetData(const MachineEntry& entry, Ref<Trackable> owner) {
         nameText->SetText(record.modelName);
     }
     if (classText) {
-        classText->SetText(LocalizationManager::GetTextByName(
-            fmt::format("Category{}", EnumName(static_cast<MachineCategory>(record.machineType)))));
+        classText->SetText(ClassCaption(record));
     }
     priceText->SetText(PriceText(record.id));
     valueText->SetText(Money(static_cast<float>(record.saleValueBase)));
@@ -395,6 +426,9 @@ void MachineTile::ShowDealerDetails() {
     }
     if (lockInfoButton) {
         lockInfoButton->SetEnabled(!unlocked);
+        if (!unlocked) {
+            lockInfoButton->SetLabel(LockCaption(record));
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -88,6 +89,13 @@ public:
     void RepairClicked();
     void RefuelClicked();
 
+    /// The caption of the machine's kind: the text named for the model with this suffix where there is one ("Motor
+    /// graders"), else the catalogue category's, whose filter the machine is found under.
+    static constexpr std::string_view kOwnClassSuffix = "Class";
+    static std::string ClassCaption(const MachineRecord& record);
+    /// What a locked card says on its lock: the stage or the level that opens the machine, or both ("Opens at
+    /// stage 4, level 14"), of those that the company has not reached yet.
+    static std::string LockCaption(const MachineRecord& record);
     /// The purchase price after perks, with the perk saving when there is one.
     static std::string PriceText(std::int32_t typeId);
     /// The rent per minute: the period's leasing fee over the period's minutes.
