@@ -6,9 +6,11 @@
 #include "machines/parts/track_texture_scroller.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace sitework {
 namespace {
@@ -16,10 +18,10 @@ namespace {
 /// The excavator of the game's content on a flat yard, driven through the player's two track axes.
 class TrackedDriveTest : public test::MachineTest {
 protected:
-    TrackedDriveTest() : mapper([] { return false; }) {
+    explicit TrackedDriveTest(std::string_view prefab = "tracked_excavator") : mapper([] { return false; }) {
         MachineInput::Get().axes = &mapper;
         Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
-        Machine& machine = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator");
+        Machine& machine = SpawnMachine(fmt::format("name: Excavator\nprefab: machines/{}", prefab));
         machine.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
         fleet->current = machine;
         machine.Activate();
@@ -48,7 +50,16 @@ protected:
     Ref<SimpleTrackedMachine> drive;
 };
 
-TEST_F(TrackedDriveTest, StandsCreepsForwardAndTurnsOnTheSpot) {
+/// Each tracked excavator of the content: the heavy one, nearly twice the weight, on its stronger track drive.
+class TrackedExcavatorsDriveTest : public TrackedDriveTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    TrackedExcavatorsDriveTest() : TrackedDriveTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Excavators, TrackedExcavatorsDriveTest,
+                         ::testing::Values("tracked_excavator", "heavy_excavator"));
+
+TEST_P(TrackedExcavatorsDriveTest, StandsCreepsForwardAndTurnsOnTheSpot) {
     RunSeconds(2.0);
     ASSERT_TRUE(drive->IsInitialised());
     const Vector3 start = Position();

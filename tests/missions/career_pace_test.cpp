@@ -186,7 +186,8 @@ TEST_F(CareerPaceTest, TheLastStagesJobsReachLevelTwentyInALongCareer) {
 }
 
 // Each building job opens the next stage of the town, from the level it asks for; a company that builds as soon as it
-// may meets a machine it has not seen at the dealer every few levels, up to the last, and every machine opens by then.
+// may meets a machine it has not seen at the dealer every few levels, up to the last, every machine opens by then, and
+// every stage past the first opens machines of its own.
 TEST_F(CareerPaceTest, TheDealerOffersSomethingNewEveryFewLevelsUpToTheLast) {
     constexpr std::int32_t kMostLevelsWithNothingNew = 3;
     // The building's slab, shell and roof, each of which lets the company expand onto the next stage's plot.
@@ -213,6 +214,12 @@ TEST_F(CareerPaceTest, TheDealerOffersSomethingNewEveryFewLevelsUpToTheLast) {
         EXPECT_LE(level - lastNew, kMostLevelsWithNothingNew) << "nothing new at the dealer from level " << lastNew;
     }
     EXPECT_EQ(lastNew, kLastLevel) << "the last level opens a machine too";
+    // Each stage that the company expands onto has machines of its own at the dealer.
+    for (std::int32_t stage = kFirstStage + 1; stage <= kLastStage; ++stage) {
+        EXPECT_TRUE(
+            std::ranges::any_of(dealer, [stage](const DealerMachine& machine) { return machine.stage == stage; }))
+            << "stage " << stage << " opens nothing at the dealer";
+    }
     for (const DealerMachine& machine : dealer) {
         EXPECT_LE(machine.level, kLastLevel) << machine.name;
         EXPECT_LE(machine.stage, kLastStage) << machine.name;
