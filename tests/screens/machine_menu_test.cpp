@@ -199,6 +199,39 @@ TEST_F(MachineMenuTest, ALockedMachineIsDimmedUnderItsLock) {
     EXPECT_EQ(Dialog("Panel/Frame/Body"), "Needs level 1. ");
 }
 
+// A locked card's lock says what opens the machine, of what the company still lacks; it once said only "Locked".
+TEST_F(MachineMenuTest, ALockedCardSaysTheStageOrTheLevelThatOpensIt) {
+    struct Case {
+        std::int32_t level;
+        std::int32_t stage;
+        std::string_view caption;
+    };
+    Record(5).requiredStage = 3;
+    Record(5).requiredLevel = 20;
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    MachineTile& dozer = Tile(*dealer, "Dozer");
+    for (const Case& c :
+         {Case{2, 1, "Opens at stage 3, level 20"}, Case{2, 3, "Opens at level 20"}, Case{20, 2, "Opens at stage 3"}}) {
+        ReachLevel(c.level);
+        Profile().SetEvoStage(c.stage);
+        dozer.RefreshDetails();
+        EXPECT_EQ(dozer.lockInfoButton->label->GetText(), c.caption) << c.level << ", " << c.stage;
+    }
+    Profile().SetEvoStage(3);
+    dozer.RefreshDetails();
+    EXPECT_FALSE(dozer.lockObject->IsActiveSelf()) << "open at the stage and the level";
+}
+
+// A machine filed under another kind's type names its own kind: the grader's card said "Dozers".
+TEST_F(MachineMenuTest, AMachineFiledUnderAnotherKindNamesItsOwn) {
+    Record(5).modelName = "Grader";
+    dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
+    Open(kDealerWindowId);
+    MachineTile& grader = Tile(*dealer, "Grader");
+    EXPECT_EQ(grader.classText->GetText(), "Motor graders") << "the dozer's card names the dozers, as below";
+}
+
 // The record's own name is the key of its name's text: the mobile crane's card showed "MobileCrane" under its name.
 TEST_F(MachineMenuTest, ACardNamesItsMachineAndItsKindButNotTheKeyOfItsName) {
     dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
