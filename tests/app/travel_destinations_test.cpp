@@ -14,10 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
-#include <string_view>
 
 namespace sitework {
 namespace {
@@ -52,11 +49,6 @@ protected:
     test::TemporaryDirectory folder;
 };
 
-/// Places with no spots on their own ground yet, reached at the nearest place that has some: the company building's
-/// sites from the yard beside them, the main street's road work from the depot.
-constexpr std::string_view kReachedFromANeighbour[] = {"BuildingFoundations", "BuildingShell", "BuildingRoof",
-                                                       "MainStreetWest"};
-
 /// Every row of the Travel list of a company in the fourth stage puts a truck on a free spot at the place it names.
 TEST_F(TravelDestinationsTest, EveryPlaceOfAFourthStageCompanyIsReachedAtAFreeSpotThere) {
     const Ref<GameObject> object = GameObject::Find("Locations");
@@ -90,9 +82,6 @@ TEST_F(TravelDestinationsTest, EveryPlaceOfAFourthStageCompanyIsReachedAtAFreeSp
         ASSERT_TRUE(destination) << location->name;
         const PoseValue pose = destination->FindFreePose(destination->ArrivesNearby(), kTruckSize, kTruckCentre);
         ASSERT_FALSE(Location::IsNoPose(pose)) << location->name << ": no free spot";
-        if (std::ranges::find(kReachedFromANeighbour, location->name) != std::end(kReachedFromANeighbour)) {
-            continue;
-        }
         const Vector3 offset = pose.position - destination->position;
         EXPECT_TRUE(destination->ContainsPoint(pose.position) ||
                     Vector3(offset.x, 0, offset.z).Magnitude() < kBesideThePlace)

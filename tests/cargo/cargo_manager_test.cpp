@@ -231,7 +231,7 @@ namespace {
 TEST_F(CargoTest, APiecesMenuStoresItUnlessAMissionOwnsIt) {
     const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
     CargoComponent& barrel = *manager->SpawnObject(*manager->FindPiece(id), true);
-    EXPECT_EQ(barrel.GetContextCaption(), "Drum of oil");
+    EXPECT_EQ(barrel.GetContextCaption(), "Drum of diesel");
     EXPECT_FALSE(barrel.GetContextColliders().empty()) << "a touch on the drum finds it";
     const std::vector<ContextMenuEntry> entries = barrel.GetContextEntries();
     ASSERT_EQ(entries.size(), 6u) << "and the hook and what-is-this entries";

@@ -870,7 +870,8 @@ TEST_F(ContentMissionsTest, EveryGradersTaskSaysHowItsBladeGoesDown) {
 }
 
 // A roll names the key of the drum, and that the drum works only on the site's ground: a drum switched on before the
-// plot switched itself off again, and the task said only "Mark out the zone".
+// plot switched itself off again, and the task said only "Mark out the zone". Its popup is headed as a roll, where it
+// was headed "Mark out".
 TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
     const auto titles =
         TaskTitles([](const MissionObjective& task) { return typeid(task) == typeid(GroundMarkObjective); });
@@ -878,6 +879,17 @@ TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
         EXPECT_NE(title.find(">T</color>"), std::string::npos) << name << ": " << title;
         EXPECT_NE(title.find("site's ground"), std::string::npos) << name << ": " << title;
     }
+    const Ref<Mission> mission = LoadMission("missions/level_plot");
+    ASSERT_TRUE(mission);
+    int rolls = 0;
+    for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+        if (task && typeid(*task) == typeid(GroundMarkObjective)) {
+            EXPECT_EQ(task->GetHeading().rfind("Roll", 0), 0u) << task->GetHeading();
+            ++rolls;
+        }
+    }
+    EXPECT_EQ(rolls, 1) << "the yard plot's roll";
+    Destroy(&mission->GetGameObject());
     EXPECT_GE(titles.size(), 7u) << "the plots' pads and the yard's plot";
 }
 

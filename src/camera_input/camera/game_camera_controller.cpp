@@ -367,6 +367,15 @@ void GameCameraController::ResetOrbitToView() {
     }
 }
 
+void GameCameraController::TurnBehindMachine() {
+    const Ref<Machine> machine = ControlledMachine();
+    if (!machine || !targetView) {
+        return;
+    }
+    yaw = yawTarget = machine->GetBodyTransform().EulerAngles().y;
+    FollowViewStep(1.0f);
+}
+
 void GameCameraController::ResetPivotLocal() {
     if (pivot) {
         pivot->SetLocalPosition(Vector3::Zero());

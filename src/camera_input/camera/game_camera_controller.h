@@ -82,6 +82,7 @@ public:
     void SetCameraPoints(Machine& machine, const CameraPoints& points) override;
     void ShowParkedView(Machine& machine) override;
     void CompleteFollowStep() override { FollowViewStep(1.0f); }
+    void TurnBehindMachine() override;
 
     // ---- Modes ----------------------------------------------------------------------------------------------------
 

@@ -30,6 +30,12 @@ void LongPressGesture::TouchEnded(const GestureTouch&) {
     Fail();
 }
 
+void LongPressGesture::Cancel() {
+    if (State() == GestureState::Possible && NumTouches() > 0) {
+        Fail();
+    }
+}
+
 void LongPressGesture::Fail() {
     SetState(GestureState::Failed);
     timer.Stop();

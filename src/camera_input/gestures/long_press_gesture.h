@@ -27,6 +27,8 @@ public:
     Ref<Trackable> eventSender;
 
     bool BeganReported() const { return beganReported; }
+    /// Fails a press that is still held: the finger has begun something else, such as a drag.
+    void Cancel();
 
     static void DescribeFields(FieldTable<LongPressGesture>& fields);
 

@@ -294,6 +294,11 @@ void PlayerInput::SubscribeRelease(bool subscribe) {
 // ---- Gesture handlers ---------------------------------------------------------------------------------------------
 
 void PlayerInput::OnDragStarted() {
+    // A finger that has dragged past the drag's threshold holds nothing still, however slowly it moved and however
+    // few frames its press's time took: its long press is over.
+    if (longPressGesture && dragGesture->NumTouches() > 0) {
+        longPressGesture->Cancel();
+    }
     if (GameFlags::AllowsVehicleControls() && dragGesture->NumTouches() == 1) {
         dragActive = true;
     }

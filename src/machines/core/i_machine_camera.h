@@ -22,6 +22,9 @@ public:
     virtual void ShowParkedView(Machine& machine) = 0;
     /// After a teleport: the follow camera catches up at once.
     virtual void CompleteFollowStep() = 0;
+    /// After the machine in the player's hands was set down somewhere else, facing that spot's way: the camera stands
+    /// behind it at once, as when it is taken over, rather than looking on from the heading it had before.
+    virtual void TurnBehindMachine() = 0;
 };
 
 } // namespace sitework

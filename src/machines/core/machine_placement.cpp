@@ -251,6 +251,7 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
     const Ref<IMachineHud> hud = MachineServices::Get().hud;
     if (distance < Machine::kShortMove || GameFlags::IsWindowSlotAOpen() || immediate || !hud) {
         Teleport(flags, Machine::kMove, spot->position, spot->rotation);
+        TurnCameraBehind();
     } else {
         hud->RunBehindLoadingScreen(TeleportBehindLoadingScreen(flags, *spot), kLoadingStyle, kLoadingFlags);
     }
@@ -262,7 +263,17 @@ Routine MachinePlacement::TeleportBehindLoadingScreen(int flags, PoseValue spot)
     if (const Ref<IMachineCamera> camera = MachineServices::Get().camera) {
         camera->CompleteFollowStep();
     }
+    TurnCameraBehind();
     co_await NextFrame();
+}
+
+void MachinePlacement::TurnCameraBehind() {
+    // A spot faces its own way, toward the road out: the player looks along it, not at it from the side.
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    const Ref<IMachineCamera> camera = MachineServices::Get().camera;
+    if (camera && fleet && fleet->GetCurrentMachine().Get() == &machine) {
+        camera->TurnBehindMachine();
+    }
 }
 
 bool MachinePlacement::PlaceAtFreeSpot() {

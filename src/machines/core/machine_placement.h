@@ -42,6 +42,8 @@ public:
 
 private:
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
+    /// When the moved machine is the one in the player's hands.
+    void TurnCameraBehind();
 
     Machine& machine;
 };

@@ -1,7 +1,10 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "camera_input/gestures/long_press_gesture.h"
+#include "camera_input/gestures/screen_transform_gesture.h"
+#include "camera_input/gestures/standard_input_source.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
+#include "engine/input/input_event.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/instantiate.h"
@@ -43,6 +46,9 @@ protected:
         GameObject& object = GameObject::Create("Player Input");
         input = &object.AddComponent<PlayerInput>();
         input->longPressGesture = &object.AddComponent<LongPressGesture>();
+        // The mouse on the world, and the drag that its moves make, as the game scene wires them.
+        object.AddComponent<StandardInputSource>();
+        input->dragGesture = &object.AddComponent<ScreenTransformGesture>();
         SpawnCanvas("[{name: Popups, prefab: ui/popups/popups}]");
         Instantiate(Resources::LoadPrefab("camera/game_camera"));
         RunFrames();
@@ -83,6 +89,33 @@ TEST_F(LongPressTest, AHoldOnAThingOpensItsMenuWhenTheSameThingIsStillUnderTheFi
     Press(Phase::Recognized, centre);
     EXPECT_EQ(Menu().State(), ContextMenuState::Open);
     EXPECT_EQ(Menu().Target(), Ref<IContextMenuProvider>(crate.Get()));
+    Menu().Close();
+}
+
+// A slow drag over the thing at four frames a second: the pointer stays over it for the press's time, but the drag
+// that began on the way is no press, and the ring that its first moment showed goes again.
+TEST_F(LongPressTest, ASlowDragAtALowFrameRateOpensNoMenu) {
+    constexpr double kSlowFrame = 0.25;
+    engine::QueueInput(engine::MouseMoveEvent{centre});
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+    GetEngine().RunFrame(kSlowFrame);
+    for (int frame = 1; frame <= 8; ++frame) {
+        engine::QueueInput(engine::MouseMoveEvent{{centre.x + 4.0f * static_cast<float>(frame), centre.y}});
+        GetEngine().RunFrame(kSlowFrame);
+        EXPECT_NE(Menu().State(), ContextMenuState::Open) << "after " << frame * kSlowFrame << " s";
+    }
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false});
+    RunSeconds(1);
+    EXPECT_EQ(Menu().State(), ContextMenuState::Closed);
+
+    // Held still as long, the same pointer opens the thing's menu at that frame rate.
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true});
+    for (int frame = 0; frame < 8; ++frame) {
+        GetEngine().RunFrame(kSlowFrame);
+    }
+    EXPECT_EQ(Menu().State(), ContextMenuState::Open);
+    engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false});
+    RunFrames();
     Menu().Close();
 }
 
