@@ -297,6 +297,40 @@ TEST_F(TrafficZoneTest, AGiveWayZoneHoldsACarWhileAnotherIsNearItsCheckPointAndL
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(TrafficZoneTest, AGiveWayZoneWaitsItsPatienceForAMachineThatOnlyStandsAndAtOnceForOneThatMoves) {
+    GameObject& zone = Spawn("name: Give Way\nGiveWayZone: {checkInterval: 0.5, checkRadius: 6, standingPatience: 3, "
+                             "checkPoint: Point}\nchildren:\n  - {name: Point, position: [30, 0, 0]}\n");
+    GiveWayZone& giveWay = *zone.GetComponent<GiveWayZone>();
+    // A machine stands in the drive's mouth, its driver gone or waiting.
+    GameObject& truck = Spawn("name: Truck\nposition: [32, 0, 0]\nRigidbody: {mass: 1000, useGravity: false}\n"
+                              "BoxCollider: {size: [2, 1, 6]}\nTrafficObstacleVehicle: {body: ., bodyCollider: .}\n");
+    Rigidbody& machine = *truck.GetComponent<Rigidbody>();
+    TrafficVehicle& car = Car({0, 0, 0}, 5);
+    giveWay.OnEnter(BodyOf(car));
+    RunSeconds(2.4);
+    EXPECT_TRUE(car.mustWait) << "within its patience the car waits for the machine to pull out";
+    RunSeconds(1.2);
+    EXPECT_FALSE(car.mustWait) << "the machine only stands there: the car goes on past it";
+
+    // The machine moves off: the car waits again at its next look, for as long as it moves and its patience after.
+    machine.SetVelocity({0, 0, 1});
+    RunSeconds(0.6);
+    EXPECT_TRUE(car.mustWait);
+    machine.SetVelocity({0, 0, 0});
+    RunSeconds(2.4);
+    EXPECT_TRUE(car.mustWait) << "its patience starts again from the machine's stop";
+    RunSeconds(1.2);
+    EXPECT_FALSE(car.mustWait);
+
+    // Each car that comes has its own patience.
+    TrafficVehicle& next = Car({0, 0, 5}, 5);
+    giveWay.OnEnter(BodyOf(next));
+    RunSeconds(0.6);
+    EXPECT_TRUE(next.mustWait);
+    EXPECT_FALSE(car.mustWait);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TrafficZoneTest, APreparedTriggerGetsABodyWithoutGravityAndATriggerBoxOnlyWhereItLacksThem) {
     GameObject& bare = Spawn("name: Bare\nTriggerBodySetup: {}\n");
     GameObject& kept = Spawn("name: Kept\nRigidbody: {mass: 3}\nSphereCollider: {radius: 2}\nTriggerBodySetup: {}\n");

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -18,8 +19,9 @@ inline bool NodeMeetsBox(const btDbvtNode& node, const btVector3& low, const btV
 }
 
 /// Visits every leaf below `root` that `meets` lets through, with every inner node above it, as `WalkTreeLeaves` does
-/// below a tree's root.
-template <typename Meets, typename Visit>
+/// below a tree's root; with `Mirrored`, in the reverse order, a node's first child with all below it before its
+/// second.
+template <bool Mirrored = false, typename Meets, typename Visit>
 void WalkSubtreeLeaves(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack, Meets&& meets, Visit&& visit) {
     if (!root || !meets(root)) {
         return;
@@ -40,13 +42,14 @@ void WalkSubtreeLeaves(const btDbvtNode* root, std::vector<const btDbvtNode*>& s
         if (top + 2 > stack.size()) {
             stack.resize(stack.size() * 2);
         }
-        const btDbvtNode* const first = node->childs[0];
-        const btDbvtNode* const second = node->childs[1];
-        if (meets(first)) {
-            stack[top++] = first;
+        // The child stacked last is taken off first.
+        const btDbvtNode* const under = node->childs[Mirrored ? 1 : 0];
+        const btDbvtNode* const over = node->childs[Mirrored ? 0 : 1];
+        if (meets(under)) {
+            stack[top++] = under;
         }
-        if (meets(second)) {
-            stack[top++] = second;
+        if (meets(over)) {
+            stack[top++] = over;
         }
     }
 }
@@ -55,29 +58,49 @@ void WalkSubtreeLeaves(const btDbvtNode* root, std::vector<const btDbvtNode*>& s
 /// holds `leaf` that `meets` lets through, `leaf` itself among them where `withLeaf`, found from the leaf up: `meets`
 /// must let through `leaf` and every node above it, as a test of bounds does that lets `leaf` through, since each of
 /// those holds the leaf's bounds. The walk from the root would pass each of them on its way down to the leaf; only the
-/// other side of each needs a look. `stack` and `side` are the walk's own, kept by the caller.
+/// other side of each needs a look. `stack` and `side` are the walk's own, kept by the caller, which may find the room
+/// of `side` and `met` swapped.
 template <typename Meets>
 void GatherFromLeaf(const btDbvtNode& leaf, bool withLeaf, std::vector<const btDbvtNode*>& stack,
                     std::vector<const btDbvtNode*>& side, std::vector<const btDbvtNode*>& met, Meets&& meets) {
+    // The walk from the root takes a node's second child, with all below it, before its first: the leaves on the
+    // other side come after those on the leaf's own when the leaf lies below the second child, else before them, and
+    // those found higher up come farther out. So the leaves that come after go to the end of `met` as they are found,
+    // and those that come before to `side`, each side's walked in the reverse order: `side` reversed at the end is
+    // every one of them in order, the highest side's first.
     met.clear();
     if (withLeaf) {
         met.push_back(&leaf);
     }
+    bool anyBefore = false;
     for (const btDbvtNode *child = &leaf, *parent = leaf.parent; parent; child = parent, parent = parent->parent) {
-        // The walk from the root takes a node's second child, with all below it, before its first: the leaves on the
-        // other side come after those on the leaf's own when the leaf lies below the second child, else before them.
         const bool belowSecond = parent->childs[1] == child;
         const btDbvtNode* other = parent->childs[belowSecond ? 0 : 1];
         if (!meets(other)) {
             continue; // mostly: a small box meets few others
         }
-        side.clear();
+        if (belowSecond) {
+            if (other->isleaf()) {
+                met.push_back(other);
+            } else {
+                WalkSubtreeLeaves(other, stack, meets, [&met](const btDbvtNode& node) { met.push_back(&node); });
+            }
+            continue;
+        }
+        if (!anyBefore) {
+            side.clear();
+            anyBefore = true;
+        }
         if (other->isleaf()) {
             side.push_back(other);
         } else {
-            WalkSubtreeLeaves(other, stack, meets, [&side](const btDbvtNode& node) { side.push_back(&node); });
+            WalkSubtreeLeaves<true>(other, stack, meets, [&side](const btDbvtNode& node) { side.push_back(&node); });
         }
-        met.insert(belowSecond ? met.end() : met.begin(), side.begin(), side.end());
+    }
+    if (anyBefore) {
+        std::reverse(side.begin(), side.end());
+        side.insert(side.end(), met.begin(), met.end());
+        met.swap(side);
     }
 }
 

@@ -46,6 +46,12 @@ void Mesh::SetVertices(std::span<const Vector3> values) {
     ++revision;
 }
 
+void Mesh::SetVertices(std::span<const Vector3> values, const Bounds& holding) {
+    Assign(vertices, values);
+    bounds = holding;
+    ++revision;
+}
+
 void Mesh::SetNormals(std::span<const Vector3> values) {
     Assign(normals, values);
     ++revision;
@@ -106,10 +112,15 @@ void Mesh::CheckIndices(std::span<const int> values) const {
     if (values.size() % 3 != 0) {
         throw std::invalid_argument(fmt::format("mesh '{}': {} indices make no triangles", Name(), values.size()));
     }
+    // A negative index, taken as unsigned, lies past every vertex too: the highest tells whether any is out.
+    unsigned highest = 0;
     for (const int index : values) {
-        if (index < 0 || index >= VertexCount()) {
-            throw std::invalid_argument(fmt::format("mesh '{}' has no vertex {}", Name(), index));
-        }
+        highest = std::max(highest, static_cast<unsigned>(index));
+    }
+    if (!values.empty() && highest >= static_cast<unsigned>(VertexCount())) {
+        const auto out =
+            std::ranges::find_if(values, [this](int index) { return index < 0 || index >= VertexCount(); });
+        throw std::invalid_argument(fmt::format("mesh '{}' has no vertex {}", Name(), *out));
     }
 }
 

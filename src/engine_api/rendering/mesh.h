@@ -44,6 +44,8 @@ public:
 
     /// Also recalculates the bounds.
     void SetVertices(std::span<const Vector3> values);
+    /// With bounds that the caller knows to hold the vertices, or to hold them wherever they will be moved to.
+    void SetVertices(std::span<const Vector3> values, const Bounds& holding);
     void SetNormals(std::span<const Vector3> values);
     void SetTangents(std::span<const Vector4> values);
     /// Vertex colours are sRGB, and stored as bytes.

@@ -10,6 +10,10 @@
 #include <algorithm>
 
 namespace sitework {
+namespace {
+/// A vehicle near a give-way zone's check point that is slower than this, in m/s, stands there.
+constexpr float kMovingSpeed = 0.3f;
+} // namespace
 
 Ref<TrafficVehicle> TrafficVehicleOf(const Collider& collider) {
     if (const Ref<Rigidbody> body = collider.AttachedRigidbody()) {
@@ -103,23 +107,41 @@ void GiveWayZone::OnExit(Collider& other) {
     }
 }
 
-bool GiveWayZone::SomethingNearCheckPoint(const TrafficVehicle& waiting) const {
+GiveWayZone::Near GiveWayZone::WhatIsNearCheckPoint(const TrafficVehicle& waiting) const {
     if (!checkPoint) {
-        return false;
+        return Near::Nothing;
     }
     // The waiting vehicle itself never holds itself up, however near the check point it has come.
-    const std::vector<Ref<Collider>> near = Physics::OverlapSphere(checkPoint->Position(), checkRadius);
-    return std::ranges::any_of(near, [&](const Ref<Collider>& collider) {
+    Near found = Near::Nothing;
+    for (const Ref<Collider>& collider : Physics::OverlapSphere(checkPoint->Position(), checkRadius)) {
         // A machine's stand-in sits on its body, above the colliders of its parts.
         const Ref<TrafficVehicle> vehicle = collider ? TrafficVehicleOf(*collider) : Ref<TrafficVehicle>();
-        return vehicle && vehicle.Get() != &waiting;
-    });
+        if (!vehicle || vehicle.Get() == &waiting) {
+            continue;
+        }
+        // A vehicle without a body to tell is taken as moving.
+        if (!vehicle->body || vehicle->body->Velocity().SqrMagnitude() >= kMovingSpeed * kMovingSpeed) {
+            return Near::Moving;
+        }
+        found = Near::Standing;
+    }
+    return found;
 }
 
 Routine GiveWayZone::CheckRoutine(Ref<TrafficVehicle> vehicle) {
+    // Seconds waited so far for what only stands there.
+    float waited = 0;
     while (vehicle && vehicle->inGiveWayZone && vehicle->GetGameObject().IsActiveInHierarchy()) {
-        vehicle->mustWait = SomethingNearCheckPoint(*vehicle);
+        const Near near = WhatIsNearCheckPoint(*vehicle);
+        if (near != Near::Standing) {
+            waited = 0;
+        }
+        vehicle->mustWait =
+            near == Near::Moving || (near == Near::Standing && (standingPatience <= 0 || waited < standingPatience));
         co_await Seconds(checkInterval);
+        if (near == Near::Standing) {
+            waited += checkInterval;
+        }
     }
     co_await NextFrame();
 }
@@ -128,6 +150,7 @@ void GiveWayZone::DescribeFields(FieldTable<GiveWayZone>& fields) {
     fields.Inherit<ManagedBehaviour>();
     fields.Add("checkInterval", &GiveWayZone::checkInterval);
     fields.Add("checkRadius", &GiveWayZone::checkRadius);
+    fields.Add("standingPatience", &GiveWayZone::standingPatience);
     fields.Add("checkPoint", &GiveWayZone::checkPoint);
 }
 SITEWORK_COMPONENT(GiveWayZone);

@@ -1,6 +1,7 @@
 /// Two trigger zones that act on the traffic inside them. A junction occupancy zone holds back a vehicle that enters
 /// while another stands still inside it or inside one of its linked zones; a give-way zone makes a vehicle inside it
-/// wait while any vehicle, a machine's stand-in among them, is near its check point.
+/// wait while any vehicle, a machine's stand-in among them, is near its check point. A car that has waited its
+/// patience for what only stands there goes on past it, and waits again as soon as that moves.
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
@@ -44,6 +45,9 @@ class GiveWayZone : public ManagedBehaviour, public ITriggerListener {
 public:
     float checkInterval = 1;
     float checkRadius = 14;
+    /// Seconds that a car waits for what stands still near the check point before it goes on; 0 waits as long as
+    /// it stands.
+    float standingPatience = 0;
     Ref<Transform> checkPoint;
     Ref<TrafficVehicle> lastVehicle;
 
@@ -57,9 +61,11 @@ protected:
     void OnTriggerExit(Collider& other) override { OnExit(other); }
 
 private:
+    /// What a vehicle other than the waiting one within the radius of the check point does.
+    enum class Near { Nothing, Standing, Moving };
+
     Routine CheckRoutine(Ref<TrafficVehicle> vehicle);
-    /// Whether a vehicle other than the waiting one is within the radius of the check point.
-    bool SomethingNearCheckPoint(const TrafficVehicle& waiting) const;
+    Near WhatIsNearCheckPoint(const TrafficVehicle& waiting) const;
 };
 
 /// The traffic vehicle that a collider belongs to: on its body, or on the collider's own object.

@@ -347,8 +347,9 @@ void TrafficVehicle::Sense() {
     if (vehicleAhead && vehicleAhead->IsObstacleVehicle()) {
         blocked = true;
     } else if (vehicleAhead) {
-        const float angle = Vector3::Angle(transform.Forward(), vehicleAhead->GetTransform().Forward());
-        if (vehicleAhead->speed <= 0 || angle > kFollowAngle) {
+        // One that stands is in the way whichever way it faces.
+        if (vehicleAhead->speed <= 0 ||
+            Vector3::Angle(transform.Forward(), vehicleAhead->GetTransform().Forward()) > kFollowAngle) {
             blocked = true;
         }
         // Vehicles that wait for each other, two or a ring of them: one deadlock check at a time.

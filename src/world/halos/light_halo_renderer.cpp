@@ -176,9 +176,8 @@ void LightHaloRenderer::SwapAndUpload() {
         return;
     }
     UpdateGeometry();
-    currentMesh->SetVertices(vertices);
+    currentMesh->SetVertices(vertices, Bounds(Vector3::Zero(), Vector3::One() * kBoundsSize));
     currentMesh->SetColors32(colors);
-    currentMesh->SetBounds(Bounds(Vector3::Zero(), Vector3::One() * kBoundsSize));
     meshFilter->SetSharedMesh(currentMesh);
 }
 
@@ -308,7 +307,7 @@ void LightHaloRenderer::CreateMeshes() {
         // Every quad starts collapsed to a point until the frame update places it: a frame drawn before that, when
         // a halo comes or goes between the rebuild and the draw, shows nothing rather than an unplaced white quad
         // over the screen's centre.
-        for (int q = 0; q < element.QuadCount(); ++q, ++quad) {
+        for (int q = 0, count = element.QuadCount(); q < count; ++q, ++quad) {
             for (std::size_t corner = 0; corner < 4; ++corner) {
                 uvs[quad * 4 + corner] = corners[corner];
             }
@@ -318,11 +317,10 @@ void LightHaloRenderer::CreateMeshes() {
         }
     }
     for (const std::shared_ptr<Mesh>& mesh : {meshA, meshB}) {
-        mesh->SetVertices(vertices);
+        mesh->SetVertices(vertices, Bounds(Vector3::Zero(), Vector3::One() * kBoundsSize));
         mesh->SetUvs(0, uvs);
         mesh->SetColors32(colors);
         mesh->SetTriangles(triangles);
-        mesh->SetBounds(Bounds(Vector3::Zero(), Vector3::One() * kBoundsSize));
     }
 }
 
