@@ -52,6 +52,8 @@ void PointVertices(std::size_t at) {
 }
 
 const PropertyId kMainTexture("mainTexture");
+const PropertyId kAlphaPage("alphaPage");
+const PropertyId kAlphaPageFrom("alphaPageU");
 const PropertyId kClipRect("clipRect");
 const PropertyId kClipRadius("clipRadius");
 const PropertyId kMaskTexture("maskTexture");
@@ -177,6 +179,10 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         values.Clear();
         if (batch.texture) {
             values.SetTexture(kMainTexture, batch.texture);
+        }
+        if (batch.alphaPage) {
+            values.SetTexture(kAlphaPage, batch.alphaPage);
+            values.SetFloat(kAlphaPageFrom, kAlphaPageU);
         }
         if (batch.clip) {
             const Rect& clip = *batch.clip;
