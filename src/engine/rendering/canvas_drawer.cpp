@@ -86,6 +86,7 @@ void CanvasDrawer::Release(Kept& entry) {
 }
 
 void CanvasDrawer::EndFrame() {
+    lastAlphaPage.reset();
     vertices.EndFrame();
     indices.EndFrame();
     instances.EndFrame();
@@ -181,8 +182,12 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
             values.SetTexture(kMainTexture, batch.texture);
         }
         if (batch.alphaPage) {
-            values.SetTexture(kAlphaPage, batch.alphaPage);
+            lastAlphaPage = batch.alphaPage;
             values.SetFloat(kAlphaPageFrom, kAlphaPageU);
+        }
+        if (lastAlphaPage) {
+            // A batch without one does not read it, so the last one stays bound rather than one more change.
+            values.SetTexture(kAlphaPage, lastAlphaPage);
         }
         if (batch.clip) {
             const Rect& clip = *batch.clip;
