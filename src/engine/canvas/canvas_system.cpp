@@ -110,7 +110,11 @@ public:
                 roundClip ? state.clipRadius : 0);
             const std::uint32_t count = section.indexCount - section.indexCount % 3;
             const std::uint32_t* first = mesh.indices.data() + section.firstIndex;
-            if (onAlphaPage) {
+            if (onAlphaPage && mesh.sections.size() == 1) {
+                for (CanvasVertex* corner = corners; corner != corners + mesh.vertices.size(); ++corner) {
+                    corner->uv.x += kAlphaPageU;
+                }
+            } else if (onAlphaPage) {
                 // A section's corners are its own, so each is moved once, however many of its triangles share it.
                 moved.assign(mesh.vertices.size(), false);
                 for (const std::uint32_t* index = first; index != first + count; ++index) {

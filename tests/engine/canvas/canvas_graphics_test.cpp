@@ -294,6 +294,25 @@ TEST_F(GraphicsTest, WhitePicturesSharePagesInColourInOneCallAndOtherTexturesHav
 
     EXPECT_FALSE(list.batches[2].texture);
     EXPECT_EQ(list.batches[2].alphaPage, atlas.FirstPage());
+
+    // Once the first page is full, a label whose glyphs lie on two pages of alpha reads each in a call of its own,
+    // every corner moved once.
+    for (int i = 0; i < 30; ++i) {
+        System().Atlas().Add(engine::Bitmap(384, 384, Color32(255, 255, 255, 255)));
+    }
+    Find(canvas, "Caption").GetComponent<Text>()->SetText("Wordy");
+    RunFrames();
+    const engine::CanvasDrawList& again = OnlyList();
+    ASSERT_EQ(again.batches.size(), 4u);
+    EXPECT_EQ(again.batches[2].alphaPage, atlas.FirstPage()) << "W, o, r and d were drawn before";
+    EXPECT_TRUE(atlas.IsAlphaPage(again.batches[3].alphaPage.get()));
+    EXPECT_NE(again.batches[3].alphaPage, atlas.FirstPage()) << "y is new";
+    for (const engine::CanvasBatch& batch : {again.batches[2], again.batches[3]}) {
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            const float u = again.vertices[again.indices[i]].uv.x;
+            EXPECT_TRUE(u >= engine::kAlphaPageU && u <= engine::kAlphaPageU + 1) << u;
+        }
+    }
 }
 
 TEST_F(GraphicsTest, TextStandsInTheWorld) {
