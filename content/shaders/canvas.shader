@@ -20,6 +20,8 @@ void main() {
 }
 #else
 uniform sampler2D mainTexture;
+uniform sampler2D alphaPage; // white with its alpha, read where u is alphaPageU or more
+uniform float alphaPageU;     // 0 when the batch has no alpha page
 uniform vec4 clipRect; // centre and half size
 uniform float clipRadius;
 uniform sampler2D maskTexture;
@@ -27,7 +29,12 @@ uniform vec4 maskRect; // corner and size
 uniform vec4 maskUv;
 
 void main() {
-    outColor = paint * texture(mainTexture, uv);
+    // A triangle's corners all read the one texture or all the other, so each triangle takes one branch.
+    if (alphaPageU > 0.0 && uv.x >= alphaPageU) {
+        outColor = paint * texture(alphaPage, uv - vec2(alphaPageU, 0.0));
+    } else {
+        outColor = paint * texture(mainTexture, uv);
+    }
 #ifdef CLIPPED
     vec2 corner = abs(point - clipRect.xy) - clipRect.zw + clipRadius;
     float outside = length(max(corner, 0.0)) + min(max(corner.x, corner.y), 0.0) - clipRadius;

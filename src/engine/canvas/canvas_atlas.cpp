@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kWhiteBlock = 4;
 
-/// A white picture's texture keeps its alpha alone, a quarter of the memory of its four channels.
+/// A texture for white pictures keeps their alpha alone, a quarter of the memory of four channels.
 std::shared_ptr<Texture2D> MakePage(int width, int height, bool white = false) {
     auto texture = std::make_shared<Texture2D>(width, height, white ? TextureFormat::Alpha8 : TextureFormat::RGBA32,
                                                false, PixelHome::DeviceOnly);
@@ -55,7 +55,7 @@ std::function<Bitmap()> RedrawOf(const Bitmap& bitmap, std::function<Bitmap()> r
 } // namespace
 
 CanvasAtlas::CanvasAtlas() {
-    Page& first = AddPage(kPageSize);
+    Page& first = AddPage(kPageSize, true);
     int x = 0;
     int y = 0;
     Place(first, kWhiteBlock, kWhiteBlock, x, y);
@@ -66,9 +66,9 @@ CanvasAtlas::CanvasAtlas() {
     first.changed = true;
 }
 
-CanvasAtlas::Page& CanvasAtlas::AddPage(int size) {
+CanvasAtlas::Page& CanvasAtlas::AddPage(int size, bool alpha) {
     const std::size_t index = pages.size();
-    Page& page = pages.emplace_back(Page{MakePage(size, size), {}, size});
+    Page& page = pages.emplace_back(Page{.texture = MakePage(size, size, alpha), .size = size, .alpha = alpha});
     page.texture->SetRedraw([this, index] {
         const Page& again = pages[index];
         for (const Placed& placed : again.placed) {
@@ -76,6 +76,12 @@ CanvasAtlas::Page& CanvasAtlas::AddPage(int size) {
         }
     });
     return page;
+}
+
+bool CanvasAtlas::IsPage(const Texture* texture, bool alpha) const {
+    return texture && std::ranges::any_of(pages, [&](const Page& page) {
+               return page.alpha == alpha && page.texture.get() == texture;
+           });
 }
 
 bool CanvasAtlas::Place(Page& page, int width, int height, int& x, int& y) {
@@ -110,7 +116,7 @@ AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::
         return {FirstPage(), {whiteUv.x, whiteUv.y, 0, 0}, 0, 0};
     }
     if (width > kLargestPacked || height > kLargestPacked) {
-        // A texture of its own is drawn by itself, so a white one loses no batching by holding its alpha alone.
+        // Too large for a page: a texture of its own, which holds its alpha alone as the pages of alpha do.
         auto texture = MakePage(width, height, white);
         // Drawn by its redraw once it is first used; the texture holds the redraw, which must not hold it in turn.
         const std::weak_ptr<Texture2D> self = texture;
@@ -123,9 +129,11 @@ AtlasEntry CanvasAtlas::Insert(int width, int height, const Bitmap* ready, std::
     }
     int x = 0;
     int y = 0;
-    Page* page = &pages.back();
-    if (!Place(*page, width, height, x, y)) {
-        page = &AddPage(kOverflowPageSize);
+    // Pictures go onto the last page of their kind, or a new one when it is full.
+    const auto last = std::ranges::find(pages.rbegin(), pages.rend(), white, &Page::alpha);
+    Page* page = last != pages.rend() ? &*last : nullptr;
+    if (!page || !Place(*page, width, height, x, y)) {
+        page = &AddPage(kOverflowPageSize, white);
         Place(*page, width, height, x, y);
     }
     // A page whose first copy is still to come takes every picture from its redraw then.

@@ -26,11 +26,15 @@ struct AtlasEntry {
     int height = 0;
 };
 
+/// Pictures that are white at every pixel that is not clear (glyphs, and the icons that their graphics tint) go onto
+/// pages that keep their alpha alone, one byte a pixel; the few in colour go onto pages of four. A batch of the canvas
+/// draws from one page of each kind at once (`CanvasBatch::alphaPage`), so the two kinds side by side cost no call.
 class CanvasAtlas {
 public:
+    /// The side of the first page of alpha, which holds nearly every picture.
     static constexpr int kPageSize = 2048;
-    /// The side of each page after the first: what overflows the first is a handful of pictures, and a second page
-    /// as large would hold megabytes for them.
+    /// The side of every other page: the pictures in colour are a handful, and what overflows the first page of
+    /// alpha too; pages as large would hold megabytes for them.
     static constexpr int kOverflowPageSize = 1024;
     /// Empty pixels kept around each entry, so that filtering never reaches a neighbour.
     static constexpr int kGutter = 1;
@@ -40,10 +44,10 @@ public:
     CanvasAtlas(const CanvasAtlas&) = delete;
     CanvasAtlas& operator=(const CanvasAtlas&) = delete;
 
-    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own, which keeps only
-    /// its alpha when the picture is white at every pixel (as the minimap's grid is). The pages keep
-    /// their pixels on the device only: `redraw` makes the same picture again when a new context needs it. Without
-    /// one, the atlas keeps a copy of the picture for that.
+    /// Puts a picture in; top row first, straight alpha. Too large a one gets a texture of its own, which also keeps
+    /// only its alpha when the picture is white (as the minimap's grid is). The pages keep their pixels on the device
+    /// only: `redraw` makes the same picture again when a new context needs it. Without one, the atlas keeps a copy
+    /// of the picture for that.
     AtlasEntry Add(const Bitmap& bitmap, std::function<Bitmap()> redraw = {});
     /// Puts in a picture of that size that `draw` makes, called only once a page takes its pixels: a picture placed
     /// before its page's first device copy is drawn once, by that copy. `white` says that `draw` makes a picture
@@ -52,7 +56,11 @@ public:
 
     /// A pixel that is white and opaque, on the first page.
     Vector2 WhiteUv() const { return whiteUv; }
+    /// The first page of alpha.
     const std::shared_ptr<Texture2D>& FirstPage() const { return pages.front().texture; }
+    /// Whether the texture is one of the pages that keep their alpha alone, or one of those in colour.
+    bool IsAlphaPage(const Texture* texture) const { return IsPage(texture, true); }
+    bool IsColourPage(const Texture* texture) const { return IsPage(texture, false); }
 
     /// Makes what was added show; called before the lists are drawn.
     void Upload();
@@ -76,13 +84,15 @@ private:
         int shelfTop = 0;     ///< From the top.
         int shelfHeight = 0;
         int cursor = 0;
+        bool alpha = false; ///< It keeps the alpha of white pictures alone.
         bool changed = false;
     };
 
     /// Either `ready` holds the picture, or `redraw` makes it.
     AtlasEntry Insert(int width, int height, const Bitmap* ready, std::function<Bitmap()> redraw, bool white);
     bool Place(Page& page, int width, int height, int& x, int& y);
-    Page& AddPage(int size);
+    Page& AddPage(int size, bool alpha);
+    bool IsPage(const Texture* texture, bool alpha) const;
 
     std::vector<Page> pages;
     Vector2 whiteUv;

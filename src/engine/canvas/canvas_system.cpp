@@ -50,13 +50,36 @@ std::vector<CanvasVertex> ClipTriangle(const std::array<CanvasVertex, 3>& triang
     return polygon;
 }
 
-/// Puts graphics into draw lists, starting a batch only when the texture, material or clip changes.
+/// Draws a run of triangles that reads `texture` and `alphaPage` (either may be none) with what `into` draws, if
+/// one call can: where each of the two is none in one of them or the same in both, and an alpha page goes beside no
+/// texture but a colour page of the atlas, whose u is known to stay below `kAlphaPageU`.
+bool JoinTextures(CanvasBatch& into, const std::shared_ptr<Texture>& texture, const std::shared_ptr<Texture>& alphaPage,
+                  const CanvasAtlas& atlas) {
+    if ((texture && into.texture && texture != into.texture) ||
+        (alphaPage && into.alphaPage && alphaPage != into.alphaPage)) {
+        return false;
+    }
+    const Texture* joinedTexture = into.texture ? into.texture.get() : texture.get();
+    if (joinedTexture && (into.alphaPage || alphaPage) && !atlas.IsColourPage(joinedTexture)) {
+        return false;
+    }
+    if (texture) {
+        into.texture = texture;
+    }
+    if (alphaPage) {
+        into.alphaPage = alphaPage;
+    }
+    return true;
+}
+
+/// Puts graphics into draw lists, starting a batch only when the texture, material or clip changes. The atlas's
+/// pages of alpha go into `CanvasBatch::alphaPage`, the vertices that read them moved along u.
 class Batcher {
 public:
-    explicit Batcher(CanvasDrawList& list) : list(list) {}
+    Batcher(CanvasDrawList& list, const CanvasAtlas& atlas) : list(list), atlas(atlas) {}
 
     void Add(const GraphicMesh& mesh, const Affine2& toRoot, Color tint, const std::shared_ptr<Material>& material,
-             const CanvasWalkState& state, const std::shared_ptr<Texture>& whiteTexture) {
+             const CanvasWalkState& state) {
         const bool roundClip = state.clip && state.clipRadius > 0;
         const bool rectangleClip = state.clip && !roundClip;
         if (mesh.vertices.empty()) {
@@ -78,11 +101,29 @@ public:
             }
             *out++ = {toRoot.Point(vertex.position), vertex.uv, to};
         }
+        CanvasVertex* const corners = target.data() + start;
         for (const GraphicMesh::Section& section : mesh.sections) {
-            const std::shared_ptr<Texture>& texture = section.texture ? section.texture : whiteTexture;
-            Use(texture, material, roundClip ? state.clip : std::nullopt, roundClip ? state.clipRadius : 0);
+            const std::shared_ptr<Texture>& texture = section.texture ? section.texture : atlas.FirstPage();
+            // Only the standard shader reads a second page.
+            const bool onAlphaPage = !material && atlas.IsAlphaPage(texture.get());
+            Use(texture, onAlphaPage, material, roundClip ? state.clip : std::nullopt,
+                roundClip ? state.clipRadius : 0);
             const std::uint32_t count = section.indexCount - section.indexCount % 3;
             const std::uint32_t* first = mesh.indices.data() + section.firstIndex;
+            if (onAlphaPage && mesh.sections.size() == 1) {
+                for (CanvasVertex* corner = corners; corner != corners + mesh.vertices.size(); ++corner) {
+                    corner->uv.x += kAlphaPageU;
+                }
+            } else if (onAlphaPage) {
+                // A section's corners are its own, so each is moved once, however many of its triangles share it.
+                moved.assign(mesh.vertices.size(), false);
+                for (const std::uint32_t* index = first; index != first + count; ++index) {
+                    if (!moved[*index]) {
+                        moved[*index] = true;
+                        corners[*index].uv.x += kAlphaPageU;
+                    }
+                }
+            }
             if (!rectangleClip) {
                 const std::size_t at = list.indices.size();
                 list.indices.resize(at + count);
@@ -104,12 +145,15 @@ private:
         return Color32(tinted);
     }
 
-    void Use(const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
+    void Use(const std::shared_ptr<Texture>& texture, bool onAlphaPage, const std::shared_ptr<Material>& material,
              std::optional<Rect> clip, float radius) {
+        static const std::shared_ptr<Texture> kNone;
+        const std::shared_ptr<Texture>& main = onAlphaPage ? kNone : texture;
+        const std::shared_ptr<Texture>& alphaPage = onAlphaPage ? texture : kNone;
         if (!list.batches.empty()) {
-            const CanvasBatch& last = list.batches.back();
-            if (last.texture == texture && last.material == material && last.clip == clip &&
-                last.clipRadius == radius) {
+            CanvasBatch& last = list.batches.back();
+            if (last.material == material && last.clip == clip && last.clipRadius == radius &&
+                JoinTextures(last, main, alphaPage, atlas)) {
                 return;
             }
             if (last.indexCount == 0) {
@@ -118,7 +162,8 @@ private:
         }
         CanvasBatch& batch = list.batches.emplace_back();
         batch.firstIndex = static_cast<std::uint32_t>(list.indices.size());
-        batch.texture = texture;
+        batch.texture = main;
+        batch.alphaPage = alphaPage;
         batch.material = material;
         batch.clip = clip;
         batch.clipRadius = radius;
@@ -148,7 +193,9 @@ private:
     }
 
     CanvasDrawList& list;
+    const CanvasAtlas& atlas;
     std::vector<CanvasVertex> placed; ///< A clipped mesh's corners, placed, before they are cut.
+    std::vector<bool> moved;          ///< Which corners of a section on an alpha page read it already.
 };
 
 } // namespace
@@ -264,9 +311,10 @@ CanvasSystem::JoinFresh(const std::vector<std::shared_ptr<CanvasDrawList>>& list
                 batch.firstIndex += firstIndex;
                 if (!whole->batches.empty()) {
                     CanvasBatch& last = whole->batches.back();
-                    if (last.texture == batch.texture && last.material == batch.material && last.clip == batch.clip &&
+                    if (last.material == batch.material && last.clip == batch.clip &&
                         last.clipRadius == batch.clipRadius && !last.mask && !batch.mask &&
-                        last.firstIndex + last.indexCount == batch.firstIndex) {
+                        last.firstIndex + last.indexCount == batch.firstIndex &&
+                        JoinTextures(last, batch.texture, batch.alphaPage, atlas)) {
                         last.indexCount += batch.indexCount;
                         continue;
                     }
@@ -366,7 +414,6 @@ void CanvasSystem::Walk(Cache& cache, CanvasWalkState entry, float density) {
     cache.entry = entry;
     cache.density = density;
     std::vector<Piece> pieces{{std::make_shared<CanvasDrawList>()}};
-    const std::shared_ptr<Texture> white = atlas.FirstPage();
 
     const auto walk = [&](auto& self, RectTransform& rect, CanvasWalkState state, bool isRoot) -> void {
         GameObject& object = rect.GetGameObject();
@@ -402,8 +449,8 @@ void CanvasSystem::Walk(Cache& cache, CanvasWalkState entry, float density) {
         if (const Ref<Graphic> graphic = parts.graphic; graphic && state.alpha > 0) {
             const GraphicMesh& mesh = graphic->MeshAt(density * state.toRoot.MeanScale());
             if (!mesh.IsEmpty()) {
-                Batcher batcher(*pieces.back().list);
-                batcher.Add(mesh, state.toRoot, graphic->Tint(), graphic->GetMaterial(), state, white);
+                Batcher batcher(*pieces.back().list, atlas);
+                batcher.Add(mesh, state.toRoot, graphic->Tint(), graphic->GetMaterial(), state);
             }
         }
         for (Transform* child : rect.Children()) {

@@ -25,11 +25,17 @@ struct CanvasVertex {
     Color32 color; ///< sRGB with straight alpha; multiplies the texture.
 };
 
+/// How far a vertex's u is moved to read a batch's `alphaPage`.
+inline constexpr float kAlphaPageU = 2;
+
 /// One draw call: a run of triangles of either winding. Rectangles are in the space of the vertices.
 struct CanvasBatch {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    std::shared_ptr<Texture> texture;   ///< None is white. An `Alpha8` texture is white with that alpha.
+    std::shared_ptr<Texture> texture; ///< None is white. An `Alpha8` texture is white with that alpha.
+    /// A second texture, white with its alpha, read where u is `kAlphaPageU` or more, at u less that: how a page of
+    /// the canvas atlas's white pictures shares a call with its page in colour, whose u stays below 1.
+    std::shared_ptr<Texture> alphaPage;
     std::shared_ptr<Material> material; ///< None is the standard canvas shader.
     std::optional<Rect> clip;           ///< Nothing shows outside it.
     float clipRadius = 0;               ///< Rounds the corners of `clip`, with a smooth edge.

@@ -52,6 +52,8 @@ void PointVertices(std::size_t at) {
 }
 
 const PropertyId kMainTexture("mainTexture");
+const PropertyId kAlphaPage("alphaPage");
+const PropertyId kAlphaPageFrom("alphaPageU");
 const PropertyId kClipRect("clipRect");
 const PropertyId kClipRadius("clipRadius");
 const PropertyId kMaskTexture("maskTexture");
@@ -84,6 +86,7 @@ void CanvasDrawer::Release(Kept& entry) {
 }
 
 void CanvasDrawer::EndFrame() {
+    lastAlphaPage.reset();
     vertices.EndFrame();
     indices.EndFrame();
     instances.EndFrame();
@@ -177,6 +180,14 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         values.Clear();
         if (batch.texture) {
             values.SetTexture(kMainTexture, batch.texture);
+        }
+        if (batch.alphaPage) {
+            lastAlphaPage = batch.alphaPage;
+            values.SetFloat(kAlphaPageFrom, kAlphaPageU);
+        }
+        if (lastAlphaPage) {
+            // A batch without one does not read it, so the last one stays bound rather than one more change.
+            values.SetTexture(kAlphaPage, lastAlphaPage);
         }
         if (batch.clip) {
             const Rect& clip = *batch.clip;

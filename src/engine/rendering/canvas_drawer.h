@@ -65,6 +65,8 @@ private:
     std::shared_ptr<Material> standard;
     /// The batch's own values, refilled for each.
     MaterialPropertyBlock values;
+    /// The last alpha page drawn in this frame, left bound for the batches that read none.
+    std::shared_ptr<Texture> lastAlphaPage;
 };
 
 } // namespace sitework::engine

@@ -14,9 +14,9 @@ namespace {
 
 TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnUvs) {
     CanvasAtlas atlas;
-    // Pictures of the largest packed size, 386 pixels with their gutters: five to a shelf and five shelves fill the
-    // first page, less the room of the white block's shelf.
-    const Bitmap picture(384, 384, Color32(10, 20, 30, 255));
+    // White pictures of the largest packed size, 386 pixels with their gutters: five to a shelf and five shelves fill
+    // the first page, less the room of the white block's shelf.
+    const Bitmap picture(384, 384, Color32(255, 255, 255, 200));
     std::vector<AtlasEntry> entries;
     for (int i = 0; i < 30; ++i) {
         entries.push_back(atlas.Add(picture));
@@ -25,6 +25,7 @@ TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnU
     EXPECT_EQ(atlas.FirstPage()->Width(), CanvasAtlas::kPageSize);
     const AtlasEntry& overflow = entries.back();
     ASSERT_NE(overflow.texture, atlas.FirstPage());
+    EXPECT_TRUE(atlas.IsAlphaPage(overflow.texture.get()));
     EXPECT_EQ(overflow.texture->Width(), CanvasAtlas::kOverflowPageSize);
     EXPECT_EQ(overflow.texture->Height(), CanvasAtlas::kOverflowPageSize);
     // The entry covers its own pixels of the smaller page: 384 of its 1024, inside the page.
@@ -39,6 +40,26 @@ TEST(CanvasAtlasTest, WhatOverflowsTheFirstPageGoesOntoSmallerPagesWithTheirOwnU
     EXPECT_THROW(overflow.texture->GetPixel32(0, 0), std::logic_error);
 }
 
+TEST(CanvasAtlasTest, WhitePicturesArePackedOnPagesOfAlphaAndTheRestOnPagesInColour) {
+    CanvasAtlas atlas;
+    EXPECT_TRUE(atlas.IsAlphaPage(atlas.FirstPage().get())) << "the white block is white";
+    EXPECT_EQ(atlas.FirstPage()->Format(), TextureFormat::Alpha8);
+    Bitmap blackWhereClear(20, 20, Color32(255, 255, 255, 90));
+    blackWhereClear.At(3, 3) = Color32(0, 0, 0, 0);
+    const AtlasEntry white = atlas.Add(blackWhereClear);
+    EXPECT_EQ(white.texture, atlas.FirstPage());
+
+    const AtlasEntry coloured = atlas.Add(Bitmap(20, 20, Color32(255, 254, 255, 255)));
+    EXPECT_TRUE(atlas.IsColourPage(coloured.texture.get()));
+    EXPECT_FALSE(atlas.IsAlphaPage(coloured.texture.get()));
+    EXPECT_EQ(coloured.texture->Format(), TextureFormat::RGBA32);
+    EXPECT_EQ(coloured.texture->Width(), CanvasAtlas::kOverflowPageSize);
+    EXPECT_EQ(atlas.Add(Bitmap(30, 30, Color32(0, 0, 0, 255))).texture, coloured.texture) << "one page in colour";
+    EXPECT_EQ(atlas.Add(Bitmap(30, 30, Color32(255, 255, 255, 255))).texture, atlas.FirstPage())
+        << "white goes back to the page of alpha";
+    EXPECT_FALSE(atlas.IsColourPage(nullptr));
+}
+
 TEST(CanvasAtlasTest, AWhitePictureWithATextureOfItsOwnKeepsItsAlphaAlone) {
     CanvasAtlas atlas;
     const auto alphaOf = [](const AtlasEntry& entry) { return entry.texture->Format() == TextureFormat::Alpha8; };
@@ -49,7 +70,6 @@ TEST(CanvasAtlasTest, AWhitePictureWithATextureOfItsOwnKeepsItsAlphaAlone) {
     tinted.At(5, 5) = Color32(255, 254, 255, 255);
     EXPECT_TRUE(alphaOf(atlas.Add(white)));
     EXPECT_FALSE(alphaOf(atlas.Add(tinted)));
-    EXPECT_FALSE(alphaOf(atlas.Add(Bitmap(20, 20, Color32(255, 255, 255, 255))))) << "packed pages stay as they are";
 
     // A vector picture is white when all of its paints and shadows are, and is then so at every pixel.
     const auto square = [](Color color, std::optional<DropShadow> shadow) {
@@ -100,9 +120,9 @@ TEST(CanvasAtlasTest, APictureIsDrawnOnlyOnceAPageTakesItsPixels) {
     int drawn = 0;
     const auto draw = [&drawn] {
         ++drawn;
-        return Bitmap(10, 6, Color32(10, 20, 30, 255));
+        return Bitmap(10, 6, Color32(255, 255, 255, 255));
     };
-    const AtlasEntry early = atlas.Add(10, 6, draw);
+    const AtlasEntry early = atlas.Add(10, 6, draw, true);
     const AtlasEntry own = atlas.Add(500, 6, [&drawn] {
         ++drawn;
         return Bitmap(500, 6, Color32(10, 20, 30, 255));
@@ -120,7 +140,7 @@ TEST(CanvasAtlasTest, APictureIsDrawnOnlyOnceAPageTakesItsPixels) {
     EXPECT_FALSE(atlas.FirstPage()->AwaitsFirstCopy());
 
     // One placed after the first copy goes up as a block of its own, drawn at once.
-    atlas.Add(10, 6, draw);
+    atlas.Add(10, 6, draw, true);
     EXPECT_EQ(drawn, 3);
     atlas.Upload();
     EXPECT_EQ(atlas.FirstPage()->TakeAppliedBlocks(false).size(), 1u);

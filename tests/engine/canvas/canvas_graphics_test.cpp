@@ -4,6 +4,7 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/raw_image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/text_mesh.h"
 #include "engine_api/rendering/camera.h"
@@ -249,9 +250,69 @@ TEST_F(GraphicsTest, TextWrapsShrinksAndStaysSharpWhenScaled) {
     RunFrames();
     float widest = 0;
     for (const engine::CanvasBatch& batch : OnlyList().batches) {
-        widest = std::max(widest, static_cast<float>(batch.texture->Width()));
+        widest = std::max(widest, static_cast<float>(batch.alphaPage->Width()));
     }
     EXPECT_EQ(widest, engine::CanvasAtlas::kPageSize);
+}
+
+TEST_F(GraphicsTest, WhitePicturesSharePagesInColourInOneCallAndOtherTexturesHaveCallsOfTheirOwn) {
+    WriteContent("badge.icon.yaml", "size: [24, 24]\nshapes: [{rect: [0, 0, 24, 24], radius: 6, fill: '#F5A800'}]\n");
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: Panel, RectTransform: {anchor: BottomLeft, size: [300, 200]}, Image: {color: '#20262E'}},
+  {name: Badge, RectTransform: {anchor: BottomLeft, size: 24}, Image: {sprite: badge}},
+  {name: Label, RectTransform: {anchor: BottomLeft, size: [200, 40]}, Text: {text: "Hello"}},
+  {name: Photo, RectTransform: {anchor: TopRight, size: 64}, RawImage: {uvRect: [0, 0, 3, 1]}},
+  {name: Caption, RectTransform: {anchor: TopLeft, size: [200, 40]}, Text: {text: "World"}}])");
+    const auto photo = std::make_shared<Texture2D>(4, 4);
+    Find(canvas, "Photo").GetComponent<RawImage>()->SetTexture(photo);
+    RunFrames();
+    const engine::CanvasDrawList& list = OnlyList();
+    const engine::CanvasAtlas& atlas = System().Atlas();
+    ASSERT_EQ(list.batches.size(), 3u) << "the panel, badge and label; the photo; the caption";
+    const auto uOf = [&](const engine::CanvasBatch& batch) {
+        std::vector<float> us;
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            us.push_back(list.vertices[list.indices[i]].uv.x);
+        }
+        return us;
+    };
+
+    const engine::CanvasBatch& first = list.batches[0];
+    EXPECT_TRUE(atlas.IsColourPage(first.texture.get())) << "the badge is in colour";
+    EXPECT_EQ(first.alphaPage, atlas.FirstPage()) << "the panel's white and the label's glyphs";
+    const std::vector<float> us = uOf(first);
+    EXPECT_EQ(std::ranges::count_if(us, [](float u) { return u >= 0 && u <= 1; }), 6) << "the badge's two triangles";
+    EXPECT_EQ(
+        std::ranges::count_if(us, [](float u) { return u >= engine::kAlphaPageU && u <= engine::kAlphaPageU + 1; }),
+        static_cast<std::ptrdiff_t>(us.size()) - 6)
+        << "the rest read the page of alpha";
+
+    const engine::CanvasBatch& second = list.batches[1];
+    EXPECT_EQ(second.texture, photo);
+    EXPECT_FALSE(second.alphaPage) << "its u goes to 3 and must not be read on a page of alpha";
+    EXPECT_EQ(std::ranges::max(uOf(second)), 3.0f);
+
+    EXPECT_FALSE(list.batches[2].texture);
+    EXPECT_EQ(list.batches[2].alphaPage, atlas.FirstPage());
+
+    // Once the first page is full, a label whose glyphs lie on two pages of alpha reads each in a call of its own,
+    // every corner moved once.
+    for (int i = 0; i < 30; ++i) {
+        System().Atlas().Add(engine::Bitmap(384, 384, Color32(255, 255, 255, 255)));
+    }
+    Find(canvas, "Caption").GetComponent<Text>()->SetText("Wordy");
+    RunFrames();
+    const engine::CanvasDrawList& again = OnlyList();
+    ASSERT_EQ(again.batches.size(), 4u);
+    EXPECT_EQ(again.batches[2].alphaPage, atlas.FirstPage()) << "W, o, r and d were drawn before";
+    EXPECT_TRUE(atlas.IsAlphaPage(again.batches[3].alphaPage.get()));
+    EXPECT_NE(again.batches[3].alphaPage, atlas.FirstPage()) << "y is new";
+    for (const engine::CanvasBatch& batch : {again.batches[2], again.batches[3]}) {
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            const float u = again.vertices[again.indices[i]].uv.x;
+            EXPECT_TRUE(u >= engine::kAlphaPageU && u <= engine::kAlphaPageU + 1) << u;
+        }
+    }
 }
 
 TEST_F(GraphicsTest, TextStandsInTheWorld) {

@@ -168,14 +168,22 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
         Color32 color;
         engine::AtlasEntry entry;
         Color32 tint{255, 255, 255, 255}; ///< What the vertices take, as the interface tints a white picture.
+        bool besideLast = false;          ///< Drawn in the call of the one before, as that call's `alphaPage`.
     };
     std::vector<Shown> shown;
     int redrawn = 0;
     const auto solid = [](int side, Color32 color) { return engine::Bitmap(side, side, color); };
-    shown.push_back({"on the first page", {255, 0, 0, 255}, atlas.Add(solid(20, {255, 0, 0, 255}), [&] {
+    shown.push_back({"on the first page in colour", {255, 0, 0, 255}, atlas.Add(solid(20, {255, 0, 0, 255}), [&] {
                          ++redrawn;
                          return solid(20, {255, 0, 0, 255});
                      })});
+    // The canvas draws a page of alpha beside a page in colour in one call, as its batcher joins them.
+    shown.push_back({"white, on the first page, in the call of the one before",
+                     {0, 0, 255, 255},
+                     atlas.Add(solid(12, {255, 255, 255, 255})),
+                     {0, 0, 255, 255},
+                     true});
+    ASSERT_EQ(shown.back().entry.texture, atlas.FirstPage());
     for (int i = 0; i < 25; ++i) {
         atlas.Add(solid(384, {0, 0, 255, 255}));
     }
@@ -200,7 +208,8 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
         auto list = std::make_shared<engine::CanvasDrawList>();
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Rect area{16.0f * static_cast<float>(i % 4), 16.0f * static_cast<float>(i / 4), 16, 16};
-            const Vector2 middle = shown[i].entry.uv.Center();
+            const Vector2 middle =
+                shown[i].entry.uv.Center() + Vector2{shown[i].besideLast ? engine::kAlphaPageU : 0, 0};
             const auto first = static_cast<std::uint32_t>(list->vertices.size());
             for (const Vector2 corner :
                  {area.Min(), Vector2{area.XMax(), area.y}, Vector2{area.x, area.YMax()}, area.Max()}) {
@@ -208,11 +217,17 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
             }
             const auto firstIndex = static_cast<std::uint32_t>(list->indices.size());
             list->indices.insert(list->indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
-            list->batches.push_back({firstIndex, 6, shown[i].entry.texture});
+            if (shown[i].besideLast) {
+                list->batches.back().alphaPage = shown[i].entry.texture;
+                list->batches.back().indexCount += 6;
+            } else {
+                list->batches.push_back({firstIndex, 6, shown[i].entry.texture});
+            }
         }
         engine::SubmitOverlay(list);
         RunFrames(1);
         const auto picture = engine::CaptureScreen();
+        EXPECT_EQ(engine::LastFrameStats().drawCalls, static_cast<int>(list->batches.size()));
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const int x = 16 * static_cast<int>(i % 4) + 8;
             const int y = 16 * static_cast<int>(i / 4) + 8;
