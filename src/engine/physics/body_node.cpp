@@ -12,6 +12,7 @@
 #include "engine_api/physics/rigidbody.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace sitework::engine {
@@ -79,6 +80,7 @@ void BodyNode::AddCollider(ColliderNode& collider) {
     if (std::ranges::find(colliders, &collider) == colliders.end()) {
         colliders.push_back(&collider);
         std::ranges::sort(colliders, {}, &ColliderNode::Slot);
+        standalonesKnown = false;
         triggersAwake.reset();
         Stir();
         MarkShapeChanged();
@@ -87,6 +89,7 @@ void BodyNode::AddCollider(ColliderNode& collider) {
 
 void BodyNode::RemoveCollider(ColliderNode& collider) {
     if (std::erase(colliders, &collider) > 0) {
+        standalonesKnown = false;
         // The compound must not point at a shape that is about to go.
         if (collider.Shape()) {
             compound->removeChildShape(&collider.Shape()->Shape());
@@ -422,7 +425,7 @@ void BodyNode::CountStillStep(bool stood) {
     }
     if (stillSteps < kStillSteps) {
         // Its triggers follow it after every step: a body with one of its own is walked by the passes.
-        if (std::ranges::any_of(colliders, &ColliderNode::Standalone)) {
+        if (!Standalones().empty()) {
             return;
         }
         if (++stillSteps == kStillSteps) {
@@ -534,11 +537,18 @@ void BodyNode::AfterStep() {
     if (std::exchange(sleptBeforeStep, false)) {
         PhysicsSystem::Get().NoteWake(); // woken by the solver's own step
     }
-    for (ColliderNode* collider : colliders) {
-        if (collider->Standalone()) { // a trigger; the solid ones move in the body's shape
-            collider->FollowBody();
-        }
+    for (ColliderNode* collider : Standalones()) { // its triggers; the solid ones move in the body's shape
+        collider->FollowBody();
     }
+}
+
+const std::vector<ColliderNode*>& BodyNode::Standalones() {
+    if (!standalonesKnown) {
+        standalones.clear();
+        std::ranges::copy_if(colliders, std::back_inserter(standalones), &ColliderNode::Standalone);
+        standalonesKnown = true;
+    }
+    return standalones;
 }
 
 void BodyNode::NoteStepMove() {

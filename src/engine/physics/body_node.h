@@ -48,6 +48,8 @@ public:
     void AddCollider(ColliderNode& collider);
     void RemoveCollider(ColliderNode& collider);
     const std::vector<ColliderNode*>& Colliders() const { return colliders; }
+    /// One of its colliders came to stand apart in the world (a trigger on it), or went back into its shape.
+    void NoteStandaloneChange() { standalonesKnown = false; }
     ColliderNode* ChildCollider(int index) const;
     void AddJoint(JointNode& joint);
     void RemoveJoint(JointNode& joint);
@@ -131,6 +133,7 @@ private:
     bool KeepPreviousPose();
     /// Counts a kinematic body's step in whose pass it found itself as it left itself, or starts again from none.
     void CountStillStep(bool stood);
+    const std::vector<ColliderNode*>& Standalones();
     void Enter();
     void Leave();
     void RebuildShape();
@@ -144,6 +147,10 @@ private:
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderNode*> colliders;
+    /// Those of its colliders that stand apart in the world, in their order there, found again after a change: most
+    /// bodies have none, and each pass after a step would otherwise read every collider to find so.
+    std::vector<ColliderNode*> standalones;
+    bool standalonesKnown = false;
     std::vector<JointNode*> joints;
     btTransform objectToBody = btTransform::getIdentity();
     btTransform bodyToObject = btTransform::getIdentity(); // its inverse, worked out once

@@ -206,6 +206,9 @@ void ColliderNode::EnterAsStandalone() {
     if (!standalone) {
         followed.reset();
         standalone = std::make_unique<btCollisionObject>();
+        if (body) {
+            body->NoteStandaloneChange();
+        }
         standalone->setUserIndex(static_cast<int>(WorldObjectKind::Collider));
         standalone->setUserPointer(this);
         standalone->setCollisionShape(&shape->Shape());
@@ -294,6 +297,9 @@ void ColliderNode::LeaveStandalone() {
         Layers().Remove(layerEntry);
         SolverWorld().removeCollisionObject(standalone.get());
         standalone.reset();
+        if (body) {
+            body->NoteStandaloneChange();
+        }
     }
 }
 

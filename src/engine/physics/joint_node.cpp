@@ -42,11 +42,20 @@ btQuaternion AboutX(double radians) {
     return {btVector3(1, 0, 0), radians};
 }
 
-/// The angle of `rotation` about each axis of the joint, for a rotation that is mostly about one of them.
-double TwistAbout(const Quaternion& rotation, int axis) {
-    const Quaternion q = rotation.Normalized();
+/// The angle of the unit rotation `q` about an axis of the joint, for a rotation that is mostly about one of them.
+double TwistAbout(const Quaternion& q, int axis) {
     const float part = axis == 0 ? q.x : (axis == 1 ? q.y : q.z);
     return Wrap(2 * std::atan2(static_cast<double>(part), static_cast<double>(q.w)));
+}
+
+/// A drive's pull for a unit of error over a step: spring x seconds + damper.
+double StiffnessOf(const JointDrive& drive, float seconds) {
+    return static_cast<double>(drive.positionSpring) * seconds + static_cast<double>(drive.positionDamper);
+}
+
+/// Whether a drive pulls along an axis with `motion` at all: one that does not leaves its motor off.
+bool Pulls(Motion motion, const JointDrive& drive, float seconds) {
+    return motion != Motion::Locked && StiffnessOf(drive, seconds) > 0 && drive.maximumForce > 0;
 }
 
 double XCenterOf(const JointSettings& settings) {
@@ -192,11 +201,12 @@ void JointNode::WakeFollower() {
     };
     const btTransform ownNow = own->Body().getWorldTransform();
     const btTransform connectedNow = connected ? connected->Body().getWorldTransform() : btTransform::getIdentity();
+    // Only a sleeping partner is woken: the bodies of a joint at work are both awake, and ask for no measure.
     if (connected) {
-        if (moved(ownNow, ownPose) && !connected->Body().isActive()) {
+        if (!connected->Body().isActive() && moved(ownNow, ownPose)) {
             PhysicsSystem::Get().Wake(connected->Body());
         }
-        if (moved(connectedNow, connectedPose) && !own->Body().isActive()) {
+        if (!own->Body().isActive() && moved(connectedNow, connectedPose)) {
             PhysicsSystem::Get().Wake(own->Body());
         }
     }
@@ -371,13 +381,13 @@ bool JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
         const double position = Measure(axis);
         const double speed = (position - previous[static_cast<std::size_t>(axis)]) / seconds;
         previous[static_cast<std::size_t>(axis)] = position;
-        const double spring = chosen.positionSpring;
-        const double damper = chosen.positionDamper;
-        const double stiffness = spring * seconds + damper;
-        if (motion == Motion::Locked || !(stiffness > 0) || !(chosen.maximumForce > 0)) {
+        if (!Pulls(motion, chosen, seconds)) {
             constraint->enableMotor(axis, false);
             return;
         }
+        const double spring = chosen.positionSpring;
+        const double damper = chosen.positionDamper;
+        const double stiffness = StiffnessOf(chosen, seconds);
         error = error - position;
         const double wanted = (spring * error + damper * targetSpeed) / stiffness;
         constraint->enableMotor(axis, true);
@@ -395,17 +405,26 @@ bool JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
 
     const bool slerp = settings.rotationDriveMode == RotationDriveMode::Slerp;
     const std::array angular{settings.angularXMotion, settings.angularYMotion, settings.angularZMotion};
+    const Quaternion aim = settings.targetRotation.Normalized();
     for (int axis = 0; axis < 3; ++axis) {
         const std::size_t index = static_cast<std::size_t>(axis);
+        const JointDrive& chosen =
+            slerp ? settings.slerpDrive : (axis == 0 ? settings.angularXDrive : settings.angularYZDrive);
+        // The target turn rate is the own body's against the connected one: the opposite of the joint's angle.
+        const double targetSpeed = -settings.targetAngularVelocity[axis];
+        if (!Pulls(angular[index], chosen, seconds)) {
+            drive(axis + 3, angular[index], chosen, 0, targetSpeed); // measured only: its target is not asked
+            continue;
+        }
         // Expressed as the target plus the current angle, so that `drive` may take the current angle away again.
         const double current = angles[index];
-        double target = current + Wrap(TwistAbout(settings.targetRotation, axis) - current);
+        const double twist = TwistAbout(aim, axis);
+        double target = current + Wrap(twist - current);
         if (axis == 0 && settings.angularXMotion == Motion::Limited) {
             // Within limits that span more than half a turn the short way round may be the blocked one.
             const double low = std::min(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
             const double high = std::max(settings.lowAngularXLimit.limit, settings.highAngularXLimit.limit) * kDegrees;
-            double inRange =
-                low + std::fmod(std::fmod(TwistAbout(settings.targetRotation, 0) - low, kTurn) + kTurn, kTurn);
+            double inRange = low + std::fmod(std::fmod(twist - low, kTurn) + kTurn, kTurn);
             // A target on the lower limit, or a rounding below it, comes out a whole turn up: one that lies nearer
             // the lower limit than the upper one is held there, not across at the other stop.
             if (inRange - high > low + kTurn - inRange) {
@@ -413,10 +432,7 @@ bool JointNode::ApplyDrives(const JointSettings& settings, float seconds) {
             }
             target = current + inRange - (xCenter + Wrap(current - xCenter));
         }
-        const JointDrive& chosen =
-            slerp ? settings.slerpDrive : (axis == 0 ? settings.angularXDrive : settings.angularYZDrive);
-        // The target turn rate is the own body's against the connected one: the opposite of the joint's angle.
-        drive(axis + 3, angular[index], chosen, target, -settings.targetAngularVelocity[axis]);
+        drive(axis + 3, angular[index], chosen, target, targetSpeed);
     }
     return wantsMotion;
 }

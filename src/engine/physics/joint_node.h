@@ -59,12 +59,20 @@ private:
     /// Whether this step reads what the last still step read.
     bool RepeatsStillStep(const JointSettings& settings, float seconds) const;
 
+    // What every step reads of a joint between sleeping bodies, together in front: the rest only once it works.
     Joint& owner;
-    std::optional<StillStep> stillStep;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> rope;
     BodyNode* own = nullptr;
     BodyNode* connected = nullptr;
+    Vector3 appliedPosition;
+    Quaternion appliedRotation;
+    bool active = false;
+    bool changed = true;
+    bool hadConnectedBody = false;
+    bool letGo = false;
+
+    std::unique_ptr<btGeneric6DofSpring2Constraint> rope;
+    std::optional<StillStep> stillStep;
     /// The middle of the x limits, about which the solver measures, so that they may lie up to a turn apart.
     double xCenter = 0;
     std::array<double, 3> angles{};
@@ -73,12 +81,6 @@ private:
     /// The bodies' poses at the last step, to tell a moved partner.
     btTransform ownPose = btTransform::getIdentity();
     btTransform connectedPose = btTransform::getIdentity();
-    Vector3 appliedPosition;
-    Quaternion appliedRotation;
-    bool active = false;
-    bool changed = true;
-    bool hadConnectedBody = false;
-    bool letGo = false;
 };
 
 } // namespace sitework::engine

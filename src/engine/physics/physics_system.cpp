@@ -249,7 +249,8 @@ void PhysicsSystem::PrepareStep(float seconds) {
             body->BeforeStep(seconds, gravity);
         }
     }
-    for (JointNode* joint : std::vector(joints)) {
+    steppingJoints.assign(joints.begin(), joints.end());
+    for (JointNode* joint : steppingJoints) {
         joint->BeforeStep(seconds);
     }
     // A machine's wheels stand side by side in the list: its body is asked once for the run of them, whether it is

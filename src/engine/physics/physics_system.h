@@ -171,6 +171,9 @@ private:
     std::vector<ColliderNode*> slots;
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
+    /// The joints that a step walks: a copy of `joints`, in room kept between steps, so that the walk holds whatever
+    /// a joint's step adds or takes away.
+    std::vector<JointNode*> steppingJoints;
     struct Wheel {
         Ref<WheelCollider> wheel;
         Ref<Rigidbody> body; // found again when it goes, or when the wheel has another parent

@@ -578,6 +578,41 @@ TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     EXPECT_EQ(hookEars.heard.back(), "trigger enter Marker");
 }
 
+TEST_F(World, ATriggerThatComesToAMovingBodyGoesWithIt) {
+    // A trigger on a body follows it after each step. Each case gives a sliding cart its trigger once it has
+    // stepped without one; a query where the trigger now stands finds it there, and none where it began.
+    const std::pair<const char*, bool> cases[] = {{"a trigger added", false}, {"a solid part made a trigger", true}};
+    for (const auto& [name, madeTrigger] : cases) {
+        SCOPED_TRACE(name);
+        Physics::SetGravity({});
+        GameObject& cart = GameObject::Create("Cart");
+        cart.AddComponent<BoxCollider>();
+        Rigidbody& body = cart.AddComponent<Rigidbody>();
+        body.SetVelocity({5, 0, 0});
+        GameObject& sensor = GameObject::Create("Sensor", cart.GetTransform());
+        sensor.GetTransform().SetLocalPosition({0, 3, 0});
+        Collider* part = madeTrigger ? &sensor.AddComponent<SphereCollider>() : nullptr;
+        RunFixedSteps(3);
+        if (part) {
+            part->SetTrigger(true);
+        } else {
+            part = &sensor.AddComponent<SphereCollider>();
+            part->SetTrigger(true);
+        }
+        const Vector3 start = sensor.GetTransform().Position();
+        RunFixedSteps(10);
+        const Vector3 now = sensor.GetTransform().Position();
+        ASSERT_GT(now.x - start.x, 0.9f);
+        const auto finds = [&](const Vector3& at) {
+            return std::ranges::count(Physics::OverlapSphere(at, 0.1f), part, &Ref<Collider>::Get) == 1;
+        };
+        EXPECT_TRUE(finds(now));
+        EXPECT_FALSE(finds(start));
+        DestroyImmediate(cart);
+        RunFixedSteps(1);
+    }
+}
+
 TEST_F(World, TriggersHearEachColliderTheyTouchOnceInsideAndNearTheSurface) {
     Physics::SetGravity({});
     constexpr int kGhostLayer = 12;
