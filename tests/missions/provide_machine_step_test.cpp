@@ -2,6 +2,7 @@
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/objectives/zone_reach_objective.h"
@@ -150,6 +151,38 @@ TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStan
     const Ref<ZoneReachObjective> standing = goal();
     EXPECT_TRUE(standing->OnActivate(nullptr));
     standing->OnEnd(EndKind::InstantSuccess);
+}
+
+// A machine standing on a low-loader's deck inside the zone has not come down onto the ground there: a goal that wants
+// it off every deck waits until it has left the deck, and a goal without that wish takes it where it stands.
+TEST_F(ZoneGoalWithMachinesTest, AMachineOnADeckInsideTheZoneCountsOnceItIsOffTheDeck) {
+    Machine& truck = *fleet->GetMachineInstance(1);
+    MachineSpawnZone& deck = GameObject::Create("Deck").AddComponent<MachineSpawnZone>();
+    deck.OnMachineEntered(truck);
+    ASSERT_TRUE(truck.HasLinkedZone());
+    for (const bool offDecks : {true, false}) {
+        SCOPED_TRACE(offDecks ? "off the decks" : "anywhere in the zone");
+        ZoneReachObjective& goal = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
+        goal.zoneSource = ZoneReachObjective::ZoneSource::Points;
+        goal.pointsInWorld = true;
+        goal.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+        goal.machineTypeId = 1;
+        goal.requireStopped = true;
+        goal.offDecks = offDecks;
+        if (!offDecks) {
+            EXPECT_TRUE(goal.OnActivate(nullptr));
+            goal.OnEnd(EndKind::InstantSuccess);
+            continue;
+        }
+        EXPECT_FALSE(goal.OnActivate(nullptr));
+        RunFrames(2);
+        EXPECT_EQ(goal.EvaluateCompletion(), 0.0f) << "still on the deck";
+        deck.OnMachineLeft(truck);
+        RunFrames(2);
+        EXPECT_EQ(goal.EvaluateCompletion(), 1.0f) << "down on the ground, in the zone";
+        goal.OnEnd(EndKind::Success);
+        deck.OnMachineEntered(truck);
+    }
 }
 
 using ResetMachinesInZoneStepTest = ProvideMachineStepTest;
