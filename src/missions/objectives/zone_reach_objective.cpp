@@ -205,7 +205,8 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         if (inside && enter) {
             conditionMet = true;
             SetMissionMachine(current->id);
-            if (const Ref<Machine> instance = fleet->GetCurrentMachine(); offDecks && instance && instance->HasLinkedZone()) {
+            if (const Ref<Machine> instance = fleet->GetCurrentMachine();
+                offDecks && instance && instance->HasLinkedZone()) {
                 stoppedMachine = instance;
                 waitsForStop = true;
             }
