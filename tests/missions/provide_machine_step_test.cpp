@@ -123,23 +123,26 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
 
 using ZoneGoalWithMachinesTest = ProvideMachineStepTest;
 
+/// A goal for the first truck to stand in a zone of points around it.
+Ref<ZoneReachObjective> TruckStandsGoal(bool offDecks = false) {
+    ZoneReachObjective& made = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
+    made.zoneSource = ZoneReachObjective::ZoneSource::Points;
+    made.pointsInWorld = true;
+    made.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+    made.machineTypeId = 1;
+    made.requireStopped = true;
+    made.offDecks = offDecks;
+    return Ref<ZoneReachObjective>(&made);
+}
+
 TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStands) {
-    const auto goal = [] {
-        ZoneReachObjective& made = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
-        made.zoneSource = ZoneReachObjective::ZoneSource::Points;
-        made.pointsInWorld = true;
-        made.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
-        made.machineTypeId = 1;
-        made.requireStopped = true;
-        return Ref<ZoneReachObjective>(&made);
-    };
     // Still rolling, it has not arrived; no entry will come for it, yet it counts once it stands.
     Machine& truck = *fleet->GetMachineInstance(1);
     ASSERT_EQ(truck.GetState(), Machine::kDriving);
     Rigidbody* body = truck.GetVehicle()->VehicleBody();
     body->SetVelocity(truck.GetBodyTransform().Forward() * 3.0f);
     ASSERT_TRUE(truck.IsMoving());
-    const Ref<ZoneReachObjective> rolling = goal();
+    const Ref<ZoneReachObjective> rolling = TruckStandsGoal();
     EXPECT_FALSE(rolling->OnActivate(nullptr));
     EXPECT_EQ(rolling->EvaluateCompletion(), 0.0f);
     body->SetVelocity(Vector3::Zero());
@@ -148,7 +151,7 @@ TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStan
     rolling->OnEnd(EndKind::Success);
 
     // Standing there, the truck is in the zone as the goal starts.
-    const Ref<ZoneReachObjective> standing = goal();
+    const Ref<ZoneReachObjective> standing = TruckStandsGoal();
     EXPECT_TRUE(standing->OnActivate(nullptr));
     standing->OnEnd(EndKind::InstantSuccess);
 }
@@ -162,13 +165,7 @@ TEST_F(ZoneGoalWithMachinesTest, AMachineOnADeckInsideTheZoneCountsOnceItIsOffTh
     ASSERT_TRUE(truck.HasLinkedZone());
     for (const bool offDecks : {true, false}) {
         SCOPED_TRACE(offDecks ? "off the decks" : "anywhere in the zone");
-        ZoneReachObjective& goal = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
-        goal.zoneSource = ZoneReachObjective::ZoneSource::Points;
-        goal.pointsInWorld = true;
-        goal.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
-        goal.machineTypeId = 1;
-        goal.requireStopped = true;
-        goal.offDecks = offDecks;
+        ZoneReachObjective& goal = *TruckStandsGoal(offDecks);
         if (!offDecks) {
             EXPECT_TRUE(goal.OnActivate(nullptr));
             goal.OnEnd(EndKind::InstantSuccess);
