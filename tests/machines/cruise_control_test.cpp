@@ -201,7 +201,7 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
 TEST_F(TruckDriveTest, StandsWithOneWheelOnAClodWithoutCreeping) {
     // A clod dropped beside the tipper's body, 12 cm high under its middle left wheel, its face falling away behind:
     // that wheel alone carries the push, more than its share of the resting brake can hold, and on the resting brake
-    // alone the truck crept 4.4 cm in ten seconds, on and on. Held once it has crept a little, it stands.
+    // alone the truck crept 4.4 cm down off it. Held once it has crept a little, it stands.
     Spawn("name: Clod\nposition: [-1.03, -0.38, -1.62]\nrotation: [-12, 0, 0]\nBoxCollider: {size: [0.8, 1, 2]}");
     SpawnTruck({0.0f, 0.5f, 0.0f}, "tipper_truck");
     RunSeconds(1.0);
