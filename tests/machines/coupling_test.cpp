@@ -144,14 +144,33 @@ protected:
 
     /// A machine parked on its bay rides on the deck as a load: the truck on its pedal tows the low-loader off as
     /// briskly as an empty one (29 km/h after six seconds), and once let go the machine stands on its tracks again.
-    void ExpectTowedAtTheTrucksPace(Machine& machine) {
+    /// `reloaded`: the rig is saved parked and hitched and the game loaded again before it drives off, and the machine
+    /// is parked on its bay again as the game comes into play.
+    void ExpectTowedAtTheTrucksPace(std::int32_t machineId, bool reloaded = false) {
         InputAxisMapper mapper([] { return false; });
         MachineInput::Get().axes = &mapper;
-        machine.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
-        machine.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
-        RunFixedSteps(3);
-        ASSERT_TRUE(Deck().Park(machine));
-        Hitch().ToggleCoupling();
+        {
+            Machine& machine = *fleet->GetMachineInstance(machineId);
+            machine.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+            machine.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
+            RunFixedSteps(3);
+            ASSERT_TRUE(Deck().Park(machine));
+            Hitch().ToggleCoupling();
+        }
+        if (reloaded) {
+            const Vector3 bay = fleet->GetMachineInstance(machineId)->GetPosition();
+            ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+            TearDownFleet();
+            SpawnFleet();
+            EventChannelRegistry::InGameChanged.Raise(nullptr, InGameChangedArgs(true));
+            Machine& machine = *fleet->GetMachineInstance(machineId);
+            ASSERT_TRUE(machine.IsParked());
+            EXPECT_TRUE(Deck().IsParked(machine));
+            EXPECT_EQ(machine.GetTransform().Parent().Get(), &Deck().GetTransform());
+            EXPECT_LT(Vector3::Distance(machine.GetPosition(), bay), 0.05f) << "back on its bay";
+            ASSERT_TRUE(Hitch().IsCoupled()) << "the low-loader is on the truck's hitch again";
+        }
+        Machine& machine = *fleet->GetMachineInstance(machineId);
         const auto wheels =
             machine.GetBodyTransform().GetGameObject().GetComponent<VehicleController>()->GetWheelStates();
         RunSeconds(0.5);
@@ -516,11 +535,17 @@ TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
 // While a parked machine's road wheels' rays took the deck under them for the ground, they held it as they would hold
 // the machine: the truck crawled off with the dozer at half a km/h, and stuck in the yard's gate.
 TEST_F(CouplingTest, TheDozerParkedOnTheDeckLeavesTheTruckItsPace) {
-    ExpectTowedAtTheTrucksPace(*fleet->GetMachineInstance(5));
+    ExpectTowedAtTheTrucksPace(5);
 }
 
 TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckLeavesTheTruckItsPace) {
-    ExpectTowedAtTheTrucksPace(*fleet->GetMachineInstance(2));
+    ExpectTowedAtTheTrucksPace(2);
+}
+
+// A save keeps the machine parked on the deck: loaded, it is parked on its bay again through the same parking, its
+// wheels' rays off, and the rig on the truck's hitch drives off at the truck's pace.
+TEST_F(CouplingTest, TheDozerParkedOnTheDeckComesBackParkedAfterALoadAndLeavesTheTruckItsPace) {
+    ExpectTowedAtTheTrucksPace(5, true);
 }
 
 TEST_F(CouplingTest, ShowsTheTruckTowingTheLowLoader) {

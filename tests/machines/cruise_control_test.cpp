@@ -31,8 +31,8 @@ protected:
     }
     ~TruckDriveTest() override { MachineInput::Get().axes = nullptr; }
 
-    Machine& SpawnTruck(const Vector3& position = {0.0f, 0.3f, 0.0f}) {
-        Machine& truck = SpawnMachine("name: Truck\nprefab: machines/flatbed_truck");
+    Machine& SpawnTruck(const Vector3& position = {0.0f, 0.3f, 0.0f}, std::string_view prefab = "flatbed_truck") {
+        Machine& truck = SpawnMachine(fmt::format("name: Truck\nprefab: machines/{}", prefab));
         truck.GetTransform().SetPosition(position);
         fleet->current = truck;
         truck.Activate();
@@ -196,6 +196,26 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     RunSeconds(8.0);
     EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), stopped), 0.05f);
     EXPECT_LT(Tilt(), 8.0f);
+}
+
+TEST_F(TruckDriveTest, StandsWithOneWheelOnAClodWithoutCreeping) {
+    // A clod dropped beside the tipper's body, 12 cm high under its middle left wheel, its face falling away behind:
+    // that wheel alone carries the push, more than its share of the resting brake can hold, and on the resting brake
+    // alone the truck crept 4.4 cm down off it. Held once it has crept a little, it stands.
+    Spawn("name: Clod\nposition: [-1.03, -0.38, -1.62]\nrotation: [-12, 0, 0]\nBoxCollider: {size: [0.8, 1, 2]}");
+    SpawnTruck({0.0f, 0.5f, 0.0f}, "tipper_truck");
+    RunSeconds(1.0);
+    const Vector3 settled = vehicle->GetBodyTransform().Position();
+    RunSeconds(5.0);
+    const Vector3 held = vehicle->GetBodyTransform().Position();
+    EXPECT_LT(Vector3::Distance(held, settled), 0.015f) << "crept off the clod";
+    RunSeconds(10.0);
+    EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), held), 0.001f) << "crept on";
+
+    // The gas still pulls away from the stand.
+    Hold(0.0f, 1.0f);
+    RunSeconds(3.0);
+    EXPECT_GT(SpeedKmh(), 3.0f);
 }
 
 TEST_F(TruckDriveTest, ATruckThatThePlayerLeavesIsBrakedWhereItStands) {

@@ -12,6 +12,8 @@
 #include "ground/work/work_area_mesh.h"
 #include "locations/core/location_kind.h"
 #include "machines/core/machine.h"
+#include "machines/coupling/host_coupling_point.h"
+#include "machines/coupling/implement_coupling_point.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
@@ -82,6 +84,8 @@ struct MachineAbilities {
     bool hooks = false;   // a crane's hook
     bool dumps = false;   // an outlet that lets its load out onto a fill patch
     bool bucket = false;  // a bucket on a jointed arm
+    bool tows = false;    // a hitch that a trailer couples to
+    bool towed = false;   // a tow eye: a trailer, which goes nowhere without a machine that tows it
     /// A road tool: the state it gives a road's points, and the metres across that its nozzles cover.
     std::int32_t roadState = 0;
     float roadWidth = 0;
@@ -168,6 +172,8 @@ protected:
             abilities.dumps = !prefab->GetComponentsInChildren<MaterialDump>(true).empty();
             const Ref<DiggingTool> digger = prefab->GetComponentInChildren<DiggingTool>(true);
             abilities.bucket = digger && digger->arm;
+            abilities.tows = !prefab->GetComponentsInChildren<HostCouplingPoint>(true).empty();
+            abilities.towed = !prefab->GetComponentsInChildren<ImplementCouplingPoint>(true).empty();
             for (const Ref<MachineSpawnZone>& deck : prefab->GetComponentsInChildren<MachineSpawnZone>(true)) {
                 for (const ParkingSpot& spot : deck->spots) {
                     abilities.bays.insert(spot.machineId);
@@ -332,6 +338,11 @@ TEST_F(ContentMissionsTest, EveryMissionCanBeFinishedWithTheMachinesItOffers) {
         const bool anyMachine = offered.empty();
         for (const std::int32_t type : offered) {
             EXPECT_TRUE(machines.contains(type)) << "machine type " << type << " has no machine in the catalogue";
+            // The job names every machine it takes: a trailer's job names the machine that tows it as well.
+            if (machines[type].towed) {
+                EXPECT_TRUE(std::ranges::any_of(offered, [&](std::int32_t other) { return machines[other].tows; }))
+                    << "machine type " << type << " is towed, and the mission names no machine that tows it";
+            }
         }
         const auto anyOffered = [&](bool MachineAbilities::* ability) {
             return std::ranges::any_of(machines, [&](const auto& machine) {

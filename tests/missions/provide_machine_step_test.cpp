@@ -2,6 +2,7 @@
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/objectives/zone_reach_objective.h"
@@ -122,23 +123,26 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
 
 using ZoneGoalWithMachinesTest = ProvideMachineStepTest;
 
+/// A goal for the first truck to stand in a zone of points around it.
+Ref<ZoneReachObjective> TruckStandsGoal(bool offDecks = false) {
+    ZoneReachObjective& made = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
+    made.zoneSource = ZoneReachObjective::ZoneSource::Points;
+    made.pointsInWorld = true;
+    made.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
+    made.machineTypeId = 1;
+    made.requireStopped = true;
+    made.offDecks = offDecks;
+    return Ref<ZoneReachObjective>(&made);
+}
+
 TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStands) {
-    const auto goal = [] {
-        ZoneReachObjective& made = GameObject::Create("Goal").AddComponent<ZoneReachObjective>();
-        made.zoneSource = ZoneReachObjective::ZoneSource::Points;
-        made.pointsInWorld = true;
-        made.points = {{0, 32, 10}, {20, 32, 10}, {20, 32, 30}, {0, 32, 30}};
-        made.machineTypeId = 1;
-        made.requireStopped = true;
-        return Ref<ZoneReachObjective>(&made);
-    };
     // Still rolling, it has not arrived; no entry will come for it, yet it counts once it stands.
     Machine& truck = *fleet->GetMachineInstance(1);
     ASSERT_EQ(truck.GetState(), Machine::kDriving);
     Rigidbody* body = truck.GetVehicle()->VehicleBody();
     body->SetVelocity(truck.GetBodyTransform().Forward() * 3.0f);
     ASSERT_TRUE(truck.IsMoving());
-    const Ref<ZoneReachObjective> rolling = goal();
+    const Ref<ZoneReachObjective> rolling = TruckStandsGoal();
     EXPECT_FALSE(rolling->OnActivate(nullptr));
     EXPECT_EQ(rolling->EvaluateCompletion(), 0.0f);
     body->SetVelocity(Vector3::Zero());
@@ -147,9 +151,35 @@ TEST_F(ZoneGoalWithMachinesTest, AMachineAlreadyInsideItsNewZoneCountsOnceItStan
     rolling->OnEnd(EndKind::Success);
 
     // Standing there, the truck is in the zone as the goal starts.
-    const Ref<ZoneReachObjective> standing = goal();
+    const Ref<ZoneReachObjective> standing = TruckStandsGoal();
     EXPECT_TRUE(standing->OnActivate(nullptr));
     standing->OnEnd(EndKind::InstantSuccess);
+}
+
+// A machine standing on a low-loader's deck inside the zone has not come down onto the ground there: a goal that wants
+// it off every deck waits until it has left the deck, and a goal without that wish takes it where it stands.
+TEST_F(ZoneGoalWithMachinesTest, AMachineOnADeckInsideTheZoneCountsOnceItIsOffTheDeck) {
+    Machine& truck = *fleet->GetMachineInstance(1);
+    MachineSpawnZone& deck = GameObject::Create("Deck").AddComponent<MachineSpawnZone>();
+    deck.OnMachineEntered(truck);
+    ASSERT_TRUE(truck.HasLinkedZone());
+    for (const bool offDecks : {true, false}) {
+        SCOPED_TRACE(offDecks ? "off the decks" : "anywhere in the zone");
+        ZoneReachObjective& goal = *TruckStandsGoal(offDecks);
+        if (!offDecks) {
+            EXPECT_TRUE(goal.OnActivate(nullptr));
+            goal.OnEnd(EndKind::InstantSuccess);
+            continue;
+        }
+        EXPECT_FALSE(goal.OnActivate(nullptr));
+        RunFrames(2);
+        EXPECT_EQ(goal.EvaluateCompletion(), 0.0f) << "still on the deck";
+        deck.OnMachineLeft(truck);
+        RunFrames(2);
+        EXPECT_EQ(goal.EvaluateCompletion(), 1.0f) << "down on the ground, in the zone";
+        goal.OnEnd(EndKind::Success);
+        deck.OnMachineEntered(truck);
+    }
 }
 
 using ResetMachinesInZoneStepTest = ProvideMachineStepTest;

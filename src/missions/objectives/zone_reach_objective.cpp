@@ -83,6 +83,7 @@ void ZoneReachObjective::DescribeFields(FieldTable<ZoneReachObjective>& fields) 
     fields.Add("wholeMachineInside", &ZoneReachObjective::wholeMachineInside);
     fields.Add("filterKind", &ZoneReachObjective::filterKind);
     fields.Add("requireStopped", &ZoneReachObjective::requireStopped);
+    fields.Add("offDecks", &ZoneReachObjective::offDecks);
     fields.Add("guide", &ZoneReachObjective::guide);
     fields.Add("machineTypeId", &ZoneReachObjective::machineTypeId);
     fields.Add("featureId", &ZoneReachObjective::featureId);
@@ -204,6 +205,11 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         if (inside && enter) {
             conditionMet = true;
             SetMissionMachine(current->id);
+            if (const Ref<Machine> instance = fleet->GetCurrentMachine();
+                offDecks && instance && instance->HasLinkedZone()) {
+                stoppedMachine = instance;
+                waitsForStop = true;
+            }
         } else if (!inside && !enter) {
             conditionMet = true;
         }
@@ -226,8 +232,9 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
                     record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
                 conditionMet = true;
                 SetMissionMachine(record.id);
-                // Already inside but still rolling: no entry will come for it, so the goal is met once it stands.
-                if (requireStopped && instance && instance->IsMoving()) {
+                // Already inside but still rolling, or still on a deck: no entry will come for it, so the goal is met
+                // once it stands, or once it has come down.
+                if (instance && ((requireStopped && instance->IsMoving()) || (offDecks && instance->HasLinkedZone()))) {
                     stoppedMachine = instance;
                     waitsForStop = true;
                 }
@@ -279,7 +286,7 @@ void ZoneReachObjective::OnMachineZoneChanged(const MachineLocationChangedArgs& 
         return;
     }
     conditionMet = true;
-    if (requireStopped) {
+    if (WatchesMachine()) {
         stoppedMachine = instance;
     }
     if (args.entered) {
@@ -288,7 +295,7 @@ void ZoneReachObjective::OnMachineZoneChanged(const MachineLocationChangedArgs& 
 }
 
 float ZoneReachObjective::EvaluateCompletion() {
-    if (conditionMet && !requireStopped) {
+    if (conditionMet && !WatchesMachine()) {
         return 1;
     }
     if (conditionMet) {
@@ -296,7 +303,7 @@ float ZoneReachObjective::EvaluateCompletion() {
             return 1;
         }
         Machine& machine = *stoppedMachine;
-        if (machine.IsMoving()) {
+        if ((requireStopped && machine.IsMoving()) || (offDecks && machine.HasLinkedZone())) {
             return 0;
         }
         if (wholeMachineInside) {

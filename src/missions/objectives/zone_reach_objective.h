@@ -39,6 +39,9 @@ public:
     /// 0: by `machineTypeId`; any other value: by `featureId` at `featureLevel`.
     std::int32_t filterKind = 0;
     bool requireStopped = false;
+    /// The machine counts only once its body is off every machine's deck: one that stands on a low-loader inside the
+    /// zone has not yet come down onto the ground there.
+    bool offDecks = false;
     bool guide = false;
     /// 0: the controlled machine counts.
     std::int32_t machineTypeId = 0;
@@ -91,6 +94,8 @@ private:
     void RemoveBuiltZone();
     void PlaceMachineBack();
     void SetMissionMachine(std::int32_t typeId);
+    /// Whether the completion waits on the machine itself, to stand still or to come off a deck.
+    bool WatchesMachine() const { return requireStopped || offDecks; }
 
     Ref<GameObject> markerObject;
     bool useCurrentMachine = false;

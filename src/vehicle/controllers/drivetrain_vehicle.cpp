@@ -328,6 +328,28 @@ void DrivetrainVehicle::ApplyTractionControl() {
     engine->governorBlend = tractionSettings.tractionBlend;
 }
 
+void DrivetrainVehicle::UpdateStandingHold(bool resting, float step) {
+    // Left standing with neither pedal, a truck with one wheel on a clod or a kerb carries more on that wheel than its
+    // share of the resting brake can hold, and creeps off it: once it has stood a moment and then crept a few
+    // millimetres on, the wheels' brakes hold it in full until a pedal is pressed. A vehicle that only rolls through a
+    // stand, or stands still on the resting brake, is left to it as before; the gearbox always sees the resting brake,
+    // which leaves its park gate as it was. The speed is the vehicle's own of this step: the machine measures its
+    // speed once a frame, and asked here, between the physics steps, it would keep that step's speed for the frame.
+    const bool standing = resting && std::fabs(GetForwardSpeed()) * Machine::kKmhPerMetrePerSecond < kStoppedSpeed;
+    standingTime = standing ? standingTime + step : 0.0f;
+    if (standingTime < kStandingHoldDelay) {
+        standingCreep.reset();
+        holdingStill = false;
+        return;
+    }
+    if (!standingCreep) {
+        standingCreep = 0.0f;
+        return;
+    }
+    *standingCreep += GetForwardSpeed() * step;
+    holdingStill = holdingStill || std::fabs(*standingCreep) > kCreepDistance;
+}
+
 void DrivetrainVehicle::OnBeforeDrivetrain() {
     const float step = Time::DeltaTime();
     if (stopRequest && AbsSpeedKmh() < kStoppedSpeed) {
@@ -353,9 +375,11 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
     if (engine) {
         throttle = ApplySpeedControl(throttle);
     }
-    if (brake == 0.0f && throttle == 0.0f) {
+    const bool resting = brake == 0.0f && throttle == 0.0f;
+    if (resting) {
         brake = idleBrake + kRestingBrake;
     }
+    UpdateStandingHold(resting, step);
     if (stopRequest) {
         throttle = 0.0f;
         brake = 1.0f;
@@ -415,7 +439,7 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
 
     UpdateSteering(0.0f);
 
-    brakes.brakeInput = brake;
+    brakes.brakeInput = holdingStill ? 1.0f : brake;
     brakes.handbrakeInput = handbrake;
     brakes.Evaluate(SimSolver::GetTime());
 

@@ -30,6 +30,7 @@
 #include "vehicle/drivetrain/transmission_settings.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -46,6 +47,10 @@ public:
     static constexpr float kStoppedSpeed = 0.2f;
     /// Added to `idleBrake` while neither pedal is pressed.
     static constexpr float kRestingBrake = 0.2f;
+    /// Seconds a vehicle stands (under `kStoppedSpeed`) with neither pedal before its creep is measured.
+    static constexpr float kStandingHoldDelay = 1.0f;
+    /// Metres that a vehicle left standing may creep on from there before its wheels' brakes hold it in full.
+    static constexpr float kCreepDistance = 0.005f;
     /// Throttle at or above which the top-gear timer runs.
     static constexpr float kTopGearThrottle = 0.7f;
 
@@ -149,6 +154,8 @@ private:
     bool IsWheel(int wheel) const { return wheel >= 0 && wheel < GetWheelCount(); }
     MachineKind GetMachineKind() const;
     float AbsSpeedKmh() const;
+    /// The full hold of a vehicle left standing that creeps; `resting`: neither pedal is pressed.
+    void UpdateStandingHold(bool resting, float step);
     bool IsOverSpeedLimits() const;
     float ApplySpeedControl(float throttle) const;
     void ApplyTractionControl();
@@ -164,6 +171,12 @@ private:
     Ref<ArticulatedSecondPart> articulation;
     float steerInput = 0.0f;
     float topGearTimer = 0.0f;
+    /// Seconds stood still with neither pedal, toward the full hold.
+    float standingTime = 0.0f;
+    /// Metres crept along the body, forward positive, since the vehicle had stood a moment; none before.
+    std::optional<float> standingCreep;
+    /// The wheels' brakes hold in full: it crept too far while it stood.
+    bool holdingStill = false;
     int firstSteeredAxle = -1;
     BiasGainCache biasCache;
 };
