@@ -1117,5 +1117,38 @@ TEST_F(ContentMissionsTest, EveryTaskToMoveAPartNamesItsKey) {
     EXPECT_GE(named, 8u);
 }
 
+// The machines that a task sets out as it starts stand apart: a place's free-spot search, made for each in the same
+// frame, does not yet see the one set there before it, so two sent to one place would stand inside each other.
+TEST_F(ContentMissionsTest, TheMachinesThatATaskSetsOutStandAtPlacesOfTheirOwn) {
+    // Metres between two machines' poses, centre to centre: the width of a truck and a little room beside it.
+    constexpr float kApart = 3.0f;
+    std::size_t placed = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
+            SCOPED_TRACE(task->GetGameObject().Name());
+            std::set<std::string> places;
+            std::vector<Vector3> poses;
+            for (const Ref<MissionAction>& step : task->startSteps) {
+                const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get());
+                if (!provide || provide->placementMode == ProvideMachineStep::kNotMoved) {
+                    continue;
+                }
+                ++placed;
+                if (provide->placementMode == ProvideMachineStep::kAtLocationSlot) {
+                    EXPECT_TRUE(places.insert(provide->locationName).second)
+                        << "a second machine sent to " << provide->locationName;
+                } else if (provide->worldCoordinates) {
+                    for (const Vector3& other : poses) {
+                        EXPECT_GE(std::hypot(provide->position.x - other.x, provide->position.z - other.z), kApart)
+                            << "machine " << provide->machineId << " stands on another";
+                    }
+                    poses.push_back(provide->position);
+                }
+            }
+        }
+    });
+    EXPECT_GE(placed, 10u);
+}
+
 } // namespace
 } // namespace sitework::test
