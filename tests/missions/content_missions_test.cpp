@@ -706,6 +706,18 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
         EXPECT_TRUE(contains(pipes[0], "GravelSupplier") || contains(pipes[0], "Building supplier")) << pipes[0];
         EXPECT_TRUE(contains(pipes[1], "both bundles onto")) << pipes[1];
     }
+    {
+        const std::vector<std::string> tanks = titlesOf("far_south_water");
+        ASSERT_EQ(tanks.size(), 2u);
+        EXPECT_TRUE(contains(tanks[0], "GravelSupplier") || contains(tanks[0], "Building supplier")) << tanks[0];
+        EXPECT_TRUE(contains(tanks[1], "both pallets of tanks onto")) << tanks[1];
+        // The harbour's crane stands beside its beams: the task says where, and which controls lift them.
+        const std::vector<std::string> harbour = titlesOf("special_harbour");
+        ASSERT_EQ(harbour.size(), 2u);
+        EXPECT_TRUE((contains(harbour[0], "GravelSupplier") || contains(harbour[0], "Building supplier")) &&
+                    contains(harbour[0], "Work"))
+            << harbour[0];
+    }
     for (const std::string name : {"building_shell", "building_roof"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> titles = titlesOf(name);
