@@ -717,6 +717,18 @@ TEST_F(ContentMissionsTest, TheCraneJobsTasksSayWhereTheLoadWaitsAndWhereItGoes)
         EXPECT_TRUE(contains(pipes[0], "GravelSupplier") || contains(pipes[0], "Building supplier")) << pipes[0];
         EXPECT_TRUE(contains(pipes[1], "both bundles onto")) << pipes[1];
     }
+    {
+        const std::vector<std::string> tanks = titlesOf("far_south_water");
+        ASSERT_EQ(tanks.size(), 2u);
+        EXPECT_TRUE(contains(tanks[0], "GravelSupplier") || contains(tanks[0], "Building supplier")) << tanks[0];
+        EXPECT_TRUE(contains(tanks[1], "both pallets of tanks onto")) << tanks[1];
+        // The harbour's crane stands beside its beams: the task says where, and which controls lift them.
+        const std::vector<std::string> harbour = titlesOf("special_harbour");
+        ASSERT_EQ(harbour.size(), 2u);
+        EXPECT_TRUE((contains(harbour[0], "GravelSupplier") || contains(harbour[0], "Building supplier")) &&
+                    contains(harbour[0], "Work"))
+            << harbour[0];
+    }
     for (const std::string name : {"building_shell", "building_roof"}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> titles = titlesOf(name);
@@ -1138,6 +1150,39 @@ TEST_F(ContentMissionsTest, EveryTaskToMoveAPartNamesItsKey) {
         }
     });
     EXPECT_GE(named, 8u);
+}
+
+// The machines that a task sets out as it starts stand apart: a place's free-spot search, made for each in the same
+// frame, does not yet see the one set there before it, so two sent to one place would stand inside each other.
+TEST_F(ContentMissionsTest, TheMachinesThatATaskSetsOutStandAtPlacesOfTheirOwn) {
+    // Metres between two machines' poses, centre to centre: the width of a truck and a little room beside it.
+    constexpr float kApart = 3.0f;
+    std::size_t placed = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
+            SCOPED_TRACE(task->GetGameObject().Name());
+            std::set<std::string> places;
+            std::vector<Vector3> poses;
+            for (const Ref<MissionAction>& step : task->startSteps) {
+                const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get());
+                if (!provide || provide->placementMode == ProvideMachineStep::kNotMoved) {
+                    continue;
+                }
+                ++placed;
+                if (provide->placementMode == ProvideMachineStep::kAtLocationSlot) {
+                    EXPECT_TRUE(places.insert(provide->locationName).second)
+                        << "a second machine sent to " << provide->locationName;
+                } else if (provide->worldCoordinates) {
+                    for (const Vector3& other : poses) {
+                        EXPECT_GE(std::hypot(provide->position.x - other.x, provide->position.z - other.z), kApart)
+                            << "machine " << provide->machineId << " stands on another";
+                    }
+                    poses.push_back(provide->position);
+                }
+            }
+        }
+    });
+    EXPECT_GE(placed, 10u);
 }
 
 } // namespace
