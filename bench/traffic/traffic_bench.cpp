@@ -24,8 +24,8 @@ namespace {
 constexpr int kDefaultDensity = 21;
 
 /// The town's traffic driving its baked lanes: the given number of cars and vans, each frame their sensing, their
-/// driving in the physics steps, their bodies, their lamps, and the manager's upkeep of them, with nothing else in the
-/// scene. Each
+/// driving in the physics steps, their bodies, their lamps, the manager's upkeep of them, and the lights, speed
+/// cameras and give-way zones that the game's scene holds below its traffic, with nothing else in the scene. Each
 /// iteration is one frame of 1/30 s; the counters give the mean and the slowest frame's processor time of the main
 /// thread. 21 is the default density; the rows at 0, 10, 50 and 200 show how the cost grows with the number.
 void TrafficFrame(benchmark::State& state) {
@@ -50,6 +50,14 @@ void TrafficFrame(benchmark::State& state) {
     traffic.innerRadius = 0;
     traffic.outerRadius = 2000;
     traffic.quiet = true;
+    // The town's signalled crossings, speed cameras, the approaches of the crossings without lights and the yard gate's
+    // give-way zones, as the game's scene has them below its traffic: without them the cars would cross every junction
+    // unregulated and crash into one another, which they never do in play.
+    Ref<GameObject> scenery =
+        Instantiate(Resources::LoadPrefab("world/town_traffic"), Ref<Transform>(&object.GetTransform()));
+    traffic.trafficRoot = scenery;
+    traffic.junctionRoot = Ref<GameObject>(&scenery->GetTransform().Find("Junctions")->GetGameObject());
+    Instantiate(Resources::LoadPrefab("world/yard_gate_traffic"), Ref<Transform>(&object.GetTransform()));
     const auto count = static_cast<int>(state.range(0));
     engine.RunFrame();
     engine.RunFrame();
