@@ -1,10 +1,14 @@
 #include "cargo/hook/crane_hook.h"
 #include "cargo_fixture.h"
+#include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/events/event_channel_registry.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
 #include "machines/tools/material_dump.h"
+#include "texts/cargo.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gmock/gmock.h>
 
@@ -118,6 +122,39 @@ TEST_F(CargoPieceMenuTest, APieceIsLoadedOntoTheTruckInHandOnlyFromWithinItsReac
     beside.component->LoadIntoCurrentMachine();
     EXPECT_TRUE(beside.IsLoaded());
     EXPECT_EQ(bed.GetLoadedPieces().size(), 1u);
+}
+
+TEST_F(CargoPieceMenuTest, APieceGoesToTheNearestPlaceWhereItWholeFitsOrThePlayerIsToldThereIsNone) {
+    // Two columns of three cells, the bed at the origin; the load entry asks the bed first, then loads.
+    CargoHolder& bed = SpawnBed(2, 1, 3);
+    const auto load = [&bed](CargoInstance& piece) {
+        if (bed.CanAccept(*piece.component)) {
+            bed.PlacePiece(*piece.component);
+        }
+        return piece.IsLoaded();
+    };
+    const auto lastToast = [] {
+        const std::vector<ToastData>& toasts = PopupManager::Instance()->toastView->Queue();
+        return toasts.empty() ? std::string() : toasts.back().text;
+    };
+    const Vector3 leftFront{-0.6f, 0, -0.65f};
+    CargoInstance& pallet = Piece("BrickPallet", {-0.6f, 0, -1.95f});
+    ASSERT_TRUE(load(pallet));
+    EXPECT_EQ(bed.GetCell({0, 0, 1}).cargo, pallet.component) << "where it was aimed";
+
+    // Aimed at the left front cell, whose neighbour behind is taken: the bundle lies in the right column.
+    CargoInstance& first = Piece("PipeBundle", leftFront);
+    ASSERT_TRUE(load(first));
+    EXPECT_EQ(bed.GetCell({1, 0, 0}).cargo, first.component);
+    EXPECT_EQ(bed.GetCell({1, 0, 1}).cargo, first.component);
+    EXPECT_NE(lastToast(), Localization::GetText(text::kCargoNoRoomOnDeck));
+
+    // Two single cells are left, apart: the second bundle stays where it lies, and the player is told why.
+    CargoInstance& second = Piece("PipeBundle", leftFront);
+    EXPECT_FALSE(load(second));
+    EXPECT_EQ(second.component->GetTransform().Position(), leftFront);
+    EXPECT_EQ(lastToast(), Localization::GetText(text::kCargoNoRoomOnDeck));
+    EXPECT_EQ(bed.GetLoadedPieces().size(), 2u);
 }
 
 TEST_F(CargoPieceMenuTest, ATankKeepsItsLevelAndIsPaidForWhenStored) {

@@ -150,8 +150,11 @@ void CargoHolder::FindNearestFreeCell(CargoComponent& piece) {
     }
     const Transform& holder = GetTransform();
     const Vector3 at = piece.GetTransform().Position();
-    std::optional<IntPoint3> best;
-    float bestDistance = std::numeric_limits<float>::infinity();
+    struct Candidate {
+        IntPoint3 origin;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
     for (int y = 0; y <= sizeY - footprint.y; ++y) {
         for (int z = 0; z <= sizeZ - footprint.z; ++z) {
             for (int x = 0; x <= sizeX - footprint.x; ++x) {
@@ -159,17 +162,19 @@ void CargoHolder::FindNearestFreeCell(CargoComponent& piece) {
                 if (cell.occupied || (y > 0 && !cells[Flat({x, y - 1, z})].occupied) || IsCellBlocked({x, y, z})) {
                     continue;
                 }
-                const float distance = Vector3::Distance(holder.TransformPoint(cell.position), at);
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = IntPoint3{x, y, z};
-                }
+                candidates.push_back({{x, y, z}, Vector3::Distance(holder.TransformPoint(cell.position), at)});
             }
         }
     }
-    // Only the nearest candidate is tried: a farther one would surprise the player who aims at this one.
-    if (best && FitsAt(*best, footprint)) {
-        targetCells = GetFootprintCells(*best, footprint);
+    // Nearest first, and among equals the lowest layer, then row, then column: the piece goes where the player aims
+    // when it fits there, and otherwise to the nearest free place where its whole footprint does.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& candidate : candidates) {
+        if (FitsAt(candidate.origin, footprint)) {
+            targetCells = GetFootprintCells(candidate.origin, footprint);
+            return;
+        }
     }
 }
 
@@ -373,7 +378,11 @@ bool CargoHolder::CanAccept(CargoComponent& piece) {
         return false;
     }
     FindNearestFreeCell(piece);
-    return targetCells.has_value();
+    if (!targetCells) {
+        Toast(text::kCargoNoRoomOnDeck, kRefusalToastKind);
+        return false;
+    }
+    return true;
 }
 
 void CargoHolder::UpdateCoverFlags() {

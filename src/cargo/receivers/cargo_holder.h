@@ -72,7 +72,7 @@ public:
     /// The cells of the pending piece's target, when it has one.
     const std::optional<std::vector<IntPoint3>>& GetTargetCells() const { return targetCells; }
 
-    /// The cell origin nearest to the piece whose footprint fits, as the target; none when the nearest does not fit.
+    /// The free origin nearest to the piece where its whole footprint fits, as the target; none when there is none.
     void FindNearestFreeCell(CargoComponent& piece);
     /// Inside the bed, free, and clear of the machine's own moving parts.
     bool FitsAt(const IntPoint3& origin, const IntPoint3& footprint) const;

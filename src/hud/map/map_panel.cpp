@@ -639,7 +639,7 @@ void MapPanel::ShowLocationInfo(const Ref<Location>& location) {
                                [location] { OpenLocationPage(location); }});
         }
     }
-    ShowInfo(LocalizationManager::GetTextForEnum(location->kind), buttons);
+    ShowInfo(location->GetDisplayName(), buttons);
 }
 
 void MapPanel::ShowMissionInfo(const std::shared_ptr<MissionData>& mission) {
@@ -704,14 +704,13 @@ void MapPanel::ShowGroupInfo(const Target& group) {
             if (!location || !*location) {
                 continue;
             }
-            buttons.push_back(
-                {LocalizationManager::GetTextForEnum((*location)->kind), IconId::MapStageYard, true, [memberAt, i] {
-                     if (const Target member = memberAt(i)) {
-                         if (const auto* l = std::get_if<Ref<Location>>(&member->Target())) {
-                             TeleportToLocation(*l);
-                         }
-                     }
-                 }});
+            buttons.push_back({(*location)->GetDisplayName(), IconId::MapStageYard, true, [memberAt, i] {
+                                   if (const Target member = memberAt(i)) {
+                                       if (const auto* l = std::get_if<Ref<Location>>(&member->Target())) {
+                                           TeleportToLocation(*l);
+                                       }
+                                   }
+                               }});
         }
         ShowInfo(Localization::GetText(text::kMapTravelHere), buttons);
     }

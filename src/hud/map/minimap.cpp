@@ -7,7 +7,6 @@
 #include "camera_input/camera/gesture_motion.h"
 #include "camera_input/input/player_input.h"
 #include "data/localization/localization.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -298,9 +297,8 @@ void Minimap::SetNavigationTarget(Ref<Location> location, bool announce) {
     }
     SetTarget(location);
     if (announce && location) {
-        const std::string kindText = LocalizationManager::GetTextForEnum(location->kind);
-        PopupManager::ShowToast(Localization::Format(TextId{kTargetSetText}, kindText), kAnnounceToastKind, true,
-                                kAnnounceSeconds);
+        PopupManager::ShowToast(Localization::Format(TextId{kTargetSetText}, location->GetDisplayName()),
+                                kAnnounceToastKind, true, kAnnounceSeconds);
     }
 }
 

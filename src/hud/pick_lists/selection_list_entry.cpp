@@ -80,11 +80,8 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
     entry.pressAction = [location] { UIManager::SetNavigationTarget(location, true); };
     entry.iconId = LocationIconId(static_cast<std::int32_t>(location->kind));
     entry.detail = LocationManager::GetLocationNameForKind(location->requiredStage);
-    // The row shows its caption alone, and the plots of every stage are of one kind: the place's own name tells them
-    // apart, as the map and the tasks call it; a place with no name of its own says what kind of place it is.
-    entry.caption = LocalizationManager::IsTextName(location->name)
-                        ? LocalizationManager::GetTextByName(location->name)
-                        : LocalizationManager::GetTextForEnum(location->kind);
+    // The row shows its caption alone: the place's own name tells the plots of every stage apart.
+    entry.caption = location->GetDisplayName();
     entry.group = {location->requiredStage, location->indicatorValue};
     entry.enabled = true;
     const Ref<LocationManager> locations = LocationManager::Instance();

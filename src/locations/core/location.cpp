@@ -6,6 +6,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
 #include "data/save/save_section_checks.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
@@ -110,6 +111,11 @@ void Location::DescribeFields(FieldTable<Location>& fields) {
 }
 
 // ---- Unlocking and availability ----------------------------------------------------------------------------------
+
+std::string Location::GetDisplayName() const {
+    return LocalizationManager::IsTextName(name) ? LocalizationManager::GetTextByName(name)
+                                                 : LocalizationManager::GetTextForEnum(kind);
+}
 
 bool Location::IsAvailable() const {
     if (unlocked || selected || kind == LocationKind::OpenArea) {

@@ -75,6 +75,10 @@ public:
     std::vector<CargoSlot> cargoSlots;
 
     static void DescribeFields(FieldTable<Location>& fields);
+    /// What the player reads for the place: its own name, as the map and the tasks call it, or what kind of place it
+    /// is when it has no name of its own. The plots of every stage are of one kind, and only their names tell them
+    /// apart.
+    std::string GetDisplayName() const;
     /// A record with the defaults, as the save's reader makes them.
     static Location Create() { return {}; }
 

@@ -196,7 +196,7 @@ std::int32_t LocationPanel::GetContextKind() const {
 }
 
 std::string LocationPanel::GetContextCaption() const {
-    return location ? LocalizationManager::GetTextForEnum(location->kind) : std::string();
+    return location ? location->GetDisplayName() : std::string();
 }
 
 void LocationPanel::UpdateMachineEntry() {
