@@ -7,6 +7,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 #include "ground/containers/material_container_group.h"
 #include "ground/patches/deformable_ground.h"
 #include "ground/work/work_area_mesh.h"
@@ -1094,6 +1095,48 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingOrBringing
         }
     });
     EXPECT_GE(told, 6u) << "the cranes', the dozer's, the mixer's, the tipper's and the roller's trainings";
+}
+
+/// Every machine id that the node's tasks and steps name a machine by.
+void CollectMachineIds(const ContentNode& node, std::set<std::int32_t>& into) {
+    if (node.IsList()) {
+        for (const ContentNode& item : node.Items()) {
+            CollectMachineIds(item, into);
+        }
+    } else if (node.IsMap()) {
+        for (const ContentNode& entry : node.Entries()) {
+            if ((entry.Key() == "machineTypeId" || entry.Key() == "machineId") && entry.IsScalar()) {
+                into.insert(entry.As<std::int32_t>());
+            } else {
+                CollectMachineIds(entry, into);
+            }
+        }
+    }
+}
+
+// A machine's card at the dealer starts the training of the machine's id, the first there is, and the board offers it
+// to the company that has that machine: the tandem roller's and the steered low-bed's trainings gave the ids of the
+// kinds they are listed under, the rollers' and the trailers', so their cards had no training and the low-loader's
+// started the steered low-bed's or its own, whichever was loaded first.
+TEST_F(ContentMissionsTest, EveryTrainingIsTheOneOfTheMachineItTrainsOnAlone) {
+    std::map<std::int32_t, std::string> trainings;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<MissionData> definition = BakeDefinition("missions/" + name);
+        if (definition->missionKind != kTrainingKind) {
+            continue;
+        }
+        const std::int32_t machine = definition->machineType;
+        EXPECT_TRUE(machines.contains(machine)) << "no machine of the catalogue has the id " << machine;
+        const auto [other, first] = trainings.emplace(machine, name);
+        EXPECT_TRUE(first) << "the machine " << machine << " has the training " << other->second << " too";
+        std::set<std::int32_t> named;
+        CollectMachineIds(
+            ContentNode::ParseFile(engine::build_info::ContentDirectory() / "missions" / (name + ".prefab.yaml")),
+            named);
+        EXPECT_TRUE(named.contains(machine)) << "its tasks never name the machine " << machine;
+    }
+    EXPECT_GE(trainings.size(), 16u);
 }
 
 // A task that sends the player to pick a stage's place on the map counts that place alone: with no stage given, any

@@ -70,7 +70,9 @@ public:
     std::vector<std::int32_t> lentMachineTypes;
     /// The last availability check; not stored.
     std::optional<MissionAvailability> availability;
-    std::int32_t machineType = 0; // stored only for kind 0
+    /// Stored only for kind 0: the id of the machine whose training this is, by which the dealer's card of that machine
+    /// finds it and the board offers it to the machine's owner.
+    std::int32_t machineType = 0;
     std::string imagePath;
 
     std::string GetTitle() const;

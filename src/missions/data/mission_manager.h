@@ -86,6 +86,7 @@ public:
     /// machine moves.
     static bool TryStartMission(const std::string& missionName, std::optional<std::vector<std::int32_t>> stages,
                                 Action onShown);
+    /// The training of the machine of that id (`MissionData::machineType`), as its dealer card starts it.
     static bool StartMissionById(std::int32_t machineTypeId, Action onShown);
     static bool HasMissionId(std::int32_t machineTypeId);
     /// The loaded definition; a name that is not among them is read from its file each time.

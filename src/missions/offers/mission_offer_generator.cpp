@@ -46,7 +46,8 @@ bool IsKind(const MissionData& definition, OfferKind kind) {
     return definition.missionKind == static_cast<std::int32_t>(kind);
 }
 
-/// The machine types of the records in the world and at the depot; rented ones count for jobs too.
+/// The machine ids of the records in the world and at the depot; rented ones count for jobs too. A job for a machine
+/// names it by its id, as the dealer's card finds its training, not by the class that it is listed under.
 std::set<std::int32_t> OwnedMachineTypes() {
     std::set<std::int32_t> types;
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
@@ -54,7 +55,7 @@ std::set<std::int32_t> OwnedMachineTypes() {
         for (const auto* records : {&list.inWorld, &list.atDepot}) {
             for (const Ref<MachineRecord>& record : *records) {
                 if (record && record->state != MachineRecord::kNotOwned) {
-                    types.insert(record->machineType);
+                    types.insert(record->id);
                 }
             }
         }
@@ -62,12 +63,12 @@ std::set<std::int32_t> OwnedMachineTypes() {
     return types;
 }
 
-/// The machine record of a type, for the order of its jobs.
-JobSortKeys MachineKeys(std::int32_t machineType) {
+/// The record of the machine that a job is for, for the order of the jobs.
+JobSortKeys MachineKeys(std::int32_t machineId) {
     JobSortKeys keys;
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         for (const MachineRecord& record : fleet->records) {
-            if (record.machineType == machineType) {
+            if (record.id == machineId) {
                 keys = {record.GetRequiredStage(), record.GetRequiredLevel(), record.kindFlags, record.price};
                 break;
             }

@@ -10,7 +10,7 @@ namespace sitework {
 
 /// How a mission is offered.
 enum class OfferKind : std::int32_t {
-    /// A job for a machine type the player owns.
+    /// A job for a machine that the player owns: its training.
     MachineJob = 0,
     Regular = 1,
     /// Offered whenever it passes the filters, after the random offers.
@@ -42,7 +42,7 @@ struct OfferCandidate {
     /// Offered only once a completed mission unlocks it.
     bool unlockOnly = false;
     bool hidden = false;
-    /// 0: none.
+    /// The id of the machine that a job is for, offered only to its owner; 0: none.
     std::int32_t requiredMachineType = 0;
     /// Machine types that the mission needs and the fleet lacks.
     std::int32_t missingMachineTypes = 0;

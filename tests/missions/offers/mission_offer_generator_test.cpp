@@ -1,8 +1,11 @@
 #include "foundation/events/event_channel_registry.h"
+#include "machines/fleet/fleet_list.h"
+#include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/offers/mission_offer_generator.h"
+#include "missions/offers/offer_candidate.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,28 @@ TEST_F(MissionOfferGeneratorTest, AHiddenMissionIsNeverOffered) {
     generator->Generate();
     EXPECT_TRUE(Offered().empty());
     practice->extraFlag1 = false;
+    generator->Generate();
+    EXPECT_EQ(Offered(), (std::vector<std::string>{"practice_yard"}));
+}
+
+// A training belongs to one machine, named by its id, and the board and the dealer's card find it alike: the board went
+// by the class that a machine is listed under, so the tandem roller's training, filed among the rollers, went to a
+// company with the road roller and not to one with the tandem roller, whose card had no training to start.
+TEST_F(MissionOfferGeneratorTest, AMachinesTrainingIsOfferedToTheOwnerOfThatMachineAlone) {
+    Spawn("FleetManager: {records: [{id: 6, machineType: 6, modelName: Roller}, "
+          "{id: 16, machineType: 6, modelName: TandemRoller}]}");
+    RunFrames(2);
+    FleetManager& fleet = *FleetManager::Instance();
+    Profile().GetData().level = 1;
+    practice->missionKind = static_cast<std::int32_t>(OfferKind::MachineJob);
+    practice->machineType = 16;
+    EXPECT_TRUE(MissionManager::HasMissionId(16)) << "the tandem roller's card starts it";
+    EXPECT_FALSE(MissionManager::HasMissionId(6)) << "the road roller's card does not";
+
+    fleet.GetFleetList().AddToDepot(*fleet.GetMachineRecord(6));
+    generator->Generate();
+    EXPECT_TRUE(Offered().empty()) << "a company with the road roller alone";
+    fleet.GetFleetList().AddToDepot(*fleet.GetMachineRecord(16));
     generator->Generate();
     EXPECT_EQ(Offered(), (std::vector<std::string>{"practice_yard"}));
 }
