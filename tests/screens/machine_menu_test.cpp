@@ -199,6 +199,22 @@ TEST_F(MachineMenuTest, ALockedMachineIsDimmedUnderItsLock) {
     EXPECT_EQ(Dialog("Panel/Frame/Body"), "Needs level 1. ");
 }
 
+// The introduction's level 0 is below the level 1 that opens the starting fleet's machines for sale: the dealer showed
+// the company's own machines locked, dimmed and asking for that level.
+TEST_F(MachineMenuTest, AMachineTheCompanyHasIsNeverShownLocked) {
+    Open(kDealerWindowId);
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    for (const std::string_view model : {"Flatbed", "Excavator", "Loader"}) {
+        SCOPED_TRACE(model);
+        MachineTile& tile = Tile(*dealer, model);
+        EXPECT_FLOAT_EQ(tile.contentGroup->Alpha(), 1.0f);
+        EXPECT_FALSE(tile.lockObject->IsActiveSelf());
+        EXPECT_FALSE(tile.lockOverlay->IsActiveSelf());
+        EXPECT_FALSE(tile.lockInfoButton->IsEnabled());
+        EXPECT_TRUE(tile.tabToggle->IsInteractable());
+    }
+}
+
 // A locked card's lock says what opens the machine, of what the company still lacks; it once said only "Locked".
 TEST_F(MachineMenuTest, ALockedCardSaysTheStageOrTheLevelThatOpensIt) {
     struct Case {

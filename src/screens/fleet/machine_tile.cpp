@@ -412,7 +412,9 @@ void MachineTile::ShowDealerDetails() {
             buttonC->SetEnabled(false);
         }
     }
-    const bool unlocked = record.IsUnlocked();
+    // A machine that the company has is never shown locked, though the level that opens it for sale is still ahead,
+    // as in the introduction, whose level 0 is below that of the starting fleet.
+    const bool unlocked = record.IsUnlocked() || IsOwned(id);
     tabToggle->SetInteractable(unlocked);
     SetInteractable(unlocked);
     if (contentGroup) {
