@@ -1,3 +1,4 @@
+#include "data/localization/localization.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/raw_image.h"
 #include "engine_api/canvas/text.h"
@@ -191,6 +192,17 @@ TEST_F(LoadingScreenTest, HintsDrawFromTheInterfaceSequenceAndLeaveTheGameSequen
     EXPECT_FALSE(hints[0].front().empty());
     EXPECT_EQ(hints[0], hints[1]);
     EXPECT_GT(std::set(hints[0].begin(), hints[0].end()).size(), 1u) << "still a choice of hints";
+}
+
+// No gauge shows a machine's fuel and nothing drains a tank as the machine works: a hint told the player to keep an eye
+// on the fuel gauge, lest the machine run dry.
+TEST_F(LoadingScreenTest, NoHintSpeaksOfAFuelGauge) {
+    const Ref<RandomTextList> list =
+        Resources::LoadPrefab(LoadingScreen::kHintListPrefab)->GetComponent<RandomTextList>();
+    ASSERT_TRUE(list);
+    for (const TextId id : list->textIds) {
+        EXPECT_THAT(Localization::GetText(id), testing::Not(testing::HasSubstr("fuel"))) << static_cast<int>(id);
+    }
 }
 
 TEST_F(LoadingScreenTest, StreamingThatNeverSettlesTimesOutAndStillFinishes) {
