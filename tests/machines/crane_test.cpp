@@ -562,6 +562,30 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
     EXPECT_EQ(cargo->PieceCount(), 1u);
 }
 
+/// The hook's turn control twists the load on its rope: a beam that still rests where it lies takes the twist up in
+/// its friction and stays as it is, and once it hangs clear it turns, and goes on turning a little after the control
+/// is let go.
+TEST_F(CraneTest, AHookedBeamTurnsOnTheTurnControlOnceItHangsClear) {
+    const Vector3 under = SwingHookOut();
+    const std::string id =
+        cargo->CreateInstance("SteelBeam", {}, {}, {}, {under.x, 0, under.z}, Quaternion::Identity(), 0.0f);
+    CargoComponent& beam = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+    RunSeconds(0.5);
+    LowerUntilOffered(beam);
+    HookPiece(beam);
+    const auto turnedBy = [&](double seconds) {
+        const Vector3 before = beam.GetTransform().Forward();
+        Axis(CraneHook::kLoadTurnAxis, 1, seconds);
+        RunSeconds(1);
+        return Vector3::Angle(before, beam.GetTransform().Forward());
+    };
+    EXPECT_LT(turnedBy(2), 1.0f) << "resting on the ground";
+    Axis("Extend", 1, 3);
+    RunSeconds(2);
+    ASSERT_GT(beam.GetTransform().Position().y, 1.0f);
+    EXPECT_GT(turnedBy(2), 15.0f) << "hanging clear";
+}
+
 TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndTheBoomHolds) {
     CraneHook& hook = Hook();
     Axis("Boom", 1, 2.5);

@@ -100,6 +100,37 @@ TEST_F(ExcavatorTest, TheHouseSlewsThroughAHalfTurnAndOnBothWays) {
     EXPECT_LT(DriftOver(house, 5), 0.001f);
 }
 
+/// The arm follows the game's clock, not the frames: a key held for the same time moves the boom and the house as far
+/// at four frames a second as at thirty, the key's own ease in and out included.
+TEST_F(ExcavatorTest, AKeyHeldMovesTheArmAsFarWhateverTheFrameRate) {
+    JointedMachinePart& boom = Part(kBoom);
+    JointedMachinePart& house = Part(kHouse);
+    const auto run = [this](double frame, double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i) {
+            GetEngine().RunFrame(frame);
+        }
+    };
+    std::vector<std::pair<float, float>> moved;
+    for (const double frame : {1.0 / 30, 0.1, 0.25}) {
+        Hold(KeyCode::DownArrow, 8);
+        const float boomBefore = boom.GetPosition();
+        const float houseBefore = house.GetCurrentAngle();
+        Key(KeyCode::UpArrow, true);
+        Key(KeyCode::D, true);
+        run(frame, 1.5);
+        Key(KeyCode::UpArrow, false);
+        Key(KeyCode::D, false);
+        run(frame, 2);
+        moved.emplace_back(boom.GetPosition() - boomBefore, house.GetCurrentAngle() - houseBefore);
+    }
+    ASSERT_GT(moved[0].first, 0.3f);
+    ASSERT_GT(moved[0].second, 20.0f);
+    for (std::size_t i = 1; i < moved.size(); ++i) {
+        EXPECT_NEAR(moved[i].first, moved[0].first, 0.03f * moved[0].first) << "case " << i;
+        EXPECT_NEAR(moved[i].second, moved[0].second, 0.03f * moved[0].second) << "case " << i;
+    }
+}
+
 /// The arm's solid boxes: swung into a dozer parked beside the excavator, it stops at the dozer's body; without the
 /// dozer the same swing goes on past a quarter turn (above).
 TEST_F(ExcavatorTest, TheArmSwungIntoAParkedDozerStopsAtIt) {

@@ -4,6 +4,7 @@
 #include "cargo/receivers/cargo_holder.h"
 #include "engine/resources/resource_store.h"
 #include "engine/system/build_info.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/resources/content_node.h"
@@ -94,6 +95,8 @@ struct MachineAbilities {
     float roadMaterial = std::numeric_limits<float>::infinity();
     /// The machine ids for which its deck has a bay.
     std::set<std::int32_t> bays;
+    /// The box that placement and the footprint use.
+    Vector3 boundsSize;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -167,6 +170,9 @@ protected:
             }
             // The jobs name a machine by its catalogue id, and the ids of two machines of one kind differ.
             MachineAbilities& abilities = machines[machine->prefabRecord.id];
+            if (const Ref<BoxCollider> bounds = machine->boundsCollider) {
+                abilities.boundsSize = bounds->Size();
+            }
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
             abilities.hooks = !prefab->GetComponentsInChildren<CraneHook>(true).empty();
@@ -248,8 +254,71 @@ protected:
     /// as the player reads it.
     std::vector<std::pair<std::string, std::string>> TaskTitles(bool (*which)(const MissionObjective& task));
 
+    /// Seen from above, as the least and most x, z and y of a box's corners: the props, the pieces and the machines
+    /// stand upright.
+    struct Footprint {
+        float minX, maxX, minZ, maxZ, minY, maxY;
+    };
+    static Footprint FootprintOf(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                                 const Vector3& center, const Vector3& size) {
+        Footprint box{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float y : {-0.5f, 0.5f}) {
+                for (const float z : {-0.5f, 0.5f}) {
+                    const Vector3 local = center + Vector3(size.x * x, size.y * y, size.z * z);
+                    const Vector3 corner =
+                        position + rotation * Vector3(local.x * scale.x, local.y * scale.y, local.z * scale.z);
+                    box = {std::min(box.minX, corner.x), std::max(box.maxX, corner.x), std::min(box.minZ, corner.z),
+                           std::max(box.maxZ, corner.z), std::min(box.minY, corner.y), std::max(box.maxY, corner.y)};
+                }
+            }
+        }
+        return box;
+    }
+
+    /// The solid props that the town's cell (x, z) lends colliders to, as its baked content holds them.
+    const std::vector<ColliderProxyRecord>& PropsOf(int x, int z) {
+        auto [cell, added] = townProps.try_emplace({x, z});
+        if (added) {
+            const std::shared_ptr<WorldTileAsset> tile =
+                Resources::Load<WorldTileAsset>(fmt::format("world/cells/content_{}_{}", x, z));
+            if (tile && tile->HasColliderRecords()) {
+                cell->second = *tile->GetColliderRecords();
+            }
+        }
+        return cell->second;
+    }
+
+    /// Where the first of the town's solid props stands that the footprint reaches into by more than a touch, as
+    /// seen from above; none when it is clear of them all.
+    std::optional<Vector3> PropIn(const Footprint& footprint) {
+        // A few centimetres into a prop only nudge what appears there.
+        constexpr float kTouch = 0.05f;
+        const auto cellOf = [](float metres) {
+            return static_cast<int>(std::floor(metres / ColliderProxyRecord::kCellSize));
+        };
+        const auto overlap = [](float min, float max, float otherMin, float otherMax) {
+            return std::min(max, otherMax) - std::max(min, otherMin) > kTouch;
+        };
+        for (int x = cellOf(footprint.minX); x <= cellOf(footprint.maxX); ++x) {
+            for (int z = cellOf(footprint.minZ); z <= cellOf(footprint.maxZ); ++z) {
+                for (const ColliderProxyRecord& prop : PropsOf(x, z)) {
+                    const Footprint solid =
+                        FootprintOf(prop.position, prop.rotation, prop.scale, prop.center, prop.size);
+                    if (overlap(footprint.minX, footprint.maxX, solid.minX, solid.maxX) &&
+                        overlap(footprint.minZ, footprint.maxZ, solid.minZ, solid.maxZ) &&
+                        overlap(footprint.minY, footprint.maxY, solid.minY, solid.maxY)) {
+                        return prop.position + prop.center;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     std::map<std::int32_t, MachineAbilities> machines;
     std::set<std::string> cargoNames;
+    std::map<std::pair<int, int>, std::vector<ColliderProxyRecord>> townProps;
 };
 
 void CollectObjectives(const Ref<MissionObjective>& objective, std::vector<Ref<MissionObjective>>& into) {
@@ -755,41 +824,7 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
             }
         }
     }
-    // Seen from above, as the least and most x and z of a box's corners: the props and the pieces stand upright.
-    struct Footprint {
-        float minX, maxX, minZ, maxZ, minY, maxY;
-    };
-    const auto footprintOf = [](const Vector3& position, const Quaternion& rotation, const Vector3& scale,
-                                const Vector3& center, const Vector3& size) {
-        Footprint box{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
-        for (const float x : {-0.5f, 0.5f}) {
-            for (const float y : {-0.5f, 0.5f}) {
-                for (const float z : {-0.5f, 0.5f}) {
-                    const Vector3 local = center + Vector3(size.x * x, size.y * y, size.z * z);
-                    const Vector3 corner =
-                        position + rotation * Vector3(local.x * scale.x, local.y * scale.y, local.z * scale.z);
-                    box = {std::min(box.minX, corner.x), std::max(box.maxX, corner.x), std::min(box.minZ, corner.z),
-                           std::max(box.maxZ, corner.z), std::min(box.minY, corner.y), std::max(box.maxY, corner.y)};
-                }
-            }
-        }
-        return box;
-    };
-    std::map<std::pair<int, int>, std::vector<ColliderProxyRecord>> cells;
-    const auto propsOf = [&](int x, int z) -> const std::vector<ColliderProxyRecord>& {
-        auto [cell, added] = cells.try_emplace({x, z});
-        if (added) {
-            const std::shared_ptr<WorldTileAsset> tile =
-                Resources::Load<WorldTileAsset>(fmt::format("world/cells/content_{}_{}", x, z));
-            if (tile && tile->HasColliderRecords()) {
-                cell->second = *tile->GetColliderRecords();
-            }
-        }
-        return cell->second;
-    };
-    ASSERT_FALSE(propsOf(1, -2).empty()) << "the supplier's cell has its silos' legs";
-    // A few centimetres into a prop only nudge a piece as it appears.
-    constexpr float kTouch = 0.05f;
+    ASSERT_FALSE(PropsOf(1, -2).empty()) << "the supplier's cell has its silos' legs";
     int pieces = 0;
     for (const std::string& name : MissionNames()) {
         SCOPED_TRACE(name);
@@ -810,26 +845,11 @@ TEST_F(ContentMissionsTest, TheCargoThatAJobSetsOutStandsClearOfTheTownsSolidPro
                         entry < spawn->rotations.size() ? spawn->rotations[entry] : Quaternion::Identity();
                     // A piece's origin is its underside.
                     const Footprint piece =
-                        footprintOf(at, turn, Vector3::One(), Vector3(0, size->second.y / 2, 0), size->second);
+                        FootprintOf(at, turn, Vector3::One(), Vector3(0, size->second.y / 2, 0), size->second);
                     ++pieces;
-                    const auto cellOf = [](float metres) {
-                        return static_cast<int>(std::floor(metres / ColliderProxyRecord::kCellSize));
-                    };
-                    for (int x = cellOf(piece.minX); x <= cellOf(piece.maxX); ++x) {
-                        for (int z = cellOf(piece.minZ); z <= cellOf(piece.maxZ); ++z) {
-                            for (const ColliderProxyRecord& prop : propsOf(x, z)) {
-                                const Footprint solid =
-                                    footprintOf(prop.position, prop.rotation, prop.scale, prop.center, prop.size);
-                                const auto overlap = [](float min, float max, float otherMin, float otherMax) {
-                                    return std::min(max, otherMax) - std::max(min, otherMin) > kTouch;
-                                };
-                                EXPECT_FALSE(overlap(piece.minX, piece.maxX, solid.minX, solid.maxX) &&
-                                             overlap(piece.minZ, piece.maxZ, solid.minZ, solid.maxZ) &&
-                                             overlap(piece.minY, piece.maxY, solid.minY, solid.maxY))
-                                    << path << " " << entry << " at " << at.x << ", " << at.z << " stands in a prop at "
-                                    << prop.position.x + prop.center.x << ", " << prop.position.z + prop.center.z;
-                            }
-                        }
+                    if (const std::optional<Vector3> prop = PropIn(piece)) {
+                        ADD_FAILURE() << path << " " << entry << " at " << at.x << ", " << at.z
+                                      << " stands in a prop at " << prop->x << ", " << prop->z;
                     }
                 }
             }
@@ -1197,6 +1217,37 @@ TEST_F(ContentMissionsTest, EveryTaskToMoveAPartNamesItsKey) {
 
 // The machines that a task sets out as it starts stand apart: a place's free-spot search, made for each in the same
 // frame, does not yet see the one set there before it, so two sent to one place would stand inside each other.
+// A machine that a job sets out at a pose of its own stands on open ground. The props' colliders come only as the
+// machine in the player's hands nears them: the crane truck set down under the supplier's silos took their legs
+// into its bed as it was handed over, sank 0.35 m into the ground on them and rolled away when put to work.
+TEST_F(ContentMissionsTest, TheMachinesThatATaskSetsOutStandClearOfTheTownsSolidProps) {
+    std::size_t checked = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
+            for (const Ref<MissionAction>& step : task->startSteps) {
+                const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get());
+                if (!provide || provide->placementMode != ProvideMachineStep::kAtPose || !provide->worldCoordinates) {
+                    continue;
+                }
+                const auto machine = machines.find(provide->machineId);
+                ASSERT_NE(machine, machines.end()) << "machine " << provide->machineId;
+                const Vector3 size = machine->second.boundsSize;
+                ASSERT_GT(size.x, 0.0f) << "machine " << provide->machineId << " has no bounds";
+                // The bounds' middle comes down on the pose, and the machine stands on the ground below it.
+                const Footprint footprint =
+                    FootprintOf(provide->position, provide->rotation, Vector3::One(), {0, size.y / 2, 0}, size);
+                ++checked;
+                if (const std::optional<Vector3> prop = PropIn(footprint)) {
+                    ADD_FAILURE() << task->GetGameObject().Name() << ": machine " << provide->machineId << " at "
+                                  << provide->position.x << ", " << provide->position.z << " stands in a prop at "
+                                  << prop->x << ", " << prop->z;
+                }
+            }
+        }
+    });
+    EXPECT_GE(checked, 10u);
+}
+
 TEST_F(ContentMissionsTest, TheMachinesThatATaskSetsOutStandAtPlacesOfTheirOwn) {
     // Metres between two machines' poses, centre to centre: the width of a truck and a little room beside it.
     constexpr float kApart = 3.0f;
