@@ -82,6 +82,12 @@ std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, const std::typ
         throw;
     }
     assetsBeingRead.pop_back();
+    if (assetsBeingRead.empty()) {
+        // Only now: an asset still being read may be reading from one of them.
+        for (const std::string& relativePath : std::exchange(documentsRead, {})) {
+            documents.erase(relativePath);
+        }
+    }
     if (asset) {
         if (asset->Name().empty()) {
             asset->SetName(LastPart(path));
@@ -105,6 +111,9 @@ std::shared_ptr<Asset> ResourceStore::Read(const AssetLoader& loader, const std:
         const ContentNode* node = FindDocument(relativePath);
         if (loader.isCollection) {
             node = node->Find(LastPart(path));
+        } else {
+            // Its one asset is kept in place of it, and a later read, once that is forgotten, parses the file again.
+            documentsRead.push_back(relativePath);
         }
         return node ? loader.readYaml(*node) : nullptr;
     } catch (const ContentError&) {

@@ -51,7 +51,10 @@ private:
     std::shared_ptr<Asset> Read(const AssetLoader& loader, const std::string& path);
 
     std::vector<std::filesystem::path> roots;
+    /// Prefabs and scenes, which are built again from them, and collections, which hold many assets.
     Documents documents;
+    /// Files of one asset each, read since the outermost load began: forgotten when it ends.
+    std::vector<std::string> documentsRead;
     std::map<AssetKey, std::shared_ptr<Asset>> assets;
     std::vector<AssetKey> assetsBeingRead;
     std::map<std::string, Ref<GameObject>, std::less<>> prefabs;

@@ -25,6 +25,12 @@ struct Tariff : Asset {
 };
 SITEWORK_DATA_ASSET(Tariff, ".tariff.yaml");
 
+struct Plan : Asset {
+    std::shared_ptr<Tariff> tariff;
+    static void DescribeFields(FieldTable<Plan>& fields) { fields.Add("tariff", &Plan::tariff); }
+};
+SITEWORK_DATA_ASSET(Plan, ".plan.yaml");
+
 struct Fitting : ContentVariant {};
 
 struct Bracket : Fitting {
@@ -205,6 +211,27 @@ TEST_F(ContentLoadingTest, ARequestEndsEvenWithoutAResultAndAnAssetStaysWhileItI
     day = {};
     Resources::UnloadUnusedAssets();
     EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(ContentLoadingTest, AFileOfOneAssetIsParsedAgainOnlyOnceItsAssetIsForgotten) {
+    // The plan's tariff is read while the plan's own file is being read.
+    WriteContent("day.tariff.yaml", "price: 7");
+    WriteContent("weekday.plan.yaml", "tariff: day");
+    auto plan = Resources::Load<Plan>("weekday");
+    ASSERT_TRUE(plan && plan->tariff);
+    EXPECT_EQ(plan->tariff->price, 7);
+
+    WriteContent("day.tariff.yaml", "price: 9");
+    WriteContent("weekday.plan.yaml", "tariff: night");
+    WriteContent("night.tariff.yaml", "price: 3");
+    EXPECT_EQ(Resources::Load<Tariff>("day")->price, 7) << "the asset is kept while it is held";
+    plan = {};
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Resources::Load<Tariff>("day")->price, 9) << "its file was not kept parsed, and is read afresh";
+    auto again = Resources::LoadAsync<Plan>("weekday");
+    RunFrames(1);
+    ASSERT_TRUE(again.IsDone() && again.Result() && again.Result()->tariff);
+    EXPECT_EQ(again.Result()->tariff->price, 3);
 }
 
 TEST_F(ContentLoadingTest, TheContentCheckNamesEachBrokenFile) {
