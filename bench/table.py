@@ -69,6 +69,9 @@ def plain(name):
 def judge(result, results):
     """What the row misses of its target, or None when it keeps it."""
     label = result.get("label", "")
+    # A row that stopped with an error has no figures to judge, whatever its label says.
+    if result.get("error_occurred"):
+        return "stopped with an error"
     if result.get("aggregate_name") or "target:" not in label:
         return None if result.get("aggregate_name") else "no target"
     misses = []

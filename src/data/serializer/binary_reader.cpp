@@ -16,30 +16,37 @@
 
 namespace sitework {
 
-// The members of a braced list are evaluated from left to right, so these read in the stored order.
+// Each value's numbers are copied at once; the members of a braced list are evaluated from left to right, so the
+// values of one that holds two read in the stored order.
 
 Vector2 BinaryReader::ReadVector2() {
-    return {ReadSingle(), ReadSingle()};
+    const auto [x, y] = ReadNumbers<float, 2>();
+    return {x, y};
 }
 
 Vector3 BinaryReader::ReadVector3() {
-    return {ReadSingle(), ReadSingle(), ReadSingle()};
+    const auto [x, y, z] = ReadNumbers<float, 3>();
+    return {x, y, z};
 }
 
 Vector4 BinaryReader::ReadVector4() {
-    return {ReadSingle(), ReadSingle(), ReadSingle(), ReadSingle()};
+    const auto [x, y, z, w] = ReadNumbers<float, 4>();
+    return {x, y, z, w};
 }
 
 Quaternion BinaryReader::ReadQuaternion() {
-    return {ReadSingle(), ReadSingle(), ReadSingle(), ReadSingle()};
+    const auto [x, y, z, w] = ReadNumbers<float, 4>();
+    return {x, y, z, w};
 }
 
 Color BinaryReader::ReadColor() {
-    return {ReadSingle(), ReadSingle(), ReadSingle(), ReadSingle()};
+    const auto [r, g, b, a] = ReadNumbers<float, 4>();
+    return {r, g, b, a};
 }
 
 Color32 BinaryReader::ReadColor32() {
-    return {ReadByte(), ReadByte(), ReadByte(), ReadByte()};
+    const auto [r, g, b, a] = ReadNumbers<std::uint8_t, 4>();
+    return {r, g, b, a};
 }
 
 Bounds BinaryReader::ReadBounds() {
@@ -47,29 +54,34 @@ Bounds BinaryReader::ReadBounds() {
 }
 
 Plane BinaryReader::ReadPlane() {
-    return {ReadVector3(), ReadSingle()};
+    const auto [x, y, z, distance] = ReadNumbers<float, 4>();
+    return {Vector3{x, y, z}, distance};
 }
 
 Rect BinaryReader::ReadRect() {
-    return {ReadSingle(), ReadSingle(), ReadSingle(), ReadSingle()};
+    const auto [x, y, width, height] = ReadNumbers<float, 4>();
+    return {x, y, width, height};
 }
 
 IntPoint3 BinaryReader::ReadIntPoint3() {
-    return {ReadInt32(), ReadInt32(), ReadInt32()};
+    const auto [x, y, z] = ReadNumbers<std::int32_t, 3>();
+    return {x, y, z};
 }
 
 Matrix4x4 BinaryReader::ReadMatrix4x4() {
+    const auto numbers = ReadNumbers<float, 16>();
     Matrix4x4 matrix;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            matrix(row, column) = ReadSingle();
+            matrix(row, column) = numbers[static_cast<std::size_t>(row * 4 + column)];
         }
     }
     return matrix;
 }
 
 Resolution BinaryReader::ReadResolution() {
-    return {ReadInt32(), ReadInt32(), ReadInt32()};
+    const auto [width, height, refreshRate] = ReadNumbers<std::int32_t, 3>();
+    return {width, height, refreshRate};
 }
 
 void BinaryReader::FailAtEnd(std::size_t needed) const {

@@ -4,6 +4,7 @@
 #include "data/serializer/binary_writer.h"
 #include "data/serializer/format_version.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,22 @@ private:
         return value;
     }
 
+    /// `Count` numbers that lie one after another, copied at once when they are all there and read one by one when
+    /// they are not, so that a value cut short fails at the same byte, with the same message, as ever.
+    template <class Number, std::size_t Count>
+    std::array<Number, Count> ReadNumbers() {
+        std::array<Number, Count> numbers;
+        if (Remaining() >= sizeof numbers) [[likely]] {
+            std::memcpy(numbers.data(), bytes.data() + position, sizeof numbers);
+            position += sizeof numbers;
+        } else {
+            for (Number& number : numbers) {
+                number = ReadRaw<Number>();
+            }
+        }
+        return numbers;
+    }
+
     template <class T>
     T ReadList();
 
@@ -136,18 +153,18 @@ T BinaryReader::ReadObject() {
 
 template <class T>
 T BinaryReader::ReadList() {
-    T list;
     using Element = typename T::value_type;
     if constexpr (std::is_same_v<T, std::vector<Element>> && std::is_arithmetic_v<Element> &&
                   !std::is_same_v<Element, bool>) {
         // Numbers lie in the data as they lie in memory, so a list of them is one copy.
-        const std::size_t count = ReadLength(sizeof(Element));
-        list.resize(count);
-        if (count > 0) {
-            std::memcpy(list.data(), ReadBytes(count * sizeof(Element)).data(), count * sizeof(Element));
+        const ByteSpan run = ReadBytes(ReadLength(sizeof(Element)) * sizeof(Element));
+        T list(run.size() / sizeof(Element));
+        if (!run.empty()) {
+            std::memcpy(list.data(), run.data(), run.size());
         }
         return list;
     }
+    T list;
     const std::size_t count = ReadLength();
     if constexpr (requires { list.reserve(count); }) {
         list.reserve(count); // bounded by the bytes that are left

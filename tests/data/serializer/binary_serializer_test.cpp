@@ -3,11 +3,14 @@
 #include "engine_api/math/color.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/plane.h"
+#include "engine_api/math/quaternion.h"
 #include "foundation/math/int_point3.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -30,11 +33,42 @@ TEST(BinarySerializer, StoresExactBytesAndRefusesEveryCut) {
     ExpectStoredAs(std::string(), {0, 0, 0, 0});
     ExpectStoredAs(std::string("abc"), {3, 0, 0, 0, 'a', 'b', 'c'});
     ExpectStoredAs(Color32(1, 2, 3, 4), {1, 2, 3, 4});
+    ExpectStoredAs(Vector3{1, -2, 0}, {0, 0, 128, 63, 0, 0, 0, 192, 0, 0, 0, 0});
+    ExpectStoredAs(Quaternion{0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 63});
     ExpectStoredAs(IntPoint3{1, -1, 256}, {1, 0, 0, 0, 255, 255, 255, 255, 0, 1, 0, 0});
     ExpectStoredAs(Bounds({}, {2, 4, 6}),
                    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 128, 64, 0, 0, 192, 64});
     ExpectStoredAs(std::vector<std::int16_t>{1, 2}, {2, 0, 0, 0, 1, 0, 2, 0});
     ExpectStoredAs(std::map<std::uint8_t, bool>{{5, true}, {6, false}}, {2, 0, 0, 0, 5, 1, 6, 0});
+}
+
+template <class T>
+std::string CutMessage(const T& value, std::size_t length) {
+    const Bytes bytes = BinarySerializer::ToBytes(value);
+    try {
+        BinarySerializer::Deserialize<T>(ByteSpan(bytes).first(length));
+    } catch (const FormatError& failure) {
+        return failure.what();
+    }
+    return "read";
+}
+
+TEST(BinarySerializer, ACutValueFailsAtTheNumberThatItCuts) {
+    Matrix4x4 matrix;
+    const struct {
+        std::string message;
+        std::string expected;
+    } cases[] = {
+        {CutMessage(Vector3{1, 2, 3}, 5), "The data ends at byte 5, but 4 bytes are needed from byte 4"},
+        {CutMessage(Bounds({}, {2, 4, 6}), 23), "The data ends at byte 23, but 4 bytes are needed from byte 20"},
+        {CutMessage(matrix, 62), "The data ends at byte 62, but 4 bytes are needed from byte 60"},
+        {CutMessage(Color32(1, 2, 3, 4), 3), "The data ends at byte 3, but 1 bytes are needed from byte 3"},
+        {CutMessage(std::vector<std::uint16_t>{1, 2}, 6),
+         "The data ends at byte 6, but 4 bytes are needed from byte 4"},
+    };
+    for (const auto& [message, expected] : cases) {
+        EXPECT_EQ(message, expected);
+    }
 }
 
 TEST(BinarySerializer, ReadsBoundsFromTheirSizeAndNormalisesPlanes) {
