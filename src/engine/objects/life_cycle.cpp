@@ -238,21 +238,42 @@ void LifeCycle::SendTransformChanged(Transform& transform, const Transform& sour
     // By index, since a receiver may add a watcher or objects.
     const GameObject& object = *transform.gameObject;
     const auto& watchers = Get().watchers;
-    for (std::size_t i = 0; object.storeIndex < watchers.size() && i < watchers[object.storeIndex].size(); ++i) {
-        Send(*watchers[object.storeIndex][i], &Component::OnTransformChanged, source);
+    if (object.storeIndex >= watchers.size()) {
+        return;
+    }
+    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
+    // objects that hold no other watcher are not looked at.
+    if (const PhysicsSystem* physics = PhysicsSystem::TryGet();
+        physics && physics->IsWritingPoses() && watchers[object.storeIndex].passSolverWrites) {
+        return;
+    }
+    for (std::size_t i = 0; object.storeIndex < watchers.size() && i < watchers[object.storeIndex].list.size(); ++i) {
+        Send(*watchers[object.storeIndex].list[i].component, &Component::OnTransformChanged, source);
     }
 }
 
-void LifeCycle::WatchTransform(Component& component) {
+void LifeCycle::NoteSolverWrites(Watchers& watchers) {
+    watchers.passSolverWrites =
+        !watchers.list.empty() && std::ranges::all_of(watchers.list, [](const Watcher& watcher) {
+            return watcher.solverWrites == SolverWrites::PassedBy;
+        });
+}
+
+void LifeCycle::WatchTransform(Component& component, SolverWrites solverWrites) {
     GameObject& object = *component.gameObject;
     if (!std::exchange(component.watchesTransform, true) && object.storeIndex < Get().watchers.size()) {
-        std::vector<Component*>& watchers = Get().watchers[object.storeIndex];
-        watchers.clear();
+        Watchers& watchers = Get().watchers[object.storeIndex];
+        const std::vector<Watcher> before = std::exchange(watchers.list, {});
         ForEachComponent(object, [&](Component& each) {
-            if (each.watchesTransform) {
-                watchers.push_back(&each);
+            if (!each.watchesTransform) {
+                return;
             }
+            // The others keep what they watch for.
+            const auto known = std::ranges::find(before, &each, &Watcher::component);
+            const bool fresh = &each == &component || known == before.end();
+            watchers.list.push_back({&each, fresh ? solverWrites : known->solverWrites});
         });
+        NoteSolverWrites(watchers);
     }
     Transform& transform = *object.transform;
     transform.isWatched = true;
@@ -543,7 +564,9 @@ void LifeCycle::SendEnd(Component& component) {
         std::erase_if(sleepers, [&](const Sleeper& sleeper) { return sleeper.component == &component; });
     }
     if (std::exchange(component.watchesTransform, false) && component.gameObject->storeIndex < watchers.size()) {
-        std::erase(watchers[component.gameObject->storeIndex], &component);
+        Watchers& own = watchers[component.gameObject->storeIndex];
+        std::erase_if(own.list, [&](const Watcher& watcher) { return watcher.component == &component; });
+        NoteSolverWrites(own);
     }
     component.StopHostedWork();
 }
