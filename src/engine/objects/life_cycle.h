@@ -127,14 +127,12 @@ private:
         Component* component;
         SolverWrites solverWrites;
     };
-    struct Watchers {
-        std::vector<Watcher> list;
-        /// Every one of them passes the physics' own writes by: those are told to nobody.
-        bool passSolverWrites = false;
-    };
     /// Each object's watchers, by its place among `objects`. A buried object has no place.
-    std::vector<Watchers> watchers;
-    static void NoteSolverWrites(Watchers& watchers);
+    std::vector<std::vector<Watcher>> watchers;
+    /// By the same places, whether every one of an object's watchers passes the physics' own writes by: those are
+    /// told to nobody. Small enough to stay at hand while the poses are written.
+    std::vector<bool> passSolverWrites;
+    void NoteSolverWrites(std::size_t place);
     static constexpr std::size_t kBuried = std::numeric_limits<std::size_t>::max();
     std::vector<Ref<Component>> unstarted;
     /// One tick's components in the order of their listing, each entry numbered by it. Those withdrawn while they
