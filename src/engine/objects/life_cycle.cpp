@@ -76,6 +76,7 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
     GameObject& object = *objects.emplace_back(new GameObject(std::move(name)));
     object.storeIndex = objects.size() - 1;
     watchers.emplace_back();
+    passSolverWrites.push_back(false);
     object.transform = transform.get();
     object.components.reserve(4);
     Attach(object, std::move(transform), transformType);
@@ -237,22 +238,42 @@ void LifeCycle::SendLayerChanged(GameObject& object) {
 void LifeCycle::SendTransformChanged(Transform& transform, const Transform& source) {
     // By index, since a receiver may add a watcher or objects.
     const GameObject& object = *transform.gameObject;
-    const auto& watchers = Get().watchers;
+    const LifeCycle& life = Get();
+    const auto& watchers = life.watchers;
+    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
+    // objects that hold no other watcher are not looked at.
+    if (const PhysicsSystem* physics = PhysicsSystem::TryGet(); physics && physics->IsWritingPoses() &&
+                                                                object.storeIndex < watchers.size() &&
+                                                                life.passSolverWrites[object.storeIndex]) {
+        return;
+    }
     for (std::size_t i = 0; object.storeIndex < watchers.size() && i < watchers[object.storeIndex].size(); ++i) {
-        Send(*watchers[object.storeIndex][i], &Component::OnTransformChanged, source);
+        Send(*watchers[object.storeIndex][i].component, &Component::OnTransformChanged, source);
     }
 }
 
-void LifeCycle::WatchTransform(Component& component) {
+void LifeCycle::NoteSolverWrites(std::size_t place) {
+    const std::vector<Watcher>& list = watchers[place];
+    passSolverWrites[place] = !list.empty() && std::ranges::all_of(list, [](const Watcher& watcher) {
+        return watcher.solverWrites == SolverWrites::PassedBy;
+    });
+}
+
+void LifeCycle::WatchTransform(Component& component, SolverWrites solverWrites) {
     GameObject& object = *component.gameObject;
     if (!std::exchange(component.watchesTransform, true) && object.storeIndex < Get().watchers.size()) {
-        std::vector<Component*>& watchers = Get().watchers[object.storeIndex];
-        watchers.clear();
+        std::vector<Watcher>& watchers = Get().watchers[object.storeIndex];
+        const std::vector<Watcher> before = std::exchange(watchers, {});
         ForEachComponent(object, [&](Component& each) {
-            if (each.watchesTransform) {
-                watchers.push_back(&each);
+            if (!each.watchesTransform) {
+                return;
             }
+            // The others keep what they watch for.
+            const auto known = std::ranges::find(before, &each, &Watcher::component);
+            const bool fresh = &each == &component || known == before.end();
+            watchers.push_back({&each, fresh ? solverWrites : known->solverWrites});
         });
+        Get().NoteSolverWrites(object.storeIndex);
     }
     Transform& transform = *object.transform;
     transform.isWatched = true;
@@ -543,7 +564,9 @@ void LifeCycle::SendEnd(Component& component) {
         std::erase_if(sleepers, [&](const Sleeper& sleeper) { return sleeper.component == &component; });
     }
     if (std::exchange(component.watchesTransform, false) && component.gameObject->storeIndex < watchers.size()) {
-        std::erase(watchers[component.gameObject->storeIndex], &component);
+        const std::size_t place = component.gameObject->storeIndex;
+        std::erase_if(watchers[place], [&](const Watcher& watcher) { return watcher.component == &component; });
+        NoteSolverWrites(place);
     }
     component.StopHostedWork();
 }
@@ -586,9 +609,11 @@ void LifeCycle::Bury(GameObject& object) {
     objects.back()->storeIndex = index;
     std::swap(objects[index], objects.back());
     std::swap(watchers[index], watchers.back());
+    passSolverWrites[index] = passSolverWrites.back();
     graveyard.push_back(std::move(objects.back()));
     objects.pop_back();
     watchers.pop_back();
+    passSolverWrites.pop_back();
     object.storeIndex = kBuried;
 }
 

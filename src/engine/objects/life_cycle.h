@@ -59,7 +59,11 @@ public:
     static void SendChildrenChanged(Transform* parent);
     static void SendLayerChanged(GameObject& object);
     static void SendTransformChanged(Transform& transform, const Transform& source);
-    static void WatchTransform(Component& component);
+    /// What a watcher of its object's transform hears of the physics writing back the poses of its step.
+    enum class SolverWrites : std::uint8_t { Heard, PassedBy };
+    /// The component is told of every write of the pose of its object or of one above; one that passes the
+    /// physics' own writes by is not told of those, and an object whose watchers all do so is told of them at no cost.
+    static void WatchTransform(Component& component, SolverWrites solverWrites = SolverWrites::Heard);
 
     // The frame
     void RunStarts();
@@ -117,9 +121,18 @@ private:
     Scene persistent;
     Scene dormant{.isDormant = true};
     std::vector<std::unique_ptr<GameObject>> objects;
-    /// The components that watch each object's transform, by the object's place among `objects`, in the order of its
-    /// components: a change of its pose tells them without looking at the others. A buried object has no place.
-    std::vector<std::vector<Component*>> watchers;
+    /// The components that watch an object's transform, in the order of its components: a change of its pose tells
+    /// them without looking at the others.
+    struct Watcher {
+        Component* component;
+        SolverWrites solverWrites;
+    };
+    /// Each object's watchers, by its place among `objects`. A buried object has no place.
+    std::vector<std::vector<Watcher>> watchers;
+    /// By the same places, whether every one of an object's watchers passes the physics' own writes by: those are
+    /// told to nobody. Small enough to stay at hand while the poses are written.
+    std::vector<bool> passSolverWrites;
+    void NoteSolverWrites(std::size_t place);
     static constexpr std::size_t kBuried = std::numeric_limits<std::size_t>::max();
     std::vector<Ref<Component>> unstarted;
     /// One tick's components in the order of their listing, each entry numbered by it. Those withdrawn while they

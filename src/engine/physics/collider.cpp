@@ -1,6 +1,7 @@
 // A shape that collides, or that reports what enters it.
 #include "engine_api/physics/collider.h"
 
+#include "engine/objects/life_cycle.h"
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider_node.h"
@@ -80,7 +81,8 @@ Bounds Collider::GetBounds() const {
 }
 
 void Collider::OnEnable() {
-    WatchTransform();
+    // Told of the poses that the physics writes back, it would do nothing.
+    engine::LifeCycle::WatchTransform(*this, engine::LifeCycle::SolverWrites::PassedBy);
     node->SetActive(true);
 }
 

@@ -1,6 +1,7 @@
 // Lets the physics move an object, with the colliders at and below it as one shape.
 #include "engine_api/physics/rigidbody.h"
 
+#include "engine/objects/life_cycle.h"
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_system.h"
@@ -257,7 +258,8 @@ void Rigidbody::ForgetContactImpulses() {
 }
 
 void Rigidbody::OnEnable() {
-    WatchTransform();
+    // Told of the poses that the physics writes back, it would do nothing.
+    engine::LifeCycle::WatchTransform(*this, engine::LifeCycle::SolverWrites::PassedBy);
     node->SetActive(true);
 }
 

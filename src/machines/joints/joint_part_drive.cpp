@@ -442,7 +442,11 @@ void JointPartDrive::HandleStay(const Collision& collision) {
     // the chain like anything else; the parts it stops say so once their input has pushed into it for a moment. A
     // part that it stops in its own motion, as a boom let down onto the load, holds softly on it; one that the parts
     // it hangs on carry into it, as a boom slewed into the cab, keeps its stiff hold, so that they stop there.
-    if (collision.collider && collision.collider->GetComponentInParent<Machine>().Get() == &owner.GetMachine()) {
+    // Only a collider on the machine's object or below it can be of the machine (unless a nearer one holds it): what
+    // lies elsewhere, as the ground, is passed by without a search of the components above it.
+    const Machine& machine = owner.GetMachine();
+    if (collision.collider && collision.collider->GetTransform().IsChildOf(machine.GetTransform()) &&
+        collision.collider->GetComponentInParent<Machine>().Get() == &machine) {
         for (JointedMachinePart* part = &owner; part; part = part->parentPart.Get()) {
             part->drive.againstOwnBody = true;
         }

@@ -257,6 +257,44 @@ TEST_F(Bodies, ABodyBelowAnotherIsWrittenAfterItWhicheverCameFirst) {
     EXPECT_NEAR(pebble.GetTransform().Position().z, -1, 1e-3f);
 }
 
+/// Counts the writes of its transform's pose, or of one above it, that reach it.
+class PoseCounter final : public Behaviour {
+public:
+    int told = 0;
+
+private:
+    void Awake() override { WatchTransform(); }
+    void OnTransformChanged(const Transform& /*source*/) override { ++told; }
+};
+
+TEST_F(Bodies, APoseThatTheStepWritesReachesEveryWatcherButTheBodysOwn) {
+    Physics::SetGravity({});
+    // A counter beside the body and its collider, and one on a part below it beside that part's collider; another
+    // body's object holds none.
+    GameObject& cart = Crate("Cart", {0, 0, 0});
+    Rigidbody& body = cart.AddComponent<Rigidbody>();
+    PoseCounter& onBody = cart.AddComponent<PoseCounter>();
+    PoseCounter& onPart = Crate("Part", {0, 1, 0}, cart.GetTransform()).AddComponent<PoseCounter>();
+    Rigidbody& other = Crate("Other", {5, 0, 0}).AddComponent<Rigidbody>();
+    body.SetVelocity({1, 0, 0});
+    other.SetVelocity({0, 0, 1});
+    RunSeconds(0.5);
+    EXPECT_GE(onBody.told, 25);
+    EXPECT_EQ(onPart.told, onBody.told);
+    EXPECT_NEAR(other.GetTransform().Position().z, 0.5f, 1e-3f);
+
+    // The counter gone, the body's own watchers still take a write of the game's as a teleport.
+    Destroy(onBody);
+    Destroy(onPart);
+    RunSeconds(0.1);
+    cart.GetTransform().SetPosition({0, 0, 3});
+    other.GetTransform().SetPosition({5, 0, 3});
+    RunSeconds(0.02);
+    EXPECT_NEAR(body.Position().z, 3, 1e-3f);
+    EXPECT_LT(body.Position().x, 0.1f);
+    EXPECT_NEAR(other.Position().z, 3.02f, 1e-3f);
+}
+
 TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
     Physics::SetGravity({});
     GameObject& crate = Crate("Crate", {0, 0, 0});
