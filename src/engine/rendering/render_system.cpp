@@ -237,10 +237,8 @@ void RenderSystem::Render() {
     if (const bool onDevice = DrawsOnDevice(); onDevice || Engine::Current().Settings().countUndrawnFrames) {
         DrawFrame(onDevice);
     } else {
-        // Nothing is drawn and nothing counted: the cameras' lists are not built. A picture asked for later in the
-        // frame draws the whole frame itself. The particles are still laid out for the main camera, as in a drawn
-        // frame, so that a picture taken without a window shows them as a window would.
-        RefreshParticles();
+        // Nothing is drawn and nothing counted: the cameras' lists are not built, nor the particles' quads. A picture
+        // asked for later draws the whole frame itself, and lays the particles out for it.
         debugLines->MarkShown();
     }
     queues.MarkShown();
@@ -280,6 +278,10 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
         targets->Prepare(screen, scene, samples);
         if (!waitingCubes.empty()) {
+            if (!DrawsOnDevice()) {
+                // Without a window no frame lays the particles out: the faces see them as the last frame left them.
+                RefreshParticles();
+            }
             DrawWaitingCubes();
         }
         // The scene starts black, cleared by the first camera that draws into it.

@@ -872,5 +872,45 @@ TEST_F(PictureTest, CubeFacesAreSeenTheWayACubeMapLooksThemUp) {
     EXPECT_GT(face.GetPixel32(32, 32).b, 200);
 }
 
+/// The screen of `PictureTest` in a game run without a window: its frames are neither drawn nor counted, and only a
+/// picture asked for draws one.
+class UndrawnPictureTest : public PictureTest {
+protected:
+    UndrawnPictureTest() {
+        settings.countUndrawnFrames = false;
+        RestartEngine();
+        camera = &GameObject::Create("Camera").AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(Color::Black());
+    }
+};
+
+TEST_F(UndrawnPictureTest, FramesLayOutNoParticlesButAPictureShowsThemOnTheScreenAndInTheCubeFacesItDraws) {
+    GameObject& dust = Spawn(R"(
+name: Dust
+position: [0, -0.5, 5]
+rotation: [-90, 0, 0]
+ParticleSystem:
+  main: {startLifetime: 3, startSpeed: 0.3, startSize: 1.5, startColor: "#FFFFFF"}
+  emission: {rateOverTime: 40}
+ParticleRenderer: {}
+)");
+    // A camera that draws only when asked for a face, as the reflections' does, where the screen's stands.
+    Camera& mirror = GameObject::Create("Mirror").AddComponent<Camera>();
+    mirror.SetClearFlags(CameraClearFlags::SolidColor);
+    mirror.SetBackgroundColor(Color::Black());
+    mirror.SetEnabled(false);
+    RunFrames(15);
+    EXPECT_EQ(dust.GetComponent<ParticleRenderer>()->GetMesh().VertexCount(), 0)
+        << "frames that nothing draws lay out no quads";
+
+    const auto cube = std::make_shared<RenderTexture>(kSize, kSize, TextureDimension::Cube);
+    mirror.RenderToCubemap(cube, 1 << 4);
+    EXPECT_GT(engine::CaptureScreen()->GetPixel32(32, 32).r, 60) << "the dust shows";
+    Texture2D ahead(kSize, kSize);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 4}, ahead);
+    EXPECT_GT(ahead.GetPixel32(32, 32).r, 60) << "and the face that waited for the picture sees it too";
+}
+
 } // namespace
 } // namespace sitework
