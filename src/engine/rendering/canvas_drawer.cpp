@@ -85,11 +85,11 @@ void CanvasDrawer::Release(Kept& entry) {
     entry.vertexArray = entry.vertexBuffer = entry.indexBuffer = 0;
 }
 
-void CanvasDrawer::EndFrame() {
+void CanvasDrawer::EndFrame(const FrameFence& fence) {
     lastAlphaPage.reset();
-    vertices.EndFrame();
-    indices.EndFrame();
-    instances.EndFrame();
+    vertices.EndFrame(fence);
+    indices.EndFrame(fence);
+    instances.EndFrame(fence);
     std::erase_if(kept, [this](Kept& entry) {
         const bool gone = !entry.drawn || entry.list.expired();
         if (gone) {

@@ -29,8 +29,9 @@ public:
     /// `placement` takes the list's space to that of `frame.viewProjection`.
     void Draw(const std::shared_ptr<const CanvasDrawList>& list, const Matrix4x4& placement, const FrameUniforms& frame,
               DrawSubmitter& submitter);
-    /// The frame's writes to the device are all sent. What was kept on the device and not drawn in it is let go.
-    void EndFrame();
+    /// The frame's writes to the device are all sent, before `fence`. What was kept on the device and not drawn in it
+    /// is let go.
+    void EndFrame(const FrameFence& fence);
 
     /// How many lists are kept on the device.
     std::size_t KeptLists() const { return kept.size(); }

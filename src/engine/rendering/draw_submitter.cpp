@@ -206,13 +206,13 @@ void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies) {
     instanceBase = instances.Write(copies);
 }
 
-void DrawSubmitter::EndFrame() {
+void DrawSubmitter::EndFrame(const FrameFence& fence) {
     // The next frame may write over this frame's values once the device has read them.
     frameHolds = false;
-    frameValues.EndFrame();
-    instances.EndFrame();
-    immediates.EndFrame();
-    meshStreams.EndFrame();
+    frameValues.EndFrame(fence);
+    instances.EndFrame(fence);
+    immediates.EndFrame(fence);
+    meshStreams.EndFrame(fence);
 }
 
 void DrawSubmitter::SetShadowMap(unsigned texture, bool soft) {

@@ -68,8 +68,8 @@ public:
     /// Draws one copy at once, in the middle of a camera's drawing, without disturbing the instances of its batches.
     void DrawImmediately(const DrawItem& item);
 
-    /// The frame's writes to the device are all sent.
-    void EndFrame();
+    /// The frame's writes to the device are all sent, before `fence`.
+    void EndFrame(const FrameFence& fence);
 
 private:
     std::uint32_t KeywordBits(const Shader& shader, const Material& material, const MaterialPropertyBlock* properties,

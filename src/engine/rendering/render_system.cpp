@@ -14,6 +14,7 @@
 #include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
+#include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/scene_registry.h"
 #include "engine/rendering/shader_source.h"
 #include "engine/rendering/shadow_map.h"
@@ -151,6 +152,7 @@ RenderSystem::~RenderSystem() {
     shadowMap.reset();
     targets.reset();
     submitter.reset();
+    frameFence.reset();
     GpuDevice::Forget();
 }
 
@@ -161,6 +163,7 @@ void RenderSystem::PrepareDevice() {
         targets = std::make_unique<FrameTargets>();
         shadowMap = std::make_unique<ShadowMap>();
         canvasDrawer = std::make_unique<CanvasDrawer>();
+        frameFence = std::make_unique<FrameFence>();
     }
 }
 
@@ -322,8 +325,9 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         }
         DrawOverlays();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        submitter->EndFrame();
-        canvasDrawer->EndFrame();
+        frameFence->Renew();
+        submitter->EndFrame(*frameFence);
+        canvasDrawer->EndFrame(*frameFence);
         frameDrawn = true;
 #ifndef NDEBUG
         // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.

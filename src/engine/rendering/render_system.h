@@ -33,6 +33,7 @@ namespace sitework::engine {
 class CanvasDrawer;
 class DebugLineRibbons;
 class DrawSubmitter;
+class FrameFence;
 class FrameTargets;
 class ShadowMap;
 struct Frustum;
@@ -136,6 +137,8 @@ private:
     /// Resolves the scene into the picture that the effects read, and draws them over the whole screen.
     void DrawPostEffects(Material& effects);
 
+    /// Follows each drawn frame's commands, for the streams of the submitter and the canvas drawer, which it outlives.
+    std::unique_ptr<FrameFence> frameFence;
     std::unique_ptr<DrawSubmitter> submitter;
     std::unique_ptr<FrameTargets> targets;
     std::unique_ptr<ShadowMap> shadowMap;

@@ -33,6 +33,7 @@ protected:
 // Frames of writes of several sizes, through the buffer's ends and its growth: every write of a frame still holds
 // what it was given when the frame ends, and each starts at its alignment.
 TEST_F(StreamBufferTest, AFramesWritesNeverOverwriteOneAnotherThroughStartingOverAndGrowing) {
+    engine::FrameFence fence;
     engine::StreamBuffer stream(GL_ARRAY_BUFFER, 16);
     std::uint32_t next = 1;
     bool startedOver = false;
@@ -63,7 +64,8 @@ TEST_F(StreamBufferTest, AFramesWritesNeverOverwriteOneAnotherThroughStartingOve
         for (const Written& entry : written) {
             EXPECT_EQ(Read(stream, entry.offset, entry.values.size()), entry.values) << "frame " << frame;
         }
-        stream.EndFrame();
+        fence.Renew();
+        stream.EndFrame(fence);
     }
     EXPECT_TRUE(startedOver) << "the writes reached the end of the buffer and went on from its beginning";
     EXPECT_GT(stream.Capacity(), 64u * 1024u) << "and it grew for the larger frames";

@@ -55,8 +55,14 @@ void GpuDevice::Forget() {
 }
 
 int GpuDevice::MaxSamples() {
-    int samples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    // Asked once a context: a query may wait for the driver to catch up with every call before it.
+    static int askedOf = 0;
+    static int samples = 0;
+    if (askedOf != Current()) {
+        askedOf = Current();
+        samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    }
     return samples;
 }
 

@@ -54,9 +54,9 @@ GpuMesh::~GpuMesh() {
 MeshStreams::MeshStreams()
     : vertices(GL_ARRAY_BUFFER, sizeof(Vector4)), indices(GL_ELEMENT_ARRAY_BUFFER, sizeof(int)) {}
 
-void MeshStreams::EndFrame() {
-    vertices.EndFrame();
-    indices.EndFrame();
+void MeshStreams::EndFrame(const FrameFence& fence) {
+    vertices.EndFrame(fence);
+    indices.EndFrame(fence);
     ++frame;
 }
 

@@ -20,7 +20,7 @@ struct MeshStreams {
     MeshStreams();
 
     /// The frame's writes are all sent.
-    void EndFrame();
+    void EndFrame(const FrameFence& fence);
 
     StreamBuffer vertices;
     StreamBuffer indices;

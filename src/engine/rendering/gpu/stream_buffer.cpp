@@ -25,15 +25,31 @@ std::size_t RoundUp(std::size_t value, std::size_t multiple) {
 
 } // namespace
 
+FrameFence::~FrameFence() {
+    if (sync) {
+        glDeleteSync(static_cast<GLsync>(sync));
+    }
+}
+
+void FrameFence::Renew() {
+    if (sync) {
+        glDeleteSync(static_cast<GLsync>(sync));
+    }
+    sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void FrameFence::Wait() const {
+    if (sync) {
+        glClientWaitSync(static_cast<GLsync>(sync), GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNanoseconds);
+    }
+}
+
 StreamBuffer::StreamBuffer(unsigned target, std::size_t alignment)
     : target(target), alignment(std::max<std::size_t>(alignment, 4)) {
     glGenBuffers(1, &buffer);
 }
 
 StreamBuffer::~StreamBuffer() {
-    if (lastFrameDone) {
-        glDeleteSync(static_cast<GLsync>(lastFrameDone));
-    }
     glDeleteBuffers(1, &buffer);
 }
 
@@ -60,8 +76,7 @@ std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
         if (!wrapped && bytes.size() <= frameStart) {
             // The beginning was last written by earlier frames, all of them sent before the last frame's fence.
             if (lastFrameDone) {
-                glClientWaitSync(static_cast<GLsync>(lastFrameDone), GL_SYNC_FLUSH_COMMANDS_BIT,
-                                 kLongestWaitNanoseconds);
+                lastFrameDone->Wait();
             }
             wrapped = true;
             start = 0;
@@ -83,14 +98,11 @@ std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
     return start;
 }
 
-void StreamBuffer::EndFrame() {
+void StreamBuffer::EndFrame(const FrameFence& fence) {
     if (head == frameStart && !wrapped) {
         return; // nothing written: the last fence still stands for every write
     }
-    if (lastFrameDone) {
-        glDeleteSync(static_cast<GLsync>(lastFrameDone));
-    }
-    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    lastFrameDone = &fence;
     frameStart = head;
     wrapped = false;
 }

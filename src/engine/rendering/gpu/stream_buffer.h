@@ -9,6 +9,24 @@
 
 namespace sitework::engine {
 
+/// The device's fence after the latest frame's commands, one for all the streams: one fence a frame, where a fence of
+/// each stream's own would have the driver flush for each.
+class FrameFence {
+public:
+    FrameFence() = default;
+    ~FrameFence();
+    FrameFence(const FrameFence&) = delete;
+    FrameFence& operator=(const FrameFence&) = delete;
+
+    /// Follows the commands sent until now, in place of the frame before.
+    void Renew();
+    /// Waits until the device has carried out every command before the fence, or it gave up on the device.
+    void Wait() const;
+
+private:
+    void* sync = nullptr;
+};
+
 class StreamBuffer {
 public:
     /// For `target` (`GL_ARRAY_BUFFER`, `GL_ELEMENT_ARRAY_BUFFER` or `GL_UNIFORM_BUFFER`); each write starts at a
@@ -24,8 +42,9 @@ public:
     std::size_t Write(std::span<const T> values) {
         return Write(std::as_bytes(values));
     }
-    /// The frame's writes are all sent: from now on they count as the device's until it has drawn them.
-    void EndFrame();
+    /// The frame's writes are all sent, and `fence`, which outlives the buffer, follows them: from now on they count as
+    /// the device's until it has passed the fence.
+    void EndFrame(const FrameFence& fence);
 
     unsigned Name() const { return buffer; }
     /// Counts the times the buffer grew into new storage, which leaves nothing of what it held.
@@ -40,10 +59,10 @@ private:
     unsigned buffer = 0;
     unsigned generation = 0;
     std::size_t capacity = 0;
-    std::size_t head = 0;          ///< where the next write may start
-    std::size_t frameStart = 0;    ///< where this frame's writes began
-    bool wrapped = false;          ///< this frame's writes went on from the buffer's beginning
-    void* lastFrameDone = nullptr; ///< the device's fence at the end of the last frame
+    std::size_t head = 0;                      ///< where the next write may start
+    std::size_t frameStart = 0;                ///< where this frame's writes began
+    bool wrapped = false;                      ///< this frame's writes went on from the buffer's beginning
+    const FrameFence* lastFrameDone = nullptr; ///< the fence after the latest frame, which follows every write here
 };
 
 } // namespace sitework::engine
