@@ -1,4 +1,5 @@
 #include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/canvas.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -128,6 +129,28 @@ TEST_F(MinimapTest, TheMapGoesWithTheMachinesBodyAndNotWithWhereItWasPutDown) {
     RunFrames();
     EXPECT_NEAR(map->targetMarker->pin->LocalPosition().y, 0.056f, 1e-3f) << "2 m ahead: 140 x 4 / 10000";
     EXPECT_EQ(map->mapContent->AnchoredPosition(), Vector2(0, -48));
+}
+
+TEST_F(MinimapTest, AMapThatStandsStillKeepsItsCanvasUntilTheCameraOrTheMachineMoves) {
+    PutMachineAt({0, 0, 0});
+    map->SetEnabled(true);
+    map->SetTarget(Ref<Location>(Place("Near")));
+    RunFrames(2);
+    const Canvas& drawn = *map->GetGameObject().GetTransform().Find("Map")->GetGameObject().GetComponent<Canvas>();
+    const unsigned revision = drawn.PictureRevision();
+    RunFrames(3);
+    EXPECT_EQ(drawn.PictureRevision(), revision);
+
+    camera->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    RunFrames();
+    EXPECT_NE(drawn.PictureRevision(), revision);
+    const Ref<MinimapMarker> near = map->GetMarkers()[0].second;
+    EXPECT_NEAR(near->pivot->LocalRotation().EulerAngles().z, 90.0f, 1e-2f) << "the place ahead lies to the left";
+    const unsigned turned = drawn.PictureRevision();
+    fleet->GetCurrentMachine()->GetTransform().SetPosition({0, 0, 10});
+    RunFrames();
+    EXPECT_NE(drawn.PictureRevision(), turned);
+    EXPECT_NEAR(near->pin->LocalPosition().y, Minimap::PinDistance(40 * 40, 100), 1e-3f);
 }
 
 TEST_F(MinimapTest, ALocationTargetIsForcedAvailableUntilAMachineReachesIt) {

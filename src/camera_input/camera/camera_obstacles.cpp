@@ -9,16 +9,40 @@ namespace sitework {
 
 namespace {
 
-std::unordered_map<IntPoint, std::vector<CameraObstacle>>& Cells() {
-    static std::unordered_map<IntPoint, std::vector<CameraObstacle>> cells;
-    return cells;
-}
+/// The box that an obstacle fills, from the ground at its base to its top and as wide as its widest part.
+struct Box {
+    Vector3 low;
+    Vector3 high;
 
-/// Whether the obstacle can meet the line's box at all.
-bool NearLine(const CameraObstacle& obstacle, const Vector3& low, const Vector3& high) {
-    const float reach = obstacle.Reach();
-    return obstacle.base.x + reach >= low.x && obstacle.base.x - reach <= high.x && obstacle.base.z + reach >= low.z &&
-           obstacle.base.z - reach <= high.z && obstacle.base.y + obstacle.Top() >= low.y && obstacle.base.y <= high.y;
+    explicit Box(const CameraObstacle& obstacle) {
+        const float reach = obstacle.Reach();
+        low = {obstacle.base.x - reach, obstacle.base.y, obstacle.base.z - reach};
+        high = {obstacle.base.x + reach, obstacle.base.y + obstacle.Top(), obstacle.base.z + reach};
+    }
+
+    void Encapsulate(const Box& other) {
+        low = Vector3::Min(low, other.low);
+        high = Vector3::Max(high, other.high);
+    }
+
+    /// Whether it meets the box of a line at all.
+    bool Meets(const Vector3& lineLow, const Vector3& lineHigh) const {
+        return high.x >= lineLow.x && low.x <= lineHigh.x && high.z >= lineLow.z && low.z <= lineHigh.z &&
+               high.y >= lineLow.y && low.y <= lineHigh.y;
+    }
+};
+
+/// A cell's obstacles, each beside its box, and the box of them all: a line tests only the cells it comes near, and
+/// in those only the obstacles it comes near.
+struct Cell {
+    std::vector<CameraObstacle> obstacles;
+    std::vector<Box> boxes;
+    Box bounds;
+};
+
+std::unordered_map<IntPoint, Cell>& Cells() {
+    static std::unordered_map<IntPoint, Cell> cells;
+    return cells;
 }
 
 } // namespace
@@ -56,9 +80,14 @@ float CameraObstacle::Top() const {
 void CameraObstacles::SetCell(IntPoint cell, std::vector<CameraObstacle> obstacles) {
     if (obstacles.empty()) {
         Cells().erase(cell);
-    } else {
-        Cells()[cell] = std::move(obstacles);
+        return;
     }
+    std::vector<Box> boxes(obstacles.begin(), obstacles.end());
+    Box bounds = boxes.front();
+    for (const Box& box : boxes) {
+        bounds.Encapsulate(box);
+    }
+    Cells().insert_or_assign(cell, Cell{std::move(obstacles), std::move(boxes), bounds});
 }
 
 void CameraObstacles::Clear() {
@@ -67,8 +96,8 @@ void CameraObstacles::Clear() {
 
 std::size_t CameraObstacles::Count() {
     std::size_t count = 0;
-    for (const auto& [cell, obstacles] : Cells()) {
-        count += obstacles.size();
+    for (const auto& [at, cell] : Cells()) {
+        count += cell.obstacles.size();
     }
     return count;
 }
@@ -83,9 +112,13 @@ std::optional<float> CameraObstacles::FirstEntry(const Vector3& from, const Vect
     const Vector3 high = Vector3::Max(from, to);
     const int steps = static_cast<int>(std::ceil(length / kStep));
     std::optional<float> first;
-    for (const auto& [cell, obstacles] : Cells()) {
-        for (const CameraObstacle& obstacle : obstacles) {
-            if (!NearLine(obstacle, low, high) || obstacle.Contains(from)) {
+    for (const auto& [at, cell] : Cells()) {
+        if (!cell.bounds.Meets(low, high)) {
+            continue;
+        }
+        for (std::size_t index = 0; index < cell.obstacles.size(); ++index) {
+            const CameraObstacle& obstacle = cell.obstacles[index];
+            if (!cell.boxes[index].Meets(low, high) || obstacle.Contains(from)) {
                 continue;
             }
             for (int i = 1; i <= steps; ++i) {

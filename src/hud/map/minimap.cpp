@@ -52,6 +52,20 @@ Quaternion TurnZ(float degrees) {
     return Quaternion::Euler(0.0f, 0.0f, degrees);
 }
 
+// The map's parts are written only where they would change: on most frames the camera and the machine stand as they
+// stood, and an unchanged map keeps the canvas that it was drawn into.
+void Turn(Transform& transform, const Quaternion& rotation) {
+    if (!transform.LocalRotation().Equals(rotation.Normalized())) {
+        transform.SetLocalRotation(rotation);
+    }
+}
+
+void Place(Transform& transform, const Vector3& position) {
+    if (!transform.LocalPosition().Equals(position)) {
+        transform.SetLocalPosition(position);
+    }
+}
+
 } // namespace
 
 void Minimap::DescribeFields(FieldTable<Minimap>& fields) {
@@ -395,12 +409,12 @@ void Minimap::RefreshMissionMarker() {
 void Minimap::PlaceMarker(MinimapMarker& marker) {
     const Vector3 from = cameraTransform->Position();
     const float bearing = Bearing(cameraForward, cameraRight, from, marker.worldPosition);
-    marker.pivot->SetLocalRotation(TurnZ(bearing));
+    Turn(*marker.pivot, TurnZ(bearing));
     const float squared = GroundSquaredDistance(machinePosition, marker.worldPosition);
     const bool inside = squared < mapRadius * mapRadius;
     // Inside the circle the pin stands upright on the screen; on the rim it leans with the pivot.
-    marker.pin->SetLocalRotation(inside ? TurnZ(-bearing) : Quaternion::Identity());
-    marker.pin->SetLocalPosition({0.0f, PinDistance(squared, mapRadius), 0.0f});
+    Turn(*marker.pin, inside ? TurnZ(-bearing) : Quaternion::Identity());
+    Place(*marker.pin, {0.0f, PinDistance(squared, mapRadius), 0.0f});
 }
 
 void Minimap::OnManagedUpdate() {
@@ -423,12 +437,12 @@ void Minimap::OnManagedUpdate() {
     cameraRight = {right.x, 0.0f, right.z};
     const float north = Bearing(cameraForward, cameraRight, cameraTransform->Position(), northPoint);
     if (compassNeedle) {
-        compassNeedle->SetLocalRotation(TurnZ(north));
+        Turn(*compassNeedle, TurnZ(north));
         if (headingImage) {
-            headingImage->SetLocalRotation(compassNeedle->LocalRotation());
+            Turn(*headingImage, compassNeedle->LocalRotation());
         }
     } else if (headingImage) {
-        headingImage->SetLocalRotation(TurnZ(north));
+        Turn(*headingImage, TurnZ(north));
     }
     mapOffset = {-machinePosition.x, -machinePosition.z};
     if (mapContent) {

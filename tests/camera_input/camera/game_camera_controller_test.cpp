@@ -307,6 +307,10 @@ TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn)
     // The nearest of two, and a cell's list replaced.
     CameraObstacles::SetCell({1, 0}, {{.base = {-5, 10, 0}, .parts = {{0, 9, 1, 1}}}});
     EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}).value_or(0), 4, 0.01f);
+    // A cell that reaches far beyond the line still has its obstacle beside the line tested.
+    CameraObstacles::SetCell(
+        {1, 0}, {{.base = {40, 10, 40}, .parts = {{0, 30, 6, 6}}}, {.base = {-5, 10, 0}, .parts = {{0, 9, 1, 1}}}});
+    EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}).value_or(0), 4, 0.01f);
     CameraObstacles::SetCell({1, 0}, {});
     EXPECT_EQ(CameraObstacles::Count(), 1u);
     CameraObstacles::Clear();
