@@ -814,8 +814,8 @@ TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
     EXPECT_EQ(picture->GetPixel32(16, 32), Color32(0, 0, 0, 255)) << "and only inside a camera's drawing";
 }
 
-TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {
-    Spawn(R"(
+/// Dust rising before the camera, thick enough to whiten the middle of the screen.
+constexpr const char* kDust = R"(
 name: Dust
 position: [0, -0.5, 5]
 rotation: [-90, 0, 0]
@@ -823,7 +823,10 @@ ParticleSystem:
   main: {startLifetime: 3, startSpeed: 0.3, startSize: 1.5, startColor: "#FFFFFF"}
   emission: {rateOverTime: 40}
 ParticleRenderer: {}
-)");
+)";
+
+TEST_F(PictureTest, ParticlesAndDebugLinesShowWhileTheirSwitchesAreOn) {
+    Spawn(kDust);
     camera->SetBackgroundColor(Color::Black());
     RunFrames(15);
     const int withParticles = engine::LastFrameStats().drawCalls;
@@ -886,15 +889,7 @@ protected:
 };
 
 TEST_F(UndrawnPictureTest, FramesLayOutNoParticlesButAPictureShowsThemOnTheScreenAndInTheCubeFacesItDraws) {
-    GameObject& dust = Spawn(R"(
-name: Dust
-position: [0, -0.5, 5]
-rotation: [-90, 0, 0]
-ParticleSystem:
-  main: {startLifetime: 3, startSpeed: 0.3, startSize: 1.5, startColor: "#FFFFFF"}
-  emission: {rateOverTime: 40}
-ParticleRenderer: {}
-)");
+    GameObject& dust = Spawn(kDust);
     // A camera that draws only when asked for a face, as the reflections' does, where the screen's stands.
     Camera& mirror = GameObject::Create("Mirror").AddComponent<Camera>();
     mirror.SetClearFlags(CameraClearFlags::SolidColor);
