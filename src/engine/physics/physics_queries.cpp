@@ -231,6 +231,19 @@ std::vector<RaycastHit> CastRayThroughAll(const Ray& ray, float maxDistance, con
     return hits;
 }
 
+/// Offers `callback` what the ray from `from` to `to` passes that `sight` may see.
+void OfferRay(const btVector3& from, const btVector3& to, const Sight& sight,
+              btCollisionWorld::RayResultCallback& callback, engine::ShapeTest test) {
+    btCollisionWorld& world = SolverWorld();
+    // A ray of layers that no body's collider lies on can meet only colliders of their own: it searches their
+    // layers' trees and walks past none of the bodies.
+    if (const engine::LayerTrees& layers = PhysicsSystem::Get().World().Layers(); layers.HoldAll(sight.filter.layers)) {
+        layers.RayTest(sight.filter.layers, from, to, callback, test);
+    } else {
+        engine::WalkRay(world, from, to, callback, test);
+    }
+}
+
 std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, const Sight& sight,
                                          engine::ShapeTest test = engine::ShapeTest::Solver) {
     const float length = Reach(maxDistance);
@@ -238,18 +251,33 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
     const btVector3 to = ToBullet(ray.GetPoint(length));
     RayHits hits(sight, false, from, to);
     if (length > 0) {
-        btCollisionWorld& world = SolverWorld();
-        // A ray of layers that no body's collider lies on can meet only colliders of their own: it searches their
-        // layers' trees and walks past none of the bodies.
-        if (const engine::LayerTrees& layers = PhysicsSystem::Get().World().Layers();
-            layers.HoldAll(sight.filter.layers)) {
-            layers.RayTest(sight.filter.layers, from, to, hits, test);
-        } else {
-            engine::WalkRay(world, from, to, hits, test);
-        }
+        OfferRay(from, to, sight, hits, test);
     }
     return hits.nearest.Best(length);
 }
+
+/// Whether a ray meets anything: the first hit that `RayHits` would keep ends the search. Until then it is offered
+/// the same objects and hits as `RayHits`, which keeps looking only for nearer hits, so the answer is the same.
+struct AnyRayHit final : btCollisionWorld::RayResultCallback {
+    const Sight& sight;
+
+    explicit AnyRayHit(const Sight& sight) : sight(sight) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool /*normalInWorldSpace*/) override {
+        const ColliderNode* collider = ColliderHit(*result.m_collisionObject, result.m_localShapeInfo);
+        if (!collider || !sight.Sees(*collider) || result.m_hitFraction < kStartedInside) {
+            return m_closestHitFraction;
+        }
+        // Nothing nearer than the start is wanted: the walk offers no more objects, and no more parts of this one.
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = 0;
+        return m_closestHitFraction;
+    }
+};
 
 /// The colliders that a shape overlaps where it stands.
 struct Overlaps final : btCollisionWorld::ContactResultCallback {
@@ -649,6 +677,17 @@ LayerMask Physics::LayersCollidingWith(int layer) {
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
     return CastClosestRay(ray, maxDistance, {filter});
+}
+
+bool Physics::RaycastAny(const Ray& ray, float maxDistance, QueryFilter filter) {
+    const float length = Reach(maxDistance);
+    if (!(length > 0)) {
+        return false;
+    }
+    const Sight sight{filter};
+    AnyRayHit hit(sight);
+    OfferRay(ToBullet(ray.origin), ToBullet(ray.GetPoint(length)), sight, hit, engine::ShapeTest::Solver);
+    return hit.hasHit();
 }
 
 std::optional<RaycastHit> Physics::Linecast(const Vector3& from, const Vector3& to, QueryFilter filter) {

@@ -50,6 +50,8 @@ public:
     static LayerMask LayersCollidingWith(int layer);
 
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kUnlimited, QueryFilter filter = {});
+    /// Whether `Raycast` with the same arguments would find a hit, found without looking for the nearest.
+    static bool RaycastAny(const Ray& ray, float maxDistance = kUnlimited, QueryFilter filter = {});
     static std::optional<RaycastHit> Linecast(const Vector3& from, const Vector3& to, QueryFilter filter = {});
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kUnlimited, QueryFilter filter = {});
     /// Gives the part of `buffer` that it filled.

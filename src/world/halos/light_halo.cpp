@@ -163,11 +163,11 @@ void LightHalo::UpdateOcclusion() {
     const float length = toCamera.Magnitude();
     occlusion.occluded = true;
     const QueryFilter filter = QueryFilter::Solid(occlusionLayers);
-    if (Physics::Raycast(Ray(position, toCamera), length, filter)) {
+    if (Physics::RaycastAny(Ray(position, toCamera), length, filter)) {
         return;
     }
     if (raycastBothWays) {
-        occlusion.occluded = Physics::Raycast(Ray(renderer->cameraPosition, -toCamera), length, filter).has_value();
+        occlusion.occluded = Physics::RaycastAny(Ray(renderer->cameraPosition, -toCamera), length, filter);
     } else {
         occlusion.occluded = false;
     }

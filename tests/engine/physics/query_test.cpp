@@ -84,6 +84,64 @@ TEST_F(Queries, RaysSeeTheLayersAndTriggersThatTheyAreTold) {
     EXPECT_EQ(allocations.Count(), 0u);
 }
 
+TEST_F(Queries, AnyHitAnswersAsTheNearestHitDoes) {
+    // Boxes of several layers, a trigger, a body of two boxes, a ball and a floor of one triangle seen from above, with
+    // rays from all about that start outside, inside and on the back of what they meet.
+    Box("Near", {0, 0, 2});
+    Box("Hidden", {2, 0, 4}, kIgnoreRaycastLayer);
+    Box("Sensor", {-2, 1, 6}, 3, true);
+    Box("Zone", {1, -1, -2}, kIgnoreRaycastLayer, true);
+    GameObject& truck = GameObject::Create("Truck");
+    truck.GetTransform().SetPosition({-3, 0, 0});
+    truck.AddComponent<Rigidbody>().useGravity = false;
+    Box("Cab", {-3, 1, 0}, 5).GetTransform().SetParent(&truck.GetTransform());
+    Box("Bed", {-3, 0, 2}, 0).GetTransform().SetParent(&truck.GetTransform());
+    GameObject& ball = GameObject::Create("Ball");
+    ball.GetTransform().SetPosition({3, 2, -3});
+    ball.AddComponent<SphereCollider>();
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 corners[] = {{-6, -3, -6}, {-6, -3, 6}, {6, -3, -6}};
+    mesh->SetVertices(corners);
+    const int triangle[] = {0, 1, 2};
+    mesh->SetTriangles(triangle);
+    GameObject::Create("Floor").AddComponent<MeshCollider>().SetSharedMesh(mesh);
+
+    const QueryFilter filters[] = {
+        {},
+        QueryFilter(LayerMask::All()),
+        QueryFilter::Solid(LayerMask::All()),
+        QueryFilter::Solid(LayerMask::Of(kIgnoreRaycastLayer)),
+        QueryFilter(LayerMask::Of(kIgnoreRaycastLayer)),
+        QueryFilter(LayerMask::Of(3, 5)),
+    };
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> place(-7, 7);
+    int hits = 0;
+    int misses = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 from(place(random), place(random), place(random));
+        const Vector3 to(place(random), place(random), place(random));
+        const Ray ray(from, to - from);
+        const float length = i % 4 == 0 ? Physics::kUnlimited : (to - from).Magnitude();
+        for (const QueryFilter& filter : filters) {
+            const bool nearest = Physics::Raycast(ray, length, filter).has_value();
+            EXPECT_EQ(Physics::RaycastAny(ray, length, filter), nearest) << "ray " << i;
+            ++(nearest ? hits : misses);
+        }
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(misses, 200);
+    EXPECT_FALSE(Physics::RaycastAny(Ray({0, 0, -5}, Vector3::Forward()), 6)) << "the ray is too short";
+    EXPECT_FALSE(Physics::RaycastAny(Ray({0, 0, 2}, Vector3::Forward()), 1)) << "it starts inside";
+    EXPECT_FALSE(Physics::RaycastAny(Ray({-2, -5, -2}, Vector3::Up()), 4)) << "the back of the floor";
+    EXPECT_TRUE(Physics::RaycastAny(Ray({-2, -2.5f, -2}, Vector3::Down()), 1)) << "its front";
+    EXPECT_FALSE(Physics::RaycastAny(Ray({0, 0, -5}, Vector3::Forward()), 0));
+
+    const test::AllocationCounter allocations;
+    EXPECT_TRUE(Physics::RaycastAny(Ray({0, 0, -5}, Vector3::Forward())));
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
 TEST_F(Queries, RaysIntoABufferAllocateNothingAndMatchTheFullList) {
     Box("Far", {0, 0, 8});
     Box("Hidden", {0, 0, 4}, kIgnoreRaycastLayer);
