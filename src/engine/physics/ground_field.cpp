@@ -27,8 +27,8 @@ bool Apart(const std::array<btVector3, 3>& corners, const btVector3& half) {
         const btScalar a = axis.dot(corners[0]);
         const btScalar b = axis.dot(corners[1]);
         const btScalar c = axis.dot(corners[2]);
-        const btScalar reach = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) +
-                               half.z() * std::abs(axis.z());
+        const btScalar reach =
+            half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) + half.z() * std::abs(axis.z());
         return std::min({a, b, c}) > reach || std::max({a, b, c}) < -reach;
     };
     for (int axis = 0; axis < 3; ++axis) {
@@ -80,8 +80,7 @@ thread_local const GroundField::NearBox* GroundField::nearBox = nullptr;
 static_assert(sizeof(GroundField::BoxAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm),
               "the dispatcher's pool holds the stock algorithm's size");
 
-void GroundField::processAllTriangles(btTriangleCallback* callback, const btVector3& low,
-                                      const btVector3& high) const {
+void GroundField::processAllTriangles(btTriangleCallback* callback, const btVector3& low, const btVector3& high) const {
     if (!nearBox || nearBox->field != this) {
         btHeightfieldTerrainShape::processAllTriangles(callback, low, high);
         return;
@@ -97,8 +96,8 @@ void GroundField::BoxAlgorithm::processCollision(const btCollisionObjectWrapper*
     const btCollisionObjectWrapper& box = boxFirst ? *first : *second;
     const btCollisionObjectWrapper& ground = boxFirst ? *second : *first;
     const btCollisionShape& groundShape = *ground.getCollisionShape();
-    const auto* field = typeid(groundShape) == typeid(GroundField) ? static_cast<const GroundField*>(&groundShape)
-                                                                   : nullptr;
+    const auto* field =
+        typeid(groundShape) == typeid(GroundField) ? static_cast<const GroundField*>(&groundShape) : nullptr;
     if (!field || nearBox) {
         btConvexConcaveCollisionAlgorithm::processCollision(first, second, info, result);
         return;
@@ -108,12 +107,11 @@ void GroundField::BoxAlgorithm::processCollision(const btCollisionObjectWrapper*
     // objects' own (as their contacts are made); a centimetre more for rounding.
     const auto& shape = static_cast<const btBoxShape&>(*box.getCollisionShape());
     const btScalar skins = shape.getMargin() + field->getMargin();
-    const btScalar breaking =
-        std::max(gContactBreakingThreshold,
-                 std::min(box.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(
-                              gContactBreakingThreshold),
-                          ground.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(
-                              gContactBreakingThreshold)));
+    const btScalar breaking = std::max(
+        gContactBreakingThreshold,
+        std::min(
+            box.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+            ground.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold)));
     constexpr btScalar kRounding = 0.01;
     const btScalar beyond = 2 * skins + breaking + result->m_closestPointDistanceThreshold + kRounding;
     const NearBox near{field, ground.getWorldTransform().inverse() * box.getWorldTransform(),

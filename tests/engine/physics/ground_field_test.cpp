@@ -152,8 +152,8 @@ std::vector<Contact> ContactsOfBox(const btTransform& pose, bool fieldsOwnTest) 
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             contacts.emplace_back(point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(),
-                                  point.m_positionWorldOnB.z(), point.m_normalWorldOnB.x(),
-                                  point.m_normalWorldOnB.y(), point.m_normalWorldOnB.z());
+                                  point.m_positionWorldOnB.z(), point.m_normalWorldOnB.x(), point.m_normalWorldOnB.y(),
+                                  point.m_normalWorldOnB.z());
         }
     }
     world.removeCollisionObject(&ground);
