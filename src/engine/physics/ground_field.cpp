@@ -1,8 +1,15 @@
 // A height field whose triangles can be walked until a callback has what it looks for.
 #include "engine/physics/ground_field.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace sitework::engine {
 namespace {
@@ -12,7 +19,107 @@ int AlongRows(const btHeightfieldTerrainShape& field) {
     return field.getUpAxis() == 2 ? 1 : 2;
 }
 
+/// Whether a triangle (in the box's frame) lies wholly beyond a box of half size `half` about the origin along one of
+/// the axes that can part them: the box's three, the triangle's face and the nine across an edge of each.
+bool Apart(const std::array<btVector3, 3>& corners, const btVector3& half) {
+    const std::array<btVector3, 3> edges{corners[1] - corners[0], corners[2] - corners[1], corners[0] - corners[2]};
+    const auto apartAlong = [&](const btVector3& axis) {
+        const btScalar a = axis.dot(corners[0]);
+        const btScalar b = axis.dot(corners[1]);
+        const btScalar c = axis.dot(corners[2]);
+        const btScalar reach =
+            half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) + half.z() * std::abs(axis.z());
+        return std::min({a, b, c}) > reach || std::max({a, b, c}) < -reach;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 along(0, 0, 0);
+        along[axis] = 1;
+        if (apartAlong(along)) {
+            return true;
+        }
+    }
+    if (apartAlong(edges[0].cross(edges[1]))) {
+        return true;
+    }
+    for (const btVector3& edge : edges) {
+        for (int axis = 0; axis < 3; ++axis) {
+            btVector3 along(0, 0, 0);
+            along[axis] = 1;
+            if (apartAlong(along.cross(edge))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// Passes on to the solver's own callback the triangles that come near a box.
+class NearBoxCallback final : public btTriangleCallback {
+public:
+    NearBoxCallback(btTriangleCallback& inner, const btTransform& boxInField, const btVector3& reach)
+        : inner(inner), fieldInBox(boxInField.inverse()), reach(reach) {}
+
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        const std::array<btVector3, 3> corners{fieldInBox(triangle[0]), fieldInBox(triangle[1]),
+                                               fieldInBox(triangle[2])};
+        if (!Apart(corners, reach)) {
+            inner.processTriangle(triangle, part, index);
+        }
+    }
+
+private:
+    btTriangleCallback& inner;
+    btTransform fieldInBox;
+    btVector3 reach;
+};
+
 } // namespace
+
+thread_local const GroundField::NearBox* GroundField::nearBox = nullptr;
+
+static_assert(sizeof(GroundField::BoxAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm),
+              "the dispatcher's pool holds the stock algorithm's size");
+
+void GroundField::processAllTriangles(btTriangleCallback* callback, const btVector3& low, const btVector3& high) const {
+    if (!nearBox || nearBox->field != this) {
+        btHeightfieldTerrainShape::processAllTriangles(callback, low, high);
+        return;
+    }
+    NearBoxCallback near(*callback, nearBox->inField, nearBox->reach);
+    btHeightfieldTerrainShape::processAllTriangles(&near, low, high);
+}
+
+void GroundField::BoxAlgorithm::processCollision(const btCollisionObjectWrapper* first,
+                                                 const btCollisionObjectWrapper* second, const btDispatcherInfo& info,
+                                                 btManifoldResult* result) {
+    const bool boxFirst = first->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper& box = boxFirst ? *first : *second;
+    const btCollisionObjectWrapper& ground = boxFirst ? *second : *first;
+    const btCollisionShape& groundShape = *ground.getCollisionShape();
+    const auto* field =
+        typeid(groundShape) == typeid(GroundField) ? static_cast<const GroundField*>(&groundShape) : nullptr;
+    if (!field || nearBox) {
+        btConvexConcaveCollisionAlgorithm::processCollision(first, second, info, result);
+        return;
+    }
+    // The farthest apart that the stock test adds a contact: the shapes' cores within both skins, twice over, and
+    // the contact's breaking distance, which is at most the larger of the default one and the least of the two
+    // objects' own (as their contacts are made); a centimetre more for rounding.
+    const auto& shape = static_cast<const btBoxShape&>(*box.getCollisionShape());
+    const btScalar skins = shape.getMargin() + field->getMargin();
+    const btScalar breaking = std::max(
+        gContactBreakingThreshold,
+        std::min(
+            box.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+            ground.getCollisionObject()->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold)));
+    constexpr btScalar kRounding = 0.01;
+    const btScalar beyond = 2 * skins + breaking + result->m_closestPointDistanceThreshold + kRounding;
+    const NearBox near{field, ground.getWorldTransform().inverse() * box.getWorldTransform(),
+                       shape.getHalfExtentsWithoutMargin() + btVector3(beyond, beyond, beyond)};
+    nearBox = &near;
+    btConvexConcaveCollisionAlgorithm::processCollision(first, second, info, result);
+    nearBox = nullptr;
+}
 
 GroundField::GroundField(int columns, int rows, const float* heights, btScalar low, btScalar high)
     : btHeightfieldTerrainShape(columns, rows, heights, low, high, 1, false) {}

@@ -1,6 +1,7 @@
 /// A height field whose triangles can be walked until a callback has what it looks for.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <vector>
@@ -29,7 +30,39 @@ public:
     /// would have met first, and when none does, the callback has seen every triangle of the whole walk.
     void WalkUntil(btTriangleCallback& callback, const btVector3& low, const btVector3& high, const bool& stop) const;
 
+    /// Hands on the triangles as the stock walk does, but while the solver tests a box against this field it leaves
+    /// out the triangles that lie too far from the box to give a contact: the stock test would find each of them
+    /// apart and add nothing.
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& low, const btVector3& high) const override;
+
+    /// The solver's test of a box against a field, which tells the field's walk where the box lies.
+    class BoxAlgorithm final : public btConvexConcaveCollisionAlgorithm {
+    public:
+        using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;
+        void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                              const btDispatcherInfo& info, btManifoldResult* result) override;
+
+        template <bool Swapped>
+        struct Create final : public btCollisionAlgorithmCreateFunc {
+            btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& construction,
+                                                           const btCollisionObjectWrapper* first,
+                                                           const btCollisionObjectWrapper* second) override {
+                void* memory = construction.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxAlgorithm));
+                return new (memory) BoxAlgorithm(construction, first, second, Swapped);
+            }
+        };
+    };
+
 private:
+    /// A box that the solver tests against a field: where it lies in the field's frame, and its half size grown by
+    /// more than the farthest a contact can reach.
+    struct NearBox {
+        const GroundField* field;
+        btTransform inField;
+        btVector3 reach;
+    };
+    static thread_local const NearBox* nearBox;
+
     /// Finds the lowest and highest corner of each row, once the field is scaled and a walk asks.
     void MeasureRows() const;
     /// Whether the corners of the rows `first` to `last` reach from below `high` to above `low`.

@@ -346,6 +346,8 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
     dispatcher.setNearCallback(&TestPair);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &boxOnGround);
+    dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &groundUnderBox);
 }
 
 PhysicsWorld::~PhysicsWorld() {

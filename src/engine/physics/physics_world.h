@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/physics/changed_places.h"
+#include "engine/physics/ground_field.h"
 #include "engine/physics/layer_trees.h"
 
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
@@ -190,6 +191,8 @@ private:
     LayerTrees layers;
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     OrderedDispatcher dispatcher{&configuration};
+    GroundField::BoxAlgorithm::Create<false> boxOnGround;
+    GroundField::BoxAlgorithm::Create<true> groundUnderBox;
     LeafWalkBroadphase broadphase;
     btSequentialImpulseConstraintSolver iterative;
     btDantzigSolver dantzig;

@@ -1,8 +1,14 @@
 #include "engine/physics/ground_field.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <set>
@@ -103,6 +109,82 @@ TEST(GroundFieldTest, ARidgeThatAloneReachesIntoTheBoxIsWalkedWhereverItLiesAmon
                 << "ridge " << ridge << ", box from " << start;
         }
     }
+}
+
+/// A contact as the solver keeps it, to the bit.
+using Contact = std::tuple<btScalar, btScalar, btScalar, btScalar, btScalar, btScalar, btScalar>;
+
+/// The contacts that a box at `pose` makes with a bumpy field, in the order made, by the stock test of a box against
+/// a field or by the field's own.
+std::vector<Contact> ContactsOfBox(const btTransform& pose, bool fieldsOwnTest) {
+    constexpr int kColumns = 12;
+    std::vector<float> heights(kColumns * kColumns);
+    for (int i = 0; i < kColumns * kColumns; ++i) {
+        heights[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.9f * static_cast<float>(i % kColumns)) *
+                                               std::cos(0.7f * static_cast<float>(i / kColumns));
+    }
+    GroundField field(kColumns, kColumns, heights.data(), -0.3, 0.3);
+    field.setLocalScaling(btVector3(0.5, 1, 0.5));
+    btBoxShape box(btVector3(0.55, 0.525, 1.2));
+    box.setMargin(0.04);
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    GroundField::BoxAlgorithm::Create<false> boxOnGround;
+    GroundField::BoxAlgorithm::Create<true> groundUnderBox;
+    if (fieldsOwnTest) {
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &boxOnGround);
+        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &groundUnderBox);
+    }
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    btCollisionObject ground;
+    ground.setCollisionShape(&field);
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1, -0.2, -0.5)));
+    btCollisionObject body;
+    body.setCollisionShape(&box);
+    body.setWorldTransform(pose);
+    world.addCollisionObject(&body);
+    world.addCollisionObject(&ground);
+    world.performDiscreteCollisionDetection();
+    std::vector<Contact> contacts;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            contacts.emplace_back(point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(),
+                                  point.m_positionWorldOnB.z(), point.m_normalWorldOnB.x(), point.m_normalWorldOnB.y(),
+                                  point.m_normalWorldOnB.z());
+        }
+    }
+    world.removeCollisionObject(&ground);
+    world.removeCollisionObject(&body);
+    return contacts;
+}
+
+TEST(GroundFieldTest, ABoxMeetsTheGroundAtTheSamePointsAsTheStockTestFinds) {
+    struct Case {
+        btVector3 at;
+        btQuaternion turn;
+    };
+    // Flat on the bumps, turned, tilted on end and on its side, sunk deep, just within reach of the ground and
+    // clear above it.
+    const Case cases[] = {
+        {{0, 0.5, 0}, btQuaternion::getIdentity()},
+        {{0.3, 0.45, 0.2}, btQuaternion(btVector3(0, 1, 0), 0.8)},
+        {{-0.4, 0.9, 0.1}, btQuaternion(btVector3(1, 0.2, 0.3).normalized(), 1.1)},
+        {{0.2, 0.6, -0.3}, btQuaternion(btVector3(0, 0, 1), 0.6) * btQuaternion(btVector3(0, 1, 0), 0.4)},
+        {{0, 0.1, 0}, btQuaternion(btVector3(1, 0, 1).normalized(), 0.3)},
+        {{0, 0.86, 0}, btQuaternion::getIdentity()},
+        {{0, 3, 0}, btQuaternion(btVector3(1, 0, 0), 0.5)},
+    };
+    std::size_t met = 0;
+    for (const Case& c : cases) {
+        const btTransform pose(c.turn, c.at);
+        const std::vector<Contact> stock = ContactsOfBox(pose, false);
+        EXPECT_EQ(ContactsOfBox(pose, true), stock) << c.at.x() << " " << c.at.y() << " " << c.at.z();
+        met += stock.empty() ? 0 : 1;
+    }
+    EXPECT_GE(met, 5U);
 }
 
 } // namespace
