@@ -165,24 +165,35 @@ struct Nearest {
     }
 };
 
-struct RayHits final : btCollisionWorld::RayResultCallback {
+/// A ray's search for what `sight` sees: the objects it may see are offered, back faces are passed by, and a hit
+/// counts only on a collider that it sees, from outside it.
+struct SightedRay : btCollisionWorld::RayResultCallback {
     const Sight& sight;
-    Nearest nearest;
-    btVector3 from;
-    btVector3 to;
 
-    RayHits(const Sight& sight, bool keepAll, const btVector3& from, const btVector3& to)
-        : sight(sight), nearest{keepAll, {}}, from(from), to(to) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
+    explicit SightedRay(const Sight& sight) : sight(sight) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    /// The collider of a hit that counts, or null.
+    const ColliderNode* Counts(const btCollisionWorld::LocalRayResult& result) const {
         const ColliderNode* collider = ColliderHit(*result.m_collisionObject, result.m_localShapeInfo);
-        if (!collider || !sight.Sees(*collider) || result.m_hitFraction < kStartedInside) {
+        return collider && sight.Sees(*collider) && result.m_hitFraction >= kStartedInside ? collider : nullptr;
+    }
+};
+
+struct RayHits final : SightedRay {
+    Nearest nearest;
+    btVector3 from;
+    btVector3 to;
+
+    RayHits(const Sight& sight, bool keepAll, const btVector3& from, const btVector3& to)
+        : SightedRay(sight), nearest{keepAll, {}}, from(from), to(to) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const ColliderNode* collider = Counts(result);
+        if (!collider) {
             return m_closestHitFraction;
         }
         const btVector3 normal =
@@ -258,18 +269,11 @@ std::optional<RaycastHit> CastClosestRay(const Ray& ray, float maxDistance, cons
 
 /// Whether a ray meets anything: the first hit that `RayHits` would keep ends the search. Until then it is offered
 /// the same objects and hits as `RayHits`, which keeps looking only for nearer hits, so the answer is the same.
-struct AnyRayHit final : btCollisionWorld::RayResultCallback {
-    const Sight& sight;
-
-    explicit AnyRayHit(const Sight& sight) : sight(sight) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return sight.MaySee(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
+struct AnyRayHit final : SightedRay {
+    using SightedRay::SightedRay;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool /*normalInWorldSpace*/) override {
-        const ColliderNode* collider = ColliderHit(*result.m_collisionObject, result.m_localShapeInfo);
-        if (!collider || !sight.Sees(*collider) || result.m_hitFraction < kStartedInside) {
+        if (!Counts(result)) {
             return m_closestHitFraction;
         }
         // Nothing nearer than the start is wanted: the walk offers no more objects, and no more parts of this one.
