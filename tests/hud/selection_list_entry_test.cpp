@@ -1,6 +1,10 @@
 #include "career/achievements/achievement_manager.h"
+#include "career/finance/economy_manager.h"
+#include "career/finance/economy_records.h"
+#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "hud/pick_lists/selection_list_entry.h"
@@ -14,8 +18,12 @@
 #include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
 #include "ui/icons/icon_id.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
+#include <cmath>
+#include <memory>
 #include <utility>
 
 namespace sitework {
@@ -150,6 +158,54 @@ TEST_F(FleetEntryTest, TheMachineInHandIsDimmedAndSaysWhy) {
         EXPECT_TRUE(other.enabled) << machine->GetRecord()->id;
         EXPECT_EQ(other.detail.find("controls"), std::string::npos) << other.detail;
     }
+}
+
+/// The economy's view of the fleet: one rented machine with a price.
+class RentedFleet final : public IEconomyFleet {
+public:
+    EconomyMachineRecord GetMachineRecord(std::int32_t typeId) const override {
+        EconomyMachineRecord record;
+        record.typeId = typeId;
+        if (typeId == 27) {
+            record.price = 100000;
+            record.state = MachineOwnership::Leased;
+        }
+        return record;
+    }
+    std::vector<EconomyMachineRecord> GetMachineRecords() const override { return {GetMachineRecord(27)}; }
+    std::vector<EconomyMachineRecord> GetOwnedRecords() const override { return {GetMachineRecord(27)}; }
+    std::vector<EconomyMachineRecord> GetDepotRecords() const override { return {}; }
+};
+
+TEST_F(FleetEntryTest, ARentedMachinesReturnIsPricedFromItsOwnTime) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    EconomyManager& economy = EconomyManager::Get();
+    economy.SetFleet(std::make_shared<RentedFleet>());
+    economy.SetProgress(0.5f);
+    // Two models of one kind, held for different times: the return prices the one asked about.
+    MachineRecord rented;
+    rented.id = 27;
+    rented.machineType = 9;
+    rented.state = MachineRecord::kRented;
+    fleet->records.push_back(rented);
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    profile.GetMachineTypeStats(27).timeOwned = economy.GetElapsed() * 0.75f;
+    profile.GetMachineTypeStats(9).timeOwned = economy.GetElapsed() * 0.25f;
+    const auto priced = [&](float held) {
+        const float cost = std::nearbyint(economy.GetLeasingFeeForTime(27, held));
+        return ValueTextFormatter::FormatNumber(static_cast<int>(cost), MoneyColor::Red, false, true);
+    };
+    const std::string own = priced(profile.GetMachineTypeStats(27).timeOwned);
+    ASSERT_NE(own, priced(profile.GetMachineTypeStats(9).timeOwned)) << "the fixture's times must price apart";
+
+    SelectionListEntry::ShowUseDialog(27, {});
+    RunFrames(2);
+    const DialogView& view = *PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(view.IsOpen());
+    EXPECT_NE(view.Current().text.find(own), std::string::npos) << view.Current().text;
+    economy.SetFleet(nullptr);
+    economy.SetProgress(0.0f);
 }
 
 TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {

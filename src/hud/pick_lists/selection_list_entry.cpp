@@ -172,7 +172,7 @@ void SelectionListEntry::ShowUseDialog(std::int32_t machineId, std::function<voi
     if (record->state != MachineRecord::kRented) {
         return;
     }
-    const float held = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(record->machineType).timeOwned;
+    const float held = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(machineId).timeOwned;
     // Halves to even, as the statement rounds.
     const float cost = std::nearbyint(EconomyManager::Get().GetLeasingFeeForTime(machineId, held));
     const std::string money = ValueTextFormatter::FormatNumber(static_cast<int>(cost), MoneyColor::Red, false, true);
