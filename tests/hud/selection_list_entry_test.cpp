@@ -10,6 +10,7 @@
 #include "hud/pick_lists/selection_list_entry.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/i_machine_economy.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/machine.h"
@@ -66,6 +67,21 @@ public:
     bool IsInJobSite(const Vector3&) override { return false; }
 };
 
+/// The economy as a move asks it: which machine's fee was asked for.
+class AskedEconomy final : public Behaviour, public IMachineEconomy {
+public:
+    int askedFor = 0;
+
+    float GetTransportFee(int machineId, float) override {
+        askedFor = machineId;
+        return 0.0f;
+    }
+    void ChargeTransportFee(int) override {}
+    float GetRepairRatePerMinute() override { return 0.0f; }
+    float GetDrivingWearPerMinute() override { return 0.0f; }
+    float GetInUseWearPerMinute() override { return 0.0f; }
+};
+
 class TravelEntryTest : public test::EngineTest {
 protected:
     TravelEntryTest() {
@@ -103,6 +119,16 @@ TEST_F(TravelEntryTest, OnlyAMoveThatWasMadeCountsTowardTheTravelAchievement) {
     entry.tapAction();
     EXPECT_FLOAT_EQ(AchievementManager::Get().GetProgress(AchievementId::Map), 1);
     EXPECT_NEAR(services->truck->GetPosition().x, 20, 0.5f);
+}
+
+TEST_F(TravelEntryTest, TheMoveIsPricedForTheMachineThatMovesNotForItsKind) {
+    const Ref<AskedEconomy> economy = GameObject::Create("Economy").AddComponent<AskedEconomy>();
+    MachineServices::Get().economy = Ref<IMachineEconomy>(economy.Get());
+    services->truck->GetRecord()->machineType = 9;
+    services->spot = PoseValue{{20, 0, 30}, Quaternion::Identity()};
+    SelectionListEntry::FromLocation(&yard).tapAction();
+    EXPECT_EQ(economy->askedFor, services->truck->GetRecord()->id);
+    MachineServices::Get().economy = {};
 }
 
 TEST_F(TravelEntryTest, EachPlaceIsListedByItsOwnNameNotByItsKind) {

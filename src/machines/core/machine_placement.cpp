@@ -232,8 +232,7 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
         }
         const Ref<IMachineEconomy> economy = MachineServices::Get().economy;
         const int fee =
-            economy ? static_cast<int>(RoundHalfToEven(economy->GetTransportFee(moverRecord->machineType, distance)))
-                    : 0;
+            economy ? static_cast<int>(RoundHalfToEven(economy->GetTransportFee(moverRecord->id, distance))) : 0;
         if (MachineServices::Company().GetMoney() < fee && locations->RequiresPayment(location)) {
             if (hud) {
                 hud->ShowMessage(Localization::GetText(text::kTransportFeeTitle),

@@ -80,8 +80,8 @@ public:
         return ToEconomy(fleet->GetFleetList().atDepot);
     }
 
-    float GetTransportFee(int machineType, float distance) override {
-        return EconomyManager::Get().GetTransportFee(machineType, distance);
+    float GetTransportFee(int machineId, float distance) override {
+        return EconomyManager::Get().GetTransportFee(machineId, distance);
     }
 
     void ChargeTransportFee(int fee) override {
