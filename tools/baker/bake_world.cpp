@@ -1552,6 +1552,10 @@ void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::Mes
     context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources, [&bytes] { return bytes; });
 }
 
+/// The prefab of the town's places, their spots kept off the town's solid boxes (below).
+std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName,
+                            std::span<const ColliderProxyRecord> solids);
+
 } // namespace
 
 void BakeWorld(BakeContext& context) {
@@ -1578,6 +1582,21 @@ void BakeWorld(BakeContext& context) {
         }
         TownBuilder builder(std::move(read));
         builder.Build();
+        // The places' spots are laid where nothing the town builds stands: a machine set down on one must not
+        // stand in a building, among a silo's legs or on a pallet.
+        std::vector<ColliderProxyRecord> solids;
+        for (const auto& [cell, build] : builder.cells) {
+            solids.insert(solids.end(), build.colliders.begin(), build.colliders.end());
+        }
+        for (const auto& [key, site] : builder.companyBuilds) {
+            solids.insert(solids.end(), site.colliders.begin(), site.colliders.end());
+        }
+        const std::string name = source.filename().string();
+        context.Bake(std::filesystem::path("world") / (name.substr(0, name.find('.')) + "_locations.prefab.yaml"),
+                     sources, [&] {
+                         const std::string text = LocationsPrefab(description, name, solids);
+                         return Bytes(text.begin(), text.end());
+                     });
 
         const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
         AssetListDocument list;
@@ -1685,6 +1704,10 @@ namespace {
 /// Metres between the spawn spots of a place, and kept free along its fence.
 constexpr float kSpotSpacing = 9;
 constexpr float kSpotMargin = 8;
+/// The ground a spot holds free: a machine this wide and this long set down facing north, a tipper or a flatbed with
+/// room round it.
+constexpr float kSpotHoldWidth = 4;
+constexpr float kSpotHoldLength = 11;
 /// Metres between the points of an outline, so that it follows the rise of the land.
 constexpr float kOutlineStep = 5;
 /// The supplier's cargo spots: a block of columns and rows, metres apart, starting this far east of its middle and
@@ -1737,8 +1760,34 @@ std::string Point(const Vector3& point) {
     return fmt::format("[{}, {}, {}]", point.x, point.y, point.z);
 }
 
+/// Whether the ground a spot holds and the footprint of a solid box of the town overlap, by the separating axes of
+/// the two rectangles.
+bool SpotMeetsBox(const Vector3& spot, const ColliderProxyRecord& box) {
+    const Vector3 middle = box.position + box.rotation * Vector3::Scale(box.center, box.scale);
+    const Vector3 x = box.rotation * Vector3(box.size.x * box.scale.x / 2, 0, 0);
+    const Vector3 z = box.rotation * Vector3(0, 0, box.size.z * box.scale.z / 2);
+    const Vector2 boxHalves[] = {{x.x, x.z}, {z.x, z.z}};
+    const Vector2 spotHalves[] = {{kSpotHoldWidth / 2, 0}, {0, kSpotHoldLength / 2}};
+    const Vector2 apart(middle.x - spot.x, middle.z - spot.z);
+    for (const Vector2 axis : {boxHalves[0], boxHalves[1], spotHalves[0], spotHalves[1]}) {
+        if (axis.Magnitude() < 1e-4f) {
+            continue;
+        }
+        const Vector2 unit = axis.Normalized();
+        float reach = 0;
+        for (const Vector2 half : {boxHalves[0], boxHalves[1], spotHalves[0], spotHalves[1]}) {
+            reach += std::abs(Vector2::Dot(half, unit));
+        }
+        if (std::abs(Vector2::Dot(apart, unit)) >= reach) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// The prefab of the town's places for the location manager, in the words of the scene files.
-std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName) {
+std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName,
+                            std::span<const ColliderProxyRecord> solids) {
     const Town town = ReadTown(document);
     std::vector<Place> places;
     for (const ContentNode& site : document["sites"].Items()) {
@@ -1762,12 +1811,16 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
                                    "spots where machines are put.\nname: Locations\nLocationManager:\n  priority: 20\n"
                                    "  locations:\n",
                                    sourceName);
-    // Two rows of spots over a site's pad, kept off its fence.
-    const auto placeSpots = [&ground](const Vector2& at, const Vector2& size, const auto& take) {
+    // Two rows of spots over a site's pad, kept off its fence and off what stands on the pad.
+    const auto placeSpots = [&ground, solids](const Vector2& at, const Vector2& size, const auto& take) {
         const Vector2 half = size * 0.5f;
         for (float z : {at.y - half.y / 3, at.y + half.y / 3}) {
             for (float x = at.x - half.x + kSpotMargin; x <= at.x + half.x - kSpotMargin; x += kSpotSpacing) {
-                take(ground(x, z) + Vector3(0, kSpotLift, 0));
+                const Vector3 spot = ground(x, z) + Vector3(0, kSpotLift, 0);
+                if (std::none_of(solids.begin(), solids.end(),
+                                 [&spot](const ColliderProxyRecord& box) { return SpotMeetsBox(spot, box); })) {
+                    take(spot);
+                }
             }
         }
     };
@@ -1911,7 +1964,7 @@ std::string SignsPrefab(const ContentNode& document, const std::string& sourceNa
 } // namespace
 
 void BakeLocations(BakeContext& context) {
-    BakeTownPrefabs(context, "locations", LocationsPrefab);
+    // The places come with the town's cells (BakeWorld): their spots are laid clear of what the town builds.
     BakeTownPrefabs(context, "signs", SignsPrefab);
 }
 

@@ -1,6 +1,11 @@
+#include "data/localization/localization_manager.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
+#include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "support/engine_test.h"
 #include "support/outdoor_scene.h"
 #include "world/streaming/asset_streamer.h"
@@ -65,15 +70,15 @@ float Overlap(Vector2 axis, Vector2 apart, const std::array<Vector2, 2>& boxHalv
     return reach - std::abs(Vector2::Dot(apart, axis));
 }
 
-/// Whether the ground under a solid box of the town reaches onto the drive.
-bool StandsOn(const ColliderProxyRecord& record, const Drive& drive) {
+/// Whether the ground under a solid box of the town reaches onto the drive, a strip as wide as given.
+bool StandsOn(const ColliderProxyRecord& record, const Drive& drive, float width = kDriveWidth) {
     const Vector3 middle = record.position + record.rotation * Vector3::Scale(record.center, record.scale);
     const Vector3 x = record.rotation * Vector3(record.size.x * record.scale.x / 2, 0, 0);
     const Vector3 z = record.rotation * Vector3(0, 0, record.size.z * record.scale.z / 2);
     const std::array<Vector2, 2> boxHalves{Vector2(x.x, x.z), Vector2(z.x, z.z)};
     const Vector2 along = (drive.gate - drive.road).Normalized();
     const std::array<Vector2, 2> driveHalves{along * ((drive.gate - drive.road).Magnitude() / 2),
-                                             Vector2::Perpendicular(along) * (kDriveWidth / 2)};
+                                             Vector2::Perpendicular(along) * (width / 2)};
     const Vector2 apart = Vector2(middle.x, middle.z) - (drive.road + drive.gate) * 0.5f;
     for (const Vector2 axis : {boxHalves[0], boxHalves[1], driveHalves[0], driveHalves[1]}) {
         if (axis.Magnitude() > 1e-4f && Overlap(axis.Normalized(), apart, boxHalves, driveHalves) <= 0) {
@@ -133,6 +138,35 @@ TEST_F(TownDrivesTest, NothingSolidStandsOnASitesDrive) {
         LookFrom({eye.x, 35, eye.y}, {drive.gate.x, 34, drive.gate.y});
         CapturePicture(std::string("town_drive_") + drive.name + "_road");
     }
+}
+
+TEST_F(TownDrivesTest, APlacesSpotsSetNoMachineAmongTheTownsBoxes) {
+    // A machine of 4 x 11 m set down facing north on each spot of every place the fleet sends machines to: the spots
+    // are laid where nothing solid stands, since a machine set down far from the player meets no boxes there.
+    LocalizationManager::LoadTexts(true);
+    const Ref<GameObject> places = Instantiate(Resources::LoadPrefab("world/town_locations"));
+    const Ref<LocationManager> manager = places->GetComponent<LocationManager>();
+    ASSERT_TRUE(manager);
+    int spots = 0;
+    for (const Location& place : manager->locations) {
+        if (place.spawnPoses.empty()) {
+            continue;
+        }
+        const Vector3 middle = place.spawnPoses.front().position;
+        LookFrom({middle.x, 95, middle.z - 30}, {middle.x, 32, middle.z});
+        for (const PoseValue& spot : place.spawnPoses) {
+            ++spots;
+            const Drive footprint{
+                "spot", {spot.position.x, spot.position.z - 5.5f}, {spot.position.x, spot.position.z + 5.5f}};
+            for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+                EXPECT_FALSE(StandsOn(*record, footprint, 4.0f))
+                    << "a box of " << record->size.x << " x " << record->size.z << " m at " << record->position.x
+                    << ", " << record->position.z << " under the spot at " << spot.position.x << ", " << spot.position.z
+                    << " of " << place.name;
+            }
+        }
+    }
+    EXPECT_GT(spots, 20);
 }
 
 } // namespace
