@@ -159,13 +159,14 @@ void PixelTexture::SetPixels32(int x, int y, int blockWidth, int blockHeight, st
 }
 
 void PixelTexture::SetPixels32(std::vector<Color32>&& values, int slice) {
-    const bool keptAsTheyCome = deviceOnly && format == TextureFormat::RGBA32 && !(redraw && !sentOnce) &&
-                                values.size() == static_cast<std::size_t>(Width()) * Height();
+    const bool keptAsTheyCome =
+        deviceOnly && !(redraw && !sentOnce) && values.size() == static_cast<std::size_t>(Width()) * Height();
     if (!keptAsTheyCome) {
         SetPixels32(std::span<const Color32>(values), slice);
         return;
     }
     CheckBlock(0, 0, Width(), Height(), slice);
+    StoreAs(values, format);
     QueueBlock({0, 0, Width(), Height(), slice, std::move(values)});
 }
 

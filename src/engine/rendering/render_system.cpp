@@ -948,6 +948,13 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
     std::vector<Color32> pixels(static_cast<std::size_t>(size.width) * size.height);
     glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!DrawsOnDevice()) {
+        // The frame drawn for the picture gives its memory back now, with the picture taken, rather than in the next
+        // frame: a replay's picture is taken between frames, and the release is as long as a few frames of play.
+        // Another picture of the same frame draws it again.
+        ReleaseBetweenPictures();
+        frameDrawn = false;
+    }
     picture->SetPixels32(pixels);
     picture->Apply();
     return picture;

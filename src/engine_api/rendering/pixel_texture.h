@@ -50,8 +50,8 @@ public:
     void SetPixels32(std::span<const Color32> values);
     void SetPixels32(std::span<const Color32> values, int slice);
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> values, int slice = 0);
-    /// A whole slice that the caller gives up: a texture of four channels whose pixels live on the device keeps them
-    /// as they come, without a copy.
+    /// A whole slice that the caller gives up: a texture whose pixels live on the device keeps them as they come,
+    /// without a copy, each left as its format stores it.
     void SetPixels32(std::vector<Color32>&& values, int slice);
     void SetPixels(std::span<const Color> values);
     void SetPixels(std::span<const Color> values, int slice);

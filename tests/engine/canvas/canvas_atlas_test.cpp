@@ -91,6 +91,43 @@ TEST(CanvasAtlasTest, AWhitePictureWithATextureOfItsOwnKeepsItsAlphaAlone) {
     EXPECT_FALSE(alphaOf(atlas.Picture(square(Color(1, 0.5f, 1, 1), std::nullopt), 600, 600, 0)));
 }
 
+TEST(CanvasAtlasTest, APictureDrawnInBandsOfRowsIsTheSameAsOneDrawnWhole) {
+    // A gradient behind, a star filled even-odd, a stroke across every band, a hole cut through them and edges that
+    // fall between rows: what the bands meet at shows in any of them.
+    Path star;
+    star.MoveTo({50, 5});
+    star.LineTo({79, 95});
+    star.LineTo({3, 38});
+    star.LineTo({97, 38});
+    star.LineTo({21, 95});
+    star.Close();
+    const VectorShape back{.path = Path::RoundedRectangle({0, 0}, {100, 100}, {10, 10, 10, 10}),
+                           .fill =
+                               Paint{{Color(0.1f, 0.2f, 0.7f, 1), Color(0.9f, 0.6f, 0.1f, 0.5f)}, {0, 0}, {30, 100}}};
+    const VectorShape shape{.path = star,
+                            .fill = Paint{{Color(1, 1, 0.2f, 0.8f)}},
+                            .fillRule = FillRule::EvenOdd,
+                            .stroke = Paint{{Color(0.2f, 0.1f, 0, 1)}},
+                            .strokeWidth = 1.5f};
+    const VectorShape hole{
+        .path = Path::Ellipse({50, 52}, {9, 13.3f}), .fill = Paint{{Color::White()}}, .erases = true};
+    const VectorPicture picture{.size = {100, 100}, .shapes = {back, shape, hole}};
+    const Bitmap whole = picture.Rasterize(301, 197, 2, 1);
+    for (const int bands : {2, 7, 300}) {
+        const Bitmap banded = picture.Rasterize(301, 197, 2, bands);
+        ASSERT_EQ(banded.width, whole.width);
+        ASSERT_EQ(banded.height, whole.height);
+        EXPECT_TRUE(banded.pixels == whole.pixels) << bands << " bands";
+    }
+    EXPECT_TRUE(picture.Rasterize(301, 197, 2).pixels == whole.pixels);
+
+    // A shadow's blur reaches across rows: such a picture is drawn whole whatever is asked.
+    VectorShape shadowed = shape;
+    shadowed.shadow = DropShadow{Color(0, 0, 0, 0.5f), {2, 3}, 4};
+    const VectorPicture withShadow{.size = {100, 100}, .shapes = {back, shadowed}};
+    EXPECT_TRUE(withShadow.Rasterize(120, 90, 6, 5).pixels == withShadow.Rasterize(120, 90, 6, 1).pixels);
+}
+
 TEST(CanvasAtlasTest, APictureWithATextureOfItsOwnIsKeptWhileDrawnAndGivenBackAfter) {
     CanvasAtlas atlas;
     const auto picture = std::make_shared<const VectorPicture>(VectorPicture{.size = {100, 100}});

@@ -188,8 +188,10 @@ TEST_F(PictureMemoryTest, TheScreensTargetsGoBackAfterAPictureAndTheNextIsDrawnA
     EXPECT_LT(pictured, between + kSamples / 2)
         << "the four samples' colour and depth went back once the scene was in the screen's picture";
     EXPECT_EQ(engine::RenderSystem::Get().ShadowMapSize(), 0) << "and so did the shadow map";
+    // Of the two copies of the screen, the target and the picture taken of it, the target is gone at once.
+    EXPECT_LT(pictured, between + kPicture * 3 / 2) << "the screen's target went back as soon as it was read";
     RunFrames(1);
-    EXPECT_LT(InUse() + kPicture * 3 / 4, pictured) << "the screen's picture went back after it was read";
+    EXPECT_LT(InUse(), pictured + kPicture / 4) << "and the next frame takes nothing of it back";
     const std::shared_ptr<Texture2D> third = engine::CaptureScreen();
     EXPECT_EQ(third->GetPixels32(), second->GetPixels32()) << "the next picture is drawn as before";
     EXPECT_EQ(second->GetPixels32(), first->GetPixels32());

@@ -53,18 +53,25 @@ TEST(Texture2DTest, ABlockKeepsTheChannelsOfTheFormatWhereverThePixelsLive) {
     }
 }
 
-TEST(Texture2DTest, AWholeSliceGivenUpIsSentAsItCame) {
-    Texture2D onDevice(2, 2, TextureFormat::RGBA32, false, PixelHome::DeviceOnly);
-    std::vector<Color32> slice(4, Color32{1, 2, 3, 4});
-    const Color32* const given = slice.data();
-    onDevice.SetPixels32(std::move(slice), 0);
-    onDevice.Apply();
-    const std::vector<PixelBlock> sent = onDevice.TakeAppliedBlocks(false);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].pixels.data(), given) << "no copy";
-    EXPECT_EQ(sent[0].width, 2);
-    EXPECT_EQ(sent[0].height, 2);
-    EXPECT_THROW(onDevice.SetPixels32(std::vector<Color32>(3), 0), std::invalid_argument) << "too few for the slice";
+TEST(Texture2DTest, AWholeSliceGivenUpIsSentAsItCameAsItsFormatStoresIt) {
+    const std::vector<std::pair<TextureFormat, Color32>> cases{{TextureFormat::RGBA32, {1, 2, 3, 4}},
+                                                               {TextureFormat::RGB24, {1, 2, 3, 255}},
+                                                               {TextureFormat::Alpha8, {255, 255, 255, 4}}};
+    for (const auto& [format, stored] : cases) {
+        Texture2D onDevice(2, 2, format, false, PixelHome::DeviceOnly);
+        std::vector<Color32> slice(4, Color32{1, 2, 3, 4});
+        const Color32* const given = slice.data();
+        onDevice.SetPixels32(std::move(slice), 0);
+        onDevice.Apply();
+        const std::vector<PixelBlock> sent = onDevice.TakeAppliedBlocks(false);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].pixels.data(), given) << "no copy, format " << static_cast<int>(format);
+        EXPECT_EQ(sent[0].pixels, std::vector<Color32>(4, stored)) << static_cast<int>(format);
+        EXPECT_EQ(sent[0].width, 2);
+        EXPECT_EQ(sent[0].height, 2);
+        EXPECT_THROW(onDevice.SetPixels32(std::vector<Color32>(3), 0), std::invalid_argument)
+            << "too few for the slice";
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "engine/canvas/pictures/vector_picture.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace sitework::engine {
 namespace {
@@ -30,11 +33,13 @@ private:
     Vector2 stopsPerPixel;
 };
 
-/// The pixels that shapes are laid over each other on, with premultiplied alpha.
+/// The pixels that shapes are laid over each other on, with premultiplied alpha: the whole picture, or a band of its
+/// rows. Each row of a fill or a stroke comes out the same in a band as in the whole, so bands side by side make the
+/// same picture; a blur reaches across rows, and is drawn whole.
 class Easel {
 public:
-    Easel(int width, int height, const Affine2& frameToPixels)
-        : area{0, 0, width, height}, frameToPixels(frameToPixels), pixels(width * height, Color{0, 0, 0, 0}) {}
+    Easel(PixelArea area, const Affine2& frameToPixels)
+        : area(area), frameToPixels(frameToPixels), pixels(area.Width() * area.Height(), Color{0, 0, 0, 0}) {}
 
     void Draw(const VectorShape& shape) {
         if (shape.shadow) {
@@ -55,10 +60,11 @@ public:
         }
     }
 
-    Bitmap Finish() const {
-        Bitmap bitmap(area.Width(), area.Height(), {});
-        for (int y = 0; y < bitmap.height; ++y) {
-            for (int x = 0; x < bitmap.width; ++x) {
+    /// Sets the rows from `top` to `bottom` of the picture; the easel holds the rows beside them too, where the
+    /// picture has them, since a clear pixel takes its colour from its neighbours.
+    void FinishRows(Bitmap& bitmap, int top, int bottom) const {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
                 const float alpha = At(x, y).a;
                 // Filtering mixes in the colour of clear pixels too, so they take that of their neighbours.
                 const Color hue = alpha > kClear ? At(x, y) : SumAround(x, y);
@@ -66,18 +72,20 @@ public:
                                                  : Color32{0, 0, 0, 0};
             }
         }
-        return bitmap;
     }
 
 private:
     static constexpr float kClear = 0.001f;
 
-    const Color& At(int x, int y) const { return pixels[y * area.Width() + x]; }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y - area.top) * area.Width() + static_cast<std::size_t>(x - area.left);
+    }
+    const Color& At(int x, int y) const { return pixels[Index(x, y)]; }
 
     Color SumAround(int x, int y) const {
         Color sum{0, 0, 0, 0};
-        for (int row = std::max(y - 1, 0); row < std::min(y + 2, area.bottom); ++row) {
-            for (int column = std::max(x - 1, 0); column < std::min(x + 2, area.right); ++column) {
+        for (int row = std::max(y - 1, area.top); row < std::min(y + 2, area.bottom); ++row) {
+            for (int column = std::max(x - 1, area.left); column < std::min(x + 2, area.right); ++column) {
                 sum = sum + At(column, row);
             }
         }
@@ -108,7 +116,7 @@ private:
                 if (const float share = coverage.At(x, y); share > kClear) {
                     const Color color = brush.At(x, y);
                     const float alpha = color.a * share * shape.opacity;
-                    Color& pixel = pixels[y * area.Width() + x];
+                    Color& pixel = pixels[Index(x, y)];
                     pixel = pixel * (1 - alpha) + Color{color.r, color.g, color.b, 1} * (shape.erases ? 0 : alpha);
                 }
             }
@@ -143,13 +151,41 @@ bool VectorPicture::IsWhite() const {
 }
 
 Bitmap VectorPicture::Rasterize(int width, int height, int margin) const {
+    // A picture as large as the screen takes tens of milliseconds on one processor: it is shared out among them.
+    constexpr int kPixelsPerBand = 64 * 1024;
+    constexpr int kMostBands = 8;
+    const int pixels = (width + 2 * margin) * (height + 2 * margin);
+    const int processors = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    return Rasterize(width, height, margin, std::clamp(pixels / kPixelsPerBand, 1, std::min(processors, kMostBands)));
+}
+
+Bitmap VectorPicture::Rasterize(int width, int height, int margin, int bands) const {
     const auto inset = static_cast<float>(margin);
-    Easel easel(width + 2 * margin, height + 2 * margin,
-                Affine2::Translation({inset, inset}) * Affine2::Scaling({width / size.x, height / size.y}));
-    for (const VectorShape& shape : shapes) {
-        easel.Draw(shape);
+    const Affine2 frameToPixels =
+        Affine2::Translation({inset, inset}) * Affine2::Scaling({width / size.x, height / size.y});
+    Bitmap bitmap(width + 2 * margin, height + 2 * margin, {});
+    const bool blurred = std::ranges::any_of(shapes, [](const VectorShape& shape) { return shape.shadow.has_value(); });
+    bands = blurred ? 1 : std::clamp(bands, 1, std::max(1, bitmap.height));
+    const auto drawBand = [&](int band) {
+        const int top = bitmap.height * band / bands;
+        const int bottom = bitmap.height * (band + 1) / bands;
+        Easel easel({0, std::max(top - 1, 0), bitmap.width, std::min(bottom + 1, bitmap.height)}, frameToPixels);
+        for (const VectorShape& shape : shapes) {
+            easel.Draw(shape);
+        }
+        easel.FinishRows(bitmap, top, bottom);
+    };
+    // The other bands on threads of their own, the first here; each sets rows of its own.
+    std::vector<std::future<void>> others;
+    others.reserve(static_cast<std::size_t>(bands - 1));
+    for (int band = 1; band < bands; ++band) {
+        others.push_back(std::async(std::launch::async, drawBand, band));
     }
-    return easel.Finish();
+    drawBand(0);
+    for (std::future<void>& other : others) {
+        other.get();
+    }
+    return bitmap;
 }
 
 } // namespace sitework::engine

@@ -46,8 +46,12 @@ struct VectorPicture {
     /// colour channels are worked out with the same arithmetic as its alpha, and so come out as 255 exactly.
     bool IsWhite() const;
 
-    /// The frame stretched over `width` x `height` pixels, with `margin` more on every side.
+    /// The frame stretched over `width` x `height` pixels, with `margin` more on every side. A large picture is
+    /// drawn in bands of rows on several threads at once.
     Bitmap Rasterize(int width, int height, int margin) const;
+    /// The same in that many bands, each on a thread of its own but the first; a picture with a shadow is drawn
+    /// whole. The pixels are the same however many bands there are.
+    Bitmap Rasterize(int width, int height, int margin, int bands) const;
 };
 
 } // namespace sitework::engine
