@@ -57,6 +57,36 @@ TEST_F(BodyDentTest, AWallDentsTheFrontWithinItsLimitsAndTheOptionTurnsDentsOff)
     EXPECT_TRUE(damage.GetDents().empty()) << "collision damage is off";
 }
 
+TEST_F(BodyDentTest, TrucksDrawTheModelsOneMeshUntilEachIsDented) {
+    GameOptions::SetSpeedLimitWarnings(true);
+    VehicleDamage& hit = DamageOf(SpawnTruck());
+    VehicleDamage& spared =
+        DamageOf(SpawnMachine("name: Other Truck\nprefab: machines/flatbed_truck\nposition: [8, 0, 0]\n"));
+    RunFrames(2);
+    const std::shared_ptr<Mesh> model = spared.meshes.front()->SharedMesh();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(hit.meshes.front()->SharedMesh(), model) << "one mesh, which the renderer draws for both at once";
+    const std::vector<Vector3> made = model->Vertices();
+
+    hit.ApplyImpact({0.8f, 0.9f, 4.0f}, {0, 0, -hit.minImpactSpeed});
+    hit.RestoreNow(); // as a load without dents does
+    spared.StartRepair();
+    RunFrames(2);
+    EXPECT_EQ(hit.meshes.front()->SharedMesh(), model) << "nothing dented it";
+    EXPECT_EQ(spared.meshes.front()->SharedMesh(), model);
+
+    HitTheWall(hit);
+    ASSERT_FALSE(hit.GetDents().empty());
+    EXPECT_NE(hit.meshes.front()->SharedMesh(), model);
+    EXPECT_EQ(spared.meshes.front()->SharedMesh(), model);
+    EXPECT_EQ(model->Vertices(), made) << "the model's mesh is never dented";
+    EXPECT_TRUE(spared.GetDents().empty());
+
+    hit.RestoreNow();
+    EXPECT_TRUE(hit.GetDents().empty());
+    EXPECT_EQ(hit.meshes.front()->SharedMesh()->Vertices(), made);
+}
+
 TEST_F(BodyDentTest, TheDentSurvivesASaveAndALoad) {
     GameOptions::SetSpeedLimitWarnings(true);
     Machine& truck = SpawnTruck();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace sitework {
 
@@ -96,10 +97,13 @@ void VehicleDamage::Prepare() {
             body->SetInertiaTensor(body->InertiaTensor());
         }
     }
+    // The body draws with the model's own mesh, which every vehicle of the model shares, until its first dent.
     undamagedMeshes.clear();
+    modelMeshes.clear();
     for (const Ref<MeshFilter>& filter : meshes) {
-        const std::shared_ptr<Mesh>& mesh = filter ? filter->GetMesh() : nullptr;
+        const std::shared_ptr<Mesh>& mesh = filter ? filter->SharedMesh() : nullptr;
         undamagedMeshes.push_back(mesh ? mesh->Vertices() : std::vector<Vector3>());
+        modelMeshes.push_back(mesh);
     }
     undamagedColliders.clear();
     for (const Ref<MeshCollider>& collider : colliders) {
@@ -137,8 +141,15 @@ void VehicleDamage::ApplyImpact(const Vector3& localPoint, const Vector3& localV
     }
     const Vector3 at = GetTransform().TransformPoint(localPoint);
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        if (meshes[i] && meshes[i]->GetMesh()) {
-            meshDamage += DeformMesh(*meshes[i]->GetMesh(), undamagedMeshes[i], meshes[i]->GetTransform(), at, blow);
+        if (!meshes[i]) {
+            continue;
+        }
+        const std::shared_ptr<Mesh>& mesh = meshes[i]->SharedMesh();
+        std::vector<Vector3> vertices = mesh ? mesh->Vertices() : std::vector<Vector3>();
+        if (const std::optional<float> dent =
+                DentVertices(vertices, undamagedMeshes[i], meshes[i]->GetTransform(), at, blow)) {
+            Reshape(*OwnMesh(i), vertices);
+            meshDamage += *dent;
         }
     }
     colliderDamage = DeformColliders(at, blow);
@@ -147,11 +158,11 @@ void VehicleDamage::ApplyImpact(const Vector3& localPoint, const Vector3& localV
     }
 }
 
-float VehicleDamage::DeformMesh(Mesh& mesh, const std::vector<Vector3>& undamaged, const Transform& transform,
-                                const Vector3& at, const Vector3& blow) const {
+std::optional<float> VehicleDamage::DentVertices(std::vector<Vector3>& vertices, const std::vector<Vector3>& undamaged,
+                                                 const Transform& transform, const Vector3& at,
+                                                 const Vector3& blow) const {
     const Vector3 point = transform.InverseTransformPoint(at);
     const Vector3 push = transform.InverseTransformDirection(blow);
-    std::vector<Vector3> vertices = mesh.Vertices();
     const auto impact = static_cast<std::uint32_t>(Random::AmbientGenerator().Range(0, 1 << 30));
     float sum = 0;
     int count = 0;
@@ -166,12 +177,24 @@ float VehicleDamage::DeformMesh(Mesh& mesh, const std::vector<Vector3>& undamage
         ++count;
     }
     if (count == 0) {
-        return 0;
+        return std::nullopt;
     }
+    return sum / static_cast<float>(count);
+}
+
+void VehicleDamage::Reshape(Mesh& mesh, const std::vector<Vector3>& vertices) {
     mesh.SetVertices(vertices);
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
-    return sum / static_cast<float>(count);
+}
+
+const std::shared_ptr<Mesh>& VehicleDamage::OwnMesh(std::size_t index) {
+    return meshes[index]->GetMesh();
+}
+
+bool VehicleDamage::DrawsOwnMesh(std::size_t index) const {
+    return meshes[index] && meshes[index]->SharedMesh() &&
+           (index >= modelMeshes.size() || meshes[index]->SharedMesh() != modelMeshes[index]);
 }
 
 float VehicleDamage::DeformColliders(const Vector3& at, const Vector3& blow) {
@@ -187,9 +210,14 @@ float VehicleDamage::DeformColliders(const Vector3& at, const Vector3& blow) {
             continue;
         }
         auto mesh = std::make_shared<Mesh>();
-        mesh->SetVertices(collider->SharedMesh()->Vertices());
+        std::vector<Vector3> vertices = collider->SharedMesh()->Vertices();
+        mesh->SetVertices(vertices);
         mesh->SetTriangles(collider->SharedMesh()->Triangles());
-        sum += DeformMesh(*mesh, undamagedColliders[i], collider->GetTransform(), at, blow);
+        if (const std::optional<float> dent =
+                DentVertices(vertices, undamagedColliders[i], collider->GetTransform(), at, blow)) {
+            Reshape(*mesh, vertices);
+            sum += *dent;
+        }
         collider->SetSharedMesh(std::move(mesh));
     }
     if (body) {
@@ -257,10 +285,11 @@ bool VehicleDamage::RepairStep(float dt) {
     const float step = dt * repairSpeed;
     bool done = true;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const std::shared_ptr<Mesh>& mesh = meshes[i] ? meshes[i]->GetMesh() : nullptr;
-        if (!mesh) {
+        // A mesh never dented is the model's, as it was made.
+        if (!DrawsOwnMesh(i)) {
             continue;
         }
+        const std::shared_ptr<Mesh>& mesh = meshes[i]->SharedMesh();
         std::vector<Vector3> vertices = mesh->Vertices();
         for (std::size_t j = 0; j < vertices.size() && j < undamagedMeshes[i].size(); ++j) {
             vertices[j] = Vector3::MoveTowards(vertices[j], undamagedMeshes[i][j], step);
@@ -307,10 +336,8 @@ void VehicleDamage::RebuildColliders() {
 void VehicleDamage::RestoreNow() {
     Prepare();
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        if (const std::shared_ptr<Mesh>& mesh = meshes[i] ? meshes[i]->GetMesh() : nullptr) {
-            mesh->SetVertices(undamagedMeshes[i]);
-            mesh->RecalculateNormals();
-            mesh->RecalculateBounds();
+        if (DrawsOwnMesh(i)) {
+            Reshape(*meshes[i]->SharedMesh(), undamagedMeshes[i]);
         }
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -353,11 +380,9 @@ void VehicleDamage::ApplyDents(const std::vector<Dent>& dents) {
         Vector3& vertex = bent[static_cast<std::size_t>(dent.mesh)][static_cast<std::size_t>(dent.vertex)];
         vertex = ClampToReach(vertex + dent.offset, vertex, maxDisplacement);
     }
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        if (const std::shared_ptr<Mesh>& mesh = meshes[i] ? meshes[i]->GetMesh() : nullptr; mesh && !dents.empty()) {
-            mesh->SetVertices(bent[i]);
-            mesh->RecalculateNormals();
-            mesh->RecalculateBounds();
+    for (std::size_t i = 0; i < meshes.size() && !dents.empty(); ++i) {
+        if (meshes[i] && meshes[i]->SharedMesh() && bent[i] != undamagedMeshes[i]) {
+            Reshape(*OwnMesh(i), bent[i]);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -75,9 +76,15 @@ protected:
 
 private:
     void OnImpact();
-    /// Returns the mean displacement of the vertices that it reached.
-    float DeformMesh(Mesh& mesh, const std::vector<Vector3>& undamaged, const Transform& transform, const Vector3& at,
-                     const Vector3& blow) const;
+    /// Dents `vertices`, a mesh's in the frame of `transform`, by a blow at `at`. Returns the mean displacement of the
+    /// vertices that it reached, or nothing when it reached none and left them as they were.
+    std::optional<float> DentVertices(std::vector<Vector3>& vertices, const std::vector<Vector3>& undamaged,
+                                      const Transform& transform, const Vector3& at, const Vector3& blow) const;
+    static void Reshape(Mesh& mesh, const std::vector<Vector3>& vertices);
+    /// The mesh of `meshes[index]` that only this vehicle draws, copied from the model's at the first call.
+    const std::shared_ptr<Mesh>& OwnMesh(std::size_t index);
+    /// Whether `meshes[index]` draws a mesh of its own, no longer the model's.
+    bool DrawsOwnMesh(std::size_t index) const;
     float DeformColliders(const Vector3& at, const Vector3& blow);
     float DeformNode(std::size_t index, const Vector3& at, const Vector3& blow);
     void RebuildColliders();
@@ -85,6 +92,8 @@ private:
     void Prepare();
 
     std::vector<std::vector<Vector3>> undamagedMeshes;
+    /// The shared meshes of the model that `meshes` drew when the damage was prepared.
+    std::vector<std::shared_ptr<Mesh>> modelMeshes;
     std::vector<std::vector<Vector3>> undamagedColliders;
     std::vector<Vector3> undamagedNodePositions;
     std::vector<Quaternion> undamagedNodeRotations;

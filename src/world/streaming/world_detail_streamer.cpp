@@ -399,6 +399,10 @@ void WorldDetailStreamer::UpdateDetail() {
 }
 
 void WorldDetailStreamer::LateUpdateDetail() {
+    // After the frame's updates, which show and hide the effects.
+    if (effectSet) {
+        effectSet->DrawMerged();
+    }
     if (paused) {
         return;
     }
