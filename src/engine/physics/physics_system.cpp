@@ -309,13 +309,13 @@ bool PhysicsSystem::StepWheelRun(Wheel*& entry, const Wheel* end, float seconds,
         ++runEnd;
     }
     // Awake, its wheels ask the log of changed places once for them all whether their last casts stand.
-    const WheelsUntouched together = runAsleep ? WheelsUntouched{} : LastCastsUntouched(entry, runEnd);
+    WheelRun run{.together = runAsleep ? WheelsUntouched{} : LastCastsUntouched(entry, runEnd)};
     for (; entry != runEnd; ++entry) {
         WheelCollider* const wheel = entry->wheel.Get();
         if (!wheel) [[unlikely]] {
             anyGone = true;
         } else if (!runAsleep || !Suspension::SleepsWithBody(*wheel)) {
-            Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast, together);
+            Suspension::Step(*wheel, entry->body.Get(), seconds, entry->lastCast, run);
             runAsleep = runAsleep && Suspension::Rests(*entry->body);
             sleeps = false;
         } // else its ray sleeps with the body, on the ground it found

@@ -167,7 +167,7 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
 }
 
 bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& body, LayerMask layers, WheelCast& last,
-                                  const WheelsUntouched& together) {
+                                  WheelRun& run) {
     // A vehicle's cast along the ray in this step is taken as ever.
     if (!last.still || wheel.castAhead || !wheel.groundHit || last.layers != layers ||
         last.passedOver != body.GetTrackingId()) {
@@ -179,10 +179,18 @@ bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& b
     const WheelCast::StillStep& still = *last.still;
     // The same pose of the wheel's transform casts the same ray, which the last step took again.
     if (!body.IsKinematic() || !node.InWorld() || wheel.GetTransform().Revision() != still.poseRevision ||
-        physics.ColliderBodiesRevision() != still.colliderBodies || !SameBits(SettingsOf(wheel), still.settings) ||
-        !SameBits(MotionOf(node.Body()), still.bodyMotion)) {
+        physics.ColliderBodiesRevision() != still.colliderBodies || !SameBits(SettingsOf(wheel), still.settings)) {
         return false;
     }
+    // The body's motion, read once for the run's wheels.
+    if (run.motionAt != physics.WorldRevision()) {
+        run.motion = MotionOf(node.Body());
+        run.motionAt = physics.WorldRevision();
+    }
+    if (!SameBits(run.motion, still.bodyMotion)) {
+        return false;
+    }
+    const WheelsUntouched& together = run.together;
     const ChangedPlaces& changes = physics.World().World().Changes();
     const std::uint64_t now = changes.Now();
     if (!(together.untouched && together.asOf == now) &&
@@ -194,7 +202,7 @@ bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& b
 }
 
 void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
-                      const WheelsUntouched& together) {
+                      WheelRun& run) {
     if (!body || !body->IsActiveAndEnabled()) {
         wheel.groundHit.reset();
         if (last) {
@@ -204,13 +212,18 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     }
     BodyNode& node = BodyNode::Of(*body);
     if (wheel.motorTorque != 0) {
-        PhysicsSystem::Get().Wake(node.Body());
+        // Once woken in the step, it stays awake until the solver's step: a wheel after the first wakes nothing.
+        PhysicsSystem& physics = PhysicsSystem::Get();
+        if (run.wokenAt != physics.WorldRevision() || !node.Body().isActive()) {
+            physics.Wake(node.Body());
+            run.wokenAt = physics.WorldRevision();
+        }
     } else if (SleepsWithBody(wheel) && Rests(*body)) {
         return; // at rest nothing changes under it
     }
     const LayerMask layers = PhysicsSystem::Get().LayersMeeting(wheel.GetGameObject().Layer());
     // The wheels of a machine held still in the yard find what they found: they keep the hit that they set.
-    if (last && RepeatsStillStep(wheel, *body, layers, *last, together)) {
+    if (last && RepeatsStillStep(wheel, *body, layers, *last, run)) {
         return;
     }
     const Transform& transform = wheel.GetTransform();
@@ -219,7 +232,7 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     const float reach = wheel.suspensionDistance + wheel.radius;
     bool kept = false;
     const std::optional<RaycastHit> ground =
-        GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, together, kept);
+        GroundUnder(wheel, *body, Ray(top, -up), reach, layers, last, run.together, kept);
     // Kept again under a kinematic body, with no other body under it to push, the step reads nothing else but the
     // wheel's pose and settings and the body's motion.
     const auto keepStill = [&] {

@@ -73,13 +73,25 @@ struct WheelsUntouched {
     std::uint64_t asOf = 0;
 };
 
+/// What the wheels of one body find of it in a step, found by the first of them that asks and taken by the others
+/// while the world's revision stands: nothing that a wheel's step does moves the body or wakes it again.
+struct WheelRun {
+    WheelsUntouched together;
+    /// The world's revision at which a wheel of the run woke the body: the others' wakes would do nothing more.
+    std::optional<std::uint64_t> wokenAt;
+    /// The body's pose and velocities as the solver holds them, bit for bit, and the revision they were read at.
+    std::optional<std::uint64_t> motionAt;
+    std::array<double, 18> motion{};
+};
+
 class Suspension {
 public:
     /// Casts the wheel's ray, or takes its last cast from `last` when that still stands and keeps the cast there,
     /// pushes its body off the ground and keeps the hit for `GetGroundHit`. `body` is the wheel's attached body, or
-    /// null; `together` what was asked of the last casts of its body's wheels, this one's among them.
+    /// null; `run` what the wheels of its body before it in the step found of it, and what was asked of the last
+    /// casts of its body's wheels, this one's among them.
     static void Step(WheelCollider& wheel, const Rigidbody* body, float seconds, std::optional<WheelCast>& last,
-                     const WheelsUntouched& together = {});
+                     WheelRun& run);
     /// Whether `body`, which is there, sleeps in the world: the wheels that sleep with it then keep their hits.
     static bool Rests(const Rigidbody& body);
     /// Whether the wheel's step under a resting body would leave everything as it is: it has found the ground, and
@@ -99,7 +111,7 @@ private:
     /// Whether the step would set what the last one set, as `last.still` tells; when it would, it keeps the cast as
     /// of now as that step did.
     static bool RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& body, LayerMask layers, WheelCast& last,
-                                 const WheelsUntouched& together);
+                                 WheelRun& run);
 };
 
 } // namespace sitework::engine
