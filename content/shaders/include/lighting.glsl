@@ -1,7 +1,6 @@
 // Sun, sky light, shadows, fog and the tone curve, for shaders of things in the world.
 #pragma keyword SHADOWS
 #pragma keyword SOFT_SHADOWS
-#pragma keyword REFLECTION
 #pragma keyword AREA_SHADOWS areaShadows
 #pragma keyword HIGHLIGHT
 
@@ -122,19 +121,18 @@ vec3 HeadlightPool(vec3 world, vec3 normal) {
 // x: the sun's height, y: the light's strength, z: 1 at night, w: how wet the rain has made the world.
 uniform vec4 skyParams;
 
-#ifdef REFLECTION
-// The site round the machine in play, seen from just above it, as it was on the screen.
+// The site round the machine in play, seen from just above it, as it was on the screen; 1 in `reflectionShown` once
+// there is one to show. A value rather than a keyword: one program draws before the cube's first face and after.
 uniform samplerCube reflectionCube;
-#endif
+uniform float reflectionShown;
 
 // What a glossy surface mirrors: the site when there is a cube of it, else the sky's horizon over the ground.
 vec3 Mirrored(vec3 normal, vec3 toCamera, float grazing) {
-#ifdef REFLECTION
-    return ToLinear(texture(reflectionCube, reflect(-toCamera, normal)).rgb);
-#else
+    if (reflectionShown > 0.5) {
+        return ToLinear(texture(reflectionCube, reflect(-toCamera, normal)).rgb);
+    }
     float mirrorHeight = 2.0 * (1.0 - grazing) * normal.y - toCamera.y;
     return mix(ambientGround.rgb, skyHorizon.rgb, clamp(mirrorHeight * 2.0 + 0.7, 0.0, 1.0));
-#endif
 }
 
 // The colour on the screen of a surface with a linear `albedo`. `surface` holds emission and gloss.

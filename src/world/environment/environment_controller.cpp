@@ -17,7 +17,6 @@
 #include "world/environment/spline_convoy.h"
 #include "world/halos/light_halo.h"
 #include "world/shading/shader_ids.h"
-#include "world/shading/shader_keyword.h"
 #include "world/weather/weather_effects.h"
 
 namespace sitework {
@@ -166,13 +165,11 @@ void EnvironmentController::SetGlobals(float dt) {
 
     // The highlight keyword and its fade belong to the highlight view. The showroom's paint mirrors its studio;
     // elsewhere the live cube is mirrored once its first face is rendered, as until then it holds nothing.
-    if (ShaderKeyword* reflection = ShaderIds::ReflectionKeyword()) {
-        const std::shared_ptr<Texture> cube = reflections.ShownCubemap(GameFlags::IsShowroomActive());
-        if (cube) {
-            globals.SetTexture(ShaderIds::reflectionCubeId, cube);
-        }
-        reflection->Set(cube != nullptr);
+    const std::shared_ptr<Texture> cube = reflections.ShownCubemap(GameFlags::IsShowroomActive());
+    if (cube) {
+        globals.SetTexture(ShaderIds::reflectionCubeId, cube);
     }
+    globals.SetFloat(ShaderIds::reflectionShownId, cube ? 1.0f : 0.0f);
 
     globals.SetColor(ShaderIds::ambientColorId, ambientColor.ToColor());
     globals.SetColor(ShaderIds::fogColorId, fogColor.ToColor());

@@ -1,5 +1,6 @@
 // The shader values of the world's presentation, each named once and used by id from then on: textures, the
-// environment's fog, sky, wind and colour lookup, the highlight view, the projector, and the two global keywords.
+// environment's fog, sky, wind and colour lookup, the highlight view and its keyword, the projector, and the switch of
+// the mirrored site.
 #include "world/shading/shader_ids.h"
 
 #include "engine_api/rendering/shader.h"
@@ -13,9 +14,8 @@ namespace {
 
 struct Keywords {
     std::optional<ShaderKeyword> highlight;
-    std::optional<ShaderKeyword> reflection;
 };
-/// The keywords cache the engine's state, so they go with the engine.
+/// The keyword caches the engine's state, so it goes with the engine.
 EngineStatic<Keywords> keywords;
 
 } // namespace
@@ -53,19 +53,15 @@ ShaderIds::ShaderIds() {
     particleParamId = Shader::PropertyToID("particleParam");
     nightId = Shader::PropertyToID("night");
     unscaledTimeId = Shader::PropertyToID("unscaledTime");
+    reflectionShownId = Shader::PropertyToID("reflectionShown");
 }
 
 void ShaderIds::CreateKeywords() {
     keywords->highlight.emplace(Shader::PropertyToID("HIGHLIGHT"));
-    keywords->reflection.emplace(Shader::PropertyToID("REFLECTION"));
 }
 
 ShaderKeyword* ShaderIds::HighlightKeyword() {
     return keywords->highlight ? &*keywords->highlight : nullptr;
-}
-
-ShaderKeyword* ShaderIds::ReflectionKeyword() {
-    return keywords->reflection ? &*keywords->reflection : nullptr;
 }
 
 void ShaderIds::SetGlobalWind(const Vector4& windParams, float a, float b) {

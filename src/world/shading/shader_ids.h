@@ -1,5 +1,6 @@
 /// The shader values of the world's presentation, each named once and used by id from then on: textures, the
-/// environment's fog, sky, wind and colour lookup, the highlight view, the projector, and the two global keywords.
+/// environment's fog, sky, wind and colour lookup, the highlight view and its keyword, the projector, and the switch
+/// of the mirrored site.
 /// The environment makes the one table when it first sets up; every other reader uses the ids as they stand.
 #pragma once
 
@@ -15,10 +16,9 @@ public:
     /// Names every id, in the order below, and does nothing else.
     ShaderIds();
 
-    /// The two global keywords, from their names; until then they are absent.
+    /// The global keyword, from its name; until then it is absent.
     static void CreateKeywords();
     static ShaderKeyword* HighlightKeyword();
-    static ShaderKeyword* ReflectionKeyword();
 
     /// The wind settings' four values and the two floats beside them.
     static void SetGlobalWind(const Vector4& windParams, float a, float b);
@@ -70,6 +70,8 @@ public:
     inline static PropertyId particleParamId;
     inline static PropertyId nightId;
     inline static PropertyId unscaledTimeId;
+    /// 1 while the lit surfaces mirror `reflectionCubeId`, 0 while they mirror the sky's horizon.
+    inline static PropertyId reflectionShownId;
 };
 
 } // namespace sitework

@@ -411,6 +411,35 @@ TEST_F(PictureTest, ADrawThatLooksUpNoShadowTakesOneVariantHoweverSoftTheSunsSha
     QualitySettings::Current() = before;
 }
 
+TEST_F(PictureTest, AGlossySurfaceMirrorsTheHorizonUntilTheCubeIsShownAndThenTheCubeWithTheSameProgram) {
+    const auto shader = std::make_shared<Shader>("lit surface", "#include \"include/lit_surface.glsl\"\n");
+    const auto material = std::make_shared<Material>(shader);
+    material->SetColor(Color::Black()); // what shows is only what it mirrors
+    material->SetFloat("gloss", 1);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    const auto red = std::make_shared<Cubemap>(4);
+    for (int face = 0; face < Cubemap::kFaces; ++face) {
+        red->SetPixels32(std::vector<Color32>(16, Color32(255, 0, 0, 255)), face);
+    }
+    red->Apply();
+    Shader::Globals().SetTexture("reflectionCube", red);
+    const auto middle = [] { return engine::CaptureScreen()->GetPixel32(32, 32); };
+
+    RunFrames(1);
+    const Color32 horizon = middle();
+    EXPECT_GT(horizon.b, horizon.r) << "the sky's horizon, blue over the ground's brown, while no cube is shown";
+    Shader::Globals().SetFloat("reflectionShown", 1);
+    RunFrames(1);
+    const Color32 mirrored = middle();
+    EXPECT_GT(mirrored.r, 2 * mirrored.b + 10) << "the red cube";
+    Shader::Globals().SetFloat("reflectionShown", 0);
+    RunFrames(1);
+    EXPECT_EQ(middle(), horizon);
+    EXPECT_EQ(engine::GpuShader::Variants(*shader), 1u) << "a value chooses, not a keyword";
+}
+
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
     WriteContent("shaders/signal.shader",
                  R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.

@@ -52,8 +52,8 @@ TEST_F(ShaderCompileTest, AWarmedShaderStaysCompiledWhenTheSceneThatUsedItLetsGo
 TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAParticleDrawsWithAtThePresentQuality) {
     engine::GpuDevice::Require();
     const QualitySettings before = QualitySettings::Current();
-    const PropertyId reflection("REFLECTION");
-    Shader::EnableKeyword(reflection);
+    const PropertyId highlight("HIGHLIGHT");
+    Shader::EnableKeyword(highlight);
     const auto bitsOf = [](const Shader& shader, const std::vector<std::string_view>& keywords) {
         std::uint32_t bits = 0;
         const auto& declared = shader.Source().keywords;
@@ -67,8 +67,8 @@ TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAPar
         std::vector<std::string_view> keywords;
     };
     for (const auto& [shadows, keywords] :
-         {Case{ShadowQuality::Soft, {"SHADOWS", "SOFT_SHADOWS", "REFLECTION"}},
-          Case{ShadowQuality::Hard, {"SHADOWS", "REFLECTION"}}, Case{ShadowQuality::Off, {"REFLECTION"}}}) {
+         {Case{ShadowQuality::Soft, {"SHADOWS", "SOFT_SHADOWS", "HIGHLIGHT"}},
+          Case{ShadowQuality::Hard, {"SHADOWS", "HIGHLIGHT"}}, Case{ShadowQuality::Off, {"HIGHLIGHT"}}}) {
         QualitySettings::Current().shadows = shadows;
         const Shader surface("lit surface", "#include \"include/lit_surface.glsl\"\n");
         surface.WarmUp();
@@ -78,7 +78,7 @@ TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAPar
         // A particle takes no shadow, at any quality.
         const Shader dust("particle surface", "#include \"include/particle_surface.glsl\"\n");
         dust.WarmUp(false);
-        EXPECT_NE(engine::GpuShader::Program(dust, bitsOf(dust, {"REFLECTION"})), nullptr);
+        EXPECT_NE(engine::GpuShader::Program(dust, bitsOf(dust, {"HIGHLIGHT"})), nullptr);
         EXPECT_EQ(engine::GpuShader::Variants(dust), 1u) << static_cast<int>(shadows) << ": the one a particle draws";
     }
     // The game's own particles are warmed up so.
@@ -86,9 +86,9 @@ TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAPar
     Shader::WarmupAllShaders();
     const Shader& particle = *Shader::Find("particle");
     const std::size_t warmed = engine::GpuShader::Variants(particle);
-    EXPECT_NE(engine::GpuShader::Program(particle, bitsOf(particle, {"REFLECTION"})), nullptr);
+    EXPECT_NE(engine::GpuShader::Program(particle, bitsOf(particle, {"HIGHLIGHT"})), nullptr);
     EXPECT_EQ(engine::GpuShader::Variants(particle), warmed);
-    Shader::DisableKeyword(reflection);
+    Shader::DisableKeyword(highlight);
     QualitySettings::Current() = before;
 }
 
