@@ -139,6 +139,13 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
 }
 
 void GpuMesh::Upload(const Mesh& mesh) {
+    // A mesh kept on the device only is read for this copy, and let go once the copy holds it.
+    mesh.HoldForCopy();
+    Place(mesh);
+    mesh.LetGoOfStreams();
+}
+
+void GpuMesh::Place(const Mesh& mesh) {
     revision = mesh.Revision();
     streamed = false;
     indexBase = 0;

@@ -46,6 +46,8 @@ public:
 
 private:
     void Upload(const Mesh& mesh);
+    /// Fills the buffers of its own from the mesh's streams.
+    void Place(const Mesh& mesh);
     void Stream(const Mesh& mesh, MeshStreams& streams);
     /// What was streamed is still there to draw.
     bool StreamedHolds(const MeshStreams& streams) const;
