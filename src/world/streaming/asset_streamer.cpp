@@ -9,6 +9,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/shader.h"
@@ -335,6 +336,8 @@ Routine AssetStreamer::LoadMeshFile(std::string path, std::shared_ptr<std::share
             // Scenery is only drawn, so its mesh lives on the device. The far cell meshes are merged on the processor,
             // and keep theirs.
             KeepOnDeviceOnly(**result, path + std::string(kMeshExtension));
+            // Sent now, not at its first draw: much of the scenery stands out of view, and would keep its streams.
+            Graphics::SendToDevice(**result);
         }
     }
 }

@@ -627,8 +627,11 @@ TEST_F(PictureTest, AMeshKeptOnTheDeviceLetsItsStreamsGoOnceDrawnAndReadsThemAga
                Color32(255, 0, 0, 255);
     };
 
-    EXPECT_TRUE(shows());
+    // Sent before it is first seen, as the scenery is once read, while the game's window holds a context.
+    engine::GpuDevice::Require();
+    Graphics::SendToDevice(*mesh);
     EXPECT_FALSE(mesh->HoldsStreams()) << "the device holds it";
+    EXPECT_TRUE(shows());
     EXPECT_EQ(redrawn, 0) << "the first copy is made from what was set";
     EXPECT_TRUE(shows());
     EXPECT_EQ(redrawn, 0) << "drawn from the device's copy";

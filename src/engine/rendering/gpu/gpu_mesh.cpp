@@ -82,6 +82,13 @@ GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     return copy;
 }
 
+void GpuMesh::Send(const Mesh& mesh) {
+    GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
+    if (copy.revision != mesh.Revision()) {
+        copy.Upload(mesh);
+    }
+}
+
 bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
     return uploadedFrame == streams.frame && vertexGeneration == streams.vertices.Generation() &&
            indexGeneration == streams.indices.Generation();

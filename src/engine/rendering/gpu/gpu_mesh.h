@@ -37,6 +37,8 @@ public:
 
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
+    /// The counterpart made now, in buffers of its own, unless it holds the mesh as it is. Needs a current device.
+    static void Send(const Mesh& mesh);
 
     /// Binds the vertex array, with the copies' stream at `instanceOffset` bytes into `instanceBuffer`; the stream is
     /// pointed at again only when it was pointed elsewhere.
