@@ -208,15 +208,19 @@ MeshData MeshSerializer::Read(BinaryReader& reader) {
 
 std::shared_ptr<Mesh> MeshSerializer::CreateMesh(const MeshData& data) {
     auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(data.vertices);
-    mesh->SetNormals(data.normals);
-    mesh->SetTangents(data.tangents);
-    mesh->SetUvs(0, data.uv);
-    mesh->SetUvs(1, data.uv2);
-    mesh->SetColors32(data.colors);
-    mesh->SetTriangles(data.triangles);
-    mesh->SetBounds(data.bounds);
+    FillMesh(data, *mesh);
     return mesh;
+}
+
+void MeshSerializer::FillMesh(const MeshData& data, Mesh& mesh) {
+    mesh.SetVertices(data.vertices);
+    mesh.SetNormals(data.normals);
+    mesh.SetTangents(data.tangents);
+    mesh.SetUvs(0, data.uv);
+    mesh.SetUvs(1, data.uv2);
+    mesh.SetColors32(data.colors);
+    mesh.SetTriangles(data.triangles);
+    mesh.SetBounds(data.bounds);
 }
 
 std::vector<int> MeshSerializer::ReadRawInts(BinaryReader& reader, std::size_t count) {

@@ -35,6 +35,8 @@ public:
     static MeshData Read(ByteSpan block);
 
     static std::shared_ptr<Mesh> CreateMesh(const MeshData& data);
+    /// Sets every stream, the triangles and the bounds of `mesh` from the data.
+    static void FillMesh(const MeshData& data, Mesh& mesh);
 
     /// Arrays of plain little-endian values, with no count, for formats that keep their own.
     static std::vector<int> ReadRawInts(BinaryReader& reader, std::size_t count);

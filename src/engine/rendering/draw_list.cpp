@@ -91,7 +91,7 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
             triangles += itemTriangles;
             continue;
         }
-        itemTriangles = static_cast<int>(item.mesh->Triangles(item.subMesh).size() / 3);
+        itemTriangles = static_cast<int>(item.mesh->SubMeshRange(item.subMesh).count / 3);
         if (item.copies.empty()) {
             batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), 1});
             instances.push_back(ToInstance(item.matrix, item.instance));

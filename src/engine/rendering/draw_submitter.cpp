@@ -338,13 +338,12 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     }
     const InstanceData instance = ToInstance(item.matrix, item.instance);
     const std::size_t instanceAt = immediates.Write(std::span(&instance, 1));
-    const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
+    const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
     const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
     mesh.Bind(immediates.Name(), instanceAt);
-    const std::size_t offset =
-        mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+    const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
     const DrawTime timed;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
     glBindVertexArray(0);
 }
@@ -358,18 +357,18 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         if (!UseMaterial(*item.material, item.properties, item.receiveShadows, onlyShader)) {
             continue;
         }
-        const std::span<const int> indices = item.mesh->Triangles(item.subMesh);
-        if (indices.empty()) {
+        // The range holds whether the mesh keeps its indices in main memory or only on the device.
+        const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
+        if (indices.count == 0) {
             continue;
         }
         const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
-        const std::size_t offset =
-            mesh.IndexBase() + static_cast<std::size_t>(indices.data() - item.mesh->Triangles().data()) * sizeof(int);
+        const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
         const std::size_t firstCopy = instanceBase / sizeof(InstanceData) + batch.firstInstance;
         if (drawFromCopy) {
             mesh.Bind(instances.Name(), 0);
             const DrawTime timed;
-            reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.size()),
+            reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count),
                                                          GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
                                                          static_cast<GLsizei>(batch.instanceCount),
                                                          static_cast<GLuint>(firstCopy));
@@ -377,7 +376,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         }
         mesh.Bind(instances.Name(), firstCopy * sizeof(InstanceData));
         const DrawTime timed;
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }
     glBindVertexArray(0);

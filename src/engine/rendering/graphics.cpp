@@ -3,6 +3,7 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/render_system.h"
@@ -21,6 +22,12 @@ void Graphics::DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matri
 void Graphics::DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, std::span<const Matrix4x4> matrices,
                                  std::shared_ptr<const Material> material, const DrawOptions& options) {
     engine::RenderSystem::Get().QueueDraw(std::move(mesh), matrices, std::move(material), options, true);
+}
+
+void Graphics::SendToDevice(const Mesh& mesh) {
+    if (engine::GpuDevice::Current() != 0) {
+        engine::GpuMesh::Send(mesh);
+    }
 }
 
 void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int subMesh) {

@@ -35,61 +35,76 @@ void AppendStream(std::vector<T>& to, const std::vector<T>& from, std::size_t fi
 } // namespace
 
 std::vector<Color> Mesh::Colors() const {
+    Held();
     std::vector<Color> values(colors.size());
     std::transform(colors.begin(), colors.end(), values.begin(), [](Color32 color) { return color.ToColor(); });
     return values;
 }
 
 void Mesh::SetVertices(std::span<const Vector3> values) {
+    Own();
     Assign(vertices, values);
     RecalculateBounds();
     ++revision;
 }
 
 void Mesh::SetVertices(std::span<const Vector3> values, const Bounds& holding) {
+    Own();
     Assign(vertices, values);
     bounds = holding;
     ++revision;
 }
 
 void Mesh::SetNormals(std::span<const Vector3> values) {
+    Own();
     Assign(normals, values);
     ++revision;
 }
 
 void Mesh::SetTangents(std::span<const Vector4> values) {
+    Own();
     Assign(tangents, values);
     ++revision;
 }
 
 void Mesh::SetColors32(std::span<const Color32> values) {
+    Own();
     Assign(colors, values);
     ++revision;
 }
 
 void Mesh::SetColors(std::span<const Color> values) {
+    Own();
     colors.assign(values.begin(), values.end());
     ++revision;
 }
 
 void Mesh::SetUvs(int channel, std::span<const Vector2> values) {
+    Own();
     Assign(uvs.at(channel), values);
     ++revision;
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    Own();
     subMeshEnds.resize(std::max(count, 1), indices.size());
     indices.resize(subMeshEnds.back());
     ++revision;
 }
 
 std::span<const int> Mesh::Triangles(int subMesh) const {
+    const IndexRange range = SubMeshRange(subMesh);
+    return std::span(Held().indices).subspan(range.first, range.count);
+}
+
+IndexRange Mesh::SubMeshRange(int subMesh) const {
     const std::size_t end = subMeshEnds.at(subMesh);
     const std::size_t begin = subMesh == 0 ? 0 : subMeshEnds[subMesh - 1];
-    return std::span(indices).subspan(begin, end - begin);
+    return {begin, end - begin};
 }
 
 void Mesh::SetTriangles(std::span<const int> values) {
+    Own();
     CheckIndices(values);
     Assign(indices, values);
     subMeshEnds.assign(1, indices.size());
@@ -97,6 +112,7 @@ void Mesh::SetTriangles(std::span<const int> values) {
 }
 
 void Mesh::SetTriangles(std::span<const int> values, int subMesh) {
+    Own();
     CheckIndices(values);
     const std::vector<int> replacement(values.begin(), values.end());
     const std::size_t oldCount = Triangles(subMesh).size();
@@ -125,6 +141,8 @@ void Mesh::CheckIndices(std::span<const int> values) const {
 }
 
 void Mesh::Clear() {
+    redraw = nullptr;
+    released = false;
     vertices.clear();
     normals.clear();
     tangents.clear();
@@ -139,6 +157,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
+    Own();
     Vector3 min = vertices.empty() ? Vector3::Zero() : vertices.front();
     Vector3 max = min;
     for (const Vector3& vertex : vertices) {
@@ -149,6 +168,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    Own();
     CheckIndices(indices);
     normals.assign(vertices.size(), Vector3::Zero());
     for (std::size_t i = 0; i < indices.size(); i += 3) {
@@ -185,6 +205,7 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMe
 }
 
 void Mesh::Append(const Mesh& source, int subMesh, const Matrix4x4& transform) {
+    source.Held();
     const std::size_t first = vertices.size();
     const std::size_t count = source.vertices.size();
     const Matrix4x4 normalMatrix = transform.Inverse().Transposed();
@@ -209,6 +230,64 @@ void Mesh::Append(const Mesh& source, int subMesh, const Matrix4x4& transform) {
             std::swap(indices[i], indices[i + 1]);
         }
     }
+}
+
+void Mesh::KeepOnDeviceOnly(std::function<void(Mesh&)> redrawAll) {
+    redraw = std::move(redrawAll);
+    read = false;
+}
+
+void Mesh::HoldForCopy() const {
+    if (released) {
+        Redraw();
+    }
+    copying = true;
+}
+
+void Mesh::LetGoOfStreams() const {
+    copying = false;
+    if (!redraw || read || released) {
+        return;
+    }
+    // Only a mesh kept on the device only is let go of, and only its owner's redraw made it: it is no const object.
+    Mesh& self = const_cast<Mesh&>(*this);
+    releasedVertexCount = VertexCount();
+    self.vertices = {};
+    self.normals = {};
+    self.tangents = {};
+    self.colors = {};
+    for (std::vector<Vector2>& channel : self.uvs) {
+        channel = {};
+    }
+    self.indices = {};
+    released = true;
+}
+
+void Mesh::KeepForReader() const {
+    read = true;
+    if (released) {
+        Redraw();
+    }
+}
+
+void Mesh::Redraw() const {
+    Mesh& self = const_cast<Mesh&>(*this);
+    released = false;
+    // The streams come back as they were: the device copies that hold them stay good, and the bounds stay as set.
+    const unsigned keptRevision = revision;
+    const Bounds keptBounds = bounds;
+    std::function<void(Mesh&)> drawing = std::move(self.redraw);
+    drawing(self);
+    self.redraw = std::move(drawing);
+    self.revision = keptRevision;
+    self.bounds = keptBounds;
+}
+
+void Mesh::Own() {
+    if (released) {
+        Redraw();
+    }
+    redraw = nullptr;
 }
 
 } // namespace sitework

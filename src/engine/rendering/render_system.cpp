@@ -925,7 +925,7 @@ void RenderSystem::DrawNow(const Mesh& mesh, const Matrix4x4& matrix, int subMes
                   .subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount() - 1)};
     SplitInstance(*passMaterial, kNoValues, item.instance);
     stats.drawCalls += 1;
-    stats.triangles += static_cast<int>(mesh.Triangles(item.subMesh).size() / 3);
+    stats.triangles += static_cast<int>(mesh.SubMeshRange(item.subMesh).count / 3);
     submitter->DrawImmediately(item);
 }
 

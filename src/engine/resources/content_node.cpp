@@ -10,10 +10,35 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <new>
 #include <sstream>
+#include <unordered_set>
 
 namespace sitework {
 namespace {
+
+/// The one copy of a key or a file name, which every value that stands under it or in it points to. Content has a
+/// few thousand of them, read on several threads; none is let go, so a pointer to one holds for as long as the game.
+const std::string* Intern(std::string_view name) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    static std::mutex mutex;
+    static auto* names = new std::unordered_set<std::string, Hash, std::equal_to<>>();
+    const std::scoped_lock lock(mutex);
+    auto found = names->find(name);
+    if (found == names->end()) {
+        found = names->emplace(name).first;
+    }
+    return &*found;
+}
+
+const std::string* Blank() {
+    static const std::string* const blank = Intern("");
+    return blank;
+}
 
 /// A value as the YAML reader gives it, before constants stand in their place. An alias is the very value of its
 /// anchor, so that a value used many times is read once and counted at every use.
@@ -164,7 +189,7 @@ private:
 /// Turns one YAML document into content nodes.
 class ContentParser {
 public:
-    explicit ContentParser(std::string fileName) : file(std::make_shared<const std::string>(std::move(fileName))) {}
+    explicit ContentParser(std::string_view fileName) : file(Intern(fileName)) {}
 
     ContentNode Parse(const std::string& text) {
         nodeBudget = kBaseNodes + kNodesPerByte * text.size();
@@ -198,13 +223,12 @@ private:
             node.Fail(fmt::format("the file comes to more than {} values with its aliases in place", nodeBudget));
         }
         if (source.kind == RawNode::Kind::Scalar) {
-            node.kind = ContentNode::Kind::Scalar;
-            node.text = source.text;
+            node.SetText(source.text);
             if (source.plain && node.text.starts_with('$')) { // not when quoted
                 node = Constant(node);
             }
         } else if (source.kind == RawNode::Kind::List) {
-            node.kind = ContentNode::Kind::List;
+            node.BecomeParent(ContentNode::Kind::List);
             node.children.reserve(source.children.size());
             for (const RawNode* item : source.children) {
                 node.children.push_back(Convert(*item, node.line));
@@ -217,16 +241,16 @@ private:
     }
 
     void ConvertEntries(const RawNode& source, ContentNode& map) {
-        map.kind = ContentNode::Kind::Map;
+        map.BecomeParent(ContentNode::Kind::Map);
         map.children.reserve(source.children.size() / 2);
         for (std::size_t i = 0; i + 1 < source.children.size(); i += 2) {
             const RawNode& key = *source.children[i];
             const int keyLine = key.line;
             ContentNode entry = Convert(*source.children[i + 1], keyLine);
-            entry.key = key.text;
+            entry.key = Intern(key.text);
             entry.line = keyLine;
-            if (map.Find(entry.key)) {
-                entry.Fail(fmt::format("'{}' is given twice", entry.key));
+            if (std::ranges::find(map.children, entry.key, &ContentNode::key) != map.children.end()) {
+                entry.Fail(fmt::format("'{}' is given twice", *entry.key));
             }
             map.children.push_back(std::move(entry));
         }
@@ -261,8 +285,10 @@ private:
 
     static void PlaceAt(ContentNode& node, int line) {
         node.line = line;
-        for (ContentNode& child : node.children) {
-            PlaceAt(child, line);
+        if (node.HoldsChildren()) {
+            for (ContentNode& child : node.children) {
+                PlaceAt(child, line);
+            }
         }
     }
 
@@ -278,7 +304,7 @@ private:
         return found->second->Root();
     }
 
-    std::shared_ptr<const std::string> file;
+    const std::string* file;
     int depth = 0;
     std::size_t nodes = 0;
     std::size_t nodeBudget = kBaseNodes;
@@ -292,16 +318,71 @@ ContentNode ContentNode::ParseFile(const std::filesystem::path& file) {
     if (!text) {
         throw ContentError(file.string(), 1, "the file cannot be read");
     }
-    return ContentParser(file).Parse(*text);
+    return ContentParser(file.string()).Parse(*text);
 }
 
 ContentNode ContentNode::Parse(std::string_view text, std::string fileName) {
-    return ContentParser(std::move(fileName)).Parse(std::string(text));
+    return ContentParser(fileName).Parse(std::string(text));
 }
 
-const std::string& ContentNode::File() const {
-    static const std::string kNoFile;
-    return file ? *file : kNoFile;
+static_assert(sizeof(ContentNode) <= 56, "a value of content is kept for every line of every file");
+
+ContentNode::ContentNode() noexcept : key(Blank()), file(Blank()), text() {}
+
+ContentNode::ContentNode(const ContentNode& other)
+    : kind(other.kind), line(other.line), key(other.key), file(other.file) {
+    if (HoldsChildren()) {
+        new (&children) std::vector<ContentNode>(other.children);
+    } else {
+        new (&text) std::string(other.text);
+    }
+}
+
+ContentNode::ContentNode(ContentNode&& other) noexcept
+    : kind(other.kind), line(other.line), key(other.key), file(other.file) {
+    if (HoldsChildren()) {
+        new (&children) std::vector<ContentNode>(std::move(other.children));
+    } else {
+        new (&text) std::string(std::move(other.text));
+    }
+}
+
+ContentNode& ContentNode::operator=(const ContentNode& other) {
+    return *this = ContentNode(other);
+}
+
+ContentNode& ContentNode::operator=(ContentNode&& other) noexcept {
+    if (this != &other) {
+        // Taken out first, as it may be one of this node's own children.
+        ContentNode taken(std::move(other));
+        Release();
+        new (this) ContentNode(std::move(taken));
+    }
+    return *this;
+}
+
+ContentNode::~ContentNode() {
+    Release();
+}
+
+void ContentNode::Release() noexcept {
+    if (HoldsChildren()) {
+        children.~vector();
+    } else {
+        text.~basic_string();
+    }
+}
+
+void ContentNode::BecomeParent(Kind parent) {
+    Release();
+    kind = parent;
+    new (&children) std::vector<ContentNode>();
+}
+
+void ContentNode::SetText(std::string value) {
+    Release();
+    kind = Kind::Scalar;
+    new (&text) std::string(std::move(value));
 }
 
 const std::string& ContentNode::Text() const {
@@ -315,19 +396,19 @@ std::span<const ContentNode> ContentNode::Items() const {
     if (IsScalar() || IsMap()) {
         Fail("a list is expected here");
     }
-    return children;
+    return IsEmpty() ? std::span<const ContentNode>() : std::span<const ContentNode>(children);
 }
 
 std::span<const ContentNode> ContentNode::Entries() const {
     if (IsScalar() || IsList()) {
         Fail("a map of 'name: value' is expected here");
     }
-    return children;
+    return IsEmpty() ? std::span<const ContentNode>() : std::span<const ContentNode>(children);
 }
 
 const ContentNode* ContentNode::Find(std::string_view name) const {
     const auto entries = Entries();
-    const auto entry = std::ranges::find(entries, name, &ContentNode::key);
+    const auto entry = std::ranges::find_if(entries, [name](const ContentNode& each) { return *each.key == name; });
     return entry == entries.end() ? nullptr : &*entry;
 }
 
@@ -341,8 +422,8 @@ const ContentNode& ContentNode::operator[](std::string_view name) const {
 
 void ContentNode::ExpectKeys(std::initializer_list<std::string_view> known) const {
     for (const ContentNode& entry : Entries()) {
-        if (std::ranges::find(known, entry.key) == known.end()) {
-            entry.Fail(fmt::format("unknown field '{}' (known: {})", entry.key, fmt::join(known, ", ")));
+        if (std::ranges::find(known, *entry.key) == known.end()) {
+            entry.Fail(fmt::format("unknown field '{}' (known: {})", *entry.key, fmt::join(known, ", ")));
         }
     }
 }

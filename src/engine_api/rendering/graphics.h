@@ -50,6 +50,10 @@ public:
     /// Draws at once with the material of the last `Material::SetPass`. Works only inside a camera's render callbacks.
     static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, int subMesh = 0);
 
+    /// Makes the device's copy of the mesh now, where there is a device, rather than at its first draw: a mesh kept
+    /// on the device only lets its streams go at once, though it may not be seen for a while.
+    static void SendToDevice(const Mesh& mesh);
+
     /// Likewise, a rectangle of the viewport, which runs from (0, 0) at the bottom left to (1, 1).
     static void DrawViewportQuadNow(const Rect& area = {0, 0, 1, 1});
 

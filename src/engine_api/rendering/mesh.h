@@ -11,6 +11,8 @@
 #include "engine_api/resources/asset.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +28,12 @@ struct CombineInstance {
     int subMesh = 0;
 };
 
+/// Where one sub-mesh's indices lie among all of them.
+struct IndexRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 /// A stream counts only while it is as long as the positions. Setters copy into storage that is kept, so refilling
 /// a mesh in every frame allocates nothing.
 class Mesh : public Asset {
@@ -34,13 +42,13 @@ public:
     /// The channel in which the lit shader finds emission (x) and gloss (y), both 0 to 1.
     static constexpr int kSurfaceChannel = 1;
 
-    int VertexCount() const { return static_cast<int>(vertices.size()); }
-    const std::vector<Vector3>& Vertices() const { return vertices; }
-    const std::vector<Vector3>& Normals() const { return normals; }
-    const std::vector<Vector4>& Tangents() const { return tangents; }
-    const std::vector<Color32>& Colors32() const { return colors; }
+    int VertexCount() const { return released ? releasedVertexCount : static_cast<int>(vertices.size()); }
+    const std::vector<Vector3>& Vertices() const { return Held().vertices; }
+    const std::vector<Vector3>& Normals() const { return Held().normals; }
+    const std::vector<Vector4>& Tangents() const { return Held().tangents; }
+    const std::vector<Color32>& Colors32() const { return Held().colors; }
     std::vector<Color> Colors() const;
-    const std::vector<Vector2>& Uvs(int channel = 0) const { return uvs.at(channel); }
+    const std::vector<Vector2>& Uvs(int channel = 0) const { return Held().uvs.at(channel); }
 
     /// Also recalculates the bounds.
     void SetVertices(std::span<const Vector3> values);
@@ -56,8 +64,10 @@ public:
     int SubMeshCount() const { return static_cast<int>(subMeshEnds.size()); }
     void SetSubMeshCount(int count);
     /// The indices of all sub-meshes, three to a triangle.
-    const std::vector<int>& Triangles() const { return indices; }
+    const std::vector<int>& Triangles() const { return Held().indices; }
     std::span<const int> Triangles(int subMesh) const;
+    /// Holds whether or not the mesh keeps its streams.
+    IndexRange SubMeshRange(int subMesh) const;
     /// Leaves one sub-mesh. Throws `std::invalid_argument` for a broken triple or an index that names no vertex.
     void SetTriangles(std::span<const int> values);
     void SetTriangles(std::span<const int> values, int subMesh);
@@ -77,7 +87,33 @@ public:
     unsigned Revision() const { return revision; }
     GpuCopy& Gpu() const { return gpu; }
 
+    /// For a mesh that only its draws read, such as one read from a file: once a device holds it, its streams and
+    /// triangles are let go, and `redraw` sets them again, as they were, whenever they are needed once more. A copy
+    /// on a new device needs them until it is made; a reader gets them back, and the mesh keeps them from then on.
+    /// The counts, the sub-meshes and the bounds stay throughout. Only the main thread lets go or reads such a mesh.
+    void KeepOnDeviceOnly(std::function<void(Mesh&)> redraw);
+    /// Whether the streams are in main memory now.
+    bool HoldsStreams() const { return !released; }
+    /// For the renderer: the streams set again for a copy on a device, if they were let go, to be let go once more
+    /// when it is made.
+    void HoldForCopy() const;
+    /// For the renderer, once a device holds the mesh: lets go of the streams, when the mesh is kept on the device
+    /// only and no reader has asked for them.
+    void LetGoOfStreams() const;
+
 private:
+    /// The mesh with its streams set again, if they were let go, for a reader: they are kept from then on.
+    const Mesh& Held() const {
+        if (redraw && !copying) {
+            KeepForReader();
+        }
+        return *this;
+    }
+    void KeepForReader() const;
+    void Redraw() const;
+    /// Before a change: the mesh holds its streams, and is no longer the one that its redraw makes.
+    void Own();
+
     void Append(const Mesh& source, int subMesh, const Matrix4x4& transform);
     void CheckIndices(std::span<const int> values) const;
 
@@ -91,6 +127,12 @@ private:
     Bounds bounds;
     unsigned revision = 1;
     mutable GpuCopy gpu;
+    std::function<void(Mesh&)> redraw;
+    mutable bool released = false;
+    /// A reader has asked for the streams since they were let go, or a device copy is being made from them.
+    mutable bool read = false;
+    mutable bool copying = false;
+    mutable int releasedVertexCount = 0;
 };
 
 } // namespace sitework

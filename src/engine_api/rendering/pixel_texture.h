@@ -110,8 +110,9 @@ public:
 
 class Texture3D : public PixelTexture {
 public:
-    Texture3D(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false)
-        : PixelTexture(TextureDimension::Volume, width, height, depth, format, mipmaps) {}
+    Texture3D(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false,
+              PixelHome home = PixelHome::MainMemory)
+        : PixelTexture(TextureDimension::Volume, width, height, depth, format, mipmaps, home) {}
 };
 
 /// Its slices are the faces +x, -x, +y, -y, +z, -z.

@@ -1,9 +1,9 @@
 /// A value in a content file, which knows its file and line so that every complaint can name them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,9 +18,19 @@ public:
     ContentError(std::string_view file, int line, std::string_view problem);
 };
 
+/// A content file comes to tens of thousands of values, which are kept while the game runs: a value is 56 bytes. Its
+/// key and file name stand once for the whole game, as content uses few of either, and it holds either its text or
+/// its children, never both.
 class ContentNode {
 public:
-    enum class Kind { Empty, Scalar, List, Map };
+    enum class Kind : std::uint8_t { Empty, Scalar, List, Map };
+
+    ContentNode() noexcept;
+    ContentNode(const ContentNode& other);
+    ContentNode(ContentNode&& other) noexcept;
+    ContentNode& operator=(const ContentNode& other);
+    ContentNode& operator=(ContentNode&& other) noexcept;
+    ~ContentNode();
 
     /// Parses YAML, with `$file.name` constants filled in. Throws `ContentError`. Needs no engine.
     static ContentNode ParseFile(const std::filesystem::path& file);
@@ -32,8 +42,8 @@ public:
     bool IsMap() const { return kind == Kind::Map; }
 
     /// The key that this value stands under in its map.
-    const std::string& Key() const { return key; }
-    const std::string& File() const;
+    const std::string& Key() const { return *key; }
+    const std::string& File() const { return *file; }
     int Line() const { return line; }
 
     // Each of these fails when the value is of another kind. An empty value passes as "", [] or {}.
@@ -59,12 +69,21 @@ public:
 private:
     friend class ContentParser;
 
+    bool HoldsChildren() const { return kind == Kind::List || kind == Kind::Map; }
+    /// Makes the node a list or a map, with no children yet.
+    void BecomeParent(Kind parent);
+    void SetText(std::string value);
+    void Release() noexcept;
+
     Kind kind = Kind::Empty;
     int line = 0;
-    std::string key;
-    std::string text;
-    std::vector<ContentNode> children;
-    std::shared_ptr<const std::string> file;
+    /// Both stand in the game's table of names, which never lets one go.
+    const std::string* key;
+    const std::string* file;
+    union {
+        std::string text;                  // for an empty value or a single one
+        std::vector<ContentNode> children; // for a list or a map
+    };
 };
 
 } // namespace sitework

@@ -31,12 +31,10 @@ void ColorGrading::DescribeFields(FieldTable<ColorGrading>& fields) {
     fields.Add("fadeColor", &ColorGrading::fadeColor);
 }
 
-std::shared_ptr<Texture3D> ColorGrading::CreateLookup(const Texture2D* strip) {
+std::vector<Color32> ColorGrading::LookupVolume(const Texture2D* strip) {
     constexpr int side = kLookupSide;
     if (!strip || strip->Width() != side * side || strip->Height() != side) {
-        Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
-                     side);
-        return nullptr;
+        return {};
     }
     const std::vector<Color32>& source = strip->GetPixels32();
     std::vector<Color32> volume(source.size());
@@ -48,11 +46,30 @@ std::shared_ptr<Texture3D> ColorGrading::CreateLookup(const Texture2D* strip) {
             }
         }
     }
-    auto texture = std::make_shared<Texture3D>(side, side, side, TextureFormat::RGB24, false);
+    return volume;
+}
+
+std::shared_ptr<Texture3D> ColorGrading::CreateLookup(const std::function<std::shared_ptr<const Texture2D>()>& strip) {
+    constexpr int side = kLookupSide;
+    const std::shared_ptr<const Texture2D> first = strip ? strip() : nullptr;
+    if (LookupVolume(first.get()).empty()) {
+        Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
+                     side);
+        return nullptr;
+    }
+    // Only the post effects read a lookup, and only on the device: a copy in main memory would sit beside it unread.
+    auto texture = std::make_shared<Texture3D>(side, side, side, TextureFormat::RGB24, false, PixelHome::DeviceOnly);
     texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->SetPixels32(volume);
+    texture->SetName(std::to_string(std::hash<const Texture2D*>{}(first.get())));
+    // The strip is given again for each copy rather than kept: a grade's is baked afresh, in as much memory as the
+    // lookup itself.
+    texture->SetRedraw([drawn = texture.get(), strip] {
+        const std::shared_ptr<const Texture2D> source = strip();
+        if (std::vector<Color32> volume = LookupVolume(source.get()); !volume.empty()) {
+            drawn->SetPixels32(volume);
+        }
+    });
     texture->Apply();
-    texture->SetName(std::to_string(std::hash<const Texture2D*>{}(strip)));
     return texture;
 }
 
@@ -61,10 +78,10 @@ void ColorGrading::Create(float daylight) {
     // that of a grade of the day.
     gradeLookups.clear();
     for (const ColorGrade& grade : colorGrades) {
-        gradeLookups.push_back(CreateLookup(grade.BakeStrip().get()));
+        gradeLookups.push_back(CreateLookup([grade] { return std::shared_ptr<const Texture2D>(grade.BakeStrip()); }));
     }
     if (colorLookupStrip || gradeLookups.empty()) {
-        lookup = CreateLookup(colorLookupStrip.get());
+        lookup = CreateLookup(SceneStrip());
     } else {
         lookup = gradeLookups.front();
     }
@@ -121,7 +138,7 @@ void ColorGrading::SetVariant(bool alternative, float daylight) {
     lookup.reset();
     const std::string& path = alternative ? colorLookupPathAlt : colorLookupPath;
     const auto strip = path.empty() ? nullptr : Resources::Load<Texture2D>(path);
-    lookup = CreateLookup(strip.get());
+    lookup = CreateLookup([strip]() -> std::shared_ptr<const Texture2D> { return strip; });
     variant = alternative && lookup;
     Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, lookup);
     Apply(daylight);
@@ -129,8 +146,12 @@ void ColorGrading::SetVariant(bool alternative, float daylight) {
 
 void ColorGrading::Rebuild() {
     // Every device that the engine draws on holds volume textures.
-    lookup = CreateLookup(colorLookupStrip.get());
+    lookup = CreateLookup(SceneStrip());
     Shader::Globals().SetTexture(ShaderIds::colorLookup3DId, lookup);
+}
+
+std::function<std::shared_ptr<const Texture2D>()> ColorGrading::SceneStrip() const {
+    return [strip = colorLookupStrip]() -> std::shared_ptr<const Texture2D> { return strip; };
 }
 
 void ColorGrading::ShowFade(const Color& color, float alpha) {

@@ -6,6 +6,7 @@
 #include "engine_api/math/color.h"
 #include "world/environment/color_grade.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@ class ColorGrading {
 public:
     static void DescribeFields(FieldTable<ColorGrading>& fields);
 
-    /// The 32 x 32 x 32 colour lookup from a strip of 32 slices side by side; none, with a warning, when it fails.
-    static std::shared_ptr<Texture3D> CreateLookup(const Texture2D* strip);
+    /// The texels of the 32 x 32 x 32 colour lookup from a strip of 32 slices side by side, red along each slice's
+    /// rows, green up them and blue from slice to slice; none when there is no strip or it is of another size.
+    static std::vector<Color32> LookupVolume(const Texture2D* strip);
+    /// The lookup from the strip that `strip` gives, whose texels live on the device only: they are drawn from a
+    /// strip given afresh whenever a device takes a copy. None, with a warning, when the strip fails.
+    static std::shared_ptr<Texture3D> CreateLookup(const std::function<std::shared_ptr<const Texture2D>()>& strip);
 
     /// The lookups of the grades, made once; the scene's strip, or the first grade's, grades the picture.
     void Create(float daylight);
@@ -49,6 +54,8 @@ public:
 
 private:
     void ShowFade(const Color& color, float alpha);
+    /// Gives the scene's strip as it is now, which the lookup made from it keeps.
+    std::function<std::shared_ptr<const Texture2D>()> SceneStrip() const;
 
     std::shared_ptr<Texture2D> colorLookupStrip;
     /// The normal and the showroom's colour lookup strips, by resource path.

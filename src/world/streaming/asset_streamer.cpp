@@ -4,15 +4,18 @@
 #include "world/streaming/asset_streamer.h"
 
 #include "data/config/game_flags.h"
+#include "data/mesh_format/mesh_document_loader.h"
 #include "data/mesh_format/mesh_serializer.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/culling_group.h"
+#include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/memory_util.h"
 #include "foundation/io/file_store.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -328,7 +332,29 @@ Routine AssetStreamer::LoadMeshFile(std::string path, std::shared_ptr<std::share
     }
     if (job->data) {
         *result = MeshSerializer::CreateMesh(*job->data);
+        if (entry) {
+            // Scenery is only drawn, so its mesh lives on the device. The far cell meshes are merged on the processor,
+            // and keep theirs.
+            KeepOnDeviceOnly(**result, path + std::string(kMeshExtension));
+            // Sent now, not at its first draw: much of the scenery stands out of view, and would keep its streams.
+            Graphics::SendToDevice(**result);
+        }
     }
+}
+
+void AssetStreamer::KeepOnDeviceOnly(Mesh& mesh, std::string file) {
+    mesh.KeepOnDeviceOnly([file = std::move(file)](Mesh& again) {
+        try {
+            if (const std::optional<MeshData> data = MeshDocumentLoader::Load(file)) {
+                MeshSerializer::FillMesh(*data, again);
+                return;
+            }
+            Log::Error("The mesh {} is gone, and is drawn no more", file);
+        } catch (const std::exception& error) {
+            Log::Error("The mesh {} is damaged: {}", file, error.what());
+        }
+        again.Clear();
+    });
 }
 
 Routine AssetStreamer::LoadCellMeshRoutine(IntPoint cell) {

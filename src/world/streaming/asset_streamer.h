@@ -135,6 +135,8 @@ private:
     /// off meanwhile ends it early.
     Routine LoadMeshFile(std::string path, std::shared_ptr<std::shared_ptr<Mesh>> result,
                          std::shared_ptr<StreamedAsset> entry);
+    /// The mesh, read from `file`, lets its streams go once a device holds it, and reads them again when needed.
+    static void KeepOnDeviceOnly(Mesh& mesh, std::string file);
     void UnloadCellMesh(IntPoint cell);
     Routine LoadAssetRoutine(std::int32_t id);
     Routine LoadKindTextureRoutine(int index);

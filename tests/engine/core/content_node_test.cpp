@@ -74,6 +74,43 @@ TEST(ContentNodeTest, ReadsEachValueAsWrittenAndAnAliasAsItsAnchorWithTheAnchors
     EXPECT_EQ(Describe("# nothing but a comment\n"), "@1 ~\n");
 }
 
+TEST(ContentNodeTest, ACopyOrAMoveReadsAsItsOriginalAndAnEmptyValuePassesAsAnyKind) {
+    const std::string text =
+        "a: {b: [1, x], c: ''}\nd:\nlong key of more than fifteen letters: a long text of many letters\n";
+    const ContentNode root = ContentNode::Parse(text, "copied.yaml");
+    std::string original;
+    Describe(root, 0, original);
+    EXPECT_EQ(original, Describe(text));
+
+    ContentNode copy = root;
+    std::string copied;
+    Describe(copy, 0, copied);
+    EXPECT_EQ(copied, original);
+    EXPECT_EQ(copy["a"]["b"].Items()[1].File(), "copied.yaml");
+    EXPECT_EQ(&copy["a"]["b"].File(), &root.File()) << "one name for the whole file";
+
+    const ContentNode moved = std::move(copy);
+    std::string afterMove;
+    Describe(moved, 0, afterMove);
+    EXPECT_EQ(afterMove, original);
+
+    // Given the value of one of its own entries, a node takes it whole.
+    ContentNode node = root;
+    node = node["a"];
+    EXPECT_EQ(node.Key(), "a");
+    EXPECT_EQ(node["b"].Items()[1].Text(), "x");
+    node = node["b"].Items()[0];
+    EXPECT_EQ(node.Text(), "1");
+
+    const ContentNode& empty = root["d"];
+    EXPECT_EQ(empty.Text(), "");
+    EXPECT_TRUE(empty.Items().empty());
+    EXPECT_TRUE(empty.Entries().empty());
+    EXPECT_EQ(root["long key of more than fifteen letters"].Text(), "a long text of many letters");
+    EXPECT_EQ(ContentNode().File(), "");
+    EXPECT_EQ(ContentNode().Key(), "");
+}
+
 TEST(ContentNodeTest, OnlyAPlainDollarNamesAConstantWhichStandsAtTheLineOfItsUse) {
     EXPECT_EQ(Describe("size: $theme.referenceSize\n"
                        "written: '$theme.referenceSize'\n"

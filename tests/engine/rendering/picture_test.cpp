@@ -628,6 +628,54 @@ TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceI
     EXPECT_EQ(at(-1.5f), black);
 }
 
+TEST_F(PictureTest, AMeshKeptOnTheDeviceLetsItsStreamsGoOnceDrawnAndReadsThemAgainForANewContext) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto fill = [](Mesh& mesh) {
+        const Vector3 corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+        mesh.SetVertices(corners);
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh.SetTriangles(both);
+    };
+    auto mesh = std::make_shared<Mesh>();
+    fill(*mesh);
+    int redrawn = 0;
+    mesh->KeepOnDeviceOnly([&](Mesh& again) {
+        ++redrawn;
+        fill(again);
+    });
+    auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    GameObject& object = GameObject::Create("Board");
+    object.GetTransform().SetPosition({0, 0, 3});
+    object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+    object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    const auto shows = [&] {
+        RunFrames(1);
+        const Vector3 middle = camera->WorldToScreenPoint({0, 0, 3});
+        return engine::CaptureScreen()->GetPixel32(static_cast<int>(middle.x), static_cast<int>(middle.y)) ==
+               Color32(255, 0, 0, 255);
+    };
+
+    // Sent before it is first seen, as the scenery is once read, while the game's window holds a context.
+    engine::GpuDevice::Require();
+    Graphics::SendToDevice(*mesh);
+    EXPECT_FALSE(mesh->HoldsStreams()) << "the device holds it";
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(redrawn, 0) << "the first copy is made from what was set";
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(redrawn, 0) << "drawn from the device's copy";
+    EXPECT_EQ(mesh->VertexCount(), 4);
+
+    // A new context holds nothing of the old one's: the streams are read again for it, and let go once more.
+    engine::GpuDevice::Forget();
+    engine::GpuDevice::Require();
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(redrawn, 1);
+    EXPECT_FALSE(mesh->HoldsStreams());
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(redrawn, 1);
+}
+
 TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndAreStreamedOnceEachChangesEveryTimeItShows) {
     camera->SetBackgroundColor(Color::Black());
     // A quad with normals and a texture's corners: three streams, which its own storage takes one upload each for,

@@ -338,19 +338,45 @@ TEST(ColorLookupTest, TheStripsSlicesBecomeTheBlueAxisOfTheVolume) {
     std::vector<Color32> pixels(1024 * 32);
     pixels[33 + 1024 * 2] = {10, 20, 30, 255};
     strip.SetPixels32(pixels);
-    const auto volume = ColorGrading::CreateLookup(&strip);
-    ASSERT_TRUE(volume);
-    EXPECT_EQ(volume->GetPixels32()[1 + 32 * 2 + 1024 * 1], (Color32{10, 20, 30, 255}));
-
+    const std::vector<Color32> volume = ColorGrading::LookupVolume(&strip);
+    ASSERT_EQ(volume.size(), 32u * 32 * 32);
+    EXPECT_EQ(volume[1 + 32 * 2 + 1024 * 1], (Color32{10, 20, 30, 255}));
+    EXPECT_TRUE(ColorGrading::LookupVolume(nullptr).empty());
     EXPECT_FALSE(ColorGrading::CreateLookup(nullptr));
+    EXPECT_FALSE(ColorGrading::CreateLookup([] { return std::make_shared<const Texture2D>(32, 32); }));
+}
+
+TEST(ColorLookupTest, ALookupLivesOnTheDeviceAndEachCopyIsDrawnFromItsStripAfresh) {
+    int given = 0;
+    auto strip = std::make_shared<Texture2D>(1024, 32);
+    const auto lookup = ColorGrading::CreateLookup([&]() -> std::shared_ptr<const Texture2D> {
+        ++given;
+        return strip;
+    });
+    ASSERT_TRUE(lookup);
+    EXPECT_FALSE(lookup->HoldsPixels());
+    EXPECT_THROW(lookup->GetPixels32(), std::logic_error);
+    EXPECT_EQ(given, 1) << "read once to be checked, and not kept";
+
+    // A device's copy, the first or one after the device was lost, is drawn from the strip as it is then.
+    for (const std::uint8_t red : {40, 90}) {
+        std::vector<Color32> pixels(1024 * 32);
+        pixels[33 + 1024 * 2] = {red, 20, 30, 255};
+        strip->SetPixels32(pixels);
+        const std::vector<PixelBlock> blocks = lookup->TakeAppliedBlocks(true);
+        ASSERT_EQ(blocks.size(), 32u) << "one for each slice";
+        EXPECT_EQ(blocks[1].slice, 1);
+        EXPECT_EQ(blocks[1].pixels[1 + 32 * 2], (Color32{red, 20, 30, 255}));
+    }
+    EXPECT_EQ(given, 3);
 }
 
 TEST(ColorLookupTest, AGradeBakesAStripWhoseLookupMapsEachColourAsTheGradeDoes) {
     const ColorGrade identity;
-    const auto plain = ColorGrading::CreateLookup(identity.BakeStrip().get());
-    ASSERT_TRUE(plain);
+    const std::vector<Color32> plain = ColorGrading::LookupVolume(identity.BakeStrip().get());
+    ASSERT_FALSE(plain.empty());
     // Red 3, green 17, blue 30 of 31 steps: the texel gives back the same colour to the byte.
-    const Color32 cell = plain->GetPixels32()[3 + 32 * 17 + 1024 * 30];
+    const Color32 cell = plain[3 + 32 * 17 + 1024 * 30];
     EXPECT_EQ(cell, (Color32{25, 140, 247, 255}));
 
     ColorGrade night;

@@ -1,4 +1,5 @@
 #include "data/config/game_flags.h"
+#include "data/mesh_format/mesh_document_loader.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/resources.h"
@@ -11,9 +12,11 @@
 #include "world/streaming/streamed_asset.h"
 #include "world/streaming/world_detail_streamer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sitework {
@@ -34,8 +37,8 @@ children:
 /// The asset streamer over the baked town, driven cell by cell without the grid.
 class AssetStreamerTest : public test::EngineTest {
 protected:
-    AssetStreamerTest() {
-        Spawn(kScene);
+    explicit AssetStreamerTest(std::string_view scene = kScene) {
+        Spawn(scene);
         RunFrames(3);
         streamer = AssetStreamer::Instance();
         streamer->StartCoroutine(streamer->PrepareAll());
@@ -221,6 +224,50 @@ TEST(AssetStreamerNames, HashLikeTheStoredIds) {
     // "Aa" and "BB" share the hash 2112.
     EXPECT_EQ(AssetStreamer::NameHash("Aa"), AssetStreamer::NameHash("BB"));
     EXPECT_EQ(AssetStreamer::NameHash("Aa"), 2112);
+}
+
+/// The same, with workers that read the meshes, as the game has.
+class AssetStreamerWithWorkersTest : public AssetStreamerTest {
+protected:
+    AssetStreamerWithWorkersTest()
+        : AssetStreamerTest(fmt::format("{}  - name: Workers\n    WorkerThreadPool: {{}}\n", kScene)) {}
+};
+
+TEST_F(AssetStreamerWithWorkersTest, SceneryLetsItsMeshGoOnceADeviceHoldsItAndAReaderGetsItBackFromTheFile) {
+    const std::int32_t id = SomeAssetOf({0, 0});
+    streamer->RequestAsset(id, {0, 0}, 1);
+    for (int frame = 0; frame < 60 && !streamer->FindAsset(id)->loaded; ++frame) {
+        RunFrames();
+    }
+    ASSERT_TRUE(streamer->FindAsset(id)->loaded);
+    const std::shared_ptr<Mesh> mesh = streamer->FindAsset(id)->mesh;
+    ASSERT_TRUE(mesh);
+    const std::optional<MeshData> file = MeshDocumentLoader::Load("world/meshes/town_0_0_ground.mesh");
+    ASSERT_TRUE(file && !file->vertices.empty());
+    const Bounds bounds = mesh->GetBounds();
+
+    // As the renderer does once a device holds it.
+    mesh->HoldForCopy();
+    mesh->LetGoOfStreams();
+    EXPECT_FALSE(mesh->HoldsStreams());
+    EXPECT_EQ(mesh->VertexCount(), static_cast<int>(file->vertices.size()));
+    EXPECT_EQ(mesh->GetBounds().center, bounds.center) << "what culling reads stays";
+
+    EXPECT_EQ(mesh->Vertices(), file->vertices);
+    EXPECT_EQ(mesh->Uvs(1), file->uv2);
+    EXPECT_EQ(mesh->Colors32().size(), file->colors.size());
+    EXPECT_EQ(mesh->Triangles(), file->triangles);
+    EXPECT_TRUE(mesh->HoldsStreams());
+
+    // A far cell mesh is merged on the processor, and keeps its streams throughout.
+    streamer->RequestCellMesh({1, 1});
+    RunFrames(5);
+    ASSERT_TRUE(HasCellMesh({1, 1}));
+    for (const auto& [cell, far] : streamer->CellMeshes()) {
+        far->HoldForCopy();
+        far->LetGoOfStreams();
+        EXPECT_TRUE(far->HoldsStreams());
+    }
 }
 
 } // namespace

@@ -82,6 +82,13 @@ GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     return copy;
 }
 
+void GpuMesh::Send(const Mesh& mesh) {
+    GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
+    if (copy.revision != mesh.Revision()) {
+        copy.Upload(mesh);
+    }
+}
+
 bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
     return uploadedFrame == streams.frame && vertexGeneration == streams.vertices.Generation() &&
            indexGeneration == streams.indices.Generation();
@@ -139,6 +146,13 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
 }
 
 void GpuMesh::Upload(const Mesh& mesh) {
+    // A mesh kept on the device only is read for this copy, and let go once the copy holds it.
+    mesh.HoldForCopy();
+    Place(mesh);
+    mesh.LetGoOfStreams();
+}
+
+void GpuMesh::Place(const Mesh& mesh) {
     revision = mesh.Revision();
     streamed = false;
     indexBase = 0;

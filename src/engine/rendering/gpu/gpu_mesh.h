@@ -37,6 +37,8 @@ public:
 
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
+    /// The counterpart made now, in buffers of its own, unless it holds the mesh as it is. Needs a current device.
+    static void Send(const Mesh& mesh);
 
     /// Binds the vertex array, with the copies' stream at `instanceOffset` bytes into `instanceBuffer`; the stream is
     /// pointed at again only when it was pointed elsewhere.
@@ -46,6 +48,8 @@ public:
 
 private:
     void Upload(const Mesh& mesh);
+    /// Fills the buffers of its own from the mesh's streams.
+    void Place(const Mesh& mesh);
     void Stream(const Mesh& mesh, MeshStreams& streams);
     /// What was streamed is still there to draw.
     bool StreamedHolds(const MeshStreams& streams) const;
