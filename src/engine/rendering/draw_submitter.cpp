@@ -191,7 +191,6 @@ void DrawSubmitter::Reset() {
 void DrawSubmitter::BeginCamera() {
     if (device != GpuDevice::Current()) {
         Reset();
-        return;
     }
     ForgetValues();
 }
@@ -203,6 +202,10 @@ void DrawSubmitter::DepthWritesOn() {
 }
 
 void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
+    // Every drawing sets its frame first: what was known of another device's state holds nothing for this one.
+    if (device != GpuDevice::Current()) {
+        Reset();
+    }
     // Within a frame what was written stays where it is; the overlays and world canvases share one set of values.
     if (frameHolds && frameGeneration == frameValues.Generation() &&
         std::memcmp(&frameWritten, &frame, sizeof(FrameUniforms)) == 0) {

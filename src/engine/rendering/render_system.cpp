@@ -881,9 +881,8 @@ void RenderSystem::DrawPostEffects(Material& effects) {
     glViewport(0, 0, screen.width, screen.height);
     static const PropertyId sceneColorId("sceneColor");
     effects.SetTexture(sceneColorId, postSource);
-    submitter->Reset();
+    // Drawn at once, its values are set afresh; the program and the fixed state are as the cameras left them.
     submitter->DrawImmediately({.mesh = skyQuad.get(), .material = &effects, .queue = RenderQueue::kOverlay});
-    submitter->Reset();
     ++stats.drawCalls;
 }
 

@@ -1,7 +1,6 @@
 /// Data that objects share, such as a mesh, a material or a table. It lives as long as a `shared_ptr` holds it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -9,9 +8,9 @@ namespace sitework {
 
 class Asset {
 public:
-    Asset() : id(NextId()) {}
-    /// A copy is an asset of its own, with its own number.
-    Asset(const Asset& other) : id(NextId()), name(other.name) {}
+    Asset() = default;
+    /// A copy is an asset of its own, with a number of its own.
+    Asset(const Asset& other) : name(other.name) {}
     Asset& operator=(const Asset& other) {
         name = other.name;
         return *this;
@@ -22,17 +21,19 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
-    /// Rises in the order assets are made, and is never given twice: a key to order by that is the same from one run
-    /// to the next, where the asset's address is not.
-    std::uint64_t Id() const { return id; }
-
-private:
-    static std::uint64_t NextId() {
-        static std::atomic<std::uint64_t> last{0};
-        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    /// Given the first time it is asked for, on the main thread, and never given twice: the order in which the game
+    /// first asks (the renderer, as it first draws each asset) is the same from one run to the next, where the order
+    /// in which assets are made, some on worker threads, is not, nor are their addresses. A key to order by.
+    std::uint64_t Id() const {
+        if (id == 0) {
+            static std::uint64_t last = 0;
+            id = ++last;
+        }
+        return id;
     }
 
-    std::uint64_t id;
+private:
+    mutable std::uint64_t id = 0;
     std::string name;
 };
 

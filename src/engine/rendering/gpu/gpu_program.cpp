@@ -172,7 +172,8 @@ GpuProgram::~GpuProgram() {
 
 void GpuProgram::Use() const {
     InUse& inUse = ProgramInUse();
-    if (inUse.name == name && inUse.device == device && device == GpuDevice::Current()) {
+    // A program is only ever asked for on the device that it was made on.
+    if (inUse.name == name && inUse.device == device) {
         return;
     }
     glUseProgram(name);
