@@ -72,8 +72,8 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         const bool seenThrough = item.queue > RenderQueue::kLastOpaque;
-        keys.push_back({item.queue, seenThrough ? -item.distance : 0.0f, item.material->GetShader().get(),
-                        item.material, item.mesh, item.subMesh, i});
+        keys.push_back({item.queue, seenThrough ? -item.distance : 0.0f, item.material->GetShader()->Id(),
+                        item.material->Id(), item.mesh->Id(), item.subMesh, i});
     }
     if (keepOrder) {
         GroupOpaqueRuns();

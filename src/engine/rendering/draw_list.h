@@ -64,9 +64,11 @@ private:
     struct SortKey {
         int queue;
         float order; ///< Negative distance for what is seen through, else 0.
-        const void* shader;
-        const void* material;
-        const void* mesh;
+        // The assets' numbers, not their addresses: the same draws go in the same order in every run, so surfaces
+        // at one depth show the same one each time.
+        std::uint64_t shader;
+        std::uint64_t material;
+        std::uint64_t mesh;
         int subMesh;
         std::uint32_t index;
 

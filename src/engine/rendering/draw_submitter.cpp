@@ -178,16 +178,34 @@ DrawSubmitter::DrawSubmitter()
 DrawSubmitter::~DrawSubmitter() = default;
 
 void DrawSubmitter::Reset() {
+    // The program in use is the device's own record, which every program change keeps: it stays bound, so the next
+    // draw with the same program costs the driver nothing new.
     chosen = {};
     currentProgram = nullptr;
     currentMaterial = nullptr;
     currentProperties = nullptr;
     stateBits = -1;
-    glUseProgram(0);
-    GpuDevice::CountChange();
+    device = GpuDevice::Current();
+}
+
+void DrawSubmitter::BeginCamera() {
+    if (device != GpuDevice::Current()) {
+        Reset();
+    }
+    ForgetValues();
+}
+
+void DrawSubmitter::DepthWritesOn() {
+    if (stateBits >= 0) {
+        stateBits |= kDepthWriteBit;
+    }
 }
 
 void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
+    // Every drawing sets its frame first: what was known of another device's state holds nothing for this one.
+    if (device != GpuDevice::Current()) {
+        Reset();
+    }
     // Within a frame what was written stays where it is; the overlays and world canvases share one set of values.
     if (frameHolds && frameGeneration == frameValues.Generation() &&
         std::memcmp(&frameWritten, &frame, sizeof(FrameUniforms)) == 0) {
@@ -249,14 +267,13 @@ bool DrawSubmitter::UseMaterial(const Material& material, const MaterialProperty
         chosen = {shader, &material, properties, receiveShadows, program};
     }
     ApplyState(shader->Source().state);
+    // Another may have made its own program the one in use since (a link, the driver's release, a canvas that draws
+    // first): the device's record knows.
+    program->Use();
     if (program == currentProgram && &material == currentMaterial && properties == currentProperties) {
         return true;
     }
-    if (program != currentProgram) {
-        glUseProgram(program->name);
-        GpuDevice::CountChange();
-        currentProgram = program;
-    }
+    currentProgram = program;
     currentMaterial = &material;
     currentProperties = properties;
     SetValues(*program, material, properties);

@@ -31,9 +31,11 @@ public:
 
     /// Forgets what it knows of the device's state, which others may have changed.
     void Reset();
-    /// Forgets only the fixed state (blending, culling, depth), which a clear or a pass of its own set directly; the
-    /// program and its values stay as they are.
-    void ForgetState() { stateBits = -1; }
+    /// Begins a camera's drawing. The materials' values may have changed since the last camera drew; the program and
+    /// the fixed state are as the submitter left them, for all that sets them elsewhere says so.
+    void BeginCamera();
+    /// A clear or a pass of its own turned the depth writes on; the rest of the fixed state is as it was.
+    void DepthWritesOn();
     /// Forgets only which material's values are set, for values that change in place between two draws.
     void ForgetValues() {
         currentMaterial = nullptr;
@@ -113,6 +115,8 @@ private:
     const MaterialPropertyBlock* currentProperties = nullptr;
     int stateBits = -1;
     bool depthTestAllowed = true;
+    /// The device that the submitter's knowledge is of.
+    int device = 0;
 };
 
 } // namespace sitework::engine

@@ -671,7 +671,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     // with shadows draws the map afresh.
     const bool drawsShadows = in.shadows && (!in.shadowCasters.IsEmpty() || draws);
     if (draws || drawsShadows) {
-        gpu.Reset();
+        gpu.BeginCamera();
         gpu.UploadInstances(instances);
     }
     if (drawsShadows) {
@@ -679,6 +679,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         shadowFrame.viewProjection = in.shadowView;
         gpu.SetFrame(shadowFrame);
         shadowMap->BeginDrawing(in.shadowResolution);
+        gpu.DepthWritesOn();
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         gpu.SetShadowMap(0, false);
@@ -711,8 +712,6 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         if (camera.ClearFlags() == CameraClearFlags::Depth) {
             waitingDepthClears.push_back({x, y, width, height});
         }
-        // The shadow pass, if it drew, set the depth writes itself.
-        gpu.ForgetState();
         gpu.SetReplacementShader(nullptr);
         return;
     } else {
@@ -760,8 +759,8 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
         break;
     case CameraClearFlags::Nothing: break;
     }
-    // The clear and the shadow pass set the depth writes themselves; the program and its values stay.
-    gpu.ForgetState();
+    // The clear set the depth writes itself; the program and its values stay.
+    gpu.DepthWritesOn();
 
     gpu.SetDepthTestAllowed(!testsClearedDepth);
     if (draws) {
@@ -830,6 +829,7 @@ void RenderSystem::ClearScene() {
     const Resolution scene = targets->Scene();
     glViewport(0, 0, scene.width, scene.height);
     glDepthMask(GL_TRUE);
+    submitter->DepthWritesOn();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -840,6 +840,7 @@ void RenderSystem::ClearWaitingDepth() {
     }
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    submitter->DepthWritesOn();
     for (const auto& [x, y, width, height] : waitingDepthClears) {
         glScissor(x, y, width, height);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -880,9 +881,8 @@ void RenderSystem::DrawPostEffects(Material& effects) {
     glViewport(0, 0, screen.width, screen.height);
     static const PropertyId sceneColorId("sceneColor");
     effects.SetTexture(sceneColorId, postSource);
-    submitter->Reset();
+    // Drawn at once, its values are set afresh; the program and the fixed state are as the cameras left them.
     submitter->DrawImmediately({.mesh = skyQuad.get(), .material = &effects, .queue = RenderQueue::kOverlay});
-    submitter->Reset();
     ++stats.drawCalls;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/canvas/canvas_atlas.h"
 #include "engine/rendering/canvas_draw_list.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/render_system.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace sitework {
 namespace {
@@ -59,6 +61,27 @@ protected:
     }
 
     static Color32 At(const Texture2D& picture, int x, int y) { return picture.GetPixel32(x, y); }
+
+    /// A cube straight ahead of the cameras, on a layer of its own.
+    static void AddCube(std::string_view shader, const Color& color, float distance, float size, int layer) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({0, 0, distance});
+        object.GetTransform().SetLocalScale(Vector3::One() * size);
+        object.SetLayer(layer);
+        auto material = std::make_shared<Material>(Shader::Find(shader));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    }
+
+    /// A camera that draws after the first, seeing one layer.
+    static Camera& AddCamera(const char* name, CameraClearFlags clear, int layer, float depth) {
+        Camera& added = GameObject::Create(name).AddComponent<Camera>();
+        added.SetClearFlags(clear);
+        added.SetBackgroundColor(Color::Black());
+        added.SetCullingMask(1 << layer);
+        added.SetDepth(depth);
+        return added;
+    }
 
     Camera* camera = nullptr;
 };
@@ -769,28 +792,12 @@ TEST_F(PictureTest, ACameraThatSeesNothingOnlyClearsAndSendsTheDeviceNoValuesNor
 
 TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCameraThatDrawsAfterIt) {
     camera->SetBackgroundColor(Color::Black());
-    const auto cube = [](const Color& color, float distance, float size, int layer) {
-        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
-        object.GetTransform().SetPosition({0, 0, distance});
-        object.GetTransform().SetLocalScale(Vector3::One() * size);
-        object.SetLayer(layer);
-        auto material = std::make_shared<Material>(Shader::Find("unlit"));
-        material->SetColor(color);
-        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    };
-    cube(Color::Red(), 3, 1, 0);
+    AddCube("unlit", Color::Red(), 3, 1, 0);
     // After the first camera, one that clears the depth and sees nothing, as the interface's does; then one that clears
     // nothing and draws a larger cube behind the first one's.
-    const auto add = [](const char* name, CameraClearFlags clear, int layer, float depth) -> Camera& {
-        Camera& added = GameObject::Create(name).AddComponent<Camera>();
-        added.SetClearFlags(clear);
-        added.SetCullingMask(1 << layer);
-        added.SetDepth(depth);
-        return added;
-    };
-    Camera& clearing = add("Clearing", CameraClearFlags::Depth, 29, 5);
-    add("Behind", CameraClearFlags::Nothing, 3, 6);
-    cube(Color::Green(), 8, 4, 3);
+    Camera& clearing = AddCamera("Clearing", CameraClearFlags::Depth, 29, 5);
+    AddCamera("Behind", CameraClearFlags::Nothing, 3, 6);
+    AddCube("unlit", Color::Green(), 8, 4, 3);
     for (const bool clears : {true, false, true}) {
         clearing.SetEnabled(clears);
         RunFrames(1);
@@ -801,33 +808,51 @@ TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCam
 
 TEST_F(PictureTest, ACameraThatClearsTheDepthAndDrawsWhatWritesNoneShowsItOverTheSceneAndTheNextStillFindsItCleared) {
     camera->SetBackgroundColor(Color::Black());
-    const auto cube = [](std::string_view shader, const Color& color, float distance, float size, int layer) {
-        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
-        object.GetTransform().SetPosition({0, 0, distance});
-        object.GetTransform().SetLocalScale(Vector3::One() * size);
-        object.SetLayer(layer);
-        auto material = std::make_shared<Material>(Shader::Find(shader));
-        material->SetColor(color);
-        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-    };
-    const auto add = [](const char* name, CameraClearFlags clear, int layer, float depth) {
-        Camera& added = GameObject::Create(name).AddComponent<Camera>();
-        added.SetClearFlags(clear);
-        added.SetCullingMask(1 << layer);
-        added.SetDepth(depth);
-    };
     // A red cube near the first camera; behind it a larger blue one that writes no depth, drawn by a camera that
     // clears the depth first, as the halos' does; behind both a small green one, drawn last by a camera that clears
     // nothing.
-    cube("unlit", Color::Red(), 3, 1, 0);
-    cube("unlit_transparent", Color::Blue(), 8, 4, 4);
-    cube("unlit", Color::Green(), 10, 1, 3);
-    add("Over", CameraClearFlags::Depth, 4, 5);
-    add("Behind", CameraClearFlags::Nothing, 3, 6);
+    AddCube("unlit", Color::Red(), 3, 1, 0);
+    AddCube("unlit_transparent", Color::Blue(), 8, 4, 4);
+    AddCube("unlit", Color::Green(), 10, 1, 3);
+    AddCamera("Over", CameraClearFlags::Depth, 4, 5);
+    AddCamera("Behind", CameraClearFlags::Nothing, 3, 6);
     RunFrames(1);
     const auto picture = engine::CaptureScreen();
     EXPECT_EQ(At(*picture, kSize / 2 + 6, kSize / 2), Color32(0, 0, 255, 255)) << "the blue cube over the red";
     EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), Color32(0, 255, 0, 255)) << "the green cube over both";
+}
+
+// The fixed state that a camera's draws leave is what the next camera starts from: a clear that turns the depth writes
+// on in between must not leave the next draw that writes none writing them.
+TEST_F(PictureTest, ACameraAfterOneThatEndsWithoutDepthWritesDrawsWhatWritesNoneWithoutThemAfterItsClear) {
+    camera->SetBackgroundColor(Color::Black());
+    // The first camera's last draw writes no depth; the second clears all and draws a near blue cube that writes
+    // none; the third clears nothing and draws a green one behind it, which the blue one must not hide.
+    AddCube("unlit_transparent", Color::Red(), 3, 1, 0);
+    AddCube("unlit_transparent", Color::Blue(), 3, 2, 4);
+    AddCube("unlit", Color::Green(), 8, 1, 3);
+    AddCamera("Again", CameraClearFlags::SolidColor, 4, 5);
+    AddCamera("Behind", CameraClearFlags::Nothing, 3, 6);
+    for (int frame = 0; frame < 2; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(At(*engine::CaptureScreen(), kSize / 2, kSize / 2), Color32(0, 255, 0, 255)) << "frame " << frame;
+    }
+}
+
+// The driver's release draws with a program of its own between two frames: the next frame's first draw, with the
+// program that the last one used, makes it the one in use again.
+TEST_F(PictureTest, TheFrameAfterTheDriversReleaseDrawsWithItsOwnPrograms) {
+    camera->SetBackgroundColor(Color::Black());
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    cube.GetTransform().SetPosition({0, 0, 3});
+    auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    cube.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    RunFrames(1);
+    ASSERT_EQ(At(*engine::CaptureScreen(), kSize / 2, kSize / 2), Color32(255, 0, 0, 255));
+    engine::DriverRelease::Run();
+    RunFrames(1);
+    EXPECT_EQ(At(*engine::CaptureScreen(), kSize / 2, kSize / 2), Color32(255, 0, 0, 255));
 }
 
 TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheSameMeshWasDrawnByHand) {

@@ -4,6 +4,7 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine_api/system/system_info.h"
 
@@ -80,7 +81,7 @@ ReleaseObjects& Objects() {
                         sum);
     objects.program = LinkPoint(code);
     objects.rounds = glGetUniformLocation(objects.program, "rounds");
-    // The release that asks for these puts back the program in use when it is done.
+    // The release that asks for these leaves the program in use unknown when it is done.
     glUseProgram(objects.program);
     for (int unit = 0; unit < objects.units; ++unit) {
         glUniform1i(glGetUniformLocation(objects.program, fmt::format("nothing{}", unit).c_str()), unit);
@@ -98,12 +99,10 @@ ReleaseObjects& Objects() {
 void DriverRelease::Run() {
     GLint drawing = 0;
     GLint reading = 0;
-    GLint program = 0;
     GLint vertexArray = 0;
     GLint viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
     glGetIntegerv(GL_VIEWPORT, viewport);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -136,7 +135,8 @@ void DriverRelease::Run() {
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
-    glUseProgram(static_cast<GLuint>(program));
+    // The next to draw makes its own program the one in use.
+    GpuProgram::ForgetInUse();
     glBindVertexArray(static_cast<GLuint>(vertexArray));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (scissor == GL_TRUE) {

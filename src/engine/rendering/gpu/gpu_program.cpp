@@ -17,6 +17,18 @@ namespace {
 
 const PropertyId kShadowMap("shadowMap");
 
+/// The program in use on a device. Its name is never taken for another program while it is in use: a program deleted
+/// in use lives on until the device leaves it, and the record is forgotten with it.
+struct InUse {
+    int device = 0;
+    unsigned name = 0;
+};
+
+InUse& ProgramInUse() {
+    static InUse inUse;
+    return inUse;
+}
+
 /// Lines of a compiler's log begin "0:12(5):" or "ERROR: 0:12:", where 0 is the number of a file of the shader.
 std::string NameFilesInLog(const ShaderSource& source, const std::string& log) {
     static const std::regex place(R"((\d+):(\d+)(\(\d+\))?:)");
@@ -72,11 +84,8 @@ GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& so
 void ReadUniforms(GpuProgram& program) {
     GLint count = 0;
     glGetProgramiv(program.name, GL_ACTIVE_UNIFORMS, &count);
-    // The samplers' units are set on the program in use; the one in use before is put back after, since whoever
-    // bound it (a submitter between two lists, a warm-up between two frames) goes on drawing with it.
-    GLint before = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &before);
-    glUseProgram(program.name);
+    // The samplers' units are set on the program in use; whoever draws next makes its own program the one in use.
+    program.Use();
     int nextUnit = 0;
     for (GLint i = 0; i < count; ++i) {
         char buffer[256];
@@ -104,7 +113,6 @@ void ReadUniforms(GpuProgram& program) {
         }
         program.uniforms.push_back(uniform);
     }
-    glUseProgram(static_cast<GLuint>(before));
 }
 
 std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywordBits) {
@@ -156,7 +164,25 @@ std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywo
 GpuProgram::~GpuProgram() {
     if (name != 0 && device == GpuDevice::Current()) {
         glDeleteProgram(name);
+        if (const InUse& inUse = ProgramInUse(); inUse.device == device && inUse.name == name) {
+            ForgetInUse();
+        }
     }
+}
+
+void GpuProgram::Use() const {
+    InUse& inUse = ProgramInUse();
+    // A program is only ever asked for on the device that it was made on.
+    if (inUse.name == name && inUse.device == device) {
+        return;
+    }
+    glUseProgram(name);
+    GpuDevice::CountChange();
+    inUse = {device, name};
+}
+
+void GpuProgram::ForgetInUse() {
+    ProgramInUse() = {};
 }
 
 const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keywordBits) {

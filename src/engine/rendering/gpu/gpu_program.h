@@ -32,6 +32,12 @@ struct GpuProgram {
 
     ~GpuProgram();
 
+    /// Makes the program the one that draws, unless the device has it in use already. Every program that draws is
+    /// made so here, so the device's own is known without asking it.
+    void Use() const;
+    /// Forgets which program is in use, after one was made so directly (the driver's release draws with its own).
+    static void ForgetInUse();
+
     int device = 0;
     unsigned name = 0;
     std::vector<Uniform> uniforms;
