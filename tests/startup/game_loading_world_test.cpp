@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,44 @@ TEST_F(GameLoadingWorldTest, WhereNoContentLiesTheWaitEndsAfterItsSettleFramesAn
     const Showing skipped = Show({5000, 60, 5000}, true);
     EXPECT_EQ(skipped.notes, std::vector<std::string>{"done"});
     EXPECT_LE(skipped.busyFrames, 2) << "gone after the pause, as a showing that does not wait";
+    TakeWarnings();
+}
+
+TEST_F(GameLoadingWorldTest, AReleasedTruckStartsFromRestWhereItWasHeldWithoutAJolt) {
+    // Standing on its wheels, or rolling as the overlay comes up: held where it was, it is let go at rest, and
+    // nothing kept from before the hold (its suspension, its wheels, the push of its drive) moves it then.
+    Play();
+    RunFrames(150); // settled on its wheels
+    const Ref<Rigidbody> body = truck->GetBody();
+    struct Case {
+        const char* name;
+        float rolling;
+    };
+    for (const Case one : {Case{"standing", 0.0f}, Case{"rolling", 4.0f}}) {
+        body->SetVelocity(body->Rotation() * Vector3(0, 0, one.rolling));
+        RunFrames(5);
+        LoadingScreen::Show(Work(), {}, {}, false, kLoadingPlainBackground);
+        Vector3 held;
+        Quaternion facing;
+        for (int frame = 0; frame < 2000 && LoadingScreen::State() != LoadingState::Idle; ++frame) {
+            held = body->Position();
+            facing = body->Rotation();
+            RunFrames();
+        }
+        ASSERT_FALSE(body->IsKinematic()) << one.name;
+        float farthest = 0;
+        float turned = 0;
+        float fastest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames();
+            farthest = std::max(farthest, Vector3::Distance(body->Position(), held));
+            turned = std::max(turned, Quaternion::Angle(body->Rotation(), facing));
+            fastest = std::max({fastest, body->Velocity().Magnitude(), body->AngularVelocity().Magnitude()});
+        }
+        EXPECT_LT(farthest, 0.005f) << one.name;
+        EXPECT_LT(turned, 0.1f) << one.name;
+        EXPECT_LT(fastest, 0.02f) << one.name;
+    }
     TakeWarnings();
 }
 
