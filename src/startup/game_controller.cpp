@@ -38,6 +38,7 @@
 #include "services/social/screenshot_share.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
+#include "startup/game_loading_world.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
 #include "texts/services.h"
@@ -77,6 +78,7 @@ void GameController::Awake() {
                       .bugReport = bugReportEnabled,
                       .logCapture = remoteLogEnabled,
                       .developerBonus = developerBonus,
+                      .streamingWaitSkipped = streamingWaitSkipped,
                       .kioskMode = savingDisabled,
                       .testBuild = releaseBuild,
                       .sharing = sharingEnabled,
@@ -266,6 +268,7 @@ Routine GameController::LeaveGameJob() {
         co_await NextFrame();
     }
     co_await DeactivateAll();
+    loadingWorld.reset();
     EconomyManager::Get().Stop();
     AddUpdate({this, &GameController::OnFrame});
     pendingMessages.clear();
@@ -396,6 +399,7 @@ void GameController::DescribeFields(FieldTable<GameController>& fields) {
     fields.Add("prefillFirstSlot", &GameController::prefillFirstSlot);
     fields.Add("bugReportEnabled", &GameController::bugReportEnabled);
     fields.Add("developerBonus", &GameController::developerBonus);
+    fields.Add("streamingWaitSkipped", &GameController::streamingWaitSkipped);
     fields.Add("sharingEnabled", &GameController::sharingEnabled);
     fields.Add("activatesSocialSdk", &GameController::activatesSocialSdk);
     fields.Add("useAlternativeScene", &GameController::useAlternativeScene);

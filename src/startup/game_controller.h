@@ -12,6 +12,7 @@
 
 namespace sitework {
 
+class GameLoadingWorld;
 class ScheduledTask;
 
 class GameController : public Manager<GameController> {
@@ -39,6 +40,8 @@ public:
     bool prefillFirstSlot = false;
     bool bugReportEnabled = false;
     bool developerBonus = false;
+    /// A developer's build that lets the loading overlay go without waiting for the world to stream in.
+    bool streamingWaitSkipped = false;
     bool sharingEnabled = false;
     bool activatesSocialSdk = true;
     bool saveBlocked = false;
@@ -66,6 +69,8 @@ public:
     std::string pendingMessages;
     float lastSaveTime = 0.0f;
     float timeSinceSave = 0.0f;
+    /// The world that the loading overlay holds still and waits for: there from the game's load until it is left.
+    std::shared_ptr<GameLoadingWorld> loadingWorld;
 
     /// Seconds of real time between two automatic saves.
     static constexpr float kSaveInterval = 600.0f;

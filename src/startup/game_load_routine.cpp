@@ -30,6 +30,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_manager.h"
 #include "startup/game_controller.h"
+#include "startup/game_loading_world.h"
 #include "startup/startup_controller.h"
 #include "texts/game.h"
 #include "texts/menus.h"
@@ -239,6 +240,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
 
     // Activation of every manager, then control goes to the player.
     co_await owner->PrepareAll();
+    // From here on the overlay holds the player's machine still and waits for the town around it.
+    owner->loadingWorld = std::make_shared<GameLoadingWorld>();
     if (const Ref<Machine> current = fleet->GetCurrentMachine()) {
         current->Activate();
     } else {

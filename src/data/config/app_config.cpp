@@ -96,6 +96,12 @@ bool AppConfig::IsDeveloperBonusEnabled() {
 void AppConfig::SetDeveloperBonusEnabled(bool on) {
     Values().developerBonus = on;
 }
+bool AppConfig::IsStreamingWaitSkipped() {
+    return Values().streamingWaitSkipped;
+}
+void AppConfig::SetStreamingWaitSkipped(bool on) {
+    Values().streamingWaitSkipped = on;
+}
 bool AppConfig::IsKioskMode() {
     return Values().kioskMode;
 }

@@ -15,6 +15,9 @@ struct AppConfigValues {
     bool bugReport = false;
     bool logCapture = false;
     bool developerBonus = false;
+    /// The loading overlay goes as soon as its work is done, without waiting for the world around the machine to
+    /// stream in.
+    bool streamingWaitSkipped = false;
     /// Saves are refused and the prepared saves overwrite the slots.
     bool kioskMode = false;
     /// Turns off the online services and backups; never set for players.
@@ -51,6 +54,8 @@ public:
     static void SetLogCaptureEnabled(bool on);
     static bool IsDeveloperBonusEnabled();
     static void SetDeveloperBonusEnabled(bool on);
+    static bool IsStreamingWaitSkipped();
+    static void SetStreamingWaitSkipped(bool on);
     static bool IsKioskMode();
     static void SetKioskMode(bool on);
     static bool IsTestBuild();

@@ -53,6 +53,10 @@ void LoadingScreen::SetWorld(Ref<ILoadingWorld> world) {
     statics->world = world;
 }
 
+Ref<ILoadingWorld> LoadingScreen::World() {
+    return statics->world;
+}
+
 void LoadingScreen::Awake() {
     ManagedBehaviour::Awake();
     statics->instance = this;

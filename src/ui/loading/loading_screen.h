@@ -55,7 +55,9 @@ public:
     static void SetProgress(float value);
     static LoadingState State();
     static Ref<LoadingScreen> Instance();
+    /// The world behind the overlay; none counts as settled at once.
     static void SetWorld(Ref<ILoadingWorld> world);
+    static Ref<ILoadingWorld> World();
 
     bool IsShown() const { return isShown; }
 

@@ -318,6 +318,16 @@ void WorldDetailStreamer::UpdateCulling() {
     }
 }
 
+void WorldDetailStreamer::ForceRefresh() {
+    const Ref<Transform> camera = CameraTransform();
+    if (!camera || GameCameraController::IsStreamingFrozen()) {
+        return;
+    }
+    for (const std::shared_ptr<DistanceCullingEntry>& entry : cullingEntries) {
+        entry->Evaluate(camera->Position(), 0);
+    }
+}
+
 InstancedPropRenderer* WorldDetailStreamer::GetInstancedPropRenderer() const {
     return instancedPropsEnabled ? instancedPropRenderer.get() : nullptr;
 }

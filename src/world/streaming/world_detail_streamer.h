@@ -113,7 +113,9 @@ public:
     void SetPaused(bool run, bool releaseAssets);
     bool IsPaused() const { return paused; }
     void SetPausedFlag(bool value) { paused = value; }
-    void ForceRefresh() { UpdateDetail(); }
+    /// Tests every distance-culled renderer's range against the camera at once, where the frames test one each in
+    /// turn: the overlay asks for it when the world behind it has moved. No time passes for the entries out of range.
+    void ForceRefresh();
 
     CommandBufferEffectSet& GetEffectSet() { return *effectSet; }
     ColliderProxyPool& GetColliderProxyPool() { return *colliderProxyPool; }

@@ -91,6 +91,18 @@ TEST_F(DistanceCullingTest, RenderersShowOnlyWhileTheCameraIsInRange) {
     }
 }
 
+TEST_F(DistanceCullingTest, AForcedRefreshTestsEveryEntryAtOnce) {
+    // A frame tests one entry's range; the forced refresh, which the loading overlay asks for once the world behind
+    // it has moved, tests them all before the next frame shows them.
+    RunFrames(8);
+    camera->GetTransform().SetPosition({5, 30, 5});
+    detail->ForceRefresh();
+    RunFrames();
+    EXPECT_TRUE(Shown("Sign"));
+    EXPECT_TRUE(Shown("Short Sign"));
+    EXPECT_FALSE(Shown("Office"));
+}
+
 TEST_F(DistanceCullingTest, AStreamedMeshLoadsInRangeAndGoesAfterAMinuteAway) {
     const Ref<MeshFilter> shed = GameObject::Find("Culled/Shed")->GetComponent<MeshFilter>();
     MoveTo({-190, 5, 0});
