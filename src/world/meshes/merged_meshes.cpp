@@ -100,14 +100,6 @@ std::shared_ptr<const Mesh> MergedMeshes::Merge(std::span<const std::shared_ptr<
         first += mesh->VertexCount();
     }
     merged->SetTriangles(indices);
-    // The mesh keeps its own copy: the streams are given back rather than held beside it until the next merge, which
-    // comes only when the list changes.
-    vertices = {};
-    normals = {};
-    tangents = {};
-    colours = {};
-    uvs = {};
-    indices = {};
     return merged;
 }
 

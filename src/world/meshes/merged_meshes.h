@@ -65,7 +65,7 @@ private:
     int askedCalls = 0;
     std::vector<Source> sources;
     std::shared_ptr<Mesh> merged;
-    // The streams as they are gathered, for one merge.
+    // The streams as they are gathered, kept for the next merge.
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;

@@ -1,5 +1,5 @@
 // One static scenery mesh of the streamed world, drawn without a scene object through a command buffer of its own on
-// the game camera, or by the effect set with the others of its material.
+// the game camera.
 #include "world/streaming/command_buffer_effect.h"
 
 #include "data/serializer/binary_reader.h"
@@ -9,7 +9,6 @@
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
-#include "engine_api/rendering/shader.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/ground_covers.h"
@@ -61,9 +60,6 @@ CameraEvent EventOf(int value) {
 } // namespace
 
 CommandBufferEffect::~CommandBufferEffect() {
-    if (drawnMesh && !hidden) {
-        ++shownRevision;
-    }
     if (attached && commandBuffer) {
         if (const Ref<Camera> camera = Camera::Main()) {
             camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
@@ -200,6 +196,9 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     if (!streamer || !camera) {
         return;
     }
+    if (!commandBuffer) {
+        commandBuffer = std::make_shared<CommandBuffer>();
+    }
     StreamedAsset* entry = streamer->FindAsset(assetId);
     // A plot's cover stands aside while a ground tile draws the ground under it.
     bool visible = streamer->IsCellVisible(cellIndex) &&
@@ -211,15 +210,12 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
         SetCellMeshNeeded(false);
     }
     if (attached) {
-        if (visible == hidden) {
-            hidden = !visible;
-            if (drawnMesh) {
-                shownOrder = ++shownRevision;
-            } else if (visible) {
-                camera->AddCommandBuffer(EventOf(cameraEvent), commandBuffer);
-            } else {
-                camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
-            }
+        if (visible && hidden) {
+            hidden = false;
+            camera->AddCommandBuffer(EventOf(cameraEvent), commandBuffer);
+        } else if (!visible && !hidden) {
+            hidden = true;
+            camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
         }
         return;
     }
@@ -240,16 +236,6 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     if (!entry || !entry->mesh) {
         return;
     }
-    if (block.IsEmpty() && matrix == Matrix4x4::Identity() && material->GetRenderQueue() <= RenderQueue::kLastOpaque) {
-        // Drawn by the effect set together with the others of its material, where it stands.
-        drawnMesh = entry->mesh;
-        attached = true;
-        shownOrder = ++shownRevision;
-        return;
-    }
-    if (!commandBuffer) {
-        commandBuffer = std::make_shared<CommandBuffer>();
-    }
     commandBuffer->DrawMesh(entry->mesh, matrix, material, 0, &block);
     camera->AddCommandBuffer(EventOf(cameraEvent), commandBuffer);
     attached = true;
@@ -262,10 +248,7 @@ void CommandBufferEffect::Detach() {
     if (!attached) {
         return;
     }
-    if (drawnMesh) {
-        drawnMesh.reset();
-        ++shownRevision;
-    } else if (const Ref<Camera> camera = Camera::Main()) {
+    if (const Ref<Camera> camera = Camera::Main()) {
         camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
     }
     attached = false;

@@ -1,7 +1,6 @@
 /// One static scenery mesh of the streamed world, drawn without a scene object through a command buffer of its own
-/// on the game camera, or by the effect set with the others of its material (`drawnMesh`). Each frame it decides from
-/// its cell's ring, its kind's reach, the view direction and the cell's visibility whether the buffer is attached,
-/// hidden or dropped, and asks for its mesh when it is missing.
+/// on the game camera. Each frame it decides from its cell's ring, its kind's reach, the view direction and the
+/// cell's visibility whether the buffer is attached, hidden or dropped, and asks for its mesh when it is missing.
 #pragma once
 
 #include "engine_api/math/bounds.h"
@@ -21,7 +20,6 @@ class BinaryWriter;
 class Camera;
 class CommandBuffer;
 class Material;
-class Mesh;
 
 class CommandBufferEffect {
 public:
@@ -39,12 +37,6 @@ public:
     std::int32_t kind = 0;
     std::shared_ptr<Material> material;
     std::shared_ptr<CommandBuffer> commandBuffer;
-    /// The mesh of an attached effect that the effect set draws, merged with the others of its material, in place of
-    /// a buffer of its own: one that stands where its mesh lies, opaque and without values of its own.
-    std::shared_ptr<const Mesh> drawnMesh;
-    /// `shownRevision` when the effect last came into view: the set draws in this order, as the camera would draw
-    /// the effects' own buffers in the order in which they were attached.
-    std::uint64_t shownOrder = 0;
     bool attached = false;
     bool hidden = false;
     std::uint8_t ring = 255;
@@ -62,9 +54,6 @@ public:
     /// The world bounds of the mesh, from its cell's renderer set: the effect counts as behind the camera only when
     /// all of them are. Without them only its centre counts.
     std::optional<Bounds> viewBounds;
-
-    /// Counts every change to which effects show a `drawnMesh`, for the effect set to draw them again.
-    inline static std::uint64_t shownRevision = 0;
 
     static std::shared_ptr<CommandBufferEffect> Create() { return std::make_shared<CommandBufferEffect>(); }
     ~CommandBufferEffect();

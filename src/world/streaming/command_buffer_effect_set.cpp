@@ -1,12 +1,10 @@
 // Every scenery effect that is live in the world, and the far cell meshes: each frame it hands the camera pose to every
-// effect, draws the shown effects that stand where their meshes lie a material at a time, and draws the loaded far
-// meshes of the cells whose detailed ground is not drawn.
+// effect, and draws the loaded far meshes of the cells whose detailed ground is not drawn.
 #include "world/streaming/command_buffer_effect_set.h"
 
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
-#include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
@@ -34,13 +32,7 @@ CommandBufferEffectSet::CommandBufferEffectSet(Ref<Transform> cameraTransform, s
     propertyBlock->SetVector(kTileTransform, kOverviewTileTransform);
 }
 
-CommandBufferEffectSet::~CommandBufferEffectSet() {
-    for (const MergedGroup& group : mergedGroups) {
-        if (group.camera) {
-            group.camera->RemoveCommandBuffer(static_cast<CameraEvent>(group.cameraEvent), group.buffer);
-        }
-    }
-}
+CommandBufferEffectSet::~CommandBufferEffectSet() = default;
 
 void CommandBufferEffectSet::Add(const std::shared_ptr<CommandBufferEffect>& effect) {
     if (std::find(effects.begin(), effects.end(), effect) == effects.end()) {
@@ -103,71 +95,6 @@ void CommandBufferEffectSet::DrawMeshes() {
     drawnMeshes.clear();
 }
 
-void CommandBufferEffectSet::DrawMerged() {
-    if (gatheredRevision != CommandBufferEffect::shownRevision) {
-        gatheredRevision = CommandBufferEffect::shownRevision;
-        for (MergedGroup& group : mergedGroups) {
-            group.meshes.clear();
-        }
-        shownEffects.clear();
-        for (const std::shared_ptr<CommandBufferEffect>& effect : effects) {
-            if (effect->drawnMesh && !effect->hidden) {
-                shownEffects.push_back(effect.get());
-            }
-        }
-        std::ranges::sort(shownEffects, {}, &CommandBufferEffect::shownOrder);
-        for (const CommandBufferEffect* effect : shownEffects) {
-            auto group = std::find_if(mergedGroups.begin(), mergedGroups.end(), [&](const MergedGroup& entry) {
-                return entry.cameraEvent == effect->cameraEvent && entry.material == effect->material;
-            });
-            if (group == mergedGroups.end()) {
-                group =
-                    mergedGroups.insert(mergedGroups.end(), MergedGroup{.cameraEvent = effect->cameraEvent,
-                                                                        .material = effect->material,
-                                                                        .buffer = std::make_shared<CommandBuffer>()});
-            }
-            group->meshes.push_back(effect->drawnMesh);
-        }
-    }
-    for (MergedGroup& group : mergedGroups) {
-        RecordGroup(group);
-    }
-}
-
-void CommandBufferEffectSet::RecordGroup(MergedGroup& group) {
-    const Ref<Camera> camera = Camera::Main();
-    const auto event = static_cast<CameraEvent>(group.cameraEvent);
-    if (group.camera != camera) {
-        if (group.camera) {
-            group.camera->RemoveCommandBuffer(event, group.buffer);
-        }
-        group.camera = camera;
-        if (camera) {
-            camera->AddCommandBuffer(event, group.buffer);
-        }
-    }
-    // The merged mesh holds the meshes' vertices as they stand and their triangles in order, so its one draw makes the
-    // picture that the draws one by one would.
-    const std::shared_ptr<const Mesh> one = group.merged.Merge(group.meshes);
-    const std::span<const std::shared_ptr<const Mesh>> shown = one ? std::span(&one, 1) : std::span(group.meshes);
-    if (std::ranges::equal(shown, group.recorded)) {
-        return;
-    }
-    group.recorded.assign(shown.begin(), shown.end());
-    group.buffer->Clear();
-    for (const std::shared_ptr<const Mesh>& mesh : group.recorded) {
-        group.buffer->DrawMesh(mesh, Matrix4x4::Identity(), group.material);
-    }
-}
-
-int CommandBufferEffectSet::MergedDraws() const {
-    int draws = 0;
-    for (const MergedGroup& group : mergedGroups) {
-        draws += static_cast<int>(group.recorded.size());
-    }
-    return draws;
-}
-
 void CommandBufferEffectSet::RemoveCell(int x, int z) {
     for (std::size_t i = effects.size(); i-- > 0;) {
         if (effects[i]->cellX == x && effects[i]->cellY == z) {
@@ -176,7 +103,6 @@ void CommandBufferEffectSet::RemoveCell(int x, int z) {
             effect->Release(true);
         }
     }
-    DrawMerged();
 }
 
 void CommandBufferEffectSet::RemoveOwner(std::string_view key) {
@@ -187,7 +113,6 @@ void CommandBufferEffectSet::RemoveOwner(std::string_view key) {
             effect->Release(true);
         }
     }
-    DrawMerged();
 }
 
 CommandBufferEffectSet::EffectList CommandBufferEffectSet::FindByCell(int x, int z) {
@@ -206,14 +131,12 @@ void CommandBufferEffectSet::ReleaseAll(bool releaseAssets) {
     for (std::size_t i = effects.size(); i-- > 0;) {
         effects[i]->Release(releaseAssets);
     }
-    DrawMerged();
 }
 
 void CommandBufferEffectSet::RefreshAll() {
     for (std::size_t i = effects.size(); i-- > 0;) {
         effects[i]->Refresh();
     }
-    DrawMerged();
 }
 
 namespace {

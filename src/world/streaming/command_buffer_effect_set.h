@@ -1,21 +1,17 @@
 /// Every scenery effect that is live in the world, and the far cell meshes: each frame it hands the camera pose to
-/// every effect, draws the shown effects that stand where their meshes lie a material at a time, and draws the loaded
-/// far meshes of the cells whose detailed ground is not drawn.
+/// every effect, and draws the loaded far meshes of the cells whose detailed ground is not drawn.
 #pragma once
 
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "world/meshes/merged_meshes.h"
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace sitework {
 
-class Camera;
-class CommandBuffer;
 class CommandBufferEffect;
 class Material;
 class MaterialPropertyBlock;
@@ -34,10 +30,6 @@ public:
     void Add(const std::shared_ptr<CommandBufferEffect>& effect);
     void Update();
     void DrawMeshes();
-    /// Records the shown effects that the set draws itself (`CommandBufferEffect::drawnMesh`) into a buffer on the
-    /// main camera for each camera event and material, as one merged mesh once the same have shown for a few frames.
-    /// Called late in each frame, and by every call here that lets effects go.
-    void DrawMerged();
     void RemoveCell(int x, int z);
     void RemoveOwner(std::string_view key);
     /// The cell's effects whose meshes are in the asset table, loaded at once.
@@ -54,23 +46,8 @@ public:
 
     /// Far meshes drawn in the last `DrawMeshes`.
     int DrawnCellMeshes() const { return drawnCellMeshes; }
-    /// The draws that the merged effects' buffers hold.
-    int MergedDraws() const;
 
 private:
-    /// The shown effects of one camera event and material, which one buffer draws.
-    struct MergedGroup {
-        std::int32_t cameraEvent = 0;
-        std::shared_ptr<Material> material;
-        std::shared_ptr<CommandBuffer> buffer;
-        Ref<Camera> camera;
-        std::vector<std::shared_ptr<const Mesh>> meshes;
-        /// What the buffer holds: the merged mesh, or the meshes one by one.
-        std::vector<std::shared_ptr<const Mesh>> recorded;
-        MergedMeshes merged{kSteadyFrames};
-    };
-    void RecordGroup(MergedGroup& group);
-
     Ref<Transform> cameraTransform;
     Vector3 cameraPosition;
     Vector3 cameraForward;
@@ -82,10 +59,6 @@ private:
     std::vector<std::shared_ptr<const Mesh>> drawnMeshes;
     MergedMeshes mergedMeshes{kSteadyFrames};
     int drawnCellMeshes = 0;
-    std::vector<MergedGroup> mergedGroups;
-    std::vector<const CommandBufferEffect*> shownEffects;
-    /// `CommandBufferEffect::shownRevision` when the groups' lists were last gathered.
-    std::uint64_t gatheredRevision = 0;
 };
 
 } // namespace sitework

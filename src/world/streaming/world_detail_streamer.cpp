@@ -409,10 +409,6 @@ void WorldDetailStreamer::UpdateDetail() {
 }
 
 void WorldDetailStreamer::LateUpdateDetail() {
-    // After the frame's updates, which show and hide the effects.
-    if (effectSet) {
-        effectSet->DrawMerged();
-    }
     if (paused) {
         return;
     }

@@ -14,10 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <utility>
-#include <vector>
 
 namespace sitework {
 namespace {
@@ -115,39 +112,6 @@ TEST_F(CommandBufferEffectSetTest, EffectsOutOfViewAreHiddenAndComeBack) {
     EXPECT_LT(shown(), ahead);
     LookFrom({20, 40, -60}, {40, 32, 60});
     EXPECT_EQ(shown(), ahead);
-}
-
-TEST_F(CommandBufferEffectSetTest, TheSceneryInViewIsDrawnAsOneMeshForEachMaterialOnceItStands) {
-    CommandBufferEffectSet& set = WorldDetailStreamer::Instance()->GetEffectSet();
-    // The effects that the set draws itself, and their camera events and materials.
-    const auto shown = [&set] {
-        std::vector<std::pair<std::int32_t, std::shared_ptr<Material>>> groups;
-        int count = 0;
-        for (const auto& effect : set.GetEffects()) {
-            if (effect->drawnMesh && !effect->hidden) {
-                ++count;
-                if (std::ranges::find(groups, std::pair(effect->cameraEvent, effect->material)) == groups.end()) {
-                    groups.emplace_back(effect->cameraEvent, effect->material);
-                }
-            }
-        }
-        return std::pair(count, static_cast<int>(groups.size()));
-    };
-    LookFrom({10, 44, 10}, {45, 33, 75});
-    const auto [inView, groups] = shown();
-    ASSERT_GT(inView, groups) << "the yard's buildings share their materials";
-    EXPECT_EQ(set.MergedDraws(), groups);
-
-    // Straight up: what leaves the view is no longer drawn, and what comes back is merged again.
-    LookFrom({10, 44, 10}, {10, 400, 11});
-    EXPECT_LT(shown().first, inView);
-    EXPECT_EQ(set.MergedDraws(), shown().second);
-    LookFrom({10, 44, 10}, {45, 33, 75});
-    EXPECT_EQ(shown(), std::pair(inView, groups));
-    EXPECT_EQ(set.MergedDraws(), groups);
-
-    set.ReleaseAll(false);
-    EXPECT_EQ(set.MergedDraws(), 0) << "a released effect is drawn no more";
 }
 
 TEST_F(CommandBufferEffectSetTest, APlotsCoverIsDrawnUntilATileLiesUnderItAndAfter) {
