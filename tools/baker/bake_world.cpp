@@ -1591,14 +1591,12 @@ void BakeWorld(BakeContext& context) {
         for (const auto& [key, site] : builder.companyBuilds) {
             solids.insert(solids.end(), site.colliders.begin(), site.colliders.end());
         }
-        const std::string name = source.filename().string();
-        context.Bake(std::filesystem::path("world") / (name.substr(0, name.find('.')) + "_locations.prefab.yaml"),
-                     sources, [&] {
-                         const std::string text = LocationsPrefab(description, name, solids);
-                         return Bytes(text.begin(), text.end());
-                     });
-
         const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
+        context.Bake(std::filesystem::path("world") / (town + "_locations.prefab.yaml"), sources, [&] {
+            const std::string text = LocationsPrefab(description, source.filename().string(), solids);
+            return Bytes(text.begin(), text.end());
+        });
+
         AssetListDocument list;
         for (auto& [cell, build] : builder.cells) {
             WorldTileAsset asset;
