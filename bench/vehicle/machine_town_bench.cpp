@@ -26,8 +26,9 @@ constexpr Vector3 kColumnStart{-225, 32.3f, -100};
 constexpr float kColumnSpacing = 14;
 /// m/s above which a truck counts as driving.
 constexpr float kMovingSpeed = 2;
-/// Frames of the town alone, then of the trucks getting up to speed, before the frames that are counted.
-constexpr int kTownFrames = 300;
+/// Frames of the settled town alone, timed for its own frame, then of the trucks getting up to speed, before the
+/// frames that are counted.
+constexpr int kTownFrames = 150;
 constexpr int kStartFrames = 150;
 
 /// Runs one frame of the town and counts its processor time on the main thread, leaving the rest of a 30 Hz frame
@@ -55,11 +56,13 @@ void MachinesDrivingInTown(benchmark::State& state) {
     const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
     grid->gridFocus = &camera.GetTransform();
     grid->StartStreaming();
+    if (!bench::SettleTownFor(state, engine)) {
+        return;
+    }
     std::vector<double> town;
     for (int i = 0; i < kTownFrames; ++i) {
         town.push_back(TimedFrame(engine));
     }
-    town.erase(town.begin(), town.begin() + kTownFrames / 2); // the first cells stream in
 
     std::vector<DrivetrainVehicle*> trucks;
     for (int i = 0; i < state.range(0); ++i) {

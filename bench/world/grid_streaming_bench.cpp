@@ -27,8 +27,8 @@ void CrossingCells(benchmark::State& state) {
     camera.GetTransform().SetLocalPosition({-400, 36, 20});
     camera.GetTransform().SetLocalEulerAngles({10, 90, 0});
     grid->StartStreaming();
-    for (int i = 0; i < 200; ++i) {
-        engine.RunFrame();
+    if (!bench::SettleTownFor(state, engine)) {
+        return;
     }
 
     constexpr float kStep = 2; // metres in a frame

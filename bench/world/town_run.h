@@ -1,5 +1,6 @@
 /// What the runs through the baked town share: the town opened under a main camera with the worker pool, its assets
-/// prepared, and the frame times of a run summed up as the counters of its benchmark.
+/// prepared, the streamed town settled before anything is timed, and the frame times of a run summed up as the
+/// counters of its benchmark.
 #pragma once
 
 #include "engine/core/engine.h"
@@ -13,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace sitework::bench {
@@ -41,6 +44,47 @@ inline GameObject& OpenTown(engine::Engine& engine, std::optional<float> farClip
         engine.RunFrame();
     }
     return camera;
+}
+
+/// The most frames that the streamed town may take to settle: ten seconds of the game's clock. It settles in under
+/// five: every cell of the window has its far mesh by then.
+constexpr int kTownSettleLimit = 300;
+
+/// Frames, a second, that the settled town must stay so: what follows the last load comes in them, such as the far
+/// meshes merged for one draw once they have stood for ten frames.
+constexpr int kTownQuietFrames = 30;
+
+/// Runs frames, each followed by the rest of a 30 Hz frame for the workers as in play, until the streamer has
+/// brought in everything that the grid asks for around the focus and no file load waits, and for
+/// `kTownQuietFrames` more in which it stays so: the town as a player finds it once the game has loaded, the same
+/// in every run however fast the workers were. Returns the frames it took, or nothing when the town did not settle
+/// within `kTownSettleLimit`.
+inline std::optional<int> SettleTown(engine::Engine& engine) {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
+    int settled = 0;
+    for (int frame = 1; frame <= kTownSettleLimit; ++frame) {
+        engine.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        const bool quiet = streamer->IsSettled() && (!pool || pool->QueuedCount() == 0);
+        settled = quiet ? settled + 1 : 0;
+        if (settled >= kTownQuietFrames) {
+            return frame;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Settles the town for a benchmark, counting the frames it took as `settle_frames`; a town that does not settle
+/// stops the benchmark with an error, as its frames would time a town still loading.
+inline bool SettleTownFor(benchmark::State& state, engine::Engine& engine) {
+    const std::optional<int> frames = SettleTown(engine);
+    if (!frames) {
+        state.SkipWithError("the town was still streaming in after ten seconds");
+        return false;
+    }
+    state.counters["settle_frames"] = *frames;
+    return true;
 }
 
 /// The median and the 99th percentile of the frame times, in milliseconds, as counters; sorts `frames`.

@@ -40,9 +40,8 @@ void DrivingThroughTheTown(benchmark::State& state) {
     place(route[0], (route[1] - route[0]).Normalized());
     grid->gridFocus = &camera.GetTransform();
     grid->StartStreaming();
-    for (int i = 0; i < 300; ++i) {
-        engine.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!bench::SettleTownFor(state, engine)) {
+        return;
     }
 
     constexpr float kStep = 20.0f / 30; // metres in a frame at 72 km/h

@@ -159,6 +159,11 @@ bool AssetStreamer::IsIdle() const {
     return !loadedContentCells.empty() && loadRequests.empty() && !assetLoading;
 }
 
+bool AssetStreamer::IsSettled() const {
+    return IsIdle() && contentRequests.IsEmpty() && colliderRequests.IsEmpty() && cellMeshRequests.IsEmpty() &&
+           !cellMeshLoading && assetUnloads.empty() && cellMeshReleases.empty();
+}
+
 void AssetStreamer::UnloadUnused(bool throttled) {
     const Ref<AssetStreamer> streamer = Instance();
     const float now = Time::UnscaledTime();

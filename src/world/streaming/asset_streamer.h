@@ -76,6 +76,9 @@ public:
     void SetBandDistances(float nearDistance, float farDistance);
     /// True once some cell's content has loaded while no mesh load is pending or running.
     bool IsIdle() const;
+    /// Idle, with every cell's content, colliders and far mesh asked for so far in and nothing waiting to go: what
+    /// the grid holds stays as it is until the focus moves.
+    bool IsSettled() const;
     /// Whether the scheduler runs: from the game's activation until streaming stops. Until then nothing loads.
     bool IsStreaming() const { return streaming; }
     /// Throttled, at most once in `kUnloadInterval` of unscaled time; unthrottled, also whenever the player opens

@@ -154,6 +154,36 @@ TEST_F(AssetStreamerTest, TheLowestPriorityNumberLoadsFirst) {
     EXPECT_FALSE(streamer->FindAsset(scenery)->loading || streamer->FindAsset(scenery)->loaded);
 }
 
+TEST_F(AssetStreamerTest, SettlesOnceEveryCellAskedForIsIn) {
+    AssetStreamer::RequestCellContent({0, 0});
+    AssetStreamer::RequestCellContent({1, 0});
+    AssetStreamer::RequestCellColliders({0, 0});
+    streamer->RequestCellMesh({1, 1});
+    EXPECT_FALSE(streamer->IsSettled());
+    for (int frame = 0; frame < 120 && !streamer->IsSettled(); ++frame) {
+        RunFrames();
+    }
+    ASSERT_TRUE(streamer->IsSettled());
+    EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 0}), 1);
+    EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {1, 0}), 1);
+    EXPECT_EQ(Count(streamer->GetLoadedColliderCells(), {0, 0}), 1);
+    EXPECT_TRUE(HasCellMesh({1, 1}));
+
+    // Another cell asked for: the streamer is still idle, as no mesh load waits yet, but not settled.
+    AssetStreamer::RequestCellContent({0, 1});
+    EXPECT_TRUE(streamer->IsIdle());
+    EXPECT_FALSE(streamer->IsSettled());
+    for (int frame = 0; frame < 120 && !streamer->IsSettled(); ++frame) {
+        RunFrames();
+    }
+    EXPECT_EQ(Count(streamer->GetLoadedContentCells(), {0, 1}), 1);
+    // A far mesh let go waits for the next frame to go.
+    streamer->ReleaseCellMesh({1, 1});
+    EXPECT_FALSE(streamer->IsSettled());
+    RunFrames();
+    EXPECT_TRUE(streamer->IsSettled());
+}
+
 TEST_F(AssetStreamerTest, StoppingClearsEveryPendingRequest) {
     AssetStreamer::RequestCellContent({0, 0});
     RunFrames(2);
