@@ -137,6 +137,27 @@ def verdict(result, results):
     return target + (f"  MISSED: {missed}" if missed else "")
 
 
+# The statistics of a row that runs more than once (its repetitions, reported as their statistics only): the median
+# stands for the row, and the spread of the runs joins its counters as a share of it.
+REPEAT_STATISTICS = {"mean", "median", "stddev", "cv"}
+
+
+def repeated_as_median(results):
+    spreads = {result["run_name"]: result["cpu_time"] for result in results if result.get("aggregate_name") == "cv"}
+    rows = []
+    for result in results:
+        statistic = result.get("aggregate_name")
+        if statistic not in REPEAT_STATISTICS:
+            rows.append(result)
+        elif statistic == "median":
+            row = {key: value for key, value in result.items() if key != "aggregate_name"}
+            row["name"] = re.sub(r"/repeats:\d+$", "", result["run_name"])
+            row["repeats"] = float(result["repetitions"])
+            row["repeats_cv"] = spreads.get(result["run_name"], 0.0)
+            rows.append(row)
+    return rows
+
+
 def run(program, pattern):
     """The rows of one program that the pattern picks. A program with none of them leaves its file empty, or writes
     none: it adds no row."""
@@ -146,7 +167,7 @@ def run(program, pattern):
         subprocess.run([program, f"--benchmark_out={figures}", "--benchmark_out_format=json",
                         f"--benchmark_filter={pattern}"], check=True, capture_output=True, text=True)
         text = figures.read_text() if figures.exists() else ""
-        return json.loads(text).get("benchmarks", []) if text.strip() else []
+        return repeated_as_median(json.loads(text).get("benchmarks", [])) if text.strip() else []
 
 
 # What a replay of the main road must keep within in an optimised build, by how it was drawn: (figure, unit, target,
