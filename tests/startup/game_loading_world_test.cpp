@@ -83,7 +83,7 @@ protected:
         camera = GameObject::Find("Camera");
         GridStreamingManager::Instance()->gridFocus = &camera->GetTransform();
         RunUntilIdle();
-        truck = FleetManager::Instance()->GetCurrentMachine();
+        truck = FleetManager::GetCurrentMachine();
         ASSERT_TRUE(truck);
     }
 
