@@ -9,7 +9,6 @@
 #include "engine_api/system/screen.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
@@ -96,8 +95,7 @@ bool TrafficGivingWay(const sitework::Vector3& point, float radius) {
 /// The machine in the player's hands while it drives.
 std::optional<sitework::app::DrivenMachine> MachineDriven() {
     using namespace sitework;
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     if (!machine || machine->GetState() != Machine::kDriving) {
         return std::nullopt;
     }
@@ -108,8 +106,7 @@ std::optional<sitework::app::DrivenMachine> MachineDriven() {
 /// The hook of the machine in the player's hands, driven or at work.
 std::optional<sitework::Vector3> HeldHook() {
     using namespace sitework;
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     const Ref<CraneHook> hook =
         machine ? machine->GetGameObject().GetComponentInChildren<CraneHook>() : Ref<CraneHook>();
     if (!hook) {

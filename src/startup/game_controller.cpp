@@ -178,7 +178,6 @@ void GameController::RequestSave(bool uploadToCloud, bool immediate) {
         MarkCloudUpload();
     }
     ResetSaveTimer();
-    const Ref<FleetManager> fleet = FleetManager::Instance();
     if (cloudRestorePending) {
         Log::Warning("no save: a cloud copy of the slot waits for the player's answer");
         return;
@@ -187,7 +186,7 @@ void GameController::RequestSave(bool uploadToCloud, bool immediate) {
         Log::Warning("no save: one is already on its way");
         return;
     }
-    if (GameFlags::IsShowroomActive() || !fleet || !fleet->GetCurrentMachine()) {
+    if (GameFlags::IsShowroomActive() || !FleetManager::GetCurrentMachine()) {
         Log::Warning("no save: the showroom is open or no machine is controlled");
         return;
     }
@@ -301,10 +300,8 @@ void GameController::OnApplicationPause(bool paused) {
 
 CaptureContext GameController::CaptureContextNow() {
     CaptureContext where;
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            where.machine = machine->GetGameObject().Name();
-        }
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
+        where.machine = machine->GetGameObject().Name();
     }
     if (const Ref<Mission> mission = MissionManager::GetCurrentMission()) {
         if (mission->GetData()) {

@@ -242,7 +242,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     co_await owner->PrepareAll();
     // From here on the overlay holds the player's machine still and waits for the town around it.
     owner->loadingWorld = std::make_shared<GameLoadingWorld>();
-    if (const Ref<Machine> current = fleet->GetCurrentMachine()) {
+    if (const Ref<Machine> current = FleetManager::GetCurrentMachine()) {
         current->Activate();
     } else {
         Log::Warning("the game starts with no machine under control");

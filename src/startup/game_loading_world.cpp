@@ -12,13 +12,6 @@
 
 namespace sitework {
 
-namespace {
-Ref<Machine> CurrentMachine() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    return fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-}
-} // namespace
-
 GameLoadingWorld::GameLoadingWorld() {
     LoadingScreen::SetWorld(this);
 }
@@ -30,7 +23,7 @@ GameLoadingWorld::~GameLoadingWorld() {
 }
 
 bool GameLoadingWorld::FreezePlayerMachine() {
-    const Ref<Machine> machine = CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine || !machine->IsActive()) {
         return false;
     }
@@ -41,7 +34,7 @@ bool GameLoadingWorld::FreezePlayerMachine() {
 }
 
 void GameLoadingWorld::ReleasePlayerMachine() {
-    const Ref<Machine> machine = CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (machine && !machine->IsSupportDeployed() && !machine->IsParked()) {
         machine->Parts().FreezeChain(false);
     }

@@ -111,7 +111,7 @@ TEST_F(MinimapTest, PlacesWithinRangeGetMarkersPlacedByDistance) {
     EXPECT_TRUE(edge->pin->LocalRotation().Equals(Quaternion::Identity())) << "on the rim it leans with the pivot";
 
     // The machine drives off: at the next refresh the far place comes in and the near ones go.
-    fleet->GetCurrentMachine()->GetTransform().SetPosition({0, 0, -400});
+    FleetManager::GetCurrentMachine()->GetTransform().SetPosition({0, 0, -400});
     RunFrames(62);
     ASSERT_EQ(map->GetMarkers().size(), 2u);
     EXPECT_EQ(map->GetMarkers()[0].first.Get(), &Place("Near")) << "450 m away";
@@ -147,7 +147,7 @@ TEST_F(MinimapTest, AMapThatStandsStillKeepsItsCanvasUntilTheCameraOrTheMachineM
     const Ref<MinimapMarker> near = map->GetMarkers()[0].second;
     EXPECT_NEAR(near->pivot->LocalRotation().EulerAngles().z, 90.0f, 1e-2f) << "the place ahead lies to the left";
     const unsigned turned = drawn.PictureRevision();
-    fleet->GetCurrentMachine()->GetTransform().SetPosition({0, 0, 10});
+    FleetManager::GetCurrentMachine()->GetTransform().SetPosition({0, 0, 10});
     RunFrames();
     EXPECT_NE(drawn.PictureRevision(), turned);
     EXPECT_NEAR(near->pin->LocalPosition().y, Minimap::PinDistance(40 * 40, 100), 1e-3f);

@@ -39,7 +39,7 @@ public:
 
     // IMachineFleet.
     Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
-    Ref<Machine> GetCurrentMachine() override { return truck; }
+    Ref<Machine> ControlledMachine() override { return truck; }
     int GetCurrentMachineTypeId() override { return 1; }
     Ref<Transform> GetMachineRoot() override { return {}; }
     Ref<ManagerBase> GetUpdateHost() override { return {}; }

@@ -113,7 +113,7 @@ TEST_F(FleetManagerTest, NewGameSpawnsTheStartFleetAndControlsItsFirstMachine) {
 TEST_F(FleetManagerTest, ASavedFleetThatNoMachineHadControlOfGivesItToTheLastSpawned) {
     SpawnFleet();
     ASSERT_EQ(fleet->GetCurrentMachineTypeId(), 1);
-    fleet->GetCurrentMachine()->Deactivate();
+    FleetManager::GetCurrentMachine()->Deactivate();
     RunFrames(1);
     ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
     TearDownFleet();
@@ -128,7 +128,7 @@ TEST_F(FleetManagerTest, TearDownClearsTheFleetSoThatASecondLoadDoesNotDoubleIt)
     fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
     TearDownFleet();
     EXPECT_TRUE(fleet->GetFleetList().inWorld.empty());
-    EXPECT_FALSE(fleet->GetCurrentMachine());
+    EXPECT_FALSE(FleetManager::GetCurrentMachine());
     EXPECT_FALSE(GameObject::Find(FleetManager::kContainerName));
     SpawnFleet();
     EXPECT_EQ(fleet->GetFleetList().inWorld.size(), 2u);
@@ -162,7 +162,7 @@ TEST_F(FleetManagerTest, SaveWithNoMachineInTheWorldFallsBackToTheStartFleet) {
     SpawnFleet();
     EXPECT_EQ(fleet->GetFleetList().inWorld.size(), 2u);
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kAtDepot);
-    EXPECT_TRUE(fleet->GetCurrentMachine());
+    EXPECT_TRUE(FleetManager::GetCurrentMachine());
     EXPECT_TRUE(TakeErrors().empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(FleetManagerTest, SwitchHandsControlOverAndRefusesTheCurrentMachine) {
     fleet->SetCurrentMachine(first);
     EXPECT_FALSE(fleet->SwitchToMachine(first, false, true));
     EXPECT_TRUE(fleet->SwitchToMachine(second, false, true));
-    EXPECT_EQ(fleet->GetCurrentMachine(), second);
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), second);
     EXPECT_TRUE(second->IsActive());
     EXPECT_FALSE(first->IsActive());
 }

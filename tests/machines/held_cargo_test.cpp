@@ -44,9 +44,11 @@ protected:
     CargoHolder& Bed(Machine& machine) { return *machine.GetComponentInChildren<CargoHolder>(); }
     CargoAttachPoint& Forks(Machine& machine) { return PartOf<CargoAttachPoint>(machine, kForks); }
 
+    /// A new piece with its object: near the machine in the player's hands the manager makes it at once.
     CargoComponent& Piece(std::string_view name, const Vector3& at) {
         const std::string id = cargo->CreateInstance(std::string(name), {}, {}, {}, at, Quaternion::Identity(), 0);
-        return *cargo->SpawnObject(*cargo->FindPiece(id), true);
+        CargoInstance& piece = *cargo->FindPiece(id);
+        return piece.IsLive() ? *piece.component : *cargo->SpawnObject(piece, true);
     }
 
     /// The player goes from one machine to the other, as the fleet switches them; once the other is in hand, the

@@ -43,7 +43,7 @@ public:
         const auto found = std::ranges::find(catalogue, machineId, &MachineRecord::id);
         return found != catalogue.end() ? &*found : Ref<MachineRecord>();
     }
-    Ref<Machine> GetCurrentMachine() override { return current; }
+    Ref<Machine> ControlledMachine() override { return current; }
     int GetCurrentMachineTypeId() override { return current ? current->GetRecord()->id : 0; }
     Ref<Transform> GetMachineRoot() override { return {}; }
     Ref<ManagerBase> GetUpdateHost() override { return this; }

@@ -75,12 +75,12 @@ TEST_F(ProvideMachineStepTest, APlaceThatIsTakenMovesNothingAndHandsNothingOver)
     step->position = {60, 32, 20};
     Run();
     EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
-    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(1));
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), fleet->GetMachineInstance(1));
 
     step->position = {60, 32, 60}; // clear ground
     Run();
     EXPECT_NEAR(SecondX(), 60.0f, 0.1f);
-    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), fleet->GetMachineInstance(2));
 }
 
 TEST_F(ProvideMachineStepTest, AMachineCanBePlacedWhereItAlreadyStands) {
@@ -90,14 +90,14 @@ TEST_F(ProvideMachineStepTest, AMachineCanBePlacedWhereItAlreadyStands) {
     step->rotation = second.Rotation();
     Run();
     EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
-    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2)) << "its own body is not in its way";
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), fleet->GetMachineInstance(2)) << "its own body is not in its way";
 }
 
 TEST_F(ProvideMachineStepTest, LeftWhereItStandsTheMachineIsStillHandedToThePlayer) {
     step->placementMode = ProvideMachineStep::kNotMoved;
     Run();
     EXPECT_NEAR(SecondX(), 30.0f, 0.1f);
-    EXPECT_EQ(fleet->GetCurrentMachine(), fleet->GetMachineInstance(2));
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), fleet->GetMachineInstance(2));
     EXPECT_FALSE(step->IsProvided()) << "an owned machine in use is neither brought nor lent";
 }
 

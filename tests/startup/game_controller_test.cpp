@@ -40,7 +40,7 @@ protected:
         SaveSlotManager::SelectSlot(1);
         fleet->StartCoroutine(fleet->CreateSpawnRoutine());
         RunFrames(2);
-        fleet->SetCurrentMachine(fleet->GetCurrentMachine());
+        fleet->SetCurrentMachine(FleetManager::GetCurrentMachine());
         GameFlags::SetInGame(true);
         controller->ResetSaveTimer();
     }
@@ -77,7 +77,7 @@ TEST_F(GameControllerTest, LeavingSavesTheFleetBeforeTearingItDown) {
     RunSeconds(4.0);
     EXPECT_EQ(SavedMachines(), 1u) << "the save holds the fleet as it stood";
     EXPECT_TRUE(fleet->GetFleetList().inWorld.empty());
-    EXPECT_FALSE(fleet->GetCurrentMachine());
+    EXPECT_FALSE(FleetManager::GetCurrentMachine());
     EXPECT_FALSE(GameFlags::IsLeavingGame());
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/core/manager.h"
 #include "startup/game_controller.h"
 #include "startup/game_load_routine.h"
-#include "support/engine_test.h"
+#include "startup/site_game_test.h"
 #include "texts/game.h"
 #include "ui/loading/loading_screen.h"
 #include "world/streaming/asset_streamer.h"
@@ -43,49 +43,10 @@ private:
 };
 SITEWORK_COMPONENT(SlowSetUp);
 
-/// The town with its streamers, and a truck on a floor: a site to play on.
-constexpr std::string_view kSiteScene = R"(objects:
-  - name: Camera
-    tag: MainCamera
-    position: [75, 60, 75]
-    rotation: [90, 0, 0]
-    Camera: {}
-  - {name: Town, prefab: world/town}
-  - {name: Slow, SlowSetUp: {priority: 5}}
-  - name: Fleet
-    FleetManager:
-      machineIdNames: [{id: 1, name: flatbed_truck}]
-      records: [{id: 1, kindFlags: 1}]
-      startFleet: [{id: 1, position: [75, 0.6, 75]}]
-  - name: Ground Colliders
-    GroundKindRegistry: {}
-    children:
-      - {name: Gravel, position: [75, -0.5, 75], BoxCollider: {size: [40, 1, 40]}}
-)";
-
-constexpr std::string_view kMenuYaml = R"(name: Menu
-children:
-  - name: Controller
-    GameController: {priority: -10, gameSceneName: site}
-  - {name: Loading Screen, prefab: ui/loading/loading_screen}
-)";
-
-class GameLoadRoutineTest : public test::EngineTest {
+/// The site with a manager whose set-up spans frames.
+class GameLoadRoutineTest : public test::SiteGameTest {
 protected:
-    GameLoadRoutineTest() : EngineTest({.headless = true, .width = 1136, .height = 640, .dpi = 326.0f}) {
-        WriteContent("site.scene.yaml", kSiteScene);
-        Spawn(kMenuYaml);
-        RunFrames(5);
-        SaveSlotManager::SelectSlot(1);
-    }
-
-    void PlayUntilInGame() {
-        GameController::LoadGame(*GameController::Instance());
-        for (int frame = 0; frame < 300 && !GameFlags::IsInGame(); ++frame) {
-            RunFrames();
-        }
-        ASSERT_TRUE(GameFlags::IsInGame());
-    }
+    GameLoadRoutineTest() : SiteGameTest("  - {name: Slow, SlowSetUp: {priority: 5}}\n") {}
 };
 
 TEST_F(GameLoadRoutineTest, TheSceneManagersAreSetUpOnceAndActivatedOnEachPlay) {

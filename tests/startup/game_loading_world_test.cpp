@@ -1,13 +1,11 @@
-#include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
-#include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/rigidbody.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
-#include "support/engine_test.h"
+#include "startup/site_game_test.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/loading/loading_world.h"
 #include "world/streaming/asset_streamer.h"
@@ -22,33 +20,6 @@
 namespace sitework {
 namespace {
 
-/// The town with its streamers, following the camera, and a truck on a floor in its middle.
-constexpr std::string_view kSiteScene = R"(objects:
-  - name: Camera
-    tag: MainCamera
-    position: [75, 60, 75]
-    rotation: [90, 0, 0]
-    Camera: {}
-  - {name: Town, prefab: world/town}
-  - name: Fleet
-    FleetManager:
-      machineIdNames: [{id: 1, name: flatbed_truck}]
-      records: [{id: 1, kindFlags: 1}]
-      startFleet: [{id: 1, position: [75, 0.6, 75]}]
-  - name: Ground Colliders
-    GroundKindRegistry: {}
-    children:
-      - {name: Gravel, position: [75, -0.5, 75], BoxCollider: {size: [40, 1, 40]}}
-  - {name: Parking Zone, position: [75, 0, 75]}
-)";
-
-constexpr std::string_view kMenuYaml = R"(name: Menu
-children:
-  - name: Controller
-    GameController: {priority: -10, gameSceneName: site}
-  - {name: Loading Screen, prefab: ui/loading/loading_screen}
-)";
-
 /// What the frames of one showing saw, from the request until the overlay is gone.
 struct Showing {
     /// Frames from the end of the work to the done callback.
@@ -62,28 +33,20 @@ struct Showing {
     std::vector<std::string> notes;
 };
 
-class GameLoadingWorldTest : public test::EngineTest {
+/// The site, its town following the camera, with a parking zone under the truck.
+class GameLoadingWorldTest : public test::SiteGameTest {
 protected:
     /// The frames of the overlay's pause before it waits for the world.
     static constexpr int kPauseFrames = 30;
 
-    GameLoadingWorldTest() : EngineTest({.headless = true, .width = 1136, .height = 640, .dpi = 326.0f}) {
-        WriteContent("site.scene.yaml", kSiteScene);
-        Spawn(kMenuYaml);
-        RunFrames(5);
-        SaveSlotManager::SelectSlot(1);
-    }
+    GameLoadingWorldTest() : SiteGameTest("  - {name: Parking Zone, position: [75, 0, 75]}\n") {}
 
     void Play() {
-        GameController::LoadGame(*GameController::Instance());
-        for (int frame = 0; frame < 300 && !GameFlags::IsInGame(); ++frame) {
-            RunFrames();
-        }
-        ASSERT_TRUE(GameFlags::IsInGame());
+        ASSERT_NO_FATAL_FAILURE(PlayUntilInGame());
         camera = GameObject::Find("Camera");
         GridStreamingManager::Instance()->gridFocus = &camera->GetTransform();
         RunUntilIdle();
-        truck = FleetManager::Instance()->GetCurrentMachine();
+        truck = FleetManager::GetCurrentMachine();
         ASSERT_TRUE(truck);
     }
 

@@ -13,7 +13,7 @@ public:
     Ref<Machine> current;
 
     Ref<MachineRecord> GetMachineRecord(int) override { return {}; }
-    Ref<Machine> GetCurrentMachine() override { return current; }
+    Ref<Machine> ControlledMachine() override { return current; }
     int GetCurrentMachineTypeId() override { return 0; }
     Ref<Transform> GetMachineRoot() override { return {}; }
     Ref<ManagerBase> GetUpdateHost() override { return this; }

@@ -11,7 +11,6 @@
 #include "foundation/math/math_util.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 
 #include <cmath>
 
@@ -65,8 +64,7 @@ bool AmbientSoundZone::Contains(const Vector3& position) const {
 }
 
 std::optional<Vector3> AmbientSoundZone::MachinePosition() {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     return machine ? std::optional(machine->GetLastPosition()) : std::nullopt;
 }
 

@@ -13,7 +13,6 @@
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 
 #include <algorithm>
 #include <array>
@@ -149,8 +148,7 @@ void AudioManager::TickZones() {
     const auto& source = shared->machinePosition;
     std::optional<Vector3> position = source ? source() : std::nullopt;
     if (!source) {
-        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-        if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>()) {
+        if (const Ref<Machine> machine = IMachineFleet::GetCurrentMachine()) {
             position = machine->GetLastPosition();
         }
     }

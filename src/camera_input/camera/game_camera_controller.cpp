@@ -123,10 +123,8 @@ int GameCameraController::CurrentMachineState() {
 }
 
 Ref<Machine> GameCameraController::ControlledMachine() {
-    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
-        if (Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            return machine;
-        }
+    if (Ref<Machine> machine = IMachineFleet::GetCurrentMachine()) {
+        return machine;
     }
     // Without a fleet the machine whose views the camera holds is the one in control.
     return Instance() ? Instance()->viewMachine : Ref<Machine>{};

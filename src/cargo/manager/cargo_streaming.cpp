@@ -26,8 +26,7 @@ bool CargoStreaming::GetReferencePoint(Vector3& point) const {
         point = cargo.referenceTransform->Position();
         return true;
     }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         return false;
     }

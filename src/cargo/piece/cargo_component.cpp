@@ -209,8 +209,7 @@ bool CargoComponent::CurrentMachineHasHolder() {
 }
 
 void CargoComponent::LoadAllNearCurrentMachine() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (const Ref<CargoHolder> holder = machine ? machine->GetComponentInChildren<CargoHolder>() : nullptr) {
         LoadAllNear(*holder, machine->GetPosition());
     }

@@ -576,8 +576,7 @@ void CargoHolder::DescribeFields(FieldTable<CargoHolder>& fields) {
 }
 
 Ref<CargoHolder> CargoHolder::OfCurrentMachine() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     return machine ? machine->GetComponentInChildren<CargoHolder>() : Ref<CargoHolder>();
 }
 

@@ -73,10 +73,8 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 
 /// Where the player is: the controlled machine, else the game camera.
 std::optional<Vector3> PlayerPosition() {
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            return machine->GetPosition();
-        }
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
+        return machine->GetPosition();
     }
     if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
         return camera->GetTransform().Position();
@@ -369,7 +367,7 @@ void BugReportScreen::PreSelect() {
         return;
     }
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (fleet->GetCurrentMachine()) {
+        if (FleetManager::GetCurrentMachine()) {
             SelectByName(*categoryDropdown, machineCategory);
             const int typeId = fleet->GetCurrentMachineTypeId();
             for (const MachineIdName& id : fleet->machineIdNames) {
@@ -395,7 +393,7 @@ void BugReportScreen::RefreshDependentFields() {
     const bool machineShown = category == machineCategory;
     SetActive(machineGroup, machineShown);
     if (machineShown) {
-        if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && fleet->GetCurrentMachine()) {
+        if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && FleetManager::GetCurrentMachine()) {
             const int typeId = fleet->GetCurrentMachineTypeId();
             for (const MachineIdName& id : fleet->machineIdNames) {
                 if (id.id == typeId) {

@@ -37,8 +37,7 @@ void LocationRow::Setup(const std::string& name) {
 }
 
 void LocationRow::Teleport() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (machine && location) {
         machine->TryPlace(location, kPlaceMode, false, Machine::kReset | Machine::kPartsOnly, false);
     }

@@ -102,11 +102,6 @@ void HudController::DescribeFields(FieldTable<HudController>& fields) {
 }
 SITEWORK_COMPONENT(HudController);
 
-Ref<Machine> HudController::CurrentMachine() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    return fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-}
-
 Ref<HudController> HudController::Instance() {
     return statics->instance;
 }
@@ -365,7 +360,7 @@ void HudController::ConnectSpeedPanel() {
 }
 
 float HudController::DisplaySpeed() {
-    const Ref<Machine> machine = CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         return 0;
     }
@@ -382,7 +377,7 @@ void HudController::ShowDriveMode(const std::string& label) {
 
 void HudController::ToggleCruise(bool forceOff) {
     // The machine's own rule: it holds a speed only once it drives forwards at more than a walking pace.
-    if (const Ref<Machine> machine = CurrentMachine()) {
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
         machine->ToggleCruiseControl(forceOff);
     }
 }

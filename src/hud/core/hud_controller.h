@@ -146,8 +146,6 @@ public:
 
     static Ref<HudController> Instance();
     static bool IsShown();
-    /// The machine in the player's hands, or none.
-    static Ref<Machine> CurrentMachine();
 
     void SetShown(bool show);
     void SetVisible(bool show, bool instant);

@@ -23,6 +23,7 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_kind.h"
+#include "machines/fleet/fleet_manager.h"
 #include "texts/hud.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
@@ -181,7 +182,7 @@ void HudMachineControls::ShowCoupledControls(Machine& machine, std::int32_t stat
 }
 
 void HudMachineControls::RefreshControls() {
-    const Ref<Machine> machine = HudController::CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         HideAllControls();
         return;
@@ -316,7 +317,7 @@ void HudMachineControls::SetAxisHighlight(std::string_view axis, bool on) {
 }
 
 void HudMachineControls::ToggleMachineState() {
-    const Ref<Machine> machine = HudController::CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine || !machine->HasSelectableStates()) {
         return;
     }

@@ -49,7 +49,7 @@ void HudPickLists::ShowList(std::vector<SelectionListEntry> entries, std::int32_
 }
 
 void HudPickLists::ShowTravelList() {
-    const Ref<Machine> machine = HudController::CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         return;
     }
@@ -104,7 +104,7 @@ void HudPickLists::ShowFleetList() {
 }
 
 void HudPickLists::ShowCameraViewList() {
-    const Ref<Machine> machine = HudController::CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     std::vector<SelectionListEntry> entries;
     if (machine && GameCameraController::Instance()) {
         for (const Ref<MachineCameraView>& view : GameCameraController::GetViewsForState(machine->GetState())) {

@@ -82,14 +82,9 @@ bool Contains(const std::vector<T>& list, const T& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-Ref<Machine> CurrentMachine() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    return fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
-}
-
 /// The controlled machine may be left for another.
 bool CanLeaveCurrent() {
-    const Ref<Machine> current = CurrentMachine();
+    const Ref<Machine> current = FleetManager::GetCurrentMachine();
     return !current || current->CanBeLeft();
 }
 
@@ -612,7 +607,7 @@ void MapPanel::ShowInfo(const std::string& title, const std::vector<MapActionDat
 void MapPanel::ShowMachineInfo(const Ref<Machine>& machine) {
     std::vector<MapActionData> buttons;
     if (IsTakeable(machine->GetControlKind())) {
-        const bool enabled = machine != CurrentMachine() && CanLeaveCurrent();
+        const bool enabled = machine != FleetManager::GetCurrentMachine() && CanLeaveCurrent();
         buttons.push_back({Localization::GetText(text::kFleetTakeOver), IconId::Drive, enabled,
                            [machine] { SwitchToMachine(machine); }});
     }
@@ -688,7 +683,7 @@ void MapPanel::ShowGroupInfo(const Target& group) {
             if (!machine || !*machine || !IsTakeable((*machine)->GetControlKind())) {
                 continue;
             }
-            const bool enabled = *machine == CurrentMachine() || CanLeaveCurrent();
+            const bool enabled = *machine == FleetManager::GetCurrentMachine() || CanLeaveCurrent();
             buttons.push_back({MachineName(**machine), IconId::MapMachine, enabled, [memberAt, i] {
                                    if (const Target member = memberAt(i)) {
                                        if (const auto* m = std::get_if<Ref<Machine>>(&member->Target())) {
@@ -726,7 +721,7 @@ Routine MapPanel::SwitchToMachineRoutine(Ref<Machine> machine) {
     co_await NextFrame();
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const bool switched = fleet && machine && fleet->SwitchToMachine(machine, false, false);
-    if (!switched && machine != CurrentMachine()) {
+    if (!switched && machine != FleetManager::GetCurrentMachine()) {
         // Refused: the map stays open, and the fleet said why.
         co_await NextFrame();
         co_return;
@@ -754,7 +749,7 @@ void MapPanel::ClearNavigation() {
 }
 
 void MapPanel::TeleportToLocation(Ref<Location> location) {
-    const Ref<Machine> machine = CurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     const Ref<LocationManager> locations = LocationManager::Instance();
     // A job site is reached through the plot it lies on, or at a free spot near it.
     const Ref<Location> destination = locations ? locations->FindTravelDestination(location) : location;

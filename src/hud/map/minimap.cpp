@@ -230,8 +230,7 @@ bool Minimap::FindCamera() {
 }
 
 bool Minimap::FindMachinePosition(Vector3& position) const {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         return false;
     }

@@ -20,7 +20,6 @@
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
-#include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "texts/fleet.h"
 #include "texts/hud.h"
@@ -66,8 +65,7 @@ IconId SelectionListEntry::LocationIconId(std::int32_t kind) {
 SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& location) {
     SelectionListEntry entry;
     entry.tapAction = [location] {
-        const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
         const Ref<LocationManager> locations = LocationManager::Instance();
         const Ref<Location> destination = locations ? locations->FindTravelDestination(location) : location;
         const int mode = destination && destination->ArrivesNearby() ? kSpotNearby : kAnySpot;

@@ -108,8 +108,7 @@ void LocationArea::Update() {
 
 void LocationArea::Tick(float dt) {
     Init();
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     const Vector3 focus = machine                            ? machine->GetPosition()
                           : GameCameraController::Instance() ? GameCameraController::GetCameraPosition()
                                                              : GetTransform().Position();
@@ -170,7 +169,7 @@ void LocationArea::UpdateBlockers(const Vector3& focus) {
     blockers.clear();
     hasControlled = false;
     const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> controlled = FleetManager::GetCurrentMachine();
     const float activeSqr = activeRadius * activeRadius;
     if (fleet) {
         for (const MachineRecord& record : fleet->records) {
@@ -267,8 +266,7 @@ bool LocationArea::SightlessPoint(const Vector3& point) const {
 int LocationArea::Spawn(int count) {
     Init();
     int placed = 0;
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     const Vector3 focus = machine ? machine->GetPosition() : GetTransform().Position();
     for (int n = 0; n < count; ++n) {
         std::vector<std::pair<Ref<WalkArea>, std::int32_t>> candidates;

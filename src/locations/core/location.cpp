@@ -220,9 +220,8 @@ void Location::EnterMachine(MachineRecord& record) {
     if (!record.IsInWorld() || record.HasTag(name)) {
         return;
     }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    if (unlocked && ShowsUnlockNotice() && GameFlags::IsInGame() && fleet && record.machine &&
-        fleet->GetCurrentMachine() == record.machine && record.machine->GetState() != Machine::kDriving) {
+    if (unlocked && ShowsUnlockNotice() && GameFlags::IsInGame() && record.machine &&
+        FleetManager::GetCurrentMachine() == record.machine && record.machine->GetState() != Machine::kDriving) {
         RewardNotices::ShowRewardPopup(*this);
     }
     Unlock(true);

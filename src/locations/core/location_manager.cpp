@@ -581,7 +581,7 @@ void LocationManager::UpdateFrame() {
         }
         recordCursor = (recordCursor + 1) % records.size();
     }
-    const Ref<Machine> machine = fleet->GetCurrentMachine();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (!machine) {
         return;
     }

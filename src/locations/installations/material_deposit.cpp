@@ -18,7 +18,6 @@
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
-#include "machines/core/machine_services.h"
 #include "texts/installations.h"
 #include "ui/popups/popup_manager.h"
 
@@ -61,8 +60,7 @@ bool MaterialDeposit::IsMissionMachineControlled() {
     if (!missions || !missions->IsMissionLoaded()) {
         return false;
     }
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
+    const Ref<Machine> current = IMachineFleet::GetCurrentMachine();
     const Ref<MachineRecord> record = current ? current->GetRecord() : Ref<MachineRecord>{};
     return record && record->id == missions->GetMissionMachineId();
 }

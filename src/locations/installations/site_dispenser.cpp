@@ -39,7 +39,6 @@
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
-#include "machines/core/machine_services.h"
 #include "machines/parts/fill_container.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/digging.h"
@@ -56,11 +55,6 @@ namespace {
 /// The silo's notices merge under one kind and play their sound.
 constexpr std::int32_t kNoticeKind = -78;
 constexpr float kNoticeSeconds = 3.0f;
-
-Ref<Machine> ControlledMachine() {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    return fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
-}
 
 TextId MaterialName(std::uint8_t material) {
     switch (material) {
@@ -123,7 +117,7 @@ std::int32_t SiteDispenser::RoundPrice(float price) {
 
 bool SiteDispenser::IsMissionMachineControlled() {
     const Ref<ILocationMissions> missions = LocationManager::GetMissions();
-    const Ref<Machine> machine = ControlledMachine();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     const Ref<MachineRecord> record = machine ? machine->GetRecord() : Ref<MachineRecord>{};
     return missions && missions->IsMissionLoaded() && record && record->id == missions->GetMissionMachineId();
 }
@@ -141,7 +135,7 @@ void SiteDispenser::OnLocationEvent(const MachineLocationChangedArgs& args) {
 }
 
 void SiteDispenser::OnManagedUpdate() {
-    const Ref<Machine> machine = ControlledMachine();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     if (!machine || (missionOnly && !IsMissionMachineControlled())) {
         return;
     }
@@ -184,7 +178,7 @@ void SiteDispenser::FindContainer() {
 }
 
 void SiteDispenser::FindOwnTank() {
-    Ref<Machine> machine = ControlledMachine();
+    Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     if (machine && machine->IsAttachedToHost() && machine->GetHost()) {
         machine = machine->GetHost();
     }
@@ -231,7 +225,7 @@ void SiteDispenser::SetActive(bool on) {
     }
     if (materialType == kLiquidMaterial && container) {
         // The machine is set so that its tank stands right under the outlet.
-        const Ref<Machine> machine = ControlledMachine();
+        const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
         if (machine) {
             Transform& body = machine->GetBodyTransform();
             const Vector3 local = body.InverseTransformPoint(container->GetContainerObject().GetTransform().Position());

@@ -133,10 +133,8 @@ void MachineContextActions::BuildEntries() {
                 Machine& self = GetMachine();
                 if (self.IsCarried()) {
                     self.ReleaseFromCarrier();
-                } else if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-                    const Ref<Machine> carrier = fleet->GetCurrentMachine();
-                    if (const Ref<CarrierHandle> handle =
-                            carrier ? carrier->GetCarrierHandle() : Ref<CarrierHandle>{}) {
+                } else if (const Ref<Machine> carrier = FleetManager::GetCurrentMachine()) {
+                    if (const Ref<CarrierHandle> handle = carrier->GetCarrierHandle()) {
                         self.LoadOnto(*handle);
                     }
                 }
@@ -399,8 +397,7 @@ const std::vector<ContextMenuEntry>& MachineContextActions::GetContextEntries() 
     }
     OfferOnSiteService();
     if (spotCheckEntry) {
-        const Ref<FleetManager> fleet = FleetManager::Instance();
-        const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
+        const Ref<Machine> controlled = FleetManager::GetCurrentMachine();
         spotCheckEntry->enabled = !(controlled && controlled->GetImplement() == GetMachineRef());
         entries.push_back(*spotCheckEntry);
     }
@@ -513,8 +510,7 @@ void MachineContextActions::ToggleZone() {
 }
 
 void MachineContextActions::CheckSpot() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>{};
+    const Ref<Machine> controlled = FleetManager::GetCurrentMachine();
     const bool fits = spawnZone && controlled && spawnZone->HasSpotFor(*controlled);
     PopupManager::ShowToastById(fits ? text::kMachineSpotFree : text::kNoBayForMachine, kSpotToastId, true,
                                 kSpotToastSeconds, 0.0f);

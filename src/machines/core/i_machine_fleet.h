@@ -18,8 +18,12 @@ public:
 
     /// The fleet's record of a machine id; unset for an id it does not hold.
     virtual Ref<MachineRecord> GetMachineRecord(int machineId) = 0;
-    /// The machine the player controls.
-    virtual Ref<Machine> GetCurrentMachine() = 0;
+    /// The machine the player controls, or none, as the fleet in `MachineServices` answers; none without a fleet.
+    /// Every system asks this (the fleet manager's `FleetManager::GetCurrentMachine()`), never a fleet of its own.
+    static Ref<Machine> GetCurrentMachine();
+
+    /// This fleet's controlled machine.
+    virtual Ref<Machine> ControlledMachine() = 0;
     virtual int GetCurrentMachineTypeId() = 0;
     /// The parent of every machine that stands free in the world.
     virtual Ref<Transform> GetMachineRoot() = 0;

@@ -216,8 +216,7 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
         machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, kSoundStyle, 2.0f);
         return false;
     }
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> controlled = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> controlled = IMachineFleet::GetCurrentMachine();
     const Machine& mover = controlled ? *controlled : machine;
     const float distance = FlatVector::DistanceXZ(mover.GetPosition(), spot->position);
     if (chargeFee) {
@@ -268,9 +267,8 @@ Routine MachinePlacement::TeleportBehindLoadingScreen(int flags, PoseValue spot)
 
 void MachinePlacement::TurnCameraBehind() {
     // A spot faces its own way, toward the road out: the player looks along it, not at it from the side.
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
     const Ref<IMachineCamera> camera = MachineServices::Get().camera;
-    if (camera && fleet && fleet->GetCurrentMachine().Get() == &machine) {
+    if (camera && IMachineFleet::GetCurrentMachine().Get() == &machine) {
         camera->TurnBehindMachine();
     }
 }

@@ -2,6 +2,7 @@
 #include "machines/core/machine_services.h"
 
 #include "engine_api/system/engine_static.h"
+#include "machines/core/i_machine_fleet.h"
 
 #include <stdexcept>
 
@@ -21,6 +22,11 @@ IMachineCompany& MachineServices::Company() {
         throw std::logic_error("No company answers for the machines");
     }
     return *company;
+}
+
+Ref<Machine> IMachineFleet::GetCurrentMachine() {
+    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
+    return fleet ? fleet->ControlledMachine() : Ref<Machine>();
 }
 
 void MachineServices::SetCompany(IMachineCompany& answering) {

@@ -34,8 +34,7 @@ bool MachineStates::Set(int newState) {
     const int oldState = state;
     previous = oldState;
     state = newState;
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    if (fleet && fleet->GetCurrentMachine().Get() == &machine) {
+    if (IMachineFleet::GetCurrentMachine().Get() == &machine) {
         EventChannelRegistry::MachineStateChanged.Raise(&machine,
                                                         MachineStateChangedArgs(&machine, oldState, newState));
     }

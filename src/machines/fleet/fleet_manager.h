@@ -73,7 +73,7 @@ public:
     /// Brings a machine from the depot to the place.
     bool RequestMachineAt(std::int32_t id, std::string_view place, bool ignoreLimit, bool placeFlag);
 
-    // The fleet.
+    // The fleet. The machine the player controls is `FleetManager::GetCurrentMachine()` (of `IMachineFleet`).
 
     FleetList& GetFleetList() { return fleetList; }
     Ref<MachineRecord> GetCurrentMachineRecord();
@@ -124,7 +124,7 @@ public:
     // IMachineFleet.
 
     Ref<MachineRecord> GetMachineRecord(int machineId) override { return fleetList.FindRecord(machineId); }
-    Ref<Machine> GetCurrentMachine() override { return fleetList.current; }
+    Ref<Machine> ControlledMachine() override { return fleetList.current; }
     int GetCurrentMachineTypeId() override;
     Ref<Transform> GetMachineRoot() override { return GetMachineContainer(); }
     Ref<ManagerBase> GetUpdateHost() override { return this; }

@@ -18,7 +18,6 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "machines/save/flag_state_record.h"
 #include "machines/tools/debug_box.h"
 
@@ -54,8 +53,7 @@ void GroundSmoother::OnMachineUpdate() {
 }
 
 bool GroundSmoother::IsPlayersMachine() const {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    return fleet && fleet->GetCurrentMachine().Get() == &GetMachine();
+    return IMachineFleet::GetCurrentMachine().Get() == &GetMachine();
 }
 
 void GroundSmoother::SetActive(bool active) {

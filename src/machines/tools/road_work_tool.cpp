@@ -55,8 +55,7 @@ void RoadWorkTool::OnInitialize() {
 }
 
 bool RoadWorkTool::IsPlayersMachine() const {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    return fleet && fleet->GetCurrentMachine().Get() == &GetMachine();
+    return IMachineFleet::GetCurrentMachine().Get() == &GetMachine();
 }
 
 void RoadWorkTool::OnMachineUpdate() {

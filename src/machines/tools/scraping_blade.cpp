@@ -16,7 +16,6 @@
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/debug_box.h"
 
@@ -252,10 +251,8 @@ void ScrapingBlade::ClearResistance() {
 void ScrapingBlade::ApplySpeedLimit(const FrameState& frame) {
     if (frame.blocked) {
         Resist();
-        if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
-            if (const Ref<Machine> current = fleet->GetCurrentMachine()) {
-                current->SetDriveBlocked(true);
-            }
+        if (const Ref<Machine> current = IMachineFleet::GetCurrentMachine()) {
+            current->SetDriveBlocked(true);
         }
         return;
     }

@@ -123,8 +123,7 @@ void MachineMeshCombiner::Combine() {
         if (bodyMaterial && parkedMaterial && material == bodyMaterial) {
             useParked = true;
             // The parked machine lets its body texture go unless the machine in play paints with the same one.
-            const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-            const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+            const Ref<Machine> current = IMachineFleet::GetCurrentMachine();
             const auto* other =
                 current ? dynamic_cast<const MachineMeshCombiner*>(current->GetMeshCombiner().Get()) : nullptr;
             if (other && other->bodyTexturePath != bodyTexturePath) {

@@ -238,11 +238,9 @@ bool MissionManager::TryStartMission(const std::string& missionName, std::option
         Notice(text::kMissionAlreadyRunning);
         return false;
     }
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (const Ref<Machine> current = fleet->GetCurrentMachine(); current && current->IsMoving()) {
-            Notice(text::kMissionStopMachine);
-            return false;
-        }
+    if (const Ref<Machine> current = FleetManager::GetCurrentMachine(); current && current->IsMoving()) {
+        Notice(text::kMissionStopMachine);
+        return false;
     }
     const Ref<MissionManager> manager = Instance();
     if (!manager) {
@@ -340,8 +338,7 @@ Routine MissionManager::OnInitialize() {
         if (!site) {
             return true;
         }
-        const Ref<FleetManager> fleet = FleetManager::Instance();
-        const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+        const Ref<Machine> machine = FleetManager::GetCurrentMachine();
         const std::array<Vector3, 4> outline = site->GetOuterCorners();
         return machine && MathUtil::PointInPolygonXZ(outline, machine->GetLastPosition());
     });
@@ -593,7 +590,7 @@ void MissionManager::ReturnMissionMachines() {
         }
         Log::Info("the machine {} returns from a mission that is over", record.GetDebugName());
         const Ref<Machine> machine = record.machine;
-        if (machine && machine == fleet->GetCurrentMachine()) {
+        if (machine && machine == FleetManager::GetCurrentMachine()) {
             fleet->UseMachineOfRecord(true, true);
         } else if (machine && machine->IsCarried()) {
             machine->ReleaseFromCarrier();

@@ -729,8 +729,7 @@ void DeliverCargoObjective::ShowInformation() {
 
 bool DeliverCargoObjective::IsPickUpBehind(const Location& source) {
     // The player stands at the pick-up place already.
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    if (const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    if (const Ref<Machine> current = FleetManager::GetCurrentMachine();
         current && source.ContainsPoint(current->GetBodyTransform().Position())) {
         return true;
     }

@@ -149,7 +149,7 @@ Ref<Machine> MachinePartValueObjective::FindMachine() {
     if (machineTypeId != 0) {
         return fleet->GetMachineInstance(machineTypeId);
     }
-    return fleet->GetCurrentMachine();
+    return FleetManager::GetCurrentMachine();
 }
 
 float MachinePartValueObjective::PartShare(const IMachineValuePart& part, bool scaledByPerks) const {

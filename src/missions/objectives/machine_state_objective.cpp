@@ -74,8 +74,7 @@ void MachineStateObjective::ShowInformation() {
 }
 
 bool MachineStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> current = FleetManager::GetCurrentMachine();
     const Ref<MachineRecord> record = current ? current->GetRecord() : Ref<MachineRecord>();
     const bool otherMachine = machineTypeId != 0 && (!record || record->id != machineTypeId);
     if (!otherMachine && fromState == 0) {

@@ -100,8 +100,7 @@ void UseMachineObjective::ShowInformation() {
 }
 
 bool UseMachineObjective::Passes() {
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> current = FleetManager::GetCurrentMachine();
     if (!current) {
         return false;
     }

@@ -205,7 +205,7 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         if (inside && enter) {
             conditionMet = true;
             SetMissionMachine(current->id);
-            if (const Ref<Machine> instance = fleet->GetCurrentMachine();
+            if (const Ref<Machine> instance = FleetManager::GetCurrentMachine();
                 offDecks && instance && instance->HasLinkedZone()) {
                 stoppedMachine = instance;
                 waitsForStop = true;
@@ -274,7 +274,7 @@ void ZoneReachObjective::OnMachineZoneChanged(const MachineLocationChangedArgs& 
     if (filterKind != 0) {
         passes = args.record->HasFeatureLevel(featureId, featureLevel);
     } else if (useCurrentMachine) {
-        passes = instance && fleet->GetCurrentMachine() == instance;
+        passes = instance && FleetManager::GetCurrentMachine() == instance;
     } else {
         passes = args.record->id == machineTypeId;
     }
@@ -315,8 +315,7 @@ float ZoneReachObjective::EvaluateCompletion() {
     if (reachMode != ReachMode::Enter || !zone || filterKind != 0) {
         return 0;
     }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> current = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> current = FleetManager::GetCurrentMachine();
     if (!current) {
         return 0;
     }
@@ -409,7 +408,7 @@ void ZoneReachObjective::PlaceMachineBack() {
             }
         }
     } else if (useCurrentMachine) {
-        machine = fleet->GetCurrentMachine();
+        machine = FleetManager::GetCurrentMachine();
     } else {
         machine = fleet->GetMachineInstance(machineTypeId);
     }

@@ -55,7 +55,7 @@ Routine FillPartStep::Execute() {
             machine = fleet->GetMachineInstance(mission->missionMachineId);
         }
     } else if (fleet) {
-        machine = machineId != 0 ? fleet->GetMachineInstance(machineId) : fleet->GetCurrentMachine();
+        machine = machineId != 0 ? fleet->GetMachineInstance(machineId) : FleetManager::GetCurrentMachine();
     }
     if (!machine) {
         Log::Error("{}: there is no machine {} to fill", GetDebugText(), machineId);

@@ -58,7 +58,7 @@ Ref<Machine> ProvideMachineStep::ObtainMachine() {
         return nullptr;
     }
     if (machineId == 0) {
-        return fleet->GetCurrentMachine();
+        return FleetManager::GetCurrentMachine();
     }
     const Ref<MachineRecord> record = fleet->GetMachineRecord(machineId);
     if (fleet->IsOwned(machineId)) {
@@ -126,11 +126,11 @@ Routine ProvideMachineStep::Execute() {
         co_return;
     }
     const Ref<FleetManager> fleet = FleetManager::Instance();
-    if (!makeCurrent || !fleet || fleet->GetCurrentMachine() == machine) {
+    if (!makeCurrent || !fleet || FleetManager::GetCurrentMachine() == machine) {
         co_return;
     }
     // The player's machine must let them out, and the provided one take them in.
-    while (fleet->GetCurrentMachine() && !fleet->GetCurrentMachine()->CanBeLeft()) {
+    while (FleetManager::GetCurrentMachine() && !FleetManager::GetCurrentMachine()->CanBeLeft()) {
         Log::Info("{}: waiting until the machine in use can be left", GetDebugText());
         co_await NextFrame();
     }
@@ -172,7 +172,7 @@ void ProvideMachineStep::GiveBack() {
         return;
     }
     if (machine->IsActive()) {
-        if (fleet->GetCurrentMachine() == machine) {
+        if (FleetManager::GetCurrentMachine() == machine) {
             const Ref<Mission> mission = GetOwner();
             const Ref<MachineRecord> start =
                 mission && mission->startMachineId != 0 ? fleet->GetMachineRecord(mission->startMachineId) : nullptr;

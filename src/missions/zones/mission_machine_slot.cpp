@@ -148,7 +148,7 @@ void MissionMachineSlot::Release() {
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (fleet) {
         const Ref<MachineRecord> record = machine->GetRecord();
-        if (machine == fleet->GetCurrentMachine()) {
+        if (machine == FleetManager::GetCurrentMachine()) {
             const Ref<Machine> back = returnMachineId != 0 ? fleet->GetMachineInstance(returnMachineId) : nullptr;
             if (back) {
                 fleet->SwitchToMachine(back, true, true);

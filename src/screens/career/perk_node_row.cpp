@@ -142,10 +142,8 @@ void PerkNodeRow::Apply() {
         window->SetAppliedSteps(window->GetAppliedSteps() + 1);
     }
     committedLevel = node->GetLevel();
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            machine->NotifyPerksChanged();
-        }
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
+        machine->NotifyPerksChanged();
     }
 }
 

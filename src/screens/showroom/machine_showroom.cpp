@@ -171,10 +171,8 @@ bool MachineShowroom::Open(Ref<MachineRecord> record) {
         camera->SetShowroomView(true);
     }
     previewRecord = record;
-    if (const Ref<FleetManager> fleet = Fleet()) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            machine->Deactivate();
-        }
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
+        machine->Deactivate();
     }
     isOpen = true;
     return true;
@@ -200,10 +198,8 @@ void MachineShowroom::Close() {
         camera->SetShowroomView(false);
     }
     previewRecord = {};
-    if (const Ref<FleetManager> fleet = Fleet()) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            machine->Activate();
-        }
+    if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
+        machine->Activate();
     }
     isOpen = false;
     // The camera comes back from far outside the town, whose cells stream in again behind the overlay.

@@ -345,8 +345,7 @@ void TrafficManager::UpdateTraffic() {
             vehicles.erase(vehicles.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    const Ref<FleetManager> fleet = FleetManager::Instance();
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
     if (aliveCount < maxVehicles / 5 && machine && !machine->IsMoving() && maxVehicles >= 2) {
         for (int attempt = 0; attempt < maxVehicles / 2; ++attempt) {
             if (const auto found = FindSpawnNode(true)) {

@@ -12,7 +12,6 @@
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "world/ambient/debris_piece.h"
 
 #include <algorithm>
@@ -124,8 +123,7 @@ void DriftingObjectSpawner::Tick(float now) {
         return;
     }
     lastTick = now;
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     if (!machine) {
         return;
     }

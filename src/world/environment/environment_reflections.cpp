@@ -17,7 +17,6 @@
 #include "engine_api/time/time.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
@@ -62,8 +61,7 @@ std::shared_ptr<Texture> EnvironmentReflections::ShownCubemap(bool showroom) {
 }
 
 std::optional<Vector3> EnvironmentReflections::Focus() const {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>()) {
+    if (const Ref<Machine> machine = IMachineFleet::GetCurrentMachine()) {
         return machine->GetLastPosition();
     }
     return std::nullopt;

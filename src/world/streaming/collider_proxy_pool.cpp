@@ -8,7 +8,6 @@
 #include "engine_api/system/log.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "world/streaming/collider_proxy_record.h"
 
 #include <algorithm>
@@ -33,10 +32,8 @@ Vector3 ColliderProxyPool::FocusPoint() const {
         return focusSource();
     }
     Vector3 point = focus ? focus->Position() : Vector3();
-    if (const Ref<IMachineFleet> fleet = MachineServices::Get().fleet) {
-        if (const Ref<Machine> machine = fleet->GetCurrentMachine()) {
-            point = machine->GetPosition();
-        }
+    if (const Ref<Machine> machine = IMachineFleet::GetCurrentMachine()) {
+        point = machine->GetPosition();
     }
     return point;
 }

@@ -7,7 +7,6 @@
 #include "foundation/math/math_util.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 
 namespace sitework {
 
@@ -36,8 +35,7 @@ void AreaInfluence::Prepare() {
 }
 
 float AreaInfluence::GetWeight() const {
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>();
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
     return machine ? GetWeightAt(machine->GetLastPosition()) : 0.0f;
 }
 

@@ -16,7 +16,6 @@
 #include "engine_api/system/log.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "world/weather/area_influence.h"
 #include "world/weather/wind_system.h"
 
@@ -103,8 +102,7 @@ void WeatherEffects::Step(const WindSystem& wind, float rain) {
     float a = Mathf::Lerp(rateAMin, rateAMax, SumWeights(zoneGroups[0].weights));
     float b = Mathf::Lerp(rateBMin, rateBMax, SumWeights(zoneGroups[1].weights));
 
-    const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
-    if (const Ref<Machine> machine = fleet ? fleet->GetCurrentMachine() : Ref<Machine>(); machine && anchor) {
+    if (const Ref<Machine> machine = IMachineFleet::GetCurrentMachine(); machine && anchor) {
         Vector3 position = machine->GetLastPosition();
         if (machine->GetControlKind() != kStandingKind) {
             if (const Ref<Rigidbody> body = machine->GetBody()) {

@@ -2,22 +2,26 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
+#include "hud/map/map_action_button.h"
 #include "hud/map/map_panel.h"
 #include "hud/map/world_indicator_target.h"
 #include "locations/core/location.h"
+#include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
 
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace sitework {
 namespace {
 
 /// The map as the HUD lays it out, with the box that a tapped mark opens.
-class MapInfoTitleTest : public test::UITest {
+class MapInfoTest : public test::UITest {
 protected:
-    MapInfoTitleTest() {
+    MapInfoTest() {
         GameObject& canvas = SpawnCanvas(R"(
   - name: Map
     prefab: ui/hud/map_panel
@@ -30,6 +34,17 @@ protected:
 
     std::string Title() const { return label->GetGameObject().GetComponent<Text>()->GetText(); }
 
+    /// The rows that the box shows, each its label and, when it cannot be pressed, " (off)".
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const Ref<MapActionButton>& row : panel->GetGameObject().GetComponentsInChildren<MapActionButton>()) {
+            if (row->GetGameObject().IsActiveInHierarchy()) {
+                rows.push_back(row->GetGameObject().Name() + (row->button->IsEnabled() ? "" : " (off)"));
+            }
+        }
+        return rows;
+    }
+
     std::shared_ptr<WorldIndicatorTarget> Flag(Location& place) {
         auto flag = std::make_shared<WorldIndicatorTarget>(*panel);
         flag->SetLocation(&place);
@@ -40,7 +55,7 @@ protected:
     RectTransform* label = nullptr;
 };
 
-TEST_F(MapInfoTitleTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndAShortNameStandsStill) {
+TEST_F(MapInfoTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndAShortNameStandsStill) {
     panel->ShowInfo("A gravel pad for the west plot's water tank", {});
     RunSeconds(1);
     EXPECT_EQ(label->AnchoredPosition().x, 0.0f) << "it waits at the start";
@@ -55,7 +70,7 @@ TEST_F(MapInfoTitleTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAn
     EXPECT_EQ(label->AnchoredPosition().x, 0.0f);
 }
 
-TEST_F(MapInfoTitleTest, APlacesFlagIsNamedForThePlaceAndNotForItsKind) {
+TEST_F(MapInfoTest, APlacesFlagIsNamedForThePlaceAndNotForItsKind) {
     // Every stage's plot is a stage yard: under the kind's label the far south plot's flag read "Company site".
     struct Case {
         const char* name;
@@ -76,6 +91,33 @@ TEST_F(MapInfoTitleTest, APlacesFlagIsNamedForThePlaceAndNotForItsKind) {
         place.kind = c.kind;
         panel->Select(true, panel->TakeView(), Flag(place));
         EXPECT_EQ(Title(), c.title) << c.name;
+    }
+}
+
+TEST_F(MapInfoTest, APlaceFoundOffersTravelThereAndOpenGroundOnlyTheWay) {
+    // Every place of the town that the company has found is a flag on the map from which a machine travels there;
+    // one not yet found shows the way there only, and the open ground has no spot to travel to.
+    struct Case {
+        const char* name;
+        LocationKind kind;
+        bool found;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"CompanyYard", LocationKind::StageYard, true, {"Show the way", "Travel here", "Open"}},
+        {"GravelSupplier", LocationKind::Supplier, true, {"Show the way", "Travel here"}},
+        {"TownDepot", LocationKind::Depot, true, {"Show the way", "Travel here", "Open"}},
+        {"TownDepot", LocationKind::Depot, false, {"Show the way (off)", "Travel here (off)", "Open (off)"}},
+        {"Meadow", LocationKind::OpenArea, false, {"Show the way"}},
+    };
+    SaveSlotManager::SelectSlot(1);
+    for (const Case& c : cases) {
+        Location place;
+        place.name = c.name;
+        place.kind = c.kind;
+        place.SetUnlockedForLoad(c.found);
+        panel->Select(true, panel->TakeView(), Flag(place));
+        EXPECT_EQ(Rows(), c.rows) << c.name << (c.found ? " found" : " not found");
     }
 }
 
