@@ -149,10 +149,14 @@ public:
         // The developer's windows, when the technical settings of the data folder ask for them.
         DeveloperTools::StartIfEnabled();
 
+        // A replay is the run's one player. What the window's keyboard, mouse and controllers do comes in at moments
+        // that no two runs share, so with a replay they may still close or pause the window but give no input.
+        const engine::DevicePump::InputSink deviceInput =
+            replay ? engine::DevicePump::InputSink([](engine::InputEvent) {}) : services.queueInput;
         PlayWatch play;
         auto lastFrame = std::chrono::steady_clock::now();
         while (!options.frames || report.Frames() < *options.frames) {
-            if (devices && !devices->Poll(services.queueInput)) {
+            if (devices && !devices->Poll(deviceInput)) {
                 break;
             }
             if (replay && replay->BeforeFrame() == ReplayRunner::Status::Finished) {

@@ -18,6 +18,7 @@
 #include "engine_api/time/time.h"
 #include "support/temporary_directory.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -385,6 +386,30 @@ TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
     EXPECT_EQ(ClickCounter::clicks, 2);
     EXPECT_THAT(errors,
                 ElementsAre(testing::EndsWith("run.replay:4: waited 1 s for the text 'Nothing', and it did not come")));
+}
+
+/// ctest runs it under xvfb-run. The keyboard of a replay's window says nothing: only the replay plays.
+TEST_F(GameRunTest, AReplayInAWindowTakesNoInputFromTheWindowsDevices) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    Listener::heard.clear();
+    services.queueInput = engine::QueueInput;
+    services.afterFrame = [] {
+        if (Time::FrameCount() == 1) {
+            for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&event);
+            }
+        }
+    };
+    WriteStartupScene("  - {name: Ear, Listener: {}}\n");
+    WriteReplay("wait 200ms\nkey Escape\nwait 100ms");
+    options.headless = false;
+    ASSERT_EQ(Run(), kExitSuccess);
+    EXPECT_THAT(Listener::heard, ElementsAre("back in frame 7"));
 }
 
 /// The width and height that a PNG file's header gives.
