@@ -57,6 +57,10 @@ public:
         return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)]
                                                                           : nullptr;
     }
+    /// Whether the collider in `slot` is a trigger, as its node last found it: the contacts' gather reads it here,
+    /// beside the other slots, rather than from each node.
+    bool SlotIsTrigger(int slot) const { return slotTriggers[static_cast<std::size_t>(slot)] != 0; }
+    void NoteSlotTrigger(int slot, bool trigger) { slotTriggers[static_cast<std::size_t>(slot)] = trigger ? 1 : 0; }
     void Add(JointNode& joint);
     void Remove(JointNode& joint);
     void Add(WheelCollider& wheel);
@@ -169,6 +173,7 @@ private:
     /// step.
     bool bodiesCameToStand = false;
     std::vector<ColliderNode*> slots;
+    std::vector<std::uint8_t> slotTriggers; // by slot, beside `slots`
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
     /// The joints that a step walks: a copy of `joints`, in room kept between steps, so that the walk holds whatever
