@@ -29,16 +29,17 @@ struct Side {
     int slot = -1;
 };
 
-/// The collider of a contact point's side. A point named by slot gives the slot without a look at the node, which
-/// lies far from the other nodes in memory: the node in a slot holds that slot.
-Side ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
+/// The collider of a contact point's side, among the world's `slots`. A point named by slot gives the slot without a
+/// look at the node, which lies far from the other nodes in memory: the node in a slot holds that slot.
+Side ColliderAt(std::span<ColliderNode* const> slots, const btCollisionObject& object, int part, int index) {
+    ColliderNode* const named = part == kNamedBySlot && static_cast<std::size_t>(index) < slots.size()
+                                    ? slots[static_cast<std::size_t>(index)]
+                                    : nullptr;
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
-        const bool named = part == kNamedBySlot && system.ColliderInSlot(index) == standalone;
-        return {standalone, named ? index : standalone->Slot()};
+        return {standalone, named == standalone ? index : standalone->Slot()};
     }
     if (part == kNamedBySlot) {
-        ColliderNode* node = system.ColliderInSlot(index);
-        return {node, index};
+        return {named, index};
     }
     const BodyNode* body = BodyOf(object);
     ColliderNode* node = body ? body->ChildCollider(std::max(index, 0)) : nullptr;
@@ -141,6 +142,8 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
     points.clear();
     const PhysicsSystem& system = PhysicsSystem::Get();
+    const std::span<ColliderNode* const> slots = system.Slots(); // neither grows while the contacts are read
+    const std::span<const std::uint8_t> triggers = system.SlotTriggers();
     btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
     for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[m];
@@ -152,8 +155,8 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             if (point.getDistance() > kTouching) {
                 continue;
             }
-            Side a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
-            Side b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
+            Side a = ColliderAt(slots, objectA, point.m_partId0, point.m_index0);
+            Side b = ColliderAt(slots, objectB, point.m_partId1, point.m_index1);
             if (!a.node || !b.node || a.node == b.node) {
                 continue;
             }
@@ -163,8 +166,9 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             }
             const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a.slot, b.slot, a.node, b.node,
-                                   system.SlotIsTrigger(a.slot) || system.SlotIsTrigger(b.slot), resting,
+                const bool isTrigger =
+                    triggers[static_cast<std::size_t>(a.slot)] != 0 || triggers[static_cast<std::size_t>(b.slot)] != 0;
+                current.push_back({key, a.slot, b.slot, a.node, b.node, isTrigger, resting,
                                    static_cast<std::uint32_t>(points.size())});
             }
             Pair& pair = current.back();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,11 @@ public:
         return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)]
                                                                           : nullptr;
     }
-    /// Whether the collider in `slot` is a trigger, as its node last found it: the contacts' gather reads it here,
+    /// Every slot, null where it is free. Nothing is taken from its end, so a slot given out lies within it.
+    std::span<ColliderNode* const> Slots() const { return slots; }
+    /// By slot, whether its collider is a trigger, as its node last found it: the contacts' gather reads it here,
     /// beside the other slots, rather than from each node.
-    bool SlotIsTrigger(int slot) const { return slotTriggers[static_cast<std::size_t>(slot)] != 0; }
+    std::span<const std::uint8_t> SlotTriggers() const { return slotTriggers; }
     void NoteSlotTrigger(int slot, bool trigger) { slotTriggers[static_cast<std::size_t>(slot)] = trigger ? 1 : 0; }
     void Add(JointNode& joint);
     void Remove(JointNode& joint);
