@@ -142,55 +142,57 @@ private:
     void SetWorldPose(const btTransform& objectPose, bool keepMotion);
     Transform& GetTransform() const;
 
+    // What the passes of every step read of each body comes first, close together: most of those passes read only
+    // this, and the body's own record in the solver.
     Rigidbody& owner;
-    std::optional<StillSave> lastStillSave;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderNode*> colliders;
-    /// Those of its colliders that stand apart in the world, in their order there, found again after a change: most
-    /// bodies have none, and each pass after a step would otherwise read every collider to find so.
-    std::vector<ColliderNode*> standalones;
-    bool standalonesKnown = false;
-    std::vector<JointNode*> joints;
-    btTransform objectToBody = btTransform::getIdentity();
-    btTransform bodyToObject = btTransform::getIdentity(); // its inverse, worked out once
-    Vector3 centerOfMass;
-    Vector3 inertiaTensor = Vector3::One();
     Vector3 velocityBeforeStep;
-    // The object's pose after the last two steps, for interpolation.
-    Vector3 previousPosition;
-    Quaternion previousRotation;
-    /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
-    std::optional<btTransform> previousKeptFrom;
-    /// Where `MoveTo` sent the body, taken in by its next step.
-    std::optional<btTransform> moveTarget;
-    /// Moved by `MoveTo` in this step: its transform follows afterwards.
-    bool travelled = false;
-    bool travelling = false;
-    /// Asleep, with its exact pose written to its transform: nothing to write until it wakes or is moved.
-    bool poseAtRest = false;
-    /// Whether its triggers were last set awake, unset until they are set again.
-    std::optional<bool> triggersAwake;
     int depth = 0;
+    /// How many steps in a row its passes found it standing still (see `StandsStill`).
+    int stillSteps = 0;
+    /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
+    /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
+    int settlingSteps = 0;
     bool active = false;
     bool inWorld = false;
     /// The body slept when its step began.
     bool sleptBeforeStep = false;
-    /// How many steps in a row its passes found it standing still (see `StandsStill`).
-    int stillSteps = 0;
+    /// Asleep, with its exact pose written to its transform: nothing to write until it wakes or is moved.
+    bool poseAtRest = false;
+    /// Moved by `MoveTo` in this step: its transform follows afterwards.
+    bool travelled = false;
+    bool travelling = false;
     bool leftOut = false;
+    bool standalonesKnown = false;
+    /// Whether its triggers were last set awake, unset until they are set again.
+    std::optional<bool> triggersAwake;
+    bool shapeChanged = true;
+    bool massChanged = true;
+    bool kindChanged = true;
+    bool parentChanged = false;
+    std::vector<ColliderNode*> colliders;
+    /// Those of its colliders that stand apart in the world, in their order there, found again after a change: most
+    /// bodies have none, and each pass after a step would otherwise read every collider to find so.
+    std::vector<ColliderNode*> standalones;
+    /// Where `MoveTo` sent the body, taken in by its next step.
+    std::optional<btTransform> moveTarget;
+    /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
+    std::optional<btTransform> previousKeptFrom;
+    // The object's pose after the last two steps, for interpolation.
+    Vector3 previousPosition;
+    Quaternion previousRotation;
+    btTransform bodyToObject = btTransform::getIdentity(); // the inverse of `objectToBody`, worked out once
+    btTransform objectToBody = btTransform::getIdentity();
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
     std::optional<ChangedPlaces::Standing> standing;
     /// The box of the body's shape where `standing` has it, without the broad phase's; none once the shape changed.
     std::optional<ChangedPlaces::Box> standingShape;
-    /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
-    /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
-    int settlingSteps = 0;
-    bool shapeChanged = true;
-    bool massChanged = true;
-    bool kindChanged = true;
-    bool parentChanged = false;
+    std::vector<JointNode*> joints;
+    Vector3 centerOfMass;
+    Vector3 inertiaTensor = Vector3::One();
+    std::optional<StillSave> lastStillSave;
 };
 
 } // namespace sitework::engine

@@ -160,6 +160,9 @@ void ColliderNode::Refresh() {
     }
     const bool wasTrigger = isTrigger;
     isTrigger = owner.IsTrigger();
+    if (isTrigger != wasTrigger) {
+        PhysicsSystem::Get().NoteSlotTrigger(slot, isTrigger);
+    }
     const int newLayer = owner.GetGameObject().Layer();
     const bool filtersChanged = newLayer != layer || wasTrigger != isTrigger;
     layer = newLayer;

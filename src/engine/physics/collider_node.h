@@ -78,14 +78,11 @@ private:
         btVector3 max;
     };
 
+    // What the passes of a step and the contacts read of each collider comes first, close together.
     Collider& owner;
-    std::optional<Followed> followed;
+    BodyNode* body = nullptr;
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCollisionObject> standalone;
-    LayerTrees::Entry layerEntry; // where `standalone` stands in its layer's tree
-    BodyNode* body = nullptr;
-    btTransform fromBodyObject = btTransform::getIdentity();
-    Vector3 builtScale;
     int slot = -1;
     int layer = 0;
     int layerCountedInBody = -1;
@@ -94,6 +91,10 @@ private:
     bool active = false;
     bool shapeChanged = true;
     bool placeChanged = true;
+    LayerTrees::Entry layerEntry; // where `standalone` stands in its layer's tree
+    std::optional<Followed> followed;
+    btTransform fromBodyObject = btTransform::getIdentity();
+    Vector3 builtScale;
 };
 
 } // namespace sitework::engine

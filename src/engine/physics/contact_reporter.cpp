@@ -23,15 +23,27 @@ enum Phase { kEnter, kStay, kExit };
 /// What the contact callback writes into a point's part number when it has named the colliders by slot.
 constexpr int kNamedBySlot = -77;
 
-ColliderNode* ColliderAt(const PhysicsSystem& system, const btCollisionObject& object, int part, int index) {
+/// A collider on one side of a contact point, with its slot.
+struct Side {
+    ColliderNode* node = nullptr;
+    int slot = -1;
+};
+
+/// The collider of a contact point's side, among the world's `slots`. A point named by slot gives the slot without a
+/// look at the node, which lies far from the other nodes in memory: the node in a slot holds that slot.
+Side ColliderAt(std::span<ColliderNode* const> slots, const btCollisionObject& object, int part, int index) {
+    ColliderNode* const named = part == kNamedBySlot && static_cast<std::size_t>(index) < slots.size()
+                                    ? slots[static_cast<std::size_t>(index)]
+                                    : nullptr;
     if (ColliderNode* standalone = StandaloneColliderOf(object)) {
-        return standalone;
+        return {standalone, named == standalone ? index : standalone->Slot()};
     }
     if (part == kNamedBySlot) {
-        return system.ColliderInSlot(index);
+        return {named, index};
     }
     const BodyNode* body = BodyOf(object);
-    return body ? body->ChildCollider(std::max(index, 0)) : nullptr;
+    ColliderNode* node = body ? body->ChildCollider(std::max(index, 0)) : nullptr;
+    return {node, node ? node->Slot() : -1};
 }
 
 bool IsResting(const btCollisionObject& object) {
@@ -130,6 +142,8 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
     current.clear();
     points.clear();
     const PhysicsSystem& system = PhysicsSystem::Get();
+    const std::span<ColliderNode* const> slots = system.Slots(); // neither grows while the contacts are read
+    const std::span<const std::uint8_t> triggers = system.SlotTriggers();
     btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
     for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[m];
@@ -141,19 +155,20 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             if (point.getDistance() > kTouching) {
                 continue;
             }
-            ColliderNode* a = ColliderAt(system, objectA, point.m_partId0, point.m_index0);
-            ColliderNode* b = ColliderAt(system, objectB, point.m_partId1, point.m_index1);
-            if (!a || !b || a == b) {
+            Side a = ColliderAt(slots, objectA, point.m_partId0, point.m_index0);
+            Side b = ColliderAt(slots, objectB, point.m_partId1, point.m_index1);
+            if (!a.node || !b.node || a.node == b.node) {
                 continue;
             }
-            const bool turned = a->Slot() > b->Slot();
+            const bool turned = a.slot > b.slot;
             if (turned) {
                 std::swap(a, b);
             }
-            const std::uint64_t key =
-                static_cast<std::uint64_t>(a->Slot()) << 32 | static_cast<std::uint32_t>(b->Slot());
+            const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
             if (current.empty() || current.back().key != key) {
-                current.push_back({key, a->Slot(), b->Slot(), a, b, a->IsTrigger() || b->IsTrigger(), resting,
+                const bool isTrigger =
+                    triggers[static_cast<std::size_t>(a.slot)] != 0 || triggers[static_cast<std::size_t>(b.slot)] != 0;
+                current.push_back({key, a.slot, b.slot, a.node, b.node, isTrigger, resting,
                                    static_cast<std::uint32_t>(points.size())});
             }
             Pair& pair = current.back();

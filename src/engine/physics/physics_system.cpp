@@ -103,6 +103,7 @@ int PhysicsSystem::AddCollider(ColliderNode& collider) {
     NoteWorldChange();
     if (freeSlots.empty()) {
         slots.push_back(&collider);
+        slotTriggers.push_back(0);
         return static_cast<int>(slots.size()) - 1;
     }
     // The lowest free slot, so that the numbering repeats from run to run.
@@ -110,6 +111,7 @@ int PhysicsSystem::AddCollider(ColliderNode& collider) {
     const int slot = *lowest;
     freeSlots.erase(lowest);
     slots[static_cast<std::size_t>(slot)] = &collider;
+    slotTriggers[static_cast<std::size_t>(slot)] = 0; // a new node is no trigger until its first refresh
     return slot;
 }
 

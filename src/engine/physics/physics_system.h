@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
         return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[static_cast<std::size_t>(slot)]
                                                                           : nullptr;
     }
+    /// Every slot, null where it is free. Nothing is taken from its end, so a slot given out lies within it.
+    std::span<ColliderNode* const> Slots() const { return slots; }
+    /// By slot, whether its collider is a trigger, as its node last found it: the contacts' gather reads it here,
+    /// beside the other slots, rather than from each node.
+    std::span<const std::uint8_t> SlotTriggers() const { return slotTriggers; }
+    void NoteSlotTrigger(int slot, bool trigger) { slotTriggers[static_cast<std::size_t>(slot)] = trigger ? 1 : 0; }
     void Add(JointNode& joint);
     void Remove(JointNode& joint);
     void Add(WheelCollider& wheel);
@@ -169,6 +176,7 @@ private:
     /// step.
     bool bodiesCameToStand = false;
     std::vector<ColliderNode*> slots;
+    std::vector<std::uint8_t> slotTriggers; // by slot, beside `slots`
     std::vector<int> freeSlots;
     std::vector<JointNode*> joints;
     /// The joints that a step walks: a copy of `joints`, in room kept between steps, so that the walk holds whatever

@@ -578,6 +578,40 @@ TEST_F(World, TriggersMeetTriggersAndReportToTheirBody) {
     EXPECT_EQ(hookEars.heard.back(), "trigger enter Marker");
 }
 
+TEST_F(World, ACollidersContactsFollowWhetherItIsATriggerNow) {
+    // A crate is set down on a pad: each pad is heard as the kind it was last made, and a solid pad made in the place
+    // (the slot) of a trigger that went is heard as solid.
+    Physics::SetGravity({});
+    const auto carryOnto = [&](GameObject& pad) {
+        GameObject& crate = GameObject::Create("Crate");
+        crate.GetTransform().SetPosition({3, 0, 0});
+        crate.AddComponent<Rigidbody>();
+        crate.AddComponent<BoxCollider>();
+        Recorder& ears = crate.AddComponent<Recorder>();
+        RunFixedSteps(2);
+        crate.GetTransform().SetPosition(pad.GetTransform().Position() + Vector3(0, 0.9f, 0));
+        RunFixedSteps(2);
+        std::vector<std::string> heard = ears.heard;
+        DestroyImmediate(crate);
+        return heard;
+    };
+    GameObject& first = GameObject::Create("First");
+    first.AddComponent<BoxCollider>().SetTrigger(true);
+    RunFixedSteps(2);
+    EXPECT_THAT(carryOnto(first), ElementsAre("trigger enter First"));
+    DestroyImmediate(first);
+    GameObject& second = GameObject::Create("Second");
+    Collider& pad = second.AddComponent<BoxCollider>();
+    RunFixedSteps(2);
+    EXPECT_THAT(carryOnto(second), ElementsAre("enter Second"));
+    pad.SetTrigger(true);
+    RunFixedSteps(2);
+    EXPECT_THAT(carryOnto(second), ElementsAre("trigger enter Second"));
+    pad.SetTrigger(false);
+    RunFixedSteps(2);
+    EXPECT_THAT(carryOnto(second), ElementsAre("enter Second"));
+}
+
 TEST_F(World, ATriggerThatComesToAMovingBodyGoesWithIt) {
     // A trigger on a body follows it after each step. Each case gives a sliding cart its trigger once it has
     // stepped without one; a query where the trigger now stands finds it there, and none where it began.
