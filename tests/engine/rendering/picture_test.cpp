@@ -463,6 +463,39 @@ TEST_F(PictureTest, AGlossySurfaceMirrorsTheHorizonUntilTheCubeIsShownAndThenThe
     EXPECT_EQ(engine::GpuShader::Variants(*shader), 1u) << "a value chooses, not a keyword";
 }
 
+TEST_F(PictureTest, AGlossySurfaceDrawnIntoTheCubeThatItMirrorsShowsTheHorizonThereWithTheCamerasOwnValues) {
+    const auto shader = std::make_shared<Shader>("lit surface", "#include \"include/lit_surface.glsl\"\n");
+    const auto material = std::make_shared<Material>(shader);
+    material->SetColor(Color::Black());
+    material->SetFloat("gloss", 1);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    RunFrames(1);
+    const Color32 horizon = engine::CaptureScreen()->GetPixel32(32, 32);
+
+    // The cube is the one mirrored, and the camera that draws its faces stands where the screen's does.
+    const auto cube = std::make_shared<RenderTexture>(kSize, kSize, TextureDimension::Cube);
+    Shader::Globals().SetTexture("reflectionCube", cube);
+    Shader::Globals().SetFloat("reflectionShown", 1);
+    Camera& mirror = GameObject::Create("Mirror").AddComponent<Camera>();
+    mirror.SetClearFlags(CameraClearFlags::SolidColor);
+    mirror.SetEnabled(false);
+    auto values = std::make_shared<MaterialPropertyBlock>();
+    values->SetFloat("reflectionShown", 0);
+    mirror.SetGlobalValues(values);
+    mirror.RenderToCubemap(cube, 1 << 4);
+    camera->Render();
+    Texture2D ahead(kSize, kSize);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 4}, ahead);
+    const Color32 face = ahead.GetPixel32(32, 32);
+    EXPECT_GT(face.b, face.r) << "the horizon, not the black of a cube that is being drawn into";
+    EXPECT_NEAR(face.r, horizon.r, 3);
+    EXPECT_NEAR(face.g, horizon.g, 3);
+    EXPECT_NEAR(face.b, horizon.b, 3);
+    Shader::Globals().SetFloat("reflectionShown", 0);
+}
+
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
     WriteContent("shaders/signal.shader",
                  R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.
