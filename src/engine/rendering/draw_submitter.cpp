@@ -368,7 +368,7 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }
 
 void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
@@ -402,7 +402,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }
-    glBindVertexArray(0);
+    VertexArray::Unbind();
     GpuDevice::CountChange();
 }
 

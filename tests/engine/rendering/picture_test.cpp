@@ -631,6 +631,72 @@ void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(
     expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
 }
 
+TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAReshapedOneTakesAPlaceOfItsOwn) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto shape = [](Mesh& mesh, float x, float half) {
+        const Vector3 corners[] = {
+            {x - half, -0.3f, 0}, {x + half, -0.3f, 0}, {x - half, 0.3f, 0}, {x + half, 0.3f, 0}};
+        mesh.SetVertices(corners);
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh.SetTriangles(both);
+    };
+    // Six boards of one material, each its own mesh, left to right.
+    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<GameObject*> boards;
+    for (int i = 0; i < 6; ++i) {
+        meshes.push_back(std::make_shared<Mesh>());
+        shape(*meshes.back(), -1.25f + 0.5f * static_cast<float>(i), 0.1f);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        object.SetActive(i < 2);
+        boards.push_back(&object);
+    }
+    std::shared_ptr<Texture2D> picture;
+    const auto draw = [&] {
+        RunFrames(1);
+        const int before = engine::GpuDevice::stateChanges;
+        picture = engine::CaptureScreen();
+        return engine::GpuDevice::stateChanges - before;
+    };
+    const auto shows = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
+    };
+    draw();
+    const int two = draw();
+    for (GameObject* board : boards) {
+        board->SetActive(true);
+    }
+    draw();
+    EXPECT_EQ(draw(), two) << "four more meshes, and not one more change";
+    EXPECT_EQ(engine::LastFrameStats().drawCalls, 6);
+
+    // Reshaped, the third board is sent anew; the place that it had waits for the device, and a board that comes
+    // after may take it. Each shows its own shape throughout.
+    shape(*meshes[2], -0.25f, 0.2f);
+    draw();
+    EXPECT_TRUE(shows(-0.4f)) << "the third board, wider now";
+    const auto added = std::make_shared<Mesh>();
+    shape(*added, 1.5f, 0.1f);
+    boards[5]->GetComponent<MeshFilter>()->SetSharedMesh(added);
+    meshes[5].reset();
+    for (int frame = 0; frame < 3; ++frame) {
+        draw();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(shows(i == 2 ? -0.4f : -1.25f + 0.5f * static_cast<float>(i))) << "board " << i;
+        }
+        EXPECT_TRUE(shows(1.5f)) << "the board that came last";
+        EXPECT_FALSE(shows(1.25f)) << "where the sixth board was";
+        const auto another = std::make_shared<Mesh>();
+        shape(*another, 1.5f, 0.1f);
+        boards[5]->GetComponent<MeshFilter>()->SetSharedMesh(another);
+    }
+}
+
 TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {
     camera->SetBackgroundColor(Color::Black());
     const auto quadAt = [](Mesh& mesh, float x) {
