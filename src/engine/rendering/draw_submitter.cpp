@@ -191,6 +191,7 @@ void DrawSubmitter::Reset() {
     currentProperties = nullptr;
     stateBits = -1;
     device = GpuDevice::Current();
+    VertexArray::Forget();
 }
 
 void DrawSubmitter::BeginCamera() {
@@ -198,6 +199,9 @@ void DrawSubmitter::BeginCamera() {
         Reset();
     }
     ForgetValues();
+    // The meshes' vertex array stays bound from one list to the next; what drew in between (a canvas, a release)
+    // left the device as it found it or bound none.
+    VertexArray::Forget();
 }
 
 void DrawSubmitter::DepthWritesOn() {
@@ -368,7 +372,6 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
-    VertexArray::Unbind();
 }
 
 void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
@@ -402,8 +405,6 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }
-    VertexArray::Unbind();
-    GpuDevice::CountChange();
 }
 
 } // namespace sitework::engine

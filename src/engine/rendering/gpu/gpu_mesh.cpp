@@ -40,7 +40,7 @@ GpuMesh::~GpuMesh() {
     }
     LeavePage();
     if (ownArray.name != 0) {
-        glDeleteVertexArrays(1, &ownArray.name);
+        ownArray.Delete();
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
     }

@@ -55,13 +55,17 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// The first page of a layout is small, as some layouts have few meshes; each next one is twice the one before.
+/// The first page of a layout is small, as most layouts have few meshes; a layout with many has them in a few large
+/// pages, as a draw after one from another page binds again.
 constexpr std::size_t kFirstPageVertices = 8 * 1024;
-constexpr std::size_t kLastPageVertices = 128 * 1024;
-/// Most meshes have one to two triangles for each vertex.
-constexpr std::size_t kIndicesPerVertex = 4;
+constexpr std::size_t kLaterPageVertices = 128 * 1024;
+/// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
+/// a mesh that needs them.
+constexpr std::size_t kIndicesPerVertex = 2;
 
-unsigned boundArray = 0;
+/// The vertex array bound on the device, or `kUnknown`.
+constexpr unsigned kUnknown = ~0u;
+unsigned boundArray = kUnknown;
 
 /// Where the device may write over what it holds without waiting: no draw reads that range.
 void* MapUnread(unsigned buffer, std::size_t offset, std::size_t bytes) {
@@ -136,6 +140,18 @@ void VertexArray::Bind() const {
 void VertexArray::Unbind() {
     glBindVertexArray(0);
     boundArray = 0;
+}
+
+void VertexArray::Forget() {
+    boundArray = kUnknown;
+}
+
+void VertexArray::Delete() {
+    glDeleteVertexArrays(1, &name);
+    if (boundArray == name) {
+        boundArray = 0;
+    }
+    name = 0;
 }
 
 std::optional<std::size_t> PlaceRuns::Take(std::size_t count, std::size_t capacity) {
@@ -221,10 +237,7 @@ MeshPage::MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t ind
 
 MeshPage::~MeshPage() {
     if (device == GpuDevice::Current()) {
-        if (boundArray == array.name) {
-            VertexArray::Unbind();
-        }
-        glDeleteVertexArrays(1, &array.name);
+        array.Delete();
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
     }
@@ -309,21 +322,20 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     PagesState& pages = *state;
     pages.Follow();
     const unsigned streams = StreamsOf(mesh);
-    std::size_t largest = 0;
+    bool first = true;
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams) {
             continue;
         }
-        largest = std::max(largest, page->VertexCapacity());
+        first = false;
         if (const std::optional<MeshPage::Place> place = page->Take(vertexCount, indexCount)) {
             return std::pair{page, *place};
         }
     }
-    const std::size_t capacity =
-        std::max(largest == 0 ? kFirstPageVertices : std::min(largest * 2, kLastPageVertices),
-                 std::max(std::bit_ceil(vertexCount), std::bit_ceil(indexCount) / kIndicesPerVertex));
-    const auto& page =
-        pages.pages.emplace_back(std::make_shared<MeshPage>(streams, capacity, capacity * kIndicesPerVertex));
+    const std::size_t vertexCapacity =
+        std::max(first ? kFirstPageVertices : kLaterPageVertices, std::bit_ceil(vertexCount));
+    const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
+    const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));
     return std::pair{page, *page->Take(vertexCount, indexCount)};
 }
 

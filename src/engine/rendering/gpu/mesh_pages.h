@@ -21,8 +21,12 @@ struct VertexArray {
 
     /// Makes it the device's bound vertex array, unless it is already.
     void Bind() const;
-    /// Binds none. Whatever else binds a vertex array binds none again before the next draw of a mesh.
+    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found.
     static void Unbind();
+    /// The bound vertex array is not known: the next bind is sent, whatever was bound before.
+    static void Forget();
+    /// Deletes it on the device, which then binds none in its place if it was bound.
+    void Delete();
 };
 
 /// Runs of numbered places (vertices or indices) below a capacity: the first free run that fits is taken.
