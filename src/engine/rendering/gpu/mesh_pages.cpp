@@ -57,8 +57,8 @@ constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
 /// The first page of a layout is small, as most layouts have few meshes; a layout with many has them in a few large
 /// pages, as a draw after one from another page binds again.
-constexpr std::size_t kFirstPageVertices = 8 * 1024;
-constexpr std::size_t kLaterPageVertices = 128 * 1024;
+constexpr std::size_t kFirstPageVertices = 4 * 1024;
+constexpr std::size_t kLaterPageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
 /// a mesh that needs them.
 constexpr std::size_t kIndicesPerVertex = 2;
