@@ -6,6 +6,7 @@
 #include "engine/rendering/draw_submitter.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
@@ -68,7 +69,7 @@ CanvasDrawer::CanvasDrawer()
       instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
       standard(std::make_shared<Material>(Shader::Find("canvas"))) {
     vertexArray = MakeVertexArray();
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }
 
 CanvasDrawer::~CanvasDrawer() {
@@ -212,7 +213,7 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(indexAt + batch.firstIndex * sizeof(std::uint32_t)), 1);
     }
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }
 
 } // namespace sitework::engine

@@ -21,10 +21,15 @@ namespace sitework::engine {
 
 namespace {
 
-const PropertyValue* FindValue(PropertyId id, const MaterialPropertyBlock* properties, const Material& material) {
+/// The draw's own value, else the material's, else the camera's stand-in for the global one, else the global one.
+const PropertyValue* FindValue(PropertyId id, const MaterialPropertyBlock* properties, const Material& material,
+                               const MaterialPropertyBlock* cameraValues) {
     const PropertyValue* value = properties ? properties->Find(id) : nullptr;
     if (!value) {
         value = material.Find(id);
+    }
+    if (!value && cameraValues) {
+        value = cameraValues->Find(id);
     }
     return value ? value : Shader::Globals().Find(id);
 }
@@ -186,6 +191,7 @@ void DrawSubmitter::Reset() {
     currentProperties = nullptr;
     stateBits = -1;
     device = GpuDevice::Current();
+    VertexArray::Forget();
 }
 
 void DrawSubmitter::BeginCamera() {
@@ -193,6 +199,9 @@ void DrawSubmitter::BeginCamera() {
         Reset();
     }
     ForgetValues();
+    // The meshes' vertex array stays bound from one list to the next; what drew in between (a canvas, a release)
+    // left the device as it found it or bound none.
+    VertexArray::Forget();
 }
 
 void DrawSubmitter::DepthWritesOn() {
@@ -247,7 +256,8 @@ std::uint32_t DrawSubmitter::KeywordBits(const Shader& shader, const Material& m
     return shader.Source().VariantBits(
         shadowMap != 0 && receiveShadows, shadowMap != 0 && softShadows, [&](const ShaderSource::Keyword& keyword) {
             return material.IsKeywordEnabled(keyword.name) || Shader::IsKeywordEnabled(keyword.name) ||
-                   (keyword.property.Value() != 0 && IsSet(FindValue(keyword.property, properties, material)));
+                   (keyword.property.Value() != 0 &&
+                    IsSet(FindValue(keyword.property, properties, material, cameraValues)));
         });
 }
 
@@ -283,7 +293,7 @@ bool DrawSubmitter::UseMaterial(const Material& material, const MaterialProperty
 void DrawSubmitter::SetValues(const GpuProgram& program, const Material& material,
                               const MaterialPropertyBlock* properties) {
     for (const GpuProgram::Uniform& uniform : program.uniforms) {
-        const PropertyValue* value = FindValue(uniform.id, properties, material);
+        const PropertyValue* value = FindValue(uniform.id, properties, material, cameraValues);
         if (uniform.unit < 0) {
             SetUniform(uniform, value);
             continue;
@@ -362,7 +372,6 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
-    glBindVertexArray(0);
 }
 
 void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
@@ -396,8 +405,6 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));
     }
-    glBindVertexArray(0);
-    GpuDevice::CountChange();
 }
 
 } // namespace sitework::engine

@@ -57,6 +57,14 @@ public:
         drawTarget = texture;
     }
 
+    /// Values that stand in for the global ones while a camera draws, or none.
+    void SetCameraValues(const MaterialPropertyBlock* values) {
+        if (values != cameraValues) {
+            ForgetValues();
+        }
+        cameraValues = values;
+    }
+
     /// Draws the list's batches with their own materials, or all with `onlyShader` (for the shadow map).
     void Draw(const DrawList& list, const Shader* onlyShader = nullptr);
 
@@ -91,6 +99,7 @@ private:
     unsigned shadowMap = 0;
     bool softShadows = false;
     const Texture* drawTarget = nullptr;
+    const MaterialPropertyBlock* cameraValues = nullptr;
     const Shader* replacement = nullptr;
 
     /// The program last chosen and what chose it: a batch drawn with the same shader, material and values as the

@@ -693,6 +693,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
     gpu.SetReplacementShader(camera.ReplacementShader().get());
     gpu.SetDrawTarget(camera.TargetTexture().get());
+    gpu.SetCameraValues(camera.GlobalValues().get());
     if (draws) {
         gpu.SetFrame(in.frame);
     }
@@ -717,6 +718,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
             waitingDepthClears.push_back({x, y, width, height});
         }
         gpu.SetReplacementShader(nullptr);
+        gpu.SetCameraValues(nullptr);
         return;
     } else {
         // A camera that clears colour and depth over the whole scene leaves nothing of the black to show: its clear
@@ -784,6 +786,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     }
     gpu.SetDepthTestAllowed(true);
     gpu.SetReplacementShader(nullptr);
+    gpu.SetCameraValues(nullptr);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
 }

@@ -16,6 +16,7 @@
 
 namespace sitework {
 
+class MaterialPropertyBlock;
 class RenderTexture;
 class Shader;
 
@@ -79,6 +80,9 @@ public:
     /// Stands in for the shader of every material that this camera draws. None ends that.
     const std::shared_ptr<Shader>& ReplacementShader() const { return replacementShader; }
     void SetReplacementShader(std::shared_ptr<Shader> shader) { replacementShader = std::move(shader); }
+    /// Values that stand in for the shaders' global ones in what this camera draws. None leaves the globals alone.
+    const std::shared_ptr<const MaterialPropertyBlock>& GlobalValues() const { return globalValues; }
+    void SetGlobalValues(std::shared_ptr<const MaterialPropertyBlock> values) { globalValues = std::move(values); }
 
     /// In OpenGL's convention: the camera looks along -z, and clip space runs from -1 to 1.
     Matrix4x4 WorldToCameraMatrix() const;
@@ -126,6 +130,7 @@ private:
     Rect viewportRect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> targetTexture;
     std::shared_ptr<Shader> replacementShader;
+    std::shared_ptr<const MaterialPropertyBlock> globalValues;
     std::vector<AttachedBuffer> commandBuffers;
 };
 

@@ -7,6 +7,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material_property_block.h"
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
@@ -79,6 +80,11 @@ void EnvironmentReflections::Create(Behaviour& owner) {
         added.SetNearClipPlane(kReflectionNearClip);
         added.SetFarClipPlane(kReflectionFarClip);
         added.SetRendersShadows(false);
+        // Its faces are drawn into the cube that the paint mirrors, which cannot be read while it is drawn into: what
+        // the faces show mirrors the sky's horizon, as all paint does before the cube's first face.
+        auto horizon = std::make_shared<MaterialPropertyBlock>();
+        horizon->SetFloat(ShaderIds::reflectionShownId, 0);
+        added.SetGlobalValues(std::move(horizon));
         // It draws only when asked for a face, never to the screen.
         added.SetEnabled(false);
         camera = &added;

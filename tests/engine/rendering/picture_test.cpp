@@ -463,6 +463,39 @@ TEST_F(PictureTest, AGlossySurfaceMirrorsTheHorizonUntilTheCubeIsShownAndThenThe
     EXPECT_EQ(engine::GpuShader::Variants(*shader), 1u) << "a value chooses, not a keyword";
 }
 
+TEST_F(PictureTest, AGlossySurfaceDrawnIntoTheCubeThatItMirrorsShowsTheHorizonThereWithTheCamerasOwnValues) {
+    const auto shader = std::make_shared<Shader>("lit surface", "#include \"include/lit_surface.glsl\"\n");
+    const auto material = std::make_shared<Material>(shader);
+    material->SetColor(Color::Black());
+    material->SetFloat("gloss", 1);
+    GameObject& board = CreatePrimitive(PrimitiveType::Quad);
+    board.GetTransform().SetPosition({0, 0, 2});
+    board.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    RunFrames(1);
+    const Color32 horizon = engine::CaptureScreen()->GetPixel32(32, 32);
+
+    // The cube is the one mirrored, and the camera that draws its faces stands where the screen's does.
+    const auto cube = std::make_shared<RenderTexture>(kSize, kSize, TextureDimension::Cube);
+    Shader::Globals().SetTexture("reflectionCube", cube);
+    Shader::Globals().SetFloat("reflectionShown", 1);
+    Camera& mirror = GameObject::Create("Mirror").AddComponent<Camera>();
+    mirror.SetClearFlags(CameraClearFlags::SolidColor);
+    mirror.SetEnabled(false);
+    auto values = std::make_shared<MaterialPropertyBlock>();
+    values->SetFloat("reflectionShown", 0);
+    mirror.SetGlobalValues(values);
+    mirror.RenderToCubemap(cube, 1 << 4);
+    camera->Render();
+    Texture2D ahead(kSize, kSize);
+    Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 4}, ahead);
+    const Color32 face = ahead.GetPixel32(32, 32);
+    EXPECT_GT(face.b, face.r) << "the horizon, not the black of a cube that is being drawn into";
+    EXPECT_NEAR(face.r, horizon.r, 3);
+    EXPECT_NEAR(face.g, horizon.g, 3);
+    EXPECT_NEAR(face.b, horizon.b, 3);
+    Shader::Globals().SetFloat("reflectionShown", 0);
+}
+
 TEST_F(PictureTest, GlobalValuesAndKeywordsReachTheShader) {
     WriteContent("shaders/signal.shader",
                  R"(// Shows the global colour while SIGNAL is on, the material's own while HALF is on too.
@@ -596,6 +629,72 @@ void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(
     expectNear(at(-0.6f), {0, 0, 192, 255}, "what was applied reaches the texture that a unit already holds");
     expectNear(at(0.6f), {0, 64, 128, 255}, "for both boards");
     expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
+}
+
+TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAReshapedOneTakesAPlaceOfItsOwn) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto shape = [](Mesh& mesh, float x, float half) {
+        const Vector3 corners[] = {
+            {x - half, -0.3f, 0}, {x + half, -0.3f, 0}, {x - half, 0.3f, 0}, {x + half, 0.3f, 0}};
+        mesh.SetVertices(corners);
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh.SetTriangles(both);
+    };
+    // Six boards of one material, each its own mesh, left to right.
+    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<GameObject*> boards;
+    for (int i = 0; i < 6; ++i) {
+        meshes.push_back(std::make_shared<Mesh>());
+        shape(*meshes.back(), -1.25f + 0.5f * static_cast<float>(i), 0.1f);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        object.SetActive(i < 2);
+        boards.push_back(&object);
+    }
+    std::shared_ptr<Texture2D> picture;
+    const auto draw = [&] {
+        RunFrames(1);
+        const int before = engine::GpuDevice::stateChanges;
+        picture = engine::CaptureScreen();
+        return engine::GpuDevice::stateChanges - before;
+    };
+    const auto shows = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
+    };
+    draw();
+    const int two = draw();
+    for (GameObject* board : boards) {
+        board->SetActive(true);
+    }
+    draw();
+    EXPECT_EQ(draw(), two) << "four more meshes, and not one more change";
+    EXPECT_EQ(engine::LastFrameStats().drawCalls, 6);
+
+    // Reshaped, the third board is sent anew; the place that it had waits for the device, and a board that comes
+    // after may take it. Each shows its own shape throughout.
+    shape(*meshes[2], -0.25f, 0.2f);
+    draw();
+    EXPECT_TRUE(shows(-0.4f)) << "the third board, wider now";
+    const auto added = std::make_shared<Mesh>();
+    shape(*added, 1.5f, 0.1f);
+    boards[5]->GetComponent<MeshFilter>()->SetSharedMesh(added);
+    meshes[5].reset();
+    for (int frame = 0; frame < 3; ++frame) {
+        draw();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(shows(i == 2 ? -0.4f : -1.25f + 0.5f * static_cast<float>(i))) << "board " << i;
+        }
+        EXPECT_TRUE(shows(1.5f)) << "the board that came last";
+        EXPECT_FALSE(shows(1.25f)) << "where the sixth board was";
+        const auto another = std::make_shared<Mesh>();
+        shape(*another, 1.5f, 0.1f);
+        boards[5]->GetComponent<MeshFilter>()->SetSharedMesh(another);
+    }
 }
 
 TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {

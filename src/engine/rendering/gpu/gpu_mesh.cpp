@@ -7,6 +7,7 @@
 #include "engine_api/rendering/mesh.h"
 
 #include <array>
+#include <tuple>
 
 namespace sitework::engine {
 
@@ -31,23 +32,38 @@ void PlaceStream(const std::vector<T>& stream, std::size_t vertexCount, int loca
 
 } // namespace
 
-GpuMesh::GpuMesh() : device(GpuDevice::Current()) {
-    glGenVertexArrays(1, &vertexArray);
+GpuMesh::GpuMesh() : device(GpuDevice::Current()) {}
+
+GpuMesh::~GpuMesh() {
+    if (device != GpuDevice::Current()) {
+        return;
+    }
+    LeavePage();
+    if (ownArray.name != 0) {
+        ownArray.Delete();
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+}
+
+void GpuMesh::Own() {
+    if (ownArray.name != 0) {
+        return;
+    }
+    glGenVertexArrays(1, &ownArray.name);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
-    glBindVertexArray(vertexArray);
+    ownArray.Bind();
     for (int row = 0; row < 4; ++row) {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
-    glBindVertexArray(0);
 }
 
-GpuMesh::~GpuMesh() {
-    if (device == GpuDevice::Current()) {
-        glDeleteVertexArrays(1, &vertexArray);
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
+void GpuMesh::LeavePage() {
+    if (page) {
+        page->Give(place);
+        page.reset();
     }
 }
 
@@ -57,6 +73,7 @@ MeshStreams::MeshStreams()
 void MeshStreams::EndFrame(const FrameFence& fence) {
     vertices.EndFrame(fence);
     indices.EndFrame(fence);
+    MeshPages::EndFrame();
     ++frame;
 }
 
@@ -126,7 +143,9 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
         add(mesh.Uvs(channel), VertexLayout::kUv0 + channel, 2, GL_FLOAT, false);
     }
 
-    glBindVertexArray(vertexArray);
+    LeavePage();
+    Own();
+    ownArray.Bind();
     const std::size_t base = streams.vertices.Write(std::span<const std::byte>(bytes));
     for (std::size_t i = 0; i < placedCount; ++i) {
         const Placed& stream = placed[i];
@@ -142,13 +161,22 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     indexBase = streams.indices.Write(std::span<const int>(mesh.Triangles()));
     vertexGeneration = streams.vertices.Generation();
     indexGeneration = streams.indices.Generation();
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }
 
 void GpuMesh::Upload(const Mesh& mesh) {
     // A mesh kept on the device only is read for this copy, and let go once the copy holds it.
     mesh.HoldForCopy();
-    Place(mesh);
+    // A new place, as the device may still read the old one for the draws already sent.
+    LeavePage();
+    if (auto found = MeshPages::Find(mesh)) {
+        revision = mesh.Revision();
+        streamed = false;
+        std::tie(page, place) = std::move(*found);
+        page->Fill(place, mesh);
+    } else {
+        Place(mesh);
+    }
     mesh.LetGoOfStreams();
 }
 
@@ -165,7 +193,8 @@ void GpuMesh::Place(const Mesh& mesh) {
         bytes += has(mesh.Uvs(channel)) * sizeof(Vector2);
     }
 
-    glBindVertexArray(vertexArray);
+    Own();
+    ownArray.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
     std::size_t offset = 0;
@@ -183,18 +212,18 @@ void GpuMesh::Place(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(),
                  GL_STATIC_DRAW);
     GpuDevice::CountUpload();
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }
 
 void GpuMesh::Bind(unsigned instanceBuffer, std::size_t instanceOffset) const {
-    glBindVertexArray(vertexArray);
-    GpuDevice::CountChange();
+    VertexArray& array = page ? page->Array() : ownArray;
+    array.Bind();
     // A buffer keeps its name when it grows, so the rows still read it.
-    if (instanceBuffer == rowsBuffer && instanceOffset == rowsOffset) {
+    if (instanceBuffer == array.rowsBuffer && instanceOffset == array.rowsOffset) {
         return;
     }
-    rowsBuffer = instanceBuffer;
-    rowsOffset = instanceOffset;
+    array.rowsBuffer = instanceBuffer;
+    array.rowsOffset = instanceOffset;
     GpuDevice::CountChange(5);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int row = 0; row < 4; ++row) {

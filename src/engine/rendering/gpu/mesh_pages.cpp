@@ -1,0 +1,367 @@
+// Meshes that stay as they are share a vertex array with the others of their layout, each in a place of its own.
+#include "engine/rendering/gpu/mesh_pages.h"
+
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/vertex_layout.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/system/engine_static.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <span>
+
+namespace sitework::engine {
+
+namespace {
+
+/// A vertex stream as the shaders read it: the positions first, then the streams that a mesh may leave out.
+struct StreamKind {
+    int location;
+    int components;
+    GLenum type;
+    bool normalized;
+    std::size_t bytes;
+};
+
+constexpr std::array<StreamKind, 4 + Mesh::kUvChannels> kStreams{{
+    {VertexLayout::kPosition, 3, GL_FLOAT, false, sizeof(Vector3)},
+    {VertexLayout::kNormal, 3, GL_FLOAT, false, sizeof(Vector3)},
+    {VertexLayout::kTangent, 4, GL_FLOAT, false, sizeof(Vector4)},
+    {VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true, sizeof(Color32)},
+    {VertexLayout::kUv0, 2, GL_FLOAT, false, sizeof(Vector2)},
+    {VertexLayout::kUv0 + 1, 2, GL_FLOAT, false, sizeof(Vector2)},
+    {VertexLayout::kUv0 + 2, 2, GL_FLOAT, false, sizeof(Vector2)},
+    {VertexLayout::kUv0 + 3, 2, GL_FLOAT, false, sizeof(Vector2)},
+}};
+
+/// The bytes of a mesh's stream, in the order of `kStreams`.
+std::span<const std::byte> StreamBytes(const Mesh& mesh, std::size_t stream) {
+    switch (stream) {
+    case 0: return std::as_bytes(std::span(mesh.Vertices()));
+    case 1: return std::as_bytes(std::span(mesh.Normals()));
+    case 2: return std::as_bytes(std::span(mesh.Tangents()));
+    case 3: return std::as_bytes(std::span(mesh.Colors32()));
+    default: return std::as_bytes(std::span(mesh.Uvs(static_cast<int>(stream) - 4)));
+    }
+}
+
+bool Has(unsigned streams, std::size_t stream) {
+    return stream == 0 || (streams & (1u << (stream - 1))) != 0;
+}
+
+/// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
+constexpr std::size_t kLargestVertices = 32 * 1024;
+constexpr std::size_t kLargestIndices = 128 * 1024;
+/// The first page of a layout is small, as most layouts have few meshes; a layout with many has them in a few large
+/// pages, as a draw after one from another page binds again.
+constexpr std::size_t kFirstPageVertices = 4 * 1024;
+constexpr std::size_t kLaterPageVertices = 64 * 1024;
+/// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
+/// a mesh that needs them.
+constexpr std::size_t kIndicesPerVertex = 2;
+
+/// The vertex array bound on the device, or `kUnknown`.
+constexpr unsigned kUnknown = ~0u;
+unsigned boundArray = kUnknown;
+
+/// Where the device may write over what it holds without waiting: no draw reads that range.
+void* MapUnread(unsigned buffer, std::size_t offset, std::size_t bytes) {
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    return glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+}
+
+void WriteUnread(unsigned buffer, std::size_t offset, std::span<const std::byte> bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (void* place = MapUnread(buffer, offset, bytes.size())) {
+        std::memcpy(place, bytes.data(), bytes.size());
+        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+    } else {
+        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
+                        bytes.data());
+    }
+    GpuDevice::CountUpload();
+}
+
+struct Waiting {
+    std::weak_ptr<MeshPage> page;
+    MeshPage::Place place;
+};
+
+struct PagesState {
+    PagesState() = default;
+    PagesState(const PagesState&) = delete;
+    PagesState& operator=(const PagesState&) = delete;
+    ~PagesState() {
+        if (sync && device == GpuDevice::Current()) {
+            glDeleteSync(sync);
+        }
+    }
+
+    /// What was made on another device is of no use on this one.
+    void Follow() {
+        if (device == GpuDevice::Current()) {
+            return;
+        }
+        device = GpuDevice::Current();
+        pages.clear();
+        given.clear();
+        waiting.clear();
+        sync = nullptr;
+    }
+
+    int device = 0;
+    std::vector<std::shared_ptr<MeshPage>> pages;
+    /// Given back since the last frame ended.
+    std::vector<Waiting> given;
+    /// Given back before `sync`, and free once the device has passed it.
+    std::vector<Waiting> waiting;
+    GLsync sync = nullptr;
+};
+
+EngineStatic<PagesState> state;
+
+} // namespace
+
+void VertexArray::Bind() const {
+    if (boundArray == name) {
+        return;
+    }
+    glBindVertexArray(name);
+    boundArray = name;
+    GpuDevice::CountChange();
+}
+
+void VertexArray::Unbind() {
+    glBindVertexArray(0);
+    boundArray = 0;
+}
+
+void VertexArray::Forget() {
+    boundArray = kUnknown;
+}
+
+void VertexArray::Delete() {
+    glDeleteVertexArrays(1, &name);
+    if (boundArray == name) {
+        boundArray = 0;
+    }
+    name = 0;
+}
+
+std::optional<std::size_t> PlaceRuns::Take(std::size_t count, std::size_t capacity) {
+    for (auto run = free.begin(); run != free.end(); ++run) {
+        if (run->count < count) {
+            continue;
+        }
+        const std::size_t first = run->first;
+        run->first += count;
+        run->count -= count;
+        if (run->count == 0) {
+            free.erase(run);
+        }
+        return first;
+    }
+    if (end + count > capacity) {
+        return std::nullopt;
+    }
+    end += count;
+    return end - count;
+}
+
+void PlaceRuns::Give(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    auto after = std::lower_bound(free.begin(), free.end(), first,
+                                  [](const Run& run, std::size_t place) { return run.first < place; });
+    Run run{first, count};
+    // Joined to the free runs on either side, and to the untaken places beyond the last.
+    if (after != free.end() && run.first + run.count == after->first) {
+        run.count += after->count;
+        after = free.erase(after);
+    }
+    if (after != free.begin()) {
+        const auto before = std::prev(after);
+        if (before->first + before->count == run.first) {
+            run.first = before->first;
+            run.count += before->count;
+            after = free.erase(before);
+        }
+    }
+    if (run.first + run.count == end) {
+        end = run.first;
+        return;
+    }
+    free.insert(after, run);
+}
+
+MeshPage::MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t indexCapacity)
+    : streams(streams), device(GpuDevice::Current()), vertexCapacity(vertexCapacity), indexCapacity(indexCapacity) {
+    glGenVertexArrays(1, &array.name);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    std::size_t vertexBytes = 0;
+    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
+        vertexBytes += Has(streams, stream) ? kStreams[stream].bytes * vertexCapacity : 0;
+    }
+    array.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_STATIC_DRAW);
+    std::size_t block = 0;
+    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
+        const StreamKind& kind = kStreams[stream];
+        if (!Has(streams, stream)) {
+            glDisableVertexAttribArray(kind.location);
+            continue;
+        }
+        glEnableVertexAttribArray(kind.location);
+        glVertexAttribPointer(kind.location, kind.components, kind.type, kind.normalized ? GL_TRUE : GL_FALSE, 0,
+                              reinterpret_cast<const void*>(block));
+        block += kind.bytes * vertexCapacity;
+    }
+    for (int row = 0; row < 4; ++row) {
+        glEnableVertexAttribArray(VertexLayout::kModelRows + row);
+        glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity * sizeof(int)), nullptr,
+                 GL_STATIC_DRAW);
+    VertexArray::Unbind();
+}
+
+MeshPage::~MeshPage() {
+    if (device == GpuDevice::Current()) {
+        array.Delete();
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+}
+
+std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size_t indexCount) {
+    const std::optional<std::size_t> firstVertex = vertices.Take(vertexCount, vertexCapacity);
+    if (!firstVertex) {
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> firstIndex = indices.Take(indexCount, indexCapacity);
+    if (!firstIndex) {
+        vertices.Give(*firstVertex, vertexCount);
+        return std::nullopt;
+    }
+    return Place{*firstVertex, vertexCount, *firstIndex, indexCount};
+}
+
+void MeshPage::Fill(const Place& place, const Mesh& mesh) {
+    std::size_t block = 0;
+    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
+        if (!Has(streams, stream)) {
+            continue;
+        }
+        const std::size_t bytes = kStreams[stream].bytes;
+        WriteUnread(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
+        block += bytes * vertexCapacity;
+    }
+    // The indices name the page's vertices: the mesh's own, counted from where its place begins. Mesh indices are
+    // never negative, so they pass as unsigned.
+    const std::vector<int>& meshIndices = mesh.Triangles();
+    if (meshIndices.empty()) {
+        return;
+    }
+    const std::size_t bytes = meshIndices.size() * sizeof(int);
+    const auto base = static_cast<int>(place.firstVertex);
+    if (void* mapped = MapUnread(indexBuffer, place.firstIndex * sizeof(int), bytes)) {
+        std::transform(meshIndices.begin(), meshIndices.end(), static_cast<int*>(mapped),
+                       [base](int index) { return index + base; });
+        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+    } else {
+        std::vector<int> rebased(meshIndices);
+        for (int& index : rebased) {
+            index += base;
+        }
+        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(place.firstIndex * sizeof(int)),
+                        static_cast<GLsizeiptr>(bytes), rebased.data());
+    }
+    GpuDevice::CountUpload();
+}
+
+void MeshPage::Give(const Place& place) {
+    PagesState& pages = *state;
+    if (device != pages.device) {
+        return; // its device is gone, and the page with it once its meshes are
+    }
+    pages.given.push_back({weak_from_this(), place});
+}
+
+void MeshPage::Release(const Place& place) {
+    vertices.Give(place.firstVertex, place.vertexCount);
+    indices.Give(place.firstIndex, place.indexCount);
+}
+
+unsigned MeshPages::StreamsOf(const Mesh& mesh) {
+    const std::size_t count = mesh.Vertices().size();
+    unsigned streams = 0;
+    for (std::size_t stream = 1; stream < kStreams.size(); ++stream) {
+        if (StreamBytes(mesh, stream).size() == count * kStreams[stream].bytes) {
+            streams |= 1u << (stream - 1);
+        }
+    }
+    return streams;
+}
+
+std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::Find(const Mesh& mesh) {
+    const std::size_t vertexCount = mesh.Vertices().size();
+    const std::size_t indexCount = mesh.Triangles().size();
+    if (vertexCount == 0 || vertexCount > kLargestVertices || indexCount > kLargestIndices) {
+        return std::nullopt;
+    }
+    PagesState& pages = *state;
+    pages.Follow();
+    const unsigned streams = StreamsOf(mesh);
+    bool first = true;
+    for (const std::shared_ptr<MeshPage>& page : pages.pages) {
+        if (page->Streams() != streams) {
+            continue;
+        }
+        first = false;
+        if (const std::optional<MeshPage::Place> place = page->Take(vertexCount, indexCount)) {
+            return std::pair{page, *place};
+        }
+    }
+    const std::size_t vertexCapacity =
+        std::max(first ? kFirstPageVertices : kLaterPageVertices, std::bit_ceil(vertexCount));
+    const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
+    const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));
+    return std::pair{page, *page->Take(vertexCount, indexCount)};
+}
+
+void MeshPages::EndFrame() {
+    PagesState& pages = *state;
+    pages.Follow();
+    if (pages.sync) {
+        GLint status = GL_UNSIGNALED;
+        glGetSynciv(pages.sync, GL_SYNC_STATUS, 1, nullptr, &status);
+        if (status != GL_SIGNALED) {
+            return;
+        }
+        glDeleteSync(pages.sync);
+        pages.sync = nullptr;
+        for (const Waiting& entry : pages.waiting) {
+            if (const std::shared_ptr<MeshPage> page = entry.page.lock()) {
+                page->Release(entry.place);
+            }
+        }
+        pages.waiting.clear();
+    }
+    if (!pages.given.empty()) {
+        // Every draw that may read them has been sent: the fence follows them all.
+        pages.waiting.swap(pages.given);
+        pages.sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+}
+
+} // namespace sitework::engine

@@ -1,0 +1,107 @@
+/// Meshes that stay as they are share a vertex array on the device with the others of their vertex layout, each in a
+/// place of its own in the array's buffers, so that drawing one after another binds nothing in between.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sitework {
+class Mesh;
+}
+
+namespace sitework::engine {
+
+/// A vertex array and where it reads the copies from, which only pointing it elsewhere changes.
+struct VertexArray {
+    unsigned name = 0;
+    unsigned rowsBuffer = 0; ///< 0 for nowhere yet
+    std::size_t rowsOffset = 0;
+
+    /// Makes it the device's bound vertex array, unless it is already.
+    void Bind() const;
+    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found.
+    static void Unbind();
+    /// The bound vertex array is not known: the next bind is sent, whatever was bound before.
+    static void Forget();
+    /// Deletes it on the device, which then binds none in its place if it was bound.
+    void Delete();
+};
+
+/// Runs of numbered places (vertices or indices) below a capacity: the first free run that fits is taken.
+class PlaceRuns {
+public:
+    /// The first of `count` places, or none when they do not fit below `capacity`.
+    std::optional<std::size_t> Take(std::size_t count, std::size_t capacity);
+    void Give(std::size_t first, std::size_t count);
+    /// The places below this have been taken at one time or another.
+    std::size_t End() const { return end; }
+
+private:
+    struct Run {
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<Run> free; ///< below `end`, in order, never touching one another
+    std::size_t end = 0;
+};
+
+/// One vertex array with a buffer of vertices, each stream of the layout in a block of its own, and a buffer of
+/// indices that name the page's vertices. Its buffers never grow: a write into one of their places never waits for
+/// the device, nor races a copy of the buffer that the device has yet to make.
+class MeshPage : public std::enable_shared_from_this<MeshPage> {
+public:
+    struct Place {
+        std::size_t firstVertex = 0;
+        std::size_t vertexCount = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
+
+    /// `streams`: which streams beside the positions the page's meshes have (`MeshPages::StreamsOf`).
+    MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t indexCapacity);
+    ~MeshPage();
+    MeshPage(const MeshPage&) = delete;
+    MeshPage& operator=(const MeshPage&) = delete;
+
+    /// Room for a mesh of that size; none when the page has none.
+    std::optional<Place> Take(std::size_t vertices, std::size_t indices);
+    /// Writes the mesh's streams and indices into a place that the device does not read.
+    void Fill(const Place& place, const Mesh& mesh);
+    /// The place may be taken again once the device has finished every draw sent until now.
+    void Give(const Place& place);
+    /// The place is free now.
+    void Release(const Place& place);
+
+    const VertexArray& Array() const { return array; }
+    VertexArray& Array() { return array; }
+    unsigned Streams() const { return streams; }
+    std::size_t VertexCapacity() const { return vertexCapacity; }
+    int Device() const { return device; }
+
+private:
+    unsigned streams;
+    int device;
+    VertexArray array;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    std::size_t vertexCapacity = 0;
+    std::size_t indexCapacity = 0;
+    PlaceRuns vertices;
+    PlaceRuns indices;
+};
+
+/// The pages of the current device.
+class MeshPages {
+public:
+    /// Which streams beside the positions the mesh has, a bit each: normals, tangents, colours, the UV channels.
+    static unsigned StreamsOf(const Mesh& mesh);
+    /// A place for the mesh, in a page of its layout; none for a mesh too large to share one, or with no vertices.
+    static std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> Find(const Mesh& mesh);
+    /// The places given back in this frame wait for the device to finish it; those that waited for an earlier
+    /// frame that it has finished are free again.
+    static void EndFrame();
+};
+
+} // namespace sitework::engine
