@@ -276,7 +276,7 @@ TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {
     SaveAs("kept");
     const Bytes before = ReadFile(SaveFile());
     // Something in the way of the new file.
-    std::filesystem::create_directories(SaveFile().string() + ".next.new/blocked");
+    std::filesystem::create_directories(SaveFile().string() + ".next/blocked");
     const SaveResult result = SaveFileStore::TrySaveGame();
     EXPECT_FALSE(result.saved);
     EXPECT_NE(result.message.find(SaveFile().string()), std::string::npos) << result.message;

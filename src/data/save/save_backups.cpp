@@ -55,8 +55,13 @@ void SaveBackups::WriteBackup(int slot, const std::filesystem::path& saveFile,
     if (!files.empty()) {
         std::filesystem::create_directories(ground, error);
     }
+    // The ground counts only once the backup's save is there, so its files are written in place and the folder's
+    // entries flushed once, before the save.
     for (const std::filesystem::path& file : files) {
-        WriteFileAtomically(ground / file.filename(), ReadFile(file));
+        WriteFileToDisk(ground / file.filename(), ReadFile(file));
+    }
+    if (!files.empty()) {
+        FlushFolder(ground);
     }
     WriteFileAtomically(backup, ReadFile(saveFile));
     AdvanceCounter(slot);

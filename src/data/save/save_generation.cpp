@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace sitework {
@@ -60,10 +61,14 @@ SaveGeneration::~SaveGeneration() {
 }
 
 void SaveGeneration::Write(const std::filesystem::path& path, ByteSpan bytes) {
+    // A `.next` file counts only once the list names it, so it is written in place; the folder's entries are
+    // flushed once for the whole set, before the list.
     try {
-        WriteFileAtomically(NextOf(path), bytes);
+        WriteFileToDisk(NextOf(path), bytes);
     } catch (const IoError&) {
         spoilt = true;
+        std::error_code error;
+        std::filesystem::remove(NextOf(path), error);
         throw;
     }
     if (std::find(written.begin(), written.end(), path) == written.end()) {
@@ -78,8 +83,15 @@ void SaveGeneration::Commit() {
             fmt::format("A file of the save in {} could not be written; the previous save stays", folder.string()));
     }
     std::string list;
+    std::vector<std::filesystem::path> folders;
     for (const std::filesystem::path& path : written) {
         list += path.lexically_relative(folder).generic_string() + "\n";
+        if (std::find(folders.begin(), folders.end(), path.parent_path()) == folders.end()) {
+            folders.push_back(path.parent_path());
+        }
+    }
+    for (const std::filesystem::path& parent : folders) {
+        FlushFolder(parent);
     }
     try {
         WriteFileAtomically(folder / kCommitFile, AsBytes(list));

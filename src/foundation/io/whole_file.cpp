@@ -9,18 +9,6 @@
 
 namespace sitework {
 
-namespace {
-
-/// Makes a rename outlast a power cut. The new file is in place already, and some file systems cannot do this.
-void TryFlushFolder(const std::filesystem::path& folder) {
-    try {
-        FileStream(folder).FlushToDisk();
-    } catch (const IoError&) {
-    }
-}
-
-} // namespace
-
 Bytes ReadFile(const std::filesystem::path& path) {
     if (std::error_code reportedByOpen; std::filesystem::is_directory(path, reportedByOpen)) {
         throw IoError(fmt::format("Cannot read {}: it is a folder", path.string()));
@@ -47,7 +35,23 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes) {
         std::filesystem::remove(temporary, error);
         throw;
     }
-    TryFlushFolder(folder);
+    FlushFolder(folder);
+}
+
+void WriteFileToDisk(const std::filesystem::path& path, ByteSpan bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.has_parent_path() ? path.parent_path() : ".", error);
+    FileStream file(path, FileMode::Truncate);
+    file.Write(bytes);
+    file.FlushToDisk();
+}
+
+void FlushFolder(const std::filesystem::path& folder) {
+    // The files are in place already, and some file systems cannot do this.
+    try {
+        FileStream(folder).FlushToDisk();
+    } catch (const IoError&) {
+    }
 }
 
 std::filesystem::path FirstFreePath(const std::filesystem::path& folder, std::string_view stem,

@@ -18,10 +18,11 @@ protected:
     std::filesystem::path Save() const { return folder.Path() / "career1.sav"; }
     std::filesystem::path Tile() const { return folder.Path() / "tile_1_2.gnd"; }
     std::string Read(const std::filesystem::path& path) const { return std::string(AsText(ReadFile(path))); }
-    /// Anything of the save's own left in the folder besides its files.
+    /// A file of the save's own left in the folder besides its files.
     bool Leftovers() const {
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path().extension() == ".next" || entry.path().filename() == SaveGeneration::kCommitFile) {
+            if (entry.is_regular_file() &&
+                (entry.path().extension() == ".next" || entry.path().filename() == SaveGeneration::kCommitFile)) {
                 return true;
             }
         }
@@ -69,7 +70,7 @@ TEST_F(SaveGenerationTest, AReadAfterAKillFinishesASwitchThatHadItsListAndDropsO
 }
 
 TEST_F(SaveGenerationTest, AFileThatCannotBeWrittenSpoilsTheSetAndTheOldOneStays) {
-    std::filesystem::create_directories(folder.Path() / "tile_1_2.gnd.next.new" / "blocked");
+    std::filesystem::create_directories(folder.Path() / "tile_1_2.gnd.next" / "blocked");
     SaveGeneration generation(folder.Path());
     generation.Write(Save(), AsBytes("new save"));
     EXPECT_THROW(SaveGeneration::WriteFile(Tile(), AsBytes("new tile")), IoError);
