@@ -5,10 +5,12 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/canvas/events/event_handlers.h"
+#include "engine_api/coroutines/routine.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"
@@ -102,6 +104,40 @@ public:
     void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 SITEWORK_COMPONENT(ClickCounter);
+
+/// Draws at the samples and render scale that it is given, and takes a picture of the screen as the frame that it is
+/// given ends, before that frame is shown.
+class EndOfFramePicture : public Behaviour {
+public:
+    static inline std::shared_ptr<Texture2D> taken;
+    int atFrame = 0;
+    int samples = 4;
+    float scale = 1;
+
+    static void DescribeFields(FieldTable<EndOfFramePicture>& fields) {
+        fields.Add("atFrame", &EndOfFramePicture::atFrame);
+        fields.Add("samples", &EndOfFramePicture::samples);
+        fields.Add("scale", &EndOfFramePicture::scale);
+    }
+
+private:
+    void Awake() override {
+        QualitySettings::Current().antiAliasing = samples;
+        QualitySettings::Current().renderScale = scale;
+    }
+
+    void Update() override {
+        if (Time::FrameCount() == atFrame) {
+            StartCoroutine(Take());
+        }
+    }
+
+    Routine Take() {
+        co_await EndOfFrame();
+        taken = engine::CaptureScreen();
+    }
+};
+SITEWORK_COMPONENT(EndOfFramePicture);
 
 class GameRunTest : public testing::Test {
 protected:
@@ -377,6 +413,45 @@ TEST_F(GameRunTest, TheLastFrameIsDrawnForTheScreenshotWithOrWithoutAWindow) {
     // Without a window the frames draw nothing and build no lists to count; the picture is drawn all the same.
     EXPECT_EQ(Report("draw_calls"), options.headless ? "0" : "1") << "the sky";
     EXPECT_EQ(PngSize(options.screenshot), std::pair(640, 360));
+}
+
+/// ctest runs it under xvfb-run. A window of the screen's size is the screen itself: a picture taken as the frame ends
+/// reads the window, and one taken once the frame is shown, and the window's picture gone with it, draws it again.
+TEST_F(GameRunTest, APictureOfAWindowBeforeAndAfterItsFrameIsShownIsTheSameFrame) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    services.saveScreenshot = engine::SaveScreenshot;
+    options.frames = 10;
+    options.width = 640;
+    options.height = 360;
+    options.screenshot = folder.Path() / "shots/shown.png";
+    options.headless = false;
+    // Four samples, which are resolved into the window only through a picture of their own format, and none at half
+    // the scale, which is stretched straight into it.
+    for (const char* drawing : {"samples: 4, scale: 1", "samples: 0, scale: 0.5"}) {
+        SCOPED_TRACE(drawing);
+        // The sky, from a camera tilted up, so that the picture shades from its horizon to its top.
+        WriteStartupScene(fmt::format(
+            "  - {{name: Camera, rotation: [-20, 0, 0], Camera: {{}}, EndOfFramePicture: {{atFrame: 10, {}}}}}\n",
+            drawing));
+        EndOfFramePicture::taken.reset();
+        ASSERT_EQ(Run(), kExitSuccess);
+        EXPECT_THAT(errors, testing::IsEmpty());
+        ASSERT_TRUE(EndOfFramePicture::taken);
+
+        std::ifstream stream(options.screenshot, std::ios::binary);
+        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(stream), {}};
+        Texture2D shown(2, 2);
+        ASSERT_TRUE(shown.LoadImage(file));
+        const Texture2D& ending = *EndOfFramePicture::taken;
+        ASSERT_EQ(shown.Width(), ending.Width());
+        ASSERT_EQ(shown.Height(), ending.Height());
+        EXPECT_TRUE(shown.GetPixels32() == ending.GetPixels32());
+        const Color32 bottom = shown.GetPixel32(320, 5);
+        const Color32 top = shown.GetPixel32(320, 354);
+        EXPECT_NE(bottom.r + bottom.g + bottom.b, top.r + top.g + top.b) << "the sky is drawn, not a cleared window";
+    }
 }
 
 /// Headless, and again under xvfb-run in a window of its own: ctest runs both. The game's own main menu, whose

@@ -47,6 +47,7 @@ void FrameTargets::Free() {
     Release();
     screenSize = sceneSize = {0, 0};
     sampleCount = -1;
+    screenIsWindow = false;
 }
 
 void FrameTargets::FreeScene() {
@@ -59,9 +60,13 @@ void FrameTargets::FreeScene() {
     sceneFramebuffer = sceneColor = sceneDepth = resolvedFramebuffer = resolvedColor = 0;
 }
 
-void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
+void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples, Resolution window) {
+    // A window of the screen's size takes the overlays and the post effects itself: a picture of the screen beside
+    // it would be megabytes only copied across.
+    const bool onWindow = window.width == screen.width && window.height == screen.height;
     if (screen.width == screenSize.width && screen.height == screenSize.height && scene.width == sceneSize.width &&
-        scene.height == sceneSize.height && samples == sampleCount && sceneFramebuffer != 0) {
+        scene.height == sceneSize.height && samples == sampleCount && onWindow == screenIsWindow &&
+        sceneFramebuffer != 0) {
         return;
     }
     const bool remade = HoldsMemory();
@@ -73,6 +78,7 @@ void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
     screenSize = screen;
     sceneSize = scene;
     sampleCount = samples;
+    screenIsWindow = onWindow;
 
     glGenRenderbuffers(1, &sceneColor);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
@@ -89,7 +95,9 @@ void FrameTargets::Prepare(Resolution screen, Resolution scene, int samples) {
     if (samples > 0 && scaled) {
         MakeColorTexture(resolvedColor, resolvedFramebuffer, scene);
     }
-    MakeColorTexture(screenColor, screenFramebuffer, screen);
+    if (!onWindow) {
+        MakeColorTexture(screenColor, screenFramebuffer, screen);
+    }
 }
 
 void FrameTargets::BindScene() const {
@@ -106,12 +114,20 @@ void FrameTargets::ResolveSceneInto(unsigned framebuffer) const {
     BindScreen();
 }
 
+void FrameTargets::ResolveSceneThrough(unsigned picture) const {
+    ResolveSceneInto(picture);
+    Blit(picture, screenSize, screenFramebuffer, screenSize);
+    BindScreen();
+}
+
 void FrameTargets::BindScreen() const {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
 }
 
 void FrameTargets::PresentTo(Resolution window) const {
-    Blit(screenFramebuffer, screenSize, 0, window);
+    if (!screenIsWindow) {
+        Blit(screenFramebuffer, screenSize, 0, window);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -266,6 +266,8 @@ void RenderSystem::EndFrame() {
         const DeviceTime time(lastStats.glSeconds);
         targets->PresentTo(Window::DrawableSize());
         Window::Swap();
+        // What the window held is gone with the swap: a picture of this frame draws it again.
+        frameDrawn = frameDrawn && !targets->ScreenIsWindow();
     }
 }
 
@@ -279,7 +281,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
                                std::max(1, static_cast<int>(std::lround(screen.height * scale)))};
         const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
-        targets->Prepare(screen, scene, samples);
+        targets->Prepare(screen, scene, samples, DrawsOnDevice() ? Window::DrawableSize() : Resolution{0, 0});
         if (!waitingCubes.empty()) {
             if (!DrawsOnDevice()) {
                 // Without a window no frame lays the particles out: the faces see them as the last frame left them.
@@ -317,8 +319,10 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         }
         if (Material* effects = ShownPostEffects()) {
             DrawPostEffects(*effects);
-        } else {
+        } else if (targets->ResolvesIntoScreen()) {
             targets->ResolveScene();
+        } else {
+            targets->ResolveSceneThrough(GpuRenderTarget::Of(PostSource()).Framebuffer());
         }
         if (!DrawsOnDevice()) {
             ReleaseSceneForOverlays();
@@ -869,15 +873,20 @@ Material* RenderSystem::ShownPostEffects() const {
     return grades || effects->GetColor(fadeId).a > 0 ? effects.get() : nullptr;
 }
 
-void RenderSystem::DrawPostEffects(Material& effects) {
+RenderTexture& RenderSystem::PostSource() {
     const Resolution screen = targets->Screen();
     if (!postSource || postSource->Width() != screen.width || postSource->Height() != screen.height) {
         // Only resolved into: it needs no depth.
         postSource = std::make_shared<RenderTexture>(screen.width, screen.height, TextureDimension::Flat, false);
     }
+    return *postSource;
+}
+
+void RenderSystem::DrawPostEffects(Material& effects) {
+    const Resolution screen = targets->Screen();
     // The pass writes every pixel of the screen, opaque, so the scene goes straight into what the pass reads: the
     // same pixels as a copy of the screen's, without the copy.
-    targets->ResolveSceneInto(GpuRenderTarget::Of(*postSource).Framebuffer());
+    targets->ResolveSceneInto(GpuRenderTarget::Of(PostSource()).Framebuffer());
     glViewport(0, 0, screen.width, screen.height);
     static const PropertyId sceneColorId("sceneColor");
     effects.SetTexture(sceneColorId, postSource);

@@ -134,6 +134,8 @@ private:
     void ClearScene();
     /// Makes the depth clears of the cameras before that drew nothing into the bound scene.
     void ClearWaitingDepth();
+    /// The screen-sized picture that the post effects read, made or remade to the screen's size.
+    RenderTexture& PostSource();
     /// Resolves the scene into the picture that the effects read, and draws them over the whole screen.
     void DrawPostEffects(Material& effects);
 
@@ -169,7 +171,8 @@ private:
     std::shared_ptr<Material> skyMaterial;
     std::shared_ptr<Material> debugMaterial;
     std::shared_ptr<Material> shadowCaster;
-    /// The scene's picture, resolved here in place of the screen's when the post effects read it and draw over it.
+    /// The scene's picture, resolved here in place of the screen's when the post effects read it and draw over it,
+    /// or on its way to a window that its samples cannot be resolved into.
     std::shared_ptr<RenderTexture> postSource;
     const Material* passMaterial = nullptr;
     std::function<void(Camera&)> renderObjectCallback;
