@@ -8,18 +8,14 @@
 #include "include/common.glsl"
 #include "include/lighting.glsl"
 
+// Every varying is data that the rasteriser keeps for each triangle, so what follows the world point linearly (the
+// shadow map's place, the map's) is worked out for each fragment rather than carried from the vertices.
 VARYING vec3 world;
 VARYING vec3 normal;
-VARYING vec3 shadowPoint;
-#ifdef MARKED
-VARYING vec2 mapUv;
-#endif
 
 #ifdef VERTEX
 uniform highp sampler2D cellTexture;
 uniform float heightOffset;
-// x, z: the world position of map pixel 0; y, w: map pixels a metre.
-uniform vec4 mapTransform;
 
 // The inverse of the stored slope code: the angle's tangent along one axis.
 float SlopeOf(float stored) {
@@ -33,10 +29,6 @@ void main() {
     float height = (bytes.r * 255.0 + bytes.g) / 1000.0 + heightOffset;
     world = ToWorld(inPosition) + vec3(0.0, height, 0.0);
     normal = normalize(vec3(-SlopeOf(cell.b), 1.0, -SlopeOf(cell.a)));
-    shadowPoint = ShadowPoint(world, normal);
-#ifdef MARKED
-    mapUv = (world.xz - mapTransform.xz) * mapTransform.yw / 512.0;
-#endif
     gl_Position = ToClip(world);
 }
 #else
@@ -48,6 +40,8 @@ uniform vec4 groundTextureTransform;
 #endif
 #ifdef MARKED
 uniform sampler2D mapTexture;
+// x, z: the world position of map pixel 0; y, w: map pixels a metre.
+uniform vec4 mapTransform;
 #endif
 
 // What machines cast from above: each matrix maps world points into a volume's unit cube, in which the picture is
@@ -89,6 +83,7 @@ void main() {
 #ifdef MARKED
     // Rolled ground carries the map's full green (a wheel's tracks stay below 0.9, and digging marks only red and
     // blue): pressed flat and dark, its clods rolled out, so that the strips still to roll stand out beside it.
+    vec2 mapUv = (world.xz - mapTransform.xz) * mapTransform.yw / 512.0;
     float rolled = markStrength * smoothstep(0.85, 0.95, texture(mapTexture, mapUv).g);
     albedo *= mix(1.0, 0.62 / (0.82 + 0.36 * grain) * (0.94 + 0.12 * grain), rolled);
 #endif
@@ -96,6 +91,6 @@ void main() {
 #ifndef SHADOWS
     bakedSunlight = AreaSunlight(world.xz);
 #endif
-    outColor = vec4(Shade(albedo, vec2(0.0, 0.05), world, n, shadowPoint), 1.0);
+    outColor = vec4(Shade(albedo, vec2(0.0, 0.05), world, n, ShadowPoint(world, normal)), 1.0);
 }
 #endif

@@ -7,11 +7,12 @@
 #include "include/common.glsl"
 #include "include/lighting.glsl"
 
+// Every varying is data that the rasteriser keeps for each triangle, so what follows the world point linearly (the
+// shadow map's place) is worked out for each fragment rather than carried from the vertices.
 VARYING vec3 world;
 VARYING vec3 normal;
 VARYING vec4 paint;
 VARYING vec2 surface;
-VARYING vec3 shadowPoint;
 #ifdef TEXTURED
 VARYING vec2 uv;
 #endif
@@ -27,7 +28,6 @@ void main() {
     vec4 tinted = inColor * inInstance;
     paint = vec4(ToLinear(tinted.rgb), tinted.a);
     surface = max(inUv1, vec2(emission, gloss));
-    shadowPoint = ShadowPoint(world, normal);
 #ifdef TEXTURED
     uv = inUv0 * mainTextureTransform.xy + mainTextureTransform.zw;
 #endif
@@ -56,6 +56,6 @@ void main() {
 #ifndef SHADOWS
     bakedSunlight = AreaSunlight(world.xz);
 #endif
-    outColor = vec4(Shade(albedo.rgb, surface, world, normalize(normal), shadowPoint), albedo.a);
+    outColor = vec4(Shade(albedo.rgb, surface, world, normalize(normal), ShadowPoint(world, normal)), albedo.a);
 }
 #endif
