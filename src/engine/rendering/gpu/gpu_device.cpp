@@ -2,6 +2,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 
 #include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine/system/window.h"
 
@@ -43,6 +44,8 @@ void GpuDevice::Require() {
         throw WindowError(fmt::format("the graphics driver offers OpenGL ES {}, and the game needs 3", major));
     }
     currentNumber = ++lastNumber;
+    // What was bound on the device before says nothing of this one, which may give out the same names.
+    VertexArray::Forget();
     SetMissingStreamValues();
     // Front faces wind clockwise on the screen, as they do in the left-handed world.
     glFrontFace(GL_CW);
