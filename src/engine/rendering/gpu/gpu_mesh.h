@@ -41,7 +41,7 @@ public:
 
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
-    /// The counterpart made now, in buffers of its own, unless it holds the mesh as it is. Needs a current device.
+    /// The counterpart made now, unless it holds the mesh as it is. Needs a current device.
     static void Send(const Mesh& mesh);
 
     /// Binds the vertex array, unless it is bound already, with the copies' stream at `instanceOffset` bytes into
@@ -49,8 +49,6 @@ public:
     void Bind(unsigned instanceBuffer, std::size_t instanceOffset) const;
     /// Where the mesh's indices start in the index buffer that the vertex array holds, in bytes.
     std::size_t IndexBase() const { return page ? place.firstIndex * sizeof(int) : indexBase; }
-    /// Whether the mesh is drawn from a page that it shares.
-    bool Shares() const { return page != nullptr; }
 
 private:
     void Upload(const Mesh& mesh);

@@ -77,8 +77,6 @@ public:
     const VertexArray& Array() const { return array; }
     VertexArray& Array() { return array; }
     unsigned Streams() const { return streams; }
-    std::size_t VertexCapacity() const { return vertexCapacity; }
-    int Device() const { return device; }
 
 private:
     unsigned streams;
