@@ -17,7 +17,14 @@
 namespace sitework {
 
 namespace {
+
 constexpr int kLookupSide = 32;
+
+/// A strip of the lookup's slices side by side.
+bool FitsLookup(const Texture2D* strip) {
+    return strip && strip->Width() == kLookupSide * kLookupSide && strip->Height() == kLookupSide;
+}
+
 } // namespace
 
 void ColorGrading::DescribeFields(FieldTable<ColorGrading>& fields) {
@@ -33,7 +40,7 @@ void ColorGrading::DescribeFields(FieldTable<ColorGrading>& fields) {
 
 std::vector<Color32> ColorGrading::LookupVolume(const Texture2D* strip) {
     constexpr int side = kLookupSide;
-    if (!strip || strip->Width() != side * side || strip->Height() != side) {
+    if (!FitsLookup(strip)) {
         return {};
     }
     const std::vector<Color32>& source = strip->GetPixels32();
@@ -52,7 +59,7 @@ std::vector<Color32> ColorGrading::LookupVolume(const Texture2D* strip) {
 std::shared_ptr<Texture3D> ColorGrading::CreateLookup(const std::function<std::shared_ptr<const Texture2D>()>& strip) {
     constexpr int side = kLookupSide;
     const std::shared_ptr<const Texture2D> first = strip ? strip() : nullptr;
-    if (LookupVolume(first.get()).empty()) {
+    if (!FitsLookup(first.get())) {
         Log::Warning("the colour lookup strip is missing or not {} x {}; the picture stays ungraded", side * side,
                      side);
         return nullptr;
