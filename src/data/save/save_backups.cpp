@@ -52,9 +52,6 @@ void SaveBackups::WriteBackup(int slot, const std::filesystem::path& saveFile,
     const std::filesystem::path ground = GroundFolder(backup);
     std::filesystem::remove_all(ground, error);
     const std::vector<std::filesystem::path> files = GroundFiles(saveFile.parent_path(), saveFile);
-    if (!files.empty()) {
-        std::filesystem::create_directories(ground, error);
-    }
     // The ground counts only once the backup's save is there, so its files are written in place and the folder's
     // entries flushed once, before the save.
     for (const std::filesystem::path& file : files) {

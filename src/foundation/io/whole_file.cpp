@@ -22,11 +22,8 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes) {
     const std::filesystem::path temporary = path.string() + ".new";
 
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
     try {
-        FileStream file(temporary, FileMode::Truncate);
-        file.Write(bytes);
-        file.FlushToDisk();
+        WriteFileToDisk(temporary, bytes);
         std::filesystem::rename(temporary, path, error);
         if (error) {
             throw IoError(fmt::format("Cannot replace {}: {}", path.string(), error.message()));
