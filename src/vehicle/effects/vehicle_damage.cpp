@@ -295,9 +295,7 @@ bool VehicleDamage::RepairStep(float dt) {
             vertices[j] = Vector3::MoveTowards(vertices[j], undamagedMeshes[i][j], step);
             done = done && Vector3::Distance(vertices[j], undamagedMeshes[i][j]) < kDoneDistance;
         }
-        mesh->SetVertices(vertices);
-        mesh->RecalculateNormals();
-        mesh->RecalculateBounds();
+        Reshape(*mesh, vertices);
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Transform* node = nodes[i].Get();
