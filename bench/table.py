@@ -137,23 +137,26 @@ def verdict(result, results):
     return target + (f"  MISSED: {missed}" if missed else "")
 
 
-# The statistics of a row that runs more than once (its repetitions, reported as their statistics only): the median
-# stands for the row, and the spread of the runs joins its counters as a share of it.
-REPEAT_STATISTICS = {"mean", "median", "stddev", "cv"}
-
-
+# The statistics of a row that runs more than once: the median stands for the row, and the spread of the runs joins
+# its counters as a share of it. A row of which any run failed stands as that failure, not as the median of the rest.
 def repeated_as_median(results):
-    spreads = {result["run_name"]: result["cpu_time"] for result in results if result.get("aggregate_name") == "cv"}
+    repeated = [result for result in results if result.get("repetitions", 1) > 1]
+    spreads = {result["run_name"]: result["cpu_time"] for result in repeated if result.get("aggregate_name") == "cv"}
+    failed = {result["run_name"] for result in repeated if result.get("error_occurred")}
     rows = []
     for result in results:
+        name = result.get("run_name", result["name"])
         statistic = result.get("aggregate_name")
-        if statistic not in REPEAT_STATISTICS:
+        if result.get("repetitions", 1) <= 1:
             rows.append(result)
+        elif name in failed:
+            if result.get("error_occurred") and not any(row.get("run_name") == name for row in rows):
+                rows.append(dict(result, name=re.sub(r"/repeats:\d+$", "", name)))
         elif statistic == "median":
             row = {key: value for key, value in result.items() if key != "aggregate_name"}
-            row["name"] = re.sub(r"/repeats:\d+$", "", result["run_name"])
+            row["name"] = re.sub(r"/repeats:\d+$", "", name)
             row["repeats"] = float(result["repetitions"])
-            row["repeats_cv"] = spreads.get(result["run_name"], 0.0)
+            row["repeats_cv"] = spreads.get(name, 0.0)
             rows.append(row)
     return rows
 

@@ -98,13 +98,7 @@ void MachinesDrivingInTown(benchmark::State& state) {
 // Ten seconds of driving: the column stays on the plain. The town's own frame walks a great many objects and waits on
 // memory, which the machine's other work shares: one run of a row can read half again or half less than the next,
 // most of all the one truck's, half of whose frame is the town's. Each row runs five times and its median is judged.
-BENCHMARK(MachinesDrivingInTown)
-    ->Arg(1)
-    ->Arg(16)
-    ->Iterations(300)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MachinesDrivingInTown)->Arg(1)->Arg(16)->Iterations(300)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sitework
