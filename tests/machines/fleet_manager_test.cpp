@@ -391,14 +391,20 @@ TEST_F(FleetAcquireTest, AMissingPlaceOrSpotSpawnsNothingAndChargesNothing) {
     EXPECT_EQ(Booked(LedgerCategory::MachinePurchase), 0);
 }
 
-TEST_F(FleetAcquireTest, RentingThenReturningChargesTheRentForTheTimeHeld) {
+// Held 4.5 s of an hour's period, a machine leased at 10,000 a period owes 12.5: the return charges the 12 that every
+// screen offering it shows, halves going to the even neighbour, not 13.
+TEST_F(FleetAcquireTest, RentingThenReturningChargesTheRentForTheTimeHeldAsShown) {
     ASSERT_TRUE(fleet->SpawnMachineAt(3, "Depot"));
     EXPECT_EQ(Money(), 1000000) << "renting costs nothing at once";
-    SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(3).timeOwned = 1800.0f;
-    const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(3, 1800.0f)));
+    EconomyManager& economy = EconomyManager::Get();
+    economy.Start(1, 3600.0f, 0.0f, 1800.0f);
+    SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(3).timeOwned = 4.5f;
+    ASSERT_FLOAT_EQ(economy.GetLeasingFee(3).value, 10'000.0f);
+    ASSERT_FLOAT_EQ(economy.GetRentSoFar(3).fee, 12.5f);
+    EXPECT_EQ(economy.GetRentSoFar(3).charged, 12);
     fleet->GetFleetList().Remove(3, FleetList::kReturnRented);
-    EXPECT_EQ(Money(), 1000000 - rent);
-    EXPECT_EQ(Booked(LedgerCategory::LeasingFee), -rent);
+    EXPECT_EQ(Money(), 1000000 - 12);
+    EXPECT_EQ(Booked(LedgerCategory::LeasingFee), -12);
     EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(3).timeOwned, 0.0f);
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
 }

@@ -4,6 +4,7 @@
 
 #include "career/finance/finance_clock.h"
 #include "career/finance/loan_catalogue.h"
+#include "career/finance/money_rounding.h"
 #include "career/finance/statement_period.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
@@ -183,6 +184,15 @@ float EconomyManager::Prorate(float fee, float held) const {
 
 float EconomyManager::GetLeasingFeeForTime(std::int32_t id, float heldSeconds) const {
     return Prorate(GetLeasingFee(id).value, heldSeconds);
+}
+
+RentSoFar EconomyManager::GetRentSoFar(std::int32_t id) const {
+    GameState* held = profile ? profile : SaveSlotManager::TryGetCurrentGameState();
+    RentSoFar rent;
+    rent.heldSeconds = held ? held->GetMachineTypeStats(id).timeOwned : 0.0f;
+    rent.fee = GetLeasingFeeForTime(id, rent.heldSeconds);
+    rent.charged = RoundMoney(rent.fee);
+    return rent;
 }
 
 float EconomyManager::GetTotalLeasingFees() const {

@@ -76,6 +76,14 @@ struct RepairRate {
     float unused = -1.0f;
 };
 
+/// What returning a rented machine costs now: the time it has been held, its fee for that part of the running period,
+/// and the whole money that is charged for it, which every screen that offers the return shows.
+struct RentSoFar {
+    float heldSeconds = 0.0f;
+    float fee = 0.0f;
+    std::int32_t charged = 0;
+};
+
 struct PeriodProgress {
     float fraction = 0.0f;
     float length = 0.0f;
@@ -136,6 +144,8 @@ public:
     PricePair GetLeasingFee(std::int32_t id) const;
     /// The fee for the part of the running period during which the machine was held.
     float GetLeasingFeeForTime(std::int32_t id, float heldSeconds) const;
+    /// The rent of a rented machine for the time that the profile has held it; nothing held without a profile.
+    RentSoFar GetRentSoFar(std::int32_t id) const;
     float GetTotalLeasingFees() const;
     PricePair GetRepairCost(std::int32_t id) const;
     /// Metres.

@@ -6,8 +6,6 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
-#include "career/profile/game_state.h"
-#include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
@@ -27,7 +25,6 @@
 #include "ui/popups/popup_manager.h"
 
 #include <array>
-#include <cmath>
 
 namespace sitework {
 namespace {
@@ -170,10 +167,8 @@ void SelectionListEntry::ShowUseDialog(std::int32_t machineId, std::function<voi
     if (record->state != MachineRecord::kRented) {
         return;
     }
-    const float held = SaveSlotManager::GetCurrentGameState().GetMachineTypeStats(machineId).timeOwned;
-    // Halves to even, as the statement rounds.
-    const float cost = std::nearbyint(EconomyManager::Get().GetLeasingFeeForTime(machineId, held));
-    const std::string money = ValueTextFormatter::FormatNumber(static_cast<int>(cost), MoneyColor::Red, false, true);
+    const std::int32_t cost = EconomyManager::Get().GetRentSoFar(machineId).charged;
+    const std::string money = ValueTextFormatter::FormatNumber(cost, MoneyColor::Red, false, true);
     const std::string message = Localization::Format(text::kHudReturnRentedText, record->GetDebugName(), money);
     PopupManager::ShowConfirm(LocalizationManager::GetText(text::kHudReturnRentedTitle), message,
                               sendAway(FleetList::kReturnRented), {}, yes, no);

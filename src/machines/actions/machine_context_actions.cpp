@@ -436,9 +436,7 @@ void MachineContextActions::OfferSendAway() {
     };
     if (record->state == MachineRecord::kRented) {
         // The rent is fixed when the dialog opens: that is what the player agrees to.
-        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-        const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
-        const auto rent = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetLeasingFeeForTime(id, held)));
+        const std::int32_t rent = EconomyManager::Get().GetRentSoFar(id).charged;
         PopupManager::ShowConfirm(
             Localization::GetText(text::kMachineReturnTitle),
             Localization::Format(text::kMachineReturnText, GetContextCaption(),

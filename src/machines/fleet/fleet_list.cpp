@@ -309,11 +309,10 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
         record->state = state;
         RefreshMachineJobs();
     } else if (kind == kReturnRented) {
-        const float cost = EconomyManager::Get().GetLeasingFeeForTime(id, held);
-        const auto charged = static_cast<std::int32_t>(std::lround(cost));
-        Book(LedgerKind::RecurringExpense, LedgerCategory::LeasingFee, -charged);
-        AnalyticsEvents::MoneySpent(cost);
-        AnalyticsEvents::MachineRemoved(TypeName(*record), cost, held);
+        const RentSoFar rent = EconomyManager::Get().GetRentSoFar(id);
+        Book(LedgerKind::RecurringExpense, LedgerCategory::LeasingFee, -rent.charged);
+        AnalyticsEvents::MoneySpent(rent.fee);
+        AnalyticsEvents::MachineRemoved(TypeName(*record), rent.fee, rent.heldSeconds);
         record->SetCondition(1.0f);
     }
     record->state = state;

@@ -109,9 +109,8 @@ void MachineDealerWindow::OfferRent(const MachineEntry& entry) {
     const std::int32_t id = record.id;
     const EconomyManager& economy = EconomyManager::Get();
     if (record.state == MachineRecord::kRented) {
-        GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-        const float held = profile ? profile->GetMachineTypeStats(id).timeOwned : 0.0f;
-        const std::string amount = Money(economy.GetLeasingFeeForTime(id, held), MoneyColor::Red);
+        const std::string amount =
+            ValueTextFormatter::FormatNumber(economy.GetRentSoFar(id).charged, MoneyColor::Red, false, true);
         ConfirmOffer(text::kMachineReturnTitle, text::kMachineReturnText, record, amount,
                      {this, [this, id] { SendAway(id, FleetList::kReturnRented); }});
         return;

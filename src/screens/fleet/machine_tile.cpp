@@ -99,10 +99,10 @@ bool TutorialRuns() {
     return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
 }
 
-/// Seconds that the machine has been held, the figure that its rent is charged for.
-float HeldSeconds(std::int32_t typeId) {
-    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-    return profile ? profile->GetMachineTypeStats(typeId).timeOwned : 0.0f;
+/// What returning the rented machine charges now.
+std::string RentSoFarText(std::int32_t typeId) {
+    return ValueTextFormatter::FormatNumber(EconomyManager::Get().GetRentSoFar(typeId).charged, MoneyColor::None, false,
+                                            true);
 }
 
 std::int32_t CurrentTypeId() {
@@ -368,7 +368,7 @@ void MachineTile::ShowDealerDetails() {
             PutBadge(IconId::BadgeInHand, kBadgeColour);
         }
         if (record.state == MachineRecord::kRented) {
-            SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+            SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
             SetLabel(*buttonC, text::kFleetBuy, buyLabel);
             buttonA->SetEnabled(missionOffered);
             buttonB->SetEnabled(true);
@@ -519,7 +519,7 @@ void MachineTile::ShowFleetDetails() {
         buttonC->SetEnabled(!placesLocked);
         break;
     case MachineRecord::kRented:
-        SetLabel(*buttonB, text::kMachineReturn, Money(economy.GetLeasingFeeForTime(id, HeldSeconds(id))));
+        SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
         buttonB->SetEnabled(true);
         buttonC->SetEnabled(!placesLocked);
         PutBadge(IconId::BadgeRented, kBadgeColour);
