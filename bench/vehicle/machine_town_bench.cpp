@@ -5,7 +5,6 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/resources/resources.h"
-#include "engine_api/time/thread_clock.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
 #include "world/streaming/grid_streaming_manager.h"
@@ -13,8 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace sitework {
@@ -30,16 +27,6 @@ constexpr float kMovingSpeed = 2;
 /// frames that are counted.
 constexpr int kTownFrames = 150;
 constexpr int kStartFrames = 150;
-
-/// Runs one frame of the town and counts its processor time on the main thread, leaving the rest of a 30 Hz frame
-/// to the workers as in play.
-double TimedFrame(engine::Engine& engine) {
-    const double start = ThreadProcessorMilliseconds();
-    engine.RunFrame();
-    const double took = ThreadProcessorMilliseconds() - start;
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    return took;
-}
 
 /// The same flatbed trucks as `MachinesDriving`, in a column on the opened town's plain (the slab of paving that the
 /// game lays under it) with the town's streaming, scenery and colliders at work around them: what driving machines
@@ -61,7 +48,7 @@ void MachinesDrivingInTown(benchmark::State& state) {
     }
     std::vector<double> town;
     for (int i = 0; i < kTownFrames; ++i) {
-        town.push_back(TimedFrame(engine));
+        town.push_back(bench::RunPacedFrame(engine));
     }
 
     std::vector<DrivetrainVehicle*> trucks;
@@ -79,11 +66,11 @@ void MachinesDrivingInTown(benchmark::State& state) {
         bus.Set(InputSlot::Throttle, VehicleDataBus::FromAnalogue(0.4f));
     }
     for (int i = 0; i < kStartFrames; ++i) {
-        TimedFrame(engine);
+        bench::RunPacedFrame(engine);
     }
     std::vector<double> frames;
     for (auto _ : state) {
-        frames.push_back(TimedFrame(engine));
+        frames.push_back(bench::RunPacedFrame(engine));
     }
     int moving = 0;
     for (const DrivetrainVehicle* truck : trucks) {

@@ -1,6 +1,5 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/time/thread_clock.h"
 #include "town_run.h"
 #include "world/streaming/grid_streaming_manager.h"
 
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 namespace sitework {
@@ -46,10 +44,7 @@ void CrossingCells(benchmark::State& state) {
             x = -400;
         }
         camera.GetTransform().SetLocalPosition({x, 36, 20});
-        const double start = ThreadProcessorMilliseconds();
-        engine.RunFrame();
-        const double spent = ThreadProcessorMilliseconds() - start;
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        const double spent = bench::RunPacedFrame(engine, std::chrono::milliseconds(8));
         frames.push_back(spent);
         slowest = std::max(slowest, spent);
         if (grid->GetGridStreamer()->GetFocusCell() != cell) {

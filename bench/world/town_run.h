@@ -8,6 +8,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/time/thread_clock.h"
 #include "foundation/jobs/worker_thread_pool.h"
 #include "world/streaming/asset_streamer.h"
 
@@ -23,6 +24,20 @@ namespace sitework::bench {
 
 /// Frames run after the town is opened and again after its assets are asked for, before anything streams.
 constexpr int kTownSettleFrames = 3;
+
+/// What a frame of the town leaves to the workers after the main thread's part: the rest of a 30 Hz frame, in which
+/// they keep pace as in play.
+constexpr std::chrono::milliseconds kWorkersRest{4};
+
+/// Runs one frame, then leaves the workers `rest`; returns the main thread's processor time for the frame, in
+/// milliseconds.
+inline double RunPacedFrame(engine::Engine& engine, std::chrono::milliseconds rest = kWorkersRest) {
+    const double start = ThreadProcessorMilliseconds();
+    engine.RunFrame();
+    const double took = ThreadProcessorMilliseconds() - start;
+    std::this_thread::sleep_for(rest);
+    return took;
+}
 
 /// Opens the town under a new main camera, which sees as far as `farClipPlane` when given, and prepares the town's
 /// assets; the grid does not stream yet. Returns the camera's object.
@@ -54,7 +69,7 @@ constexpr int kTownSettleLimit = 300;
 /// meshes merged for one draw once they have stood for ten frames.
 constexpr int kTownQuietFrames = 30;
 
-/// Runs frames, each followed by the rest of a 30 Hz frame for the workers as in play, until the streamer has
+/// Runs paced frames (`RunPacedFrame`) until the streamer has
 /// brought in everything that the grid asks for around the focus and no file load waits, and for
 /// `kTownQuietFrames` more in which it stays so: the town as a player finds it once the game has loaded, the same
 /// in every run however fast the workers were. Returns the frames it took, or nothing when the town did not settle
@@ -64,8 +79,7 @@ inline std::optional<int> SettleTown(engine::Engine& engine) {
     const Ref<WorkerThreadPool> pool = WorkerThreadPool::Instance();
     int settled = 0;
     for (int frame = 1; frame <= kTownSettleLimit; ++frame) {
-        engine.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        RunPacedFrame(engine);
         const bool quiet = streamer->IsSettled() && (!pool || pool->QueuedCount() == 0);
         settled = quiet ? settled + 1 : 0;
         if (settled >= kTownQuietFrames) {

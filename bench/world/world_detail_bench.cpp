@@ -1,6 +1,5 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/time/thread_clock.h"
 #include "town_run.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/collider_proxy_pool.h"
@@ -11,9 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace sitework {
@@ -62,11 +59,7 @@ void DrivingThroughTheTown(benchmark::State& state) {
         }
         const Vector3 heading = (to - from).Normalized();
         place(from + heading * along, heading);
-        const double start = ThreadProcessorMilliseconds();
-        engine.RunFrame();
-        frames.push_back(ThreadProcessorMilliseconds() - start);
-        // The rest of a 30 Hz frame, so that the workers keep pace as in play.
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        frames.push_back(bench::RunPacedFrame(engine));
         attachedSum += static_cast<double>(
             std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(), [](const auto& r) { return r->active; }));
     }
