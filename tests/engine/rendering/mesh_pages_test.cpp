@@ -1,8 +1,15 @@
+#include "engine/rendering/gpu/gl.h"
+#include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/mesh_pages.h"
+#include "engine/rendering/gpu/stream_buffer.h"
+#include "engine_api/rendering/mesh.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace sitework::engine {
 namespace {
@@ -33,6 +40,73 @@ TEST(PlaceRunsTest, TakesTheFirstFreeRunThatFitsAndJoinsWhatIsGivenBackToItsNeig
     runs.Give(10, 5);
     EXPECT_EQ(runs.End(), 0u) << "all of it, in one run";
     EXPECT_EQ(runs.Take(100, 100), 0u);
+}
+
+class MeshPagesTest : public test::EngineTest {
+protected:
+    MeshPagesTest() { GpuDevice::Require(); }
+
+    /// A mesh of one triangle and `count` vertices in all, with or without normals.
+    static Mesh Triangle(std::size_t count, bool normals) {
+        Mesh mesh;
+        std::vector<Vector3> corners(count, Vector3{0, 0, 0});
+        corners[1] = {1, 0, 0};
+        corners[2] = {0, 1, 0};
+        mesh.SetVertices(corners);
+        if (normals) {
+            mesh.SetNormals(std::vector<Vector3>(count, Vector3{0, 0, -1}));
+        }
+        mesh.SetTriangles(std::vector{0, 1, 2});
+        return mesh;
+    }
+
+    /// Ends `count` frames, each after the device has finished the one before.
+    void EndFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            glFinish();
+            fence.Renew();
+            MeshPages::EndFrame(fence);
+        }
+    }
+
+    FrameFence fence;
+};
+
+// The first page of a layout holds 4,096 vertices: two meshes of 3,000 fill two pages. A page whose meshes have all
+// been given back goes once the device has finished the frames that drew them, unless it is the newest of its layout,
+// which the next mesh of that layout fills; the pages of other layouts stay.
+TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButTheNewestOfItsLayoutStays) {
+    const Mesh mesh = Triangle(3000, false);
+    auto first = MeshPages::Find(mesh);
+    auto second = MeshPages::Find(mesh);
+    auto other = MeshPages::Find(Triangle(3000, true));
+    ASSERT_TRUE(first && second && other);
+    ASSERT_NE(first->first, second->first);
+    ASSERT_NE(other->first, second->first);
+    const std::weak_ptr<MeshPage> firstPage = first->first;
+    const std::weak_ptr<MeshPage> secondPage = second->first;
+    const std::weak_ptr<MeshPage> otherPage = other->first;
+
+    first->first->Give(first->second);
+    first.reset();
+    fence.Renew();
+    MeshPages::EndFrame(fence);
+    EXPECT_FALSE(firstPage.expired()) << "the frame that gave its mesh back may still be drawing from it";
+    EndFrames(2);
+    EXPECT_TRUE(firstPage.expired()) << "emptied, and the device done with it";
+    EXPECT_FALSE(secondPage.expired());
+
+    second->first->Give(second->second);
+    other->first->Give(other->second);
+    second.reset();
+    other.reset();
+    EndFrames(3);
+    ASSERT_FALSE(secondPage.expired()) << "the newest page of its layout stays for the next mesh";
+    ASSERT_FALSE(otherPage.expired()) << "and so does the only page of another layout";
+    const auto next = MeshPages::Find(mesh);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first, secondPage.lock());
+    EXPECT_EQ(next->second.firstVertex, 0u) << "all of it free again";
 }
 
 } // namespace

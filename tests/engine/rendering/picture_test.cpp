@@ -889,6 +889,51 @@ TEST_F(PictureTest, ACameraThatSeesNothingOnlyClearsAndSendsTheDeviceNoValuesNor
     EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), middle);
 }
 
+// Meshes that stay as they are share pages on the device, the first of a layout holding 4,096 vertices: of three
+// squares of 3,000 vertices each, the left one has the first page and the others share the next. Once the left one is
+// gone its page goes, and what is drawn afterwards, from the page left and from the place that a new square takes in
+// it, is still each square's own.
+TEST_F(PictureTest, SquaresDrawnFromSharedPagesStayTheirOwnAsAnEmptiedPageGoes) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto square = [](float x, const Color& color) {
+        std::vector<Vector3> corners(3000, Vector3{-0.5f, -0.5f, 0});
+        corners[1] = {0.5f, -0.5f, 0};
+        corners[2] = {-0.5f, 0.5f, 0};
+        corners[3] = {0.5f, 0.5f, 0};
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices(corners);
+        mesh->SetTriangles(std::vector{0, 2, 1, 1, 2, 3});
+        GameObject& object = GameObject::Create("Square");
+        object.GetTransform().SetPosition({x, 0, 6});
+        object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        return &object;
+    };
+    GameObject* left = square(-1.5f, Color::Red());
+    square(0, Color::Green());
+    square(1.5f, Color::Blue());
+    const auto draw = [&] {
+        RunFrames(1);
+        return engine::CaptureScreen();
+    };
+    draw();
+    draw();
+    Destroy(*left);
+    for (int frame = 0; frame < 3; ++frame) {
+        draw();
+    }
+    square(-1.5f, Color::White());
+    draw();
+    const auto picture = draw();
+    constexpr int kLeft = kSize / 2 - 12;
+    constexpr int kRight = kSize / 2 + 12;
+    EXPECT_EQ(At(*picture, kLeft, kSize / 2), Color32(255, 255, 255, 255)) << "the new square, in place of the red";
+    EXPECT_EQ(At(*picture, kSize / 2, kSize / 2), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(*picture, kRight, kSize / 2), Color32(0, 0, 255, 255));
+}
+
 TEST_F(PictureTest, TheDepthThatACameraWhichDrawsNothingClearsIsClearedForTheCameraThatDrawsAfterIt) {
     camera->SetBackgroundColor(Color::Black());
     AddCube("unlit", Color::Red(), 3, 1, 0);

@@ -73,7 +73,7 @@ MeshStreams::MeshStreams()
 void MeshStreams::EndFrame(const FrameFence& fence) {
     vertices.EndFrame(fence);
     indices.EndFrame(fence);
-    MeshPages::EndFrame();
+    MeshPages::EndFrame(fence);
     ++frame;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/system/engine_static.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -88,21 +90,17 @@ void WriteUnread(unsigned buffer, std::size_t offset, std::span<const std::byte>
     GpuDevice::CountUpload();
 }
 
+/// A place given back, which the device may still read until it has finished `frame`.
 struct Waiting {
     std::weak_ptr<MeshPage> page;
     MeshPage::Place place;
+    std::uint64_t frame = kThisFrame;
+
+    /// Given back in the frame that has yet to end.
+    static constexpr std::uint64_t kThisFrame = 0;
 };
 
 struct PagesState {
-    PagesState() = default;
-    PagesState(const PagesState&) = delete;
-    PagesState& operator=(const PagesState&) = delete;
-    ~PagesState() {
-        if (sync && device == GpuDevice::Current()) {
-            glDeleteSync(sync);
-        }
-    }
-
     /// What was made on another device is of no use on this one.
     void Follow() {
         if (device == GpuDevice::Current()) {
@@ -110,18 +108,31 @@ struct PagesState {
         }
         device = GpuDevice::Current();
         pages.clear();
-        given.clear();
         waiting.clear();
-        sync = nullptr;
+        fence = nullptr;
+    }
+
+    /// Leaves out every page that has no place taken but the newest of each layout.
+    void DropEmptyPages() {
+        std::vector<unsigned> layouts;
+        for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+            const bool newest = std::find(layouts.begin(), layouts.end(), (*page)->Streams()) == layouts.end();
+            if (newest) {
+                layouts.push_back((*page)->Streams());
+            }
+            if (!newest && (*page)->Empty()) {
+                page->reset();
+            }
+        }
+        std::erase(pages, nullptr);
     }
 
     int device = 0;
     std::vector<std::shared_ptr<MeshPage>> pages;
-    /// Given back since the last frame ended.
-    std::vector<Waiting> given;
-    /// Given back before `sync`, and free once the device has passed it.
+    /// In the order given back.
     std::vector<Waiting> waiting;
-    GLsync sync = nullptr;
+    /// The fence whose frames `waiting` counts.
+    const FrameFence* fence = nullptr;
 };
 
 EngineStatic<PagesState> state;
@@ -294,7 +305,7 @@ void MeshPage::Give(const Place& place) {
     if (device != pages.device) {
         return; // its device is gone, and the page with it once its meshes are
     }
-    pages.given.push_back({weak_from_this(), place});
+    pages.waiting.push_back({weak_from_this(), place});
 }
 
 void MeshPage::Release(const Place& place) {
@@ -339,28 +350,31 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     return std::pair{page, *page->Take(vertexCount, indexCount)};
 }
 
-void MeshPages::EndFrame() {
+void MeshPages::EndFrame(const FrameFence& fence) {
     PagesState& pages = *state;
     pages.Follow();
-    if (pages.sync) {
-        GLint status = GL_UNSIGNALED;
-        glGetSynciv(pages.sync, GL_SYNC_STATUS, 1, nullptr, &status);
-        if (status != GL_SIGNALED) {
-            return;
+    // Every draw that may read what was given back has been sent, and the fence's latest frame follows them all. The
+    // frames of another fence say nothing of this one's: what waited for them waits for the latest frame instead.
+    const bool otherFence = pages.fence != &fence;
+    pages.fence = &fence;
+    for (Waiting& entry : pages.waiting) {
+        if (entry.frame == Waiting::kThisFrame || otherFence) {
+            entry.frame = fence.Sent();
         }
-        glDeleteSync(pages.sync);
-        pages.sync = nullptr;
-        for (const Waiting& entry : pages.waiting) {
-            if (const std::shared_ptr<MeshPage> page = entry.page.lock()) {
-                page->Release(entry.place);
-            }
-        }
-        pages.waiting.clear();
     }
-    if (!pages.given.empty()) {
-        // Every draw that may read them has been sent: the fence follows them all.
-        pages.waiting.swap(pages.given);
-        pages.sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    bool released = false;
+    std::erase_if(pages.waiting, [&](const Waiting& entry) {
+        if (entry.frame > fence.Done()) {
+            return false;
+        }
+        if (const std::shared_ptr<MeshPage> page = entry.page.lock()) {
+            page->Release(entry.place);
+            released = true;
+        }
+        return true;
+    });
+    if (released) {
+        pages.DropEmptyPages();
     }
 }
 

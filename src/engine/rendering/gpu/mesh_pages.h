@@ -13,6 +13,8 @@ class Mesh;
 
 namespace sitework::engine {
 
+class FrameFence;
+
 /// A vertex array and where it reads the copies from, which only pointing it elsewhere changes.
 struct VertexArray {
     unsigned name = 0;
@@ -73,6 +75,8 @@ public:
     void Give(const Place& place);
     /// The place is free now.
     void Release(const Place& place);
+    /// No place of it is taken.
+    bool Empty() const { return vertices.End() == 0 && indices.End() == 0; }
 
     const VertexArray& Array() const { return array; }
     VertexArray& Array() { return array; }
@@ -97,9 +101,10 @@ public:
     static unsigned StreamsOf(const Mesh& mesh);
     /// A place for the mesh, in a page of its layout; none for a mesh too large to share one, or with no vertices.
     static std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> Find(const Mesh& mesh);
-    /// The places given back in this frame wait for the device to finish it; those that waited for an earlier
-    /// frame that it has finished are free again.
-    static void EndFrame();
+    /// The places given back in this frame wait for the device to finish it, which `fence` now follows; those that
+    /// waited for an earlier frame that it has finished are free again. A page left with no place taken goes, with
+    /// its device memory, unless it is the newest of its layout, which new meshes fill once the others are full.
+    static void EndFrame(const FrameFence& fence);
 };
 
 } // namespace sitework::engine

@@ -18,6 +18,15 @@ constexpr std::size_t kFramesOfRoom = 4;
 constexpr std::size_t kSmallestCapacity = 64 * 1024;
 /// A fence that does not signal within this long is given up: the device has gone.
 constexpr GLuint64 kLongestWaitNanoseconds = 1'000'000'000;
+/// The unfinished frames whose fences are kept. A device further behind lets the oldest go: a later frame's fence,
+/// once passed, says the same of them.
+constexpr std::size_t kFencesKept = 4;
+
+bool Passed(void* sync) {
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(static_cast<GLsync>(sync), GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
+}
 
 std::size_t RoundUp(std::size_t value, std::size_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
@@ -26,21 +35,29 @@ std::size_t RoundUp(std::size_t value, std::size_t multiple) {
 } // namespace
 
 FrameFence::~FrameFence() {
-    if (sync) {
-        glDeleteSync(static_cast<GLsync>(sync));
+    for (const Pending& frame : pending) {
+        glDeleteSync(static_cast<GLsync>(frame.sync));
     }
 }
 
 void FrameFence::Renew() {
-    if (sync) {
-        glDeleteSync(static_cast<GLsync>(sync));
+    // The device finishes the frames in order: the first that it has not finished ends the look.
+    auto unfinished = pending.begin();
+    for (; unfinished != pending.end() && Passed(unfinished->sync); ++unfinished) {
+        done = unfinished->frame;
+        glDeleteSync(static_cast<GLsync>(unfinished->sync));
     }
-    sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    pending.erase(pending.begin(), unfinished);
+    if (pending.size() >= kFencesKept) {
+        glDeleteSync(static_cast<GLsync>(pending.front().sync));
+        pending.erase(pending.begin());
+    }
+    pending.push_back({glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0), ++sent});
 }
 
 void FrameFence::Wait() const {
-    if (sync) {
-        glClientWaitSync(static_cast<GLsync>(sync), GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNanoseconds);
+    if (!pending.empty()) {
+        glClientWaitSync(static_cast<GLsync>(pending.back().sync), GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNanoseconds);
     }
 }
 

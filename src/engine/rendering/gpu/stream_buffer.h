@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace sitework::engine {
 
-/// The device's fence after the latest frame's commands, one for all the streams: one fence a frame, where a fence of
-/// each stream's own would have the driver flush for each.
+/// The device's fence after the latest frame's commands, one for all that the device reads of a frame: one fence a
+/// frame, where a fence of each user's own would have the driver flush for each. The frames are counted, so that
+/// what waits for an earlier frame learns, without waiting, when the device has finished it.
 class FrameFence {
 public:
     FrameFence() = default;
@@ -18,13 +21,26 @@ public:
     FrameFence(const FrameFence&) = delete;
     FrameFence& operator=(const FrameFence&) = delete;
 
-    /// Follows the commands sent until now, in place of the frame before.
+    /// Follows the commands sent until now, in place of the frame before, and notes which earlier frames the device
+    /// has finished meanwhile.
     void Renew();
     /// Waits until the device has carried out every command before the fence, or it gave up on the device.
     void Wait() const;
+    /// The frame that the latest renewal follows, counted from 1; 0 before the first.
+    std::uint64_t Sent() const { return sent; }
+    /// Every frame up to this one the device had finished by the latest renewal.
+    std::uint64_t Done() const { return done; }
 
 private:
-    void* sync = nullptr;
+    struct Pending {
+        void* sync;
+        std::uint64_t frame;
+    };
+
+    /// The frames that the device had not finished at the latest renewal, the oldest first, and the latest frame.
+    std::vector<Pending> pending;
+    std::uint64_t sent = 0;
+    std::uint64_t done = 0;
 };
 
 class StreamBuffer {
