@@ -58,6 +58,16 @@ std::array<double, 18> MotionOf(const btRigidBody& body) {
     return motion;
 }
 
+/// The body's motion, read once a revision of the world for the wheels of its run: nothing else moves it.
+const std::array<double, 18>& MotionOf(const btRigidBody& body, WheelRun& run) {
+    const std::uint64_t now = PhysicsSystem::Get().WorldRevision();
+    if (run.motionAt != now) {
+        run.motion = MotionOf(body);
+        run.motionAt = now;
+    }
+    return run.motion;
+}
+
 /// How hard the stop at the end of the travel is: the share of the speed into it that it takes away in one step.
 constexpr float kStopStiffness = 1.0f;
 
@@ -182,12 +192,7 @@ bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& b
         physics.ColliderBodiesRevision() != still.colliderBodies || !SameBits(SettingsOf(wheel), still.settings)) {
         return false;
     }
-    // The body's motion, read once for the run's wheels.
-    if (run.motionAt != physics.WorldRevision()) {
-        run.motion = MotionOf(node.Body());
-        run.motionAt = physics.WorldRevision();
-    }
-    if (!SameBits(run.motion, still.bodyMotion)) {
+    if (!SameBits(MotionOf(node.Body(), run), still.bodyMotion)) {
         return false;
     }
     const WheelsUntouched& together = run.together;
@@ -240,7 +245,7 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
             return;
         }
         last->still = WheelCast::StillStep{transform.Revision(), PhysicsSystem::Get().ColliderBodiesRevision(),
-                                           SettingsOf(wheel), MotionOf(node.Body())};
+                                           SettingsOf(wheel), MotionOf(node.Body(), run)};
     };
     if (last) {
         last->still.reset();
