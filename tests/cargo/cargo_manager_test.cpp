@@ -173,9 +173,12 @@ TEST_F(CargoTest, LeavingTheGameTakesThePiecesOutOfTheWorldSoThatTheNextGameDoes
     EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 1u);
 }
 
-TEST_F(CargoTest, RestoringAPieceThatIsLiveAlreadyKeepsItsOneObject) {
+TEST_F(CargoTest, APieceThatIsLiveAlreadyKeepsItsOneObjectWhenSpawnedOrRestoredAgain) {
     const std::string id = manager->CreateInstance("OilBarrel", {}, {}, {}, {5, 0, 5}, Quaternion::Identity(), 0);
     const Ref<CargoComponent> first = manager->SpawnObject(*manager->FindPiece(id), true);
+    EXPECT_EQ(manager->SpawnObject(*manager->FindPiece(id), false), first);
+    RunFrames(1);
+    EXPECT_EQ(FindObjectsOfType<CargoComponent>().size(), 1u);
     GameObject& parent = GameObject::Create("Holder");
     CargoRecord record = manager->FindPiece(id)->record;
     manager->RestoreInstance(record, parent.GetTransform(), true);

@@ -396,6 +396,9 @@ std::int32_t CargoManager::DestroyPiecesByTag(std::string_view missionTag) {
 }
 
 Ref<CargoComponent> CargoManager::SpawnObject(CargoInstance& instance, bool dynamic) {
+    if (instance.IsLive()) {
+        return instance.component;
+    }
     const CargoDefinition* definition = GetDefinition(instance.GetName());
     if (!definition) {
         Log::Error("Cargo piece {} has the unknown type {} and gets no object", instance.GetId(), instance.GetName());
@@ -454,8 +457,8 @@ void CargoManager::RestoreHolderContents(CargoInstance& instance) {
 
 void CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded) {
     CargoInstance& instance = AddInstance(record);
-    // A piece that is live already (streamed in before its holder) keeps its object: a second one would be a double.
-    const Ref<CargoComponent> component = instance.IsLive() ? instance.component : SpawnObject(instance, false);
+    // A piece that is live already (streamed in before its holder) keeps its object.
+    const Ref<CargoComponent> component = SpawnObject(instance, false);
     if (!component) {
         return;
     }

@@ -141,7 +141,8 @@ public:
     std::vector<Ref<CargoInstance>> GetPiecesByTag(std::string_view missionTag) const;
     void DestroyPiece(const std::string& id);
     std::int32_t DestroyPiecesByTag(std::string_view missionTag);
-    /// Spawns the piece's object from its record, with physics when `dynamic`.
+    /// Spawns the piece's object from its record, with physics when `dynamic`. A piece that has its object already
+    /// keeps it, as it is: that object is handed back, and no second one is made.
     Ref<CargoComponent> SpawnObject(CargoInstance& instance, bool dynamic);
     /// A holder's piece back from its save: the instance with the record's id (made when missing) gets its object
     /// and is parented under the holder.

@@ -232,9 +232,7 @@ bool CargoHolder::AddCargo(const CargoDefinition& definition, const std::string&
     const std::string id =
         manager->CreateInstance(definition.name, {}, stepId, missionTag, Vector3::Zero(), Quaternion::Identity(), 0.0f);
     const Ref<CargoInstance> instance = manager->FindPiece(id);
-    if (!instance->IsLive()) {
-        manager->SpawnObject(*instance, true);
-    }
+    manager->SpawnObject(*instance, true);
     const Ref<CargoComponent> piece = instance->component;
     if (!piece) {
         manager->DestroyPiece(id);
