@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace sitework {
@@ -23,19 +24,20 @@ std::filesystem::path NextOf(const std::filesystem::path& path) {
     return next;
 }
 
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+/// A file of the folder itself, not of a folder below it nor beside it.
+bool InFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const std::filesystem::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != "..";
+    return std::distance(relative.begin(), relative.end()) == 1 && relative != "." && relative != "..";
 }
 
-/// The names that a list holds, each within the folder; a line that leaves the folder is no name of ours.
+/// The names that a list holds, each a file of the folder; a line that leaves it is no name of ours.
 std::vector<std::filesystem::path> ReadList(const std::filesystem::path& folder) {
     const Bytes bytes = ReadFile(folder / SaveGeneration::kCommitFile);
     std::istringstream lines(std::string(AsText(bytes)));
     std::vector<std::filesystem::path> names;
     for (std::string line; std::getline(lines, line);) {
         const std::filesystem::path path = folder / line;
-        if (!line.empty() && Inside(path, folder)) {
+        if (!line.empty() && InFolder(path, folder)) {
             names.push_back(path);
         }
     }
@@ -104,7 +106,7 @@ void SaveGeneration::Commit() {
 }
 
 void SaveGeneration::WriteFile(const std::filesystem::path& path, ByteSpan bytes) {
-    if (open && Inside(path, openFolder)) {
+    if (open && InFolder(path, openFolder)) {
         open->Write(path, bytes);
     } else {
         WriteFileAtomically(path, bytes);
@@ -124,9 +126,10 @@ void SaveGeneration::Recover(const std::filesystem::path& folder) {
             }
             std::filesystem::remove(list);
         }
-        // What is left with the suffix belongs to a set that never reached its list.
+        // What is left with the suffix belongs to a set that never reached its list. A set's files are the folder's
+        // own: the folders below it, such as the backups with their ground, hold none.
         if (std::filesystem::is_directory(folder, error)) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
                 if (entry.path().extension() == kNextSuffix && entry.is_regular_file(error)) {
                     std::filesystem::remove(entry.path(), error);
                 }

@@ -52,6 +52,19 @@ TEST_F(SaveGenerationTest, TheFilesOfASaveTakeTheirPlacesTogetherOrNotAtAll) {
     EXPECT_FALSE(Leftovers());
 }
 
+// A set's files are the slot folder's own, where alone a read looks for what a save cut short left: a file below it,
+// such as a backup's, is written at once while a set is open.
+TEST_F(SaveGenerationTest, AFileBelowTheFolderIsNoPartOfTheSet) {
+    const std::filesystem::path ground = folder.Path() / "backups" / "career1.sav.backup0.ground";
+    std::filesystem::create_directories(ground);
+    {
+        SaveGeneration cut(folder.Path());
+        SaveGeneration::WriteFile(ground / "tile_1_2.gnd", AsBytes("backed up"));
+    }
+    EXPECT_EQ(Read(ground / "tile_1_2.gnd"), "backed up");
+    EXPECT_FALSE(std::filesystem::exists(ground / "tile_1_2.gnd.next"));
+}
+
 TEST_F(SaveGenerationTest, AReadAfterAKillFinishesASwitchThatHadItsListAndDropsOneThatHadNot) {
     // Killed after the list, with the save in its place and the tile not yet.
     WriteFileAtomically(Save(), AsBytes("new save"));
