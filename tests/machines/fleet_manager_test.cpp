@@ -409,6 +409,23 @@ TEST_F(FleetAcquireTest, RentingThenReturningChargesTheRentForTheTimeHeldAsShown
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kNotOwned);
 }
 
+// A price or a sale value of a half is charged or paid as the screens show it, halves going to the even neighbour:
+// 100,001 at half price is 50,000.5, and three quarters of 100,006 are 75,004.5.
+TEST_F(FleetAcquireTest, BuyingAndSellingBookTheWholeMoneyThatTheScreensShow) {
+    EconomyManager& economy = EconomyManager::Get();
+    economy.Tuning().machinePriceFactor = 0.5f;
+    fleet->GetMachineRecord(3)->price = 100001;
+    ASSERT_FLOAT_EQ(economy.GetMachinePrice(3).value, 50'000.5f);
+    ASSERT_TRUE(fleet->DeliverMachineTo(3, "Depot"));
+    EXPECT_EQ(Booked(LedgerCategory::MachinePurchase), -50'000);
+
+    economy.Tuning().machinePriceFactor = 1.0f;
+    fleet->GetMachineRecord(3)->price = 100006;
+    ASSERT_FLOAT_EQ(economy.GetMachineSaleValue(3).value, 75'004.5f);
+    fleet->GetFleetList().Remove(3, FleetList::kSell);
+    EXPECT_EQ(Booked(LedgerCategory::MachineSale), 75'004);
+}
+
 TEST_F(FleetAcquireTest, FromTheDepotAMachineComesOutAndCanBeSold) {
     fleet->GetFleetList().AddToDepot(*fleet->GetMachineRecord(3));
     ASSERT_TRUE(fleet->RequestMachineAt(3, "Depot", false, false));

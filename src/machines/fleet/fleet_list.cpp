@@ -5,6 +5,7 @@
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/finance/ledger_category.h"
+#include "career/finance/money_rounding.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
@@ -207,7 +208,7 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
     GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     const float playTime = profile ? profile->GetTotalPlayTime() : 0.0f;
     if (kind == kPurchase) {
-        const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(id).value));
+        const std::int32_t price = RoundMoney(EconomyManager::Get().GetMachinePrice(id).value);
         if (profile) {
             profile->CountMachineDelivery();
         }
@@ -235,7 +236,7 @@ void FleetList::Repair(std::int32_t id, float amount) {
     if (!record || !inHand) {
         return;
     }
-    const auto cost = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetRepairCost(id).value));
+    const std::int32_t cost = RoundMoney(EconomyManager::Get().GetRepairCost(id).value);
     Book(LedgerKind::Expense, LedgerCategory::MachineUpkeep, -cost);
     AnalyticsEvents::MoneySpent(static_cast<float>(cost));
     record->ChangeCondition(amount);
@@ -299,7 +300,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     const float held = stats ? stats->timeOwned : 0.0f;
     if (kind == kSell) {
         const float value = EconomyManager::Get().GetMachineSaleValue(id).value;
-        const auto paid = static_cast<std::int32_t>(std::lround(value));
+        const std::int32_t paid = RoundMoney(value);
         Book(LedgerKind::Income, LedgerCategory::MachineSale, paid);
         AnalyticsEvents::MachineSold(TypeName(*record), value, held);
         if (profile) {
