@@ -15,6 +15,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/flat_vector.h"
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/walk_area.h"
 #include "locations/job_sites/job_site_registry.h"
@@ -29,12 +30,6 @@ namespace {
 
 /// How far ahead a walker looks for a machine in its way (m).
 constexpr float kLookAhead = 2;
-
-float SqrDistanceXZ(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 bool InsideXZ(const Bounds& bounds, const Vector3& p) {
     return std::abs(p.x - bounds.center.x) <= bounds.extents.x && std::abs(p.z - bounds.center.z) <= bounds.extents.z;
@@ -118,7 +113,7 @@ void LocationArea::Tick(float dt) {
         if (!walkArea) {
             continue;
         }
-        const bool alive = SqrDistanceXZ(walkArea->centre, focus) < activeSqr;
+        const bool alive = FlatVector::SqrDistanceXZ(walkArea->centre, focus) < activeSqr;
         if (!alive) {
             // Out of range: everyone on it goes back to the pool.
             ReleaseSubArea(*walkArea);
@@ -174,7 +169,7 @@ void LocationArea::UpdateBlockers(const Vector3& focus) {
     if (fleet) {
         for (const MachineRecord& record : fleet->records) {
             if (!record.IsInWorld() || !record.machine ||
-                SqrDistanceXZ(record.machine->GetPosition(), focus) >= activeSqr) {
+                FlatVector::SqrDistanceXZ(record.machine->GetPosition(), focus) >= activeSqr) {
                 continue;
             }
             if (const auto bounds = MachineBounds(*record.machine)) {
@@ -187,7 +182,7 @@ void LocationArea::UpdateBlockers(const Vector3& focus) {
         }
     }
     for (const Bounds& exclusion : exclusions) {
-        if (SqrDistanceXZ(exclusion.center, focus) < activeSqr) {
+        if (FlatVector::SqrDistanceXZ(exclusion.center, focus) < activeSqr) {
             blockers.push_back(exclusion);
         }
     }
@@ -203,7 +198,7 @@ void LocationArea::Separate(WalkArea& walkArea) {
                 continue;
             }
             const float reach = a->personalRadius * a->personalRadius + b->personalRadius * b->personalRadius;
-            if (SqrDistanceXZ(a->Position(), b->Position()) < reach) {
+            if (FlatVector::SqrDistanceXZ(a->Position(), b->Position()) < reach) {
                 a->avoidance += a->Flee(b->Position());
                 b->avoidance += b->Flee(a->Position());
                 a->avoiding = b->avoiding = true;
@@ -272,7 +267,7 @@ int LocationArea::Spawn(int count) {
         std::vector<std::pair<Ref<WalkArea>, std::int32_t>> candidates;
         for (const Ref<WalkArea>& walkArea : walkAreas) {
             if (!walkArea || walkArea->IsFull() ||
-                SqrDistanceXZ(walkArea->centre, focus) >= activeRadius * activeRadius) {
+                FlatVector::SqrDistanceXZ(walkArea->centre, focus) >= activeRadius * activeRadius) {
                 continue;
             }
             for (std::int32_t i = 0; i < static_cast<std::int32_t>(walkArea->waypoints.size()); ++i) {
@@ -358,7 +353,7 @@ void LocationArea::AddExclusion(const Bounds& bounds) {
     const float reach = std::max(bounds.extents.x, bounds.extents.z);
     const std::vector<Ref<AmbientCharacter>> present = characters;
     for (const Ref<AmbientCharacter>& character : present) {
-        if (character && SqrDistanceXZ(character->Position(), bounds.center) < reach * reach) {
+        if (character && FlatVector::SqrDistanceXZ(character->Position(), bounds.center) < reach * reach) {
             ReleaseCharacter(*character);
         }
     }

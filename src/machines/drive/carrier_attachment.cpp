@@ -10,6 +10,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/core/i_machine_vehicle.h"
@@ -36,12 +37,6 @@ constexpr float kCastDepth = 0.2f;
 constexpr float kCastGap = 0.25f;
 /// The side component of the direction to the target that gives full lock.
 constexpr float kFullLockSide = 0.5f;
-
-float HorizontalDistanceSq(const Vector3& a, const Vector3& b) {
-    const float x = a.x - b.x;
-    const float z = a.z - b.z;
-    return x * x + z * z;
-}
 } // namespace
 
 void CarrierAttachment::DescribeFields(FieldTable<CarrierAttachment>& fields) {
@@ -163,7 +158,7 @@ void CarrierAttachment::OnMachineUpdate() {
     Transform& r = *reference;
     const Vector3 position = r.Position();
     toTarget = (target - position).Normalized();
-    distanceSq = HorizontalDistanceSq(position, target);
+    distanceSq = FlatVector::SqrDistanceXZ(position, target);
     const float c = Closeness(distanceSq);
     targetBeside = false;
     machine.SetSpeedLimit(0.0f);
@@ -187,7 +182,7 @@ void CarrierAttachment::OnMachineUpdate() {
         } else {
             const float side = probeRadius + probeMargin;
             for (const float x : {-side, side}) {
-                distanceSq = HorizontalDistanceSq(r.TransformPoint({x, 0.0f, 0.0f}), target);
+                distanceSq = FlatVector::SqrDistanceXZ(r.TransformPoint({x, 0.0f, 0.0f}), target);
                 if (distanceSq < probeRadius * probeRadius) {
                     targetBeside = true;
                     break;

@@ -24,6 +24,7 @@
 #include "engine_api/time/time.h"
 #include "foundation/core/box_test.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
@@ -50,12 +51,6 @@ constexpr float kSightDistance = 300;
 constexpr float kHearingShare = 0.7f;
 /// The backward walk of a road block.
 constexpr int kBlockSteps = 20;
-
-float SqrDistanceXZ(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 bool Contains(const std::vector<Ref<TrafficVehicle>>& list, const TrafficVehicle& vehicle) {
     return std::any_of(list.begin(), list.end(), [&](const Ref<TrafficVehicle>& v) { return v.Get() == &vehicle; });
@@ -338,7 +333,7 @@ void TrafficManager::UpdateTraffic() {
             vehicles.erase(vehicles.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (SqrDistanceXZ(vehicle->Position(), centre) >= outerSqr) {
+        if (FlatVector::SqrDistanceXZ(vehicle->Position(), centre) >= outerSqr) {
             if (!Contains(pendingDespawns, *vehicle)) {
                 pendingDespawns.push_back(vehicle);
             }
@@ -494,14 +489,14 @@ bool TrafficManager::SpawnAt(WaypointNode& node, int area) {
     }
     const float spacingSqr = static_cast<float>(spawnSpacing * spawnSpacing);
     for (const Ref<TrafficVehicle>& vehicle : vehicles) {
-        if (vehicle && SqrDistanceXZ(vehicle->Position(), node.position) < spacingSqr) {
+        if (vehicle && FlatVector::SqrDistanceXZ(vehicle->Position(), node.position) < spacingSqr) {
             return false;
         }
     }
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         for (const MachineRecord& record : fleet->records) {
             if (record.IsInWorld() && record.machine &&
-                SqrDistanceXZ(record.machine->GetPosition(), node.position) < spacingSqr) {
+                FlatVector::SqrDistanceXZ(record.machine->GetPosition(), node.position) < spacingSqr) {
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/math/flat_vector.h"
 
 namespace sitework {
 
@@ -43,8 +44,7 @@ void DebrisPiece::SetVelocity(const Vector3& direction, float strength) {
 }
 
 float DebrisPiece::HorizontalDistanceTo(const Vector3& point) const {
-    const Vector3 own = GetTransform().Position();
-    return Vector3(own.x - point.x, 0, own.z - point.z).Magnitude();
+    return FlatVector::DistanceXZ(GetTransform().Position(), point);
 }
 
 } // namespace sitework
