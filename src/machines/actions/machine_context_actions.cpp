@@ -71,21 +71,9 @@ constexpr std::int32_t kIndicatorsSlot = 7;
 constexpr std::int32_t kSpotToastId = 83;
 constexpr float kSpotToastSeconds = 3.0f;
 
-/// What a refill buys for a group of tanks.
-constexpr std::int32_t kRefillMaterial = 123;
 /// The perks' factor that scales loads and capacities.
 float CapacityFactor() {
     return PerkModifiers::Get().GetCapacityFactor();
-}
-
-/// Units to a tenth, without a trailing zero.
-std::string Amount(float units) {
-    const double tenths = std::round(static_cast<double>(units) * 10.0) / 10.0;
-    return tenths == std::floor(tenths) ? fmt::format("{:.0f}", tenths) : fmt::format("{:.1f}", tenths);
-}
-
-std::string Money(std::int32_t value) {
-    return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
 }
 
 ContextMenuEntry MakeEntry(Action action, TextId label, IconId icon, std::int32_t slot) {
@@ -482,18 +470,19 @@ void MachineContextActions::OfferSellLoad() {
             }
         }
     };
-    PopupManager::ShowConfirm(
-        Localization::GetText(text::kSellLoadTitle),
-        Localization::Format(text::kSellLoadText, Amount(amount), SupplyOffer::MaterialName(material), Money(value)),
-        std::move(sell), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
+    PopupManager::ShowConfirm(Localization::GetText(text::kSellLoadTitle),
+                              Localization::Format(text::kSellLoadText, SupplyOffer::AmountText(amount),
+                                                   SupplyOffer::MaterialName(material), SupplyOffer::MoneyText(value)),
+                              std::move(sell), {}, Localization::GetText(text::kConfirm),
+                              Localization::GetText(text::kCancel));
 }
 
 void MachineContextActions::OfferRefill() {
     const float capacity = tankGroup->GetCapacity() * static_cast<float>(tankGroup->containers.size());
     const float missing = (1.0f - tankGroup->GetFillRatio()) * CapacityFactor() * capacity;
     const auto price =
-        static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kRefillMaterial, missing)));
-    SupplyOffer::Offer(missing, kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
+        static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(SupplyOffer::kRefillMaterial, missing)));
+    SupplyOffer::Offer(missing, SupplyOffer::kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
 }
 
 void MachineContextActions::OfferRefuel() {

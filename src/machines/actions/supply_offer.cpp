@@ -23,20 +23,9 @@ namespace sitework {
 
 namespace {
 
-constexpr std::int32_t kRefillMaterial = 123;
 constexpr std::int32_t kFuelMaterial = FillContainer::kTankMaterial;
 /// What the supplier's silo gives and the tipper carries.
 constexpr std::int32_t kGravelMaterial = 4;
-
-/// Units to a tenth, without a trailing zero.
-std::string Amount(float units) {
-    const double tenths = std::round(static_cast<double>(units) * 10.0) / 10.0;
-    return tenths == std::floor(tenths) ? fmt::format("{:.0f}", tenths) : fmt::format("{:.1f}", tenths);
-}
-
-std::string Money(std::int32_t value) {
-    return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
-}
 
 } // namespace
 
@@ -47,6 +36,15 @@ std::string SupplyOffer::MaterialName(std::int32_t material) {
     case kFuelMaterial: return Localization::GetText(text::kMaterialFuel);
     default: return Localization::GetText(text::kMaterialLoose);
     }
+}
+
+std::string SupplyOffer::AmountText(float units) {
+    const double tenths = std::round(static_cast<double>(units) * 10.0) / 10.0;
+    return tenths == std::floor(tenths) ? fmt::format("{:.0f}", tenths) : fmt::format("{:.1f}", tenths);
+}
+
+std::string SupplyOffer::MoneyText(std::int32_t value) {
+    return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
 }
 
 std::optional<SupplyQuote> SupplyOffer::QuoteRefuel(const FillContainer& tank) {
@@ -81,7 +79,7 @@ void SupplyOffer::Offer(float amount, std::int32_t material, std::int32_t price,
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (money < price) {
         PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
-                                  Localization::Format(text::kTransportFeeMissing, Money(price)));
+                                  Localization::Format(text::kTransportFeeMissing, MoneyText(price)));
         return;
     }
     if (amount <= 0) {
@@ -98,8 +96,8 @@ void SupplyOffer::Offer(float amount, std::int32_t material, std::int32_t price,
     };
     PopupManager::ShowConfirm(
         Localization::GetText(text::kRefillTitle),
-        Localization::Format(text::kRefillText, Amount(amount), MaterialName(material), Money(price)), std::move(buy),
-        {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
+        Localization::Format(text::kRefillText, AmountText(amount), MaterialName(material), MoneyText(price)),
+        std::move(buy), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 
 } // namespace sitework

@@ -22,6 +22,8 @@ class SupplyOffer {
 public:
     /// Above this share of its maximum a tank counts as full and a refuel offers nothing.
     static constexpr float kFullFuel = 0.95f;
+    /// What a refill buys for a group of tanks.
+    static constexpr std::int32_t kRefillMaterial = 123;
 
     /// The fuel missing from the tank and what it costs; none while the tank counts as full.
     static std::optional<SupplyQuote> QuoteRefuel(const FillContainer& tank);
@@ -32,6 +34,10 @@ public:
     static void Offer(float amount, std::int32_t material, std::int32_t price, Action fill);
     /// The material as the questions name it.
     static std::string MaterialName(std::int32_t material);
+    /// An amount as the questions name it: units to a tenth, without a trailing zero.
+    static std::string AmountText(float units);
+    /// Money as the questions name it.
+    static std::string MoneyText(std::int32_t value);
 };
 
 } // namespace sitework
