@@ -388,28 +388,40 @@ TEST_F(GameRunTest, AReplayReachesTheGameAsTheDevicesDo) {
                 ElementsAre(testing::EndsWith("run.replay:4: waited 1 s for the text 'Nothing', and it did not come")));
 }
 
-/// ctest runs it under xvfb-run. The keyboard of a replay's window says nothing: only the replay plays.
+/// ctest runs it under xvfb-run. The keyboard and the pointer of a replay's window say nothing: only the replay
+/// plays. The window's events come in every frame here, as the pointer's do when a window above the game's closes and
+/// the pointer finds itself over the game's window, at a moment that no two runs share: a move between a press's down
+/// and up once took the press off its button.
 TEST_F(GameRunTest, AReplayInAWindowTakesNoInputFromTheWindowsDevices) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "there is no display";
     }
     Listener::heard.clear();
+    ClickCounter::clicks = 0;
     services.queueInput = engine::QueueInput;
+    services.widgetLocator = [] { return &engine::InterfaceWidgets(); };
     services.afterFrame = [] {
-        if (Time::FrameCount() == 1) {
-            for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-                SDL_Event event{};
-                event.type = type;
-                event.key.keysym.sym = SDLK_ESCAPE;
-                SDL_PushEvent(&event);
-            }
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&event);
         }
+        SDL_Event moved{};
+        moved.type = SDL_MOUSEMOTION;
+        SDL_PushEvent(&moved); // into the window's top left corner, far from the button
     };
-    WriteStartupScene("  - {name: Ear, Listener: {}}\n");
-    WriteReplay("wait 200ms\nkey Escape\nwait 100ms");
+    WriteStartupScene(R"(  - {name: Ear, Listener: {}}
+  - name: Menu
+    RectTransform: {}
+    Canvas: {}
+    children: [{name: Play, RectTransform: {size: [200, 80]}, Image: {}, ClickCounter: {}}]
+)");
+    WriteReplay("wait 200ms\nkey Escape\npress Play\nwait 100ms");
     options.headless = false;
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_THAT(Listener::heard, ElementsAre("back in frame 7"));
+    EXPECT_EQ(ClickCounter::clicks, 1);
 }
 
 /// The width and height that a PNG file's header gives.
