@@ -29,6 +29,29 @@ namespace {
 constexpr float kBoundsBottom = -100.0f;
 constexpr float kBoundsTop = 200.0f;
 
+/// One quad of a grid: its first and last column and row, and which edges of the tile it lies on.
+struct GridQuad {
+    int c0 = 0;
+    int c1 = 0;
+    int r0 = 0;
+    int r1 = 0;
+    bool left = false;
+    bool right = false;
+    bool bottom = false;
+    bool top = false;
+};
+
+/// Calls `visit` with every quad between the sampled columns and rows, row by row.
+template <typename Visit>
+void ForEachQuad(const std::vector<int>& columns, const std::vector<int>& rows, Visit&& visit) {
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+            visit(GridQuad{columns[i], columns[i + 1], rows[j], rows[j + 1], i == 0, i + 2 == columns.size(), j == 0,
+                           j + 2 == rows.size()});
+        }
+    }
+}
+
 /// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex every `stride` cells
 /// inside and every `edgeStride` cells along its four edges. A quad on an edge is drawn as a fan from a corner away
 /// from the edge, through every vertex of the edge, so that the edge is the same line of vertices at any stride.
@@ -59,66 +82,56 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     }
     std::vector<int> triangles;
     std::vector<int> ring;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
-        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
-            const int c0 = columns[i];
-            const int c1 = columns[i + 1];
-            const int r0 = rows[j];
-            const int r1 = rows[j + 1];
-            const bool left = i == 0;
-            const bool right = i + 2 == columns.size();
-            const bool bottom = j == 0;
-            const bool top = j + 2 == rows.size();
-            if (stride == edgeStride || !(left || right || bottom || top)) {
-                const int a = vertex(c0, r0);
-                const int b = vertex(c0, r1);
-                triangles.insert(triangles.end(), {a, b, vertex(c1, r1), a, vertex(c1, r1), vertex(c1, r0)});
-                continue;
-            }
-            // The quad's outline in the turn of the inner quads' triangles: up its first column, along its last row,
-            // down its last column and back along its first row, each edge through all of its edge vertices.
-            ring.clear();
-            std::array<std::size_t, 4> corners{};
-            corners[0] = ring.size();
-            ring.push_back(vertex(c0, r0));
-            for (const int row : edgeRows) {
-                if (left && row > r0 && row < r1) {
-                    ring.push_back(vertex(c0, row));
-                }
-            }
-            corners[1] = ring.size();
-            ring.push_back(vertex(c0, r1));
-            for (const int col : edgeColumns) {
-                if (top && col > c0 && col < c1) {
-                    ring.push_back(vertex(col, r1));
-                }
-            }
-            corners[2] = ring.size();
-            ring.push_back(vertex(c1, r1));
-            for (auto row = edgeRows.rbegin(); row != edgeRows.rend(); ++row) {
-                if (right && *row > r0 && *row < r1) {
-                    ring.push_back(vertex(c1, *row));
-                }
-            }
-            corners[3] = ring.size();
-            ring.push_back(vertex(c1, r0));
-            for (auto col = edgeColumns.rbegin(); col != edgeColumns.rend(); ++col) {
-                if (bottom && *col > c0 && *col < c1) {
-                    ring.push_back(vertex(*col, r0));
-                }
-            }
-            // The fan starts at the corner whose two sides lie inside the tile, so that none of its triangles is
-            // flat: the first column and row meet at corner 0, the first column and last row at 1, and so on.
-            const std::array<bool, 4> inner{!left && !bottom, !left && !top, !top && !right, !right && !bottom};
-            const auto start = static_cast<std::size_t>(std::find(inner.begin(), inner.end(), true) - inner.begin());
-            const std::size_t first = corners[std::min<std::size_t>(start, 3)];
-            const std::size_t count = ring.size();
-            for (std::size_t k = 1; k + 1 < count; ++k) {
-                triangles.insert(triangles.end(),
-                                 {ring[first], ring[(first + k) % count], ring[(first + k + 1) % count]});
+    ForEachQuad(columns, rows, [&](const GridQuad& quad) {
+        const auto [c0, c1, r0, r1, left, right, bottom, top] = quad;
+        if (stride == edgeStride || !(left || right || bottom || top)) {
+            const int a = vertex(c0, r0);
+            const int b = vertex(c0, r1);
+            triangles.insert(triangles.end(), {a, b, vertex(c1, r1), a, vertex(c1, r1), vertex(c1, r0)});
+            return;
+        }
+        // The quad's outline in the turn of the inner quads' triangles: up its first column, along its last row,
+        // down its last column and back along its first row, each edge through all of its edge vertices.
+        ring.clear();
+        std::array<std::size_t, 4> corners{};
+        corners[0] = ring.size();
+        ring.push_back(vertex(c0, r0));
+        for (const int row : edgeRows) {
+            if (left && row > r0 && row < r1) {
+                ring.push_back(vertex(c0, row));
             }
         }
-    }
+        corners[1] = ring.size();
+        ring.push_back(vertex(c0, r1));
+        for (const int col : edgeColumns) {
+            if (top && col > c0 && col < c1) {
+                ring.push_back(vertex(col, r1));
+            }
+        }
+        corners[2] = ring.size();
+        ring.push_back(vertex(c1, r1));
+        for (auto row = edgeRows.rbegin(); row != edgeRows.rend(); ++row) {
+            if (right && *row > r0 && *row < r1) {
+                ring.push_back(vertex(c1, *row));
+            }
+        }
+        corners[3] = ring.size();
+        ring.push_back(vertex(c1, r0));
+        for (auto col = edgeColumns.rbegin(); col != edgeColumns.rend(); ++col) {
+            if (bottom && *col > c0 && *col < c1) {
+                ring.push_back(vertex(*col, r0));
+            }
+        }
+        // The fan starts at the corner whose two sides lie inside the tile, so that none of its triangles is
+        // flat: the first column and row meet at corner 0, the first column and last row at 1, and so on.
+        const std::array<bool, 4> inner{!left && !bottom, !left && !top, !top && !right, !right && !bottom};
+        const auto start = static_cast<std::size_t>(std::find(inner.begin(), inner.end(), true) - inner.begin());
+        const std::size_t first = corners[std::min<std::size_t>(start, 3)];
+        const std::size_t count = ring.size();
+        for (std::size_t k = 1; k + 1 < count; ++k) {
+            triangles.insert(triangles.end(), {ring[first], ring[(first + k) % count], ring[(first + k + 1) % count]});
+        }
+    });
     mesh.Clear();
     mesh.SetVertices(positions);
     mesh.SetNormals(normals);
@@ -141,32 +154,23 @@ std::vector<int> GroundRenderer::SampledCells(int cells, int stride) {
 }
 
 float GroundRenderer::GridError(std::span<const float> heights, int cellsX, int cellsZ, int stride) {
-    const std::vector<int> columns = SampledCells(cellsX, stride);
-    const std::vector<int> rows = SampledCells(cellsZ, stride);
     const auto height = [&](int col, int row) { return heights[static_cast<std::size_t>(row * cellsX + col)]; };
     float error = 0;
-    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
-        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
-            const int c0 = columns[i];
-            const int c1 = columns[i + 1];
-            const int r0 = rows[j];
-            const int r1 = rows[j + 1];
-            const float a = height(c0, r0);
-            const float b = height(c0, r1);
-            const float far = height(c1, r1);
-            const float side = height(c1, r0);
-            for (int row = r0; row <= r1; ++row) {
-                for (int col = c0; col <= c1; ++col) {
-                    const float u = static_cast<float>(col - c0) / static_cast<float>(c1 - c0);
-                    const float v = static_cast<float>(row - r0) / static_cast<float>(r1 - r0);
-                    // The quad's diagonal runs from its first corner to its far one.
-                    const float drawn =
-                        v >= u ? a + v * (b - a) + u * (far - b) : a + u * (side - a) + v * (far - side);
-                    error = std::max(error, std::abs(height(col, row) - drawn));
-                }
+    ForEachQuad(SampledCells(cellsX, stride), SampledCells(cellsZ, stride), [&](const GridQuad& quad) {
+        const float a = height(quad.c0, quad.r0);
+        const float b = height(quad.c0, quad.r1);
+        const float far = height(quad.c1, quad.r1);
+        const float side = height(quad.c1, quad.r0);
+        for (int row = quad.r0; row <= quad.r1; ++row) {
+            for (int col = quad.c0; col <= quad.c1; ++col) {
+                const float u = static_cast<float>(col - quad.c0) / static_cast<float>(quad.c1 - quad.c0);
+                const float v = static_cast<float>(row - quad.r0) / static_cast<float>(quad.r1 - quad.r0);
+                // The quad's diagonal runs from its first corner to its far one.
+                const float drawn = v >= u ? a + v * (b - a) + u * (far - b) : a + u * (side - a) + v * (far - side);
+                error = std::max(error, std::abs(height(col, row) - drawn));
             }
         }
-    }
+    });
     return error;
 }
 
