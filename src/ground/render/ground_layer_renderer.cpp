@@ -10,6 +10,7 @@
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/time/time.h"
 #include "ground/render/ground_renderer.h"
 #include "ground/render/work_overlay_renderer.h"
 #include "ground/tiles/ground_collider.h"
@@ -37,6 +38,22 @@ Transform* ContainerTransform(const GroundTile& layer) {
     return component ? &component->GetTransform() : nullptr;
 }
 
+/// A coarser grid draws a layer as the full one does where its surface lies nowhere off the full grid's by more than
+/// a quarter of a pixel, and its slope codes nowhere off by more than one step (the light changes by less than a
+/// level); where they bend more, only while its cells are at most two pixels wide.
+constexpr float kMostErrorPixels = 0.25f;
+constexpr float kMostSlopeError = 1.0f;
+constexpr float kMostBentCellPixels = 2.0f;
+/// Frames that a layer's cells must lie still before its surface is measured again.
+constexpr int kSettleFrames = 30;
+/// Metres: the camera is never taken nearer to the layer than this.
+constexpr float kNearest = 0.01f;
+
+std::vector<GroundLayerRenderer*>& LiveViews() {
+    static std::vector<GroundLayerRenderer*> views;
+    return views;
+}
+
 /// The cells of `changed` and their neighbours, whose slopes depend on them, clamped to the layer.
 CellRect WithNeighbours(const GroundTile& layer, const CellRect& changed) {
     return {std::max(changed.firstCol - 1, 0), std::max(changed.firstRow - 1, 0),
@@ -45,7 +62,8 @@ CellRect WithNeighbours(const GroundTile& layer, const CellRect& changed) {
 
 } // namespace
 
-GroundLayerRenderer::GroundLayerRenderer(GroundRenderer& owner, GroundTile& layer) : owner(owner) {
+GroundLayerRenderer::GroundLayerRenderer(GroundRenderer& owner, GroundTile& layer) : owner(owner), layer(layer) {
+    LiveViews().push_back(this);
     Transform* parent = layer.isAttached ? ContainerTransform(layer) : nullptr;
     object = &GameObject::Create("Ground " + layer.Name(), parent);
     const Vector3 min = layer.GetMinCorner();
@@ -105,6 +123,7 @@ GroundLayerRenderer::GroundLayerRenderer(GroundRenderer& owner, GroundTile& laye
 }
 
 GroundLayerRenderer::~GroundLayerRenderer() {
+    std::erase(LiveViews(), this);
     if (collider) {
         collider->Unbind();
         Destroy(&collider->GetGameObject());
@@ -173,6 +192,79 @@ void GroundLayerRenderer::EncodeCells(GroundTile& layer, const CellRect& area) {
     }
     cellTexture->SetPixels32(area.firstCol, area.firstRow, width, height, block);
     cellTexture->Apply();
+    // What changed shows at once, on the full grid.
+    surfaceMeasured = false;
+    changedFrame = Time::FrameCount();
+    ShowLevel(0);
+}
+
+const std::vector<GroundLayerRenderer*>& GroundLayerRenderer::All() {
+    return LiveViews();
+}
+
+void GroundLayerRenderer::MeasureSurface() {
+    // What the shader reads: the height in millimetres in red and green, the slope codes in blue and alpha.
+    const float offset = object->GetTransform().Position().y + material->GetFloat(kHeightOffsetId);
+    const std::vector<Color32>& pixels = cellTexture->GetPixels32();
+    std::vector<float> heights(pixels.size());
+    std::vector<float> slopesX(pixels.size());
+    std::vector<float> slopesZ(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        heights[i] = static_cast<float>(pixels[i].r * 255 + pixels[i].g) / 1000.0f + offset;
+        slopesX[i] = static_cast<float>(pixels[i].b);
+        slopesZ[i] = static_cast<float>(pixels[i].a);
+    }
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    lowest = *low;
+    highest = *high;
+    for (int level = 1; level < GroundRenderer::kDetailLevels; ++level) {
+        const int stride = owner.LevelStride(level);
+        const auto index = static_cast<std::size_t>(level);
+        heightErrors[index] = GroundRenderer::GridError(heights, layer.cellsX, layer.cellsZ, stride);
+        slopeErrors[index] = std::max(GroundRenderer::GridError(slopesX, layer.cellsX, layer.cellsZ, stride),
+                                      GroundRenderer::GridError(slopesZ, layer.cellsX, layer.cellsZ, stride));
+    }
+    surfaceMeasured = true;
+}
+
+void GroundLayerRenderer::ChooseDetail(const Viewpoint& view) {
+    if (layer.isAttached || !object || view.focalPixels <= 0) {
+        return;
+    }
+    if (!surfaceMeasured) {
+        // Ground being worked stays on the full grid until it has lain still a moment.
+        if (Time::FrameCount() - changedFrame < kSettleFrames) {
+            return;
+        }
+        MeasureSurface();
+    }
+    const Vector3 min = layer.GetMinCorner();
+    const Vector3 max = layer.GetMaxCorner();
+    const float dx = std::max({min.x - view.eye.x, 0.0f, view.eye.x - max.x});
+    const float dy = std::max({lowest - view.eye.y, 0.0f, view.eye.y - highest});
+    const float dz = std::max({min.z - view.eye.z, 0.0f, view.eye.z - max.z});
+    // The nearest point of the layer's box, where a metre covers the most pixels.
+    const float pixelsPerMetre = view.focalPixels / std::max(std::sqrt(dx * dx + dy * dy + dz * dz), kNearest);
+    const float cellSize = std::max(layer.cellSizeX, layer.cellSizeZ);
+    int level = 0;
+    for (int candidate = GroundRenderer::kDetailLevels - 1; candidate > 0; --candidate) {
+        const auto index = static_cast<std::size_t>(candidate);
+        const float cellPixels = static_cast<float>(owner.LevelStride(candidate)) * cellSize * pixelsPerMetre;
+        if (heightErrors[index] * pixelsPerMetre <= kMostErrorPixels &&
+            (slopeErrors[index] <= kMostSlopeError || cellPixels <= kMostBentCellPixels)) {
+            level = candidate;
+            break;
+        }
+    }
+    ShowLevel(level);
+}
+
+void GroundLayerRenderer::ShowLevel(int level) {
+    if (level != detailLevel && object) {
+        detailLevel = level;
+        object->GetComponent<MeshFilter>()->SetMesh(
+            owner.TemplateMesh(layer.cellsX, layer.cellsZ, layer.sizeX, layer.sizeZ, level));
+    }
 }
 
 void GroundLayerRenderer::ApplyCells(GroundTile& layer, const CellRect& changed) {

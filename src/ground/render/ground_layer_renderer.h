@@ -4,9 +4,12 @@
 #pragma once
 
 #include "engine_api/math/color.h"
+#include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "ground/render/ground_renderer.h"
 #include "ground/tiles/ground_layer_view.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,15 +17,30 @@ namespace sitework {
 
 class GameObject;
 class GroundCollider;
-class GroundRenderer;
 class GroundTile;
 class Material;
 class Texture2D;
 
 class GroundLayerRenderer final : public IGroundLayerView {
 public:
+    /// Where the main camera looks from this frame, and how many pixels of its picture a metre covers one metre away.
+    struct Viewpoint {
+        Vector3 eye;
+        float focalPixels = 0;
+    };
+
     GroundLayerRenderer(GroundRenderer& owner, GroundTile& layer);
     ~GroundLayerRenderer() override;
+    GroundLayerRenderer(const GroundLayerRenderer&) = delete;
+    GroundLayerRenderer& operator=(const GroundLayerRenderer&) = delete;
+
+    /// Every layer's picture that exists, in the order they were made.
+    static const std::vector<GroundLayerRenderer*>& All();
+    /// A world layer takes the coarsest grid that draws it as the full one would, seen from there: where the surface
+    /// is flat enough that fewer triangles make the same picture. A load bed's keeps its grid.
+    void ChooseDetail(const Viewpoint& view);
+    /// The level of the grid drawn (`GroundRenderer::TemplateMesh`): 0 the full one.
+    int DetailLevel() const { return detailLevel; }
 
     void ApplyCells(GroundTile& layer, const CellRect& changed) override;
     void ApplyMap(GroundTile& layer, const CellRect& changed) override;
@@ -52,8 +70,12 @@ private:
     /// Encodes the cells of `area` into the texture and uploads what changed.
     void EncodeCells(GroundTile& layer, const CellRect& area);
     void PaintMap(GroundTile& layer, const CellRect& area);
+    /// The grid errors of every level and the heights that the layer's surface spans, from the cells as encoded.
+    void MeasureSurface();
+    void ShowLevel(int level);
 
     GroundRenderer& owner;
+    GroundTile& layer;
     Ref<GameObject> object;
     std::shared_ptr<Material> material;
     std::shared_ptr<Texture2D> cellTexture;
@@ -61,6 +83,16 @@ private:
     Ref<GroundCollider> collider;
     std::vector<Color32> block;
     float textureScroll = 0;
+    int detailLevel = 0;
+    /// The frame in which the cells last changed.
+    int changedFrame = 0;
+    /// What `MeasureSurface` found, good until the cells change: each level's largest error of the height (metres)
+    /// and of the slope codes, and the lowest and highest point of the surface in the world.
+    bool surfaceMeasured = false;
+    std::array<float, GroundRenderer::kDetailLevels> heightErrors{};
+    std::array<float, GroundRenderer::kDetailLevels> slopeErrors{};
+    float lowest = 0;
+    float highest = 0;
 };
 
 } // namespace sitework

@@ -6,6 +6,8 @@
 #include "data/config/game_settings.h"
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/vector2.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/texture2d.h"
@@ -15,6 +17,9 @@
 #include "ground/tiles/ground_tile_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 
 namespace sitework {
 
@@ -24,41 +29,109 @@ namespace {
 constexpr float kBoundsBottom = -100.0f;
 constexpr float kBoundsTop = 200.0f;
 
-/// The columns (or rows) that carry a vertex: every `stride`th and always the last, so that the grid reaches the
-/// tile's edge and meets its neighbour's.
-std::vector<int> SampledCells(int cells, int stride) {
-    std::vector<int> sampled;
-    for (int cell = 0; cell < cells - 1; cell += stride) {
-        sampled.push_back(cell);
+/// One quad of a grid: its first and last column and row, and which edges of the tile it lies on.
+struct GridQuad {
+    int c0 = 0;
+    int c1 = 0;
+    int r0 = 0;
+    int r1 = 0;
+    bool left = false;
+    bool right = false;
+    bool bottom = false;
+    bool top = false;
+};
+
+/// Calls `visit` with every quad between the sampled columns and rows, row by row.
+template <typename Visit>
+void ForEachQuad(const std::vector<int>& columns, const std::vector<int>& rows, Visit&& visit) {
+    for (std::size_t j = 0; j + 1 < rows.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+            visit(GridQuad{columns[i], columns[i + 1], rows[j], rows[j + 1], i == 0, i + 2 == columns.size(), j == 0,
+                           j + 2 == rows.size()});
+        }
     }
-    sampled.push_back(cells - 1);
-    return sampled;
 }
 
-/// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex every `stride` cells.
-void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride) {
-    const std::vector<int> columns = SampledCells(cellsX, stride);
-    const std::vector<int> rows = SampledCells(cellsZ, stride);
-    const auto across = static_cast<int>(columns.size());
+/// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex every `stride` cells
+/// inside and every `edgeStride` cells along its four edges. A quad on an edge is drawn as a fan from a corner away
+/// from the edge, through every vertex of the edge, so that the edge is the same line of vertices at any stride.
+void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride, int edgeStride) {
+    const std::vector<int> columns = GroundRenderer::SampledCells(cellsX, stride);
+    const std::vector<int> rows = GroundRenderer::SampledCells(cellsZ, stride);
+    const std::vector<int> edgeColumns = GroundRenderer::SampledCells(cellsX, edgeStride);
+    const std::vector<int> edgeRows = GroundRenderer::SampledCells(cellsZ, edgeStride);
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> cells;
-    for (const int row : rows) {
-        for (const int col : columns) {
+    std::map<std::pair<int, int>, int> indices;
+    const auto vertex = [&](int col, int row) {
+        const auto [found, added] = indices.try_emplace({col, row}, static_cast<int>(positions.size()));
+        if (added) {
             positions.push_back({sizeX * static_cast<float>(col) / static_cast<float>(cellsX - 1), 0,
                                  sizeZ * static_cast<float>(row) / static_cast<float>(cellsZ - 1)});
             normals.push_back(Vector3::Up());
             cells.push_back({static_cast<float>(col), static_cast<float>(row)});
         }
-    }
-    std::vector<int> triangles;
-    for (int j = 0; j + 1 < static_cast<int>(rows.size()); ++j) {
-        for (int i = 0; i + 1 < across; ++i) {
-            const int a = j * across + i;
-            const int b = a + across;
-            triangles.insert(triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+        return found->second;
+    };
+    // The vertices row by row, as the full grid has always had them.
+    for (const int row : rows) {
+        for (const int col : columns) {
+            vertex(col, row);
         }
     }
+    std::vector<int> triangles;
+    std::vector<int> ring;
+    ForEachQuad(columns, rows, [&](const GridQuad& quad) {
+        const auto [c0, c1, r0, r1, left, right, bottom, top] = quad;
+        if (stride == edgeStride || !(left || right || bottom || top)) {
+            const int a = vertex(c0, r0);
+            const int b = vertex(c0, r1);
+            triangles.insert(triangles.end(), {a, b, vertex(c1, r1), a, vertex(c1, r1), vertex(c1, r0)});
+            return;
+        }
+        // The quad's outline in the turn of the inner quads' triangles: up its first column, along its last row,
+        // down its last column and back along its first row, each edge through all of its edge vertices.
+        ring.clear();
+        std::array<std::size_t, 4> corners{};
+        corners[0] = ring.size();
+        ring.push_back(vertex(c0, r0));
+        for (const int row : edgeRows) {
+            if (left && row > r0 && row < r1) {
+                ring.push_back(vertex(c0, row));
+            }
+        }
+        corners[1] = ring.size();
+        ring.push_back(vertex(c0, r1));
+        for (const int col : edgeColumns) {
+            if (top && col > c0 && col < c1) {
+                ring.push_back(vertex(col, r1));
+            }
+        }
+        corners[2] = ring.size();
+        ring.push_back(vertex(c1, r1));
+        for (auto row = edgeRows.rbegin(); row != edgeRows.rend(); ++row) {
+            if (right && *row > r0 && *row < r1) {
+                ring.push_back(vertex(c1, *row));
+            }
+        }
+        corners[3] = ring.size();
+        ring.push_back(vertex(c1, r0));
+        for (auto col = edgeColumns.rbegin(); col != edgeColumns.rend(); ++col) {
+            if (bottom && *col > c0 && *col < c1) {
+                ring.push_back(vertex(*col, r0));
+            }
+        }
+        // The fan starts at the corner whose two sides lie inside the tile, so that none of its triangles is
+        // flat: the first column and row meet at corner 0, the first column and last row at 1, and so on.
+        const std::array<bool, 4> inner{!left && !bottom, !left && !top, !top && !right, !right && !bottom};
+        const auto start = static_cast<std::size_t>(std::find(inner.begin(), inner.end(), true) - inner.begin());
+        const std::size_t first = corners[std::min<std::size_t>(start, 3)];
+        const std::size_t count = ring.size();
+        for (std::size_t k = 1; k + 1 < count; ++k) {
+            triangles.insert(triangles.end(), {ring[first], ring[(first + k) % count], ring[(first + k + 1) % count]});
+        }
+    });
     mesh.Clear();
     mesh.SetVertices(positions);
     mesh.SetNormals(normals);
@@ -70,6 +143,36 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
 }
 
 } // namespace
+
+std::vector<int> GroundRenderer::SampledCells(int cells, int stride) {
+    std::vector<int> sampled;
+    for (int cell = 0; cell < cells - 1; cell += stride) {
+        sampled.push_back(cell);
+    }
+    sampled.push_back(cells - 1);
+    return sampled;
+}
+
+float GroundRenderer::GridError(std::span<const float> heights, int cellsX, int cellsZ, int stride) {
+    const auto height = [&](int col, int row) { return heights[static_cast<std::size_t>(row * cellsX + col)]; };
+    float error = 0;
+    ForEachQuad(SampledCells(cellsX, stride), SampledCells(cellsZ, stride), [&](const GridQuad& quad) {
+        const float a = height(quad.c0, quad.r0);
+        const float b = height(quad.c0, quad.r1);
+        const float far = height(quad.c1, quad.r1);
+        const float side = height(quad.c1, quad.r0);
+        for (int row = quad.r0; row <= quad.r1; ++row) {
+            for (int col = quad.c0; col <= quad.c1; ++col) {
+                const float u = static_cast<float>(col - quad.c0) / static_cast<float>(quad.c1 - quad.c0);
+                const float v = static_cast<float>(row - quad.r0) / static_cast<float>(quad.r1 - quad.r0);
+                // The quad's diagonal runs from its first corner to its far one.
+                const float drawn = v >= u ? a + v * (b - a) + u * (far - b) : a + u * (side - a) + v * (far - side);
+                error = std::max(error, std::abs(height(col, row) - drawn));
+            }
+        }
+    });
+    return error;
+}
 
 std::unique_ptr<IGroundLayerView> GroundRenderer::CreateView(GroundTile& layer) {
     return std::make_unique<GroundLayerRenderer>(*this, layer);
@@ -85,12 +188,13 @@ const GroundTypeLook* GroundRenderer::FindLook(int kind) const {
     return found;
 }
 
-const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ) {
-    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ}];
+const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ, int level) {
+    level = std::clamp(level, 0, kDetailLevels - 1);
+    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ, level}];
     if (!mesh) {
         gridStride = MeshStride();
         mesh = std::make_shared<Mesh>();
-        FillGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, gridStride);
+        FillGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
     }
     return mesh;
 }
@@ -121,6 +225,7 @@ Routine GroundRenderer::OnInitialize() {
     // After the ground manager, whose set-up starts a fresh table.
     ConnectTable();
     AddFixedUpdate({this, &GroundRenderer::OnPhysicsStep});
+    AddLateUpdate({this, &GroundRenderer::ChooseDetail});
     graphicsSubscription = GameSettings::Subscribe({this, &GroundRenderer::OnGraphicsSetting});
     co_return;
 }
@@ -128,6 +233,7 @@ Routine GroundRenderer::OnInitialize() {
 Routine GroundRenderer::Deactivate() {
     graphicsSubscription = {};
     RemoveFixedUpdate({this, &GroundRenderer::OnPhysicsStep});
+    RemoveLateUpdate({this, &GroundRenderer::ChooseDetail});
     co_await WaitOneFrame();
 }
 
@@ -141,9 +247,22 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
     }
     // Every layer's filter holds its grid, so the grids change in place.
     gridStride = MeshStride();
-    for (const auto& [cells, mesh] : templateMeshes) {
+    for (const auto& [key, mesh] : templateMeshes) {
+        const auto [cellsX, cellsZ, level] = key;
         const Bounds& bounds = mesh->GetBounds();
-        FillGrid(*mesh, cells.first, cells.second, bounds.Max().x, bounds.Max().z, gridStride);
+        FillGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+    }
+}
+
+void GroundRenderer::ChooseDetail() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || camera->IsOrthographic()) {
+        return;
+    }
+    const GroundLayerRenderer::Viewpoint view{camera->GetTransform().Position(),
+                                              camera->ProjectionMatrix()(1, 1) * camera->PixelRect().height * 0.5f};
+    for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {
+        layer->ChooseDetail(view);
     }
 }
 

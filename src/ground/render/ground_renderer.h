@@ -10,6 +10,8 @@
 
 #include <map>
 #include <memory>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,9 +51,23 @@ public:
 
     /// The look of a ground type or of its loose form; none for an unknown one.
     const GroundTypeLook* FindLook(int kind) const;
-    /// The grid that every layer of that many cells is drawn with, at the stride of the asset detail level in force:
-    /// a new level fills the grids already made again.
-    const std::shared_ptr<Mesh>& TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ);
+    /// Far grids: each level doubles the stride inside the tile, and a world layer takes the coarsest whose
+    /// triangles still can't be told from the full grid's where the main camera sees it.
+    static constexpr int kDetailLevels = 3;
+
+    /// The grid that every layer of that many cells is drawn with, at the stride of the asset detail level in force
+    /// (doubled `level` times inside the tile; its edges keep that stride, so that grids of any level meet without a
+    /// crack): a new asset detail level fills the grids already made again.
+    const std::shared_ptr<Mesh>& TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ, int level = 0);
+    /// The stride of the grid of that level, in cells.
+    int LevelStride(int level) const { return MeshStride() << level; }
+
+    /// The columns (or rows) that carry a vertex: every `stride`th and always the last, so that the grid reaches the
+    /// tile's edge and meets its neighbour's.
+    static std::vector<int> SampledCells(int cells, int stride);
+    /// How far the surface of `heights` (one a cell, row by row) lies at most from the grid of that stride, which
+    /// draws its two triangles of each quad between the vertices that it keeps.
+    static float GridError(std::span<const float> heights, int cellsX, int cellsZ, int stride);
     /// The overview texture of the map cell, made black on first use.
     const std::shared_ptr<Texture2D>& MapTexture(int mapCellX, int mapCellZ);
 
@@ -63,11 +79,13 @@ protected:
 
 private:
     void OnPhysicsStep();
+    void ChooseDetail();
     void ConnectTable();
     int MeshStride() const;
     void OnGraphicsSetting(GraphicsSetting setting);
 
-    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> templateMeshes;
+    /// By cells across, cells along and level.
+    std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> templateMeshes;
     /// The stride that the grids were filled with.
     int gridStride = 0;
     Subscription graphicsSubscription;

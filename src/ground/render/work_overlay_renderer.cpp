@@ -62,7 +62,8 @@ void WorkOverlayRenderer::Build(GroundTile& target, const GroundWorkArea& area, 
         TransformUtil::ResetLocal(created.GetTransform());
         object = &created;
         MeshFilter& filter = created.AddComponent<MeshFilter>();
-        filter.SetSharedMesh(layerObject->GetComponent<MeshFilter>()->SharedMesh());
+        // The full grid, whatever the layer draws far away: the overlay is read from near.
+        filter.SetSharedMesh(owner.TemplateMesh(target.cellsX, target.cellsZ, target.sizeX, target.sizeZ));
         MeshRenderer& made = created.AddComponent<MeshRenderer>();
         made.SetShadowCastingMode(ShadowCastingMode::Off);
         renderer = &made;

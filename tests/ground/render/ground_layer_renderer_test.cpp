@@ -17,7 +17,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sitework::test {
@@ -156,6 +158,79 @@ TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
 
     GameSettings::SetQualityPreset(1);
     EXPECT_EQ(grid->Triangles().size(), fullTriangles) << "the medium quality draws every cell";
+}
+
+TEST_F(GroundRenderTest, EveryLevelsGridCoversTheTileOnceAndMeetsAnyOtherAtItsEdges) {
+    GroundRenderer& renderer = *GroundRenderer::Instance();
+    const auto edgeCells = [](const Mesh& mesh) {
+        std::set<std::pair<float, float>> cells;
+        for (const Vector2 cell : mesh.Uvs()) {
+            if (cell.x == 0 || cell.y == 0 || cell.x == 127 || cell.y == 127) {
+                cells.insert({cell.x, cell.y});
+            }
+        }
+        return cells;
+    };
+    for (const int preset : {0, 2}) {
+        GameSettings::SetQualityPreset(preset);
+        const Mesh& full = *renderer.TemplateMesh(128, 128, 25, 25, 0);
+        std::size_t finer = full.Triangles().size();
+        for (int level = 0; level < GroundRenderer::kDetailLevels; ++level) {
+            SCOPED_TRACE(fmt::format("preset {}, level {}", preset, level));
+            const Mesh& grid = *renderer.TemplateMesh(128, 128, 25, 25, level);
+            EXPECT_EQ(edgeCells(grid), edgeCells(full)) << "the same vertices along every edge: no crack";
+            const std::vector<Vector3>& points = grid.Vertices();
+            const std::vector<int>& corners = grid.Triangles();
+            double covered = 0;
+            int flat = 0;
+            int turned = 0;
+            for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+                const Vector3 a = points[static_cast<std::size_t>(corners[t])];
+                const Vector3 b = points[static_cast<std::size_t>(corners[t + 1])];
+                const Vector3 c = points[static_cast<std::size_t>(corners[t + 2])];
+                // Seen from above, every triangle turns the way the full grid's do.
+                const double area = 0.5 * ((b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z));
+                flat += std::abs(area) < 1e-6 ? 1 : 0;
+                turned += area < 0 ? 1 : 0;
+                covered += area;
+            }
+            EXPECT_EQ(flat, 0);
+            EXPECT_EQ(turned, 0) << "no triangle faces down";
+            EXPECT_NEAR(covered, 25.0 * 25.0, 1e-3) << "the triangles cover the tile once, with no hole";
+            if (level > 0) {
+                EXPECT_LT(grid.Triangles().size(), finer / 3) << "each level draws well under half the one before";
+            }
+            finer = grid.Triangles().size();
+        }
+    }
+}
+
+TEST_F(GroundRenderTest, FlatGroundIsDrawnCoarseAndWorkedGroundOnTheFullGridAtOnce) {
+    GroundTile& tile = MakeTile(0, 0);
+    GroundLayerRenderer& view = ViewOf(tile);
+    const auto drawn = [&] { return view.GetObject()->GetComponent<MeshFilter>()->SharedMesh(); };
+    const GroundLayerRenderer::Viewpoint near{{12.5f, kBase + 15, -20}, 600};
+    const GroundLayerRenderer::Viewpoint far{{12.5f, kBase + 15, -5000}, 600};
+    RunFrames(40);
+    view.ChooseDetail(near);
+    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "flat, it looks the same on the coarsest grid";
+    EXPECT_EQ(drawn(), GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, view.DetailLevel()));
+
+    tile.AddHeight(40, 60, 1, true, 0.3f);
+    table->Update(1.0f / 30, false);
+    table->Update(1.0f / 30, false);
+    EXPECT_EQ(view.DetailLevel(), 0) << "the dug cell shows with the change, on the full grid";
+    EXPECT_EQ(drawn(), GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, 0));
+    view.ChooseDetail(far);
+    EXPECT_EQ(view.DetailLevel(), 0) << "ground being worked stays on the full grid";
+
+    RunFrames(40);
+    view.ChooseDetail(near);
+    EXPECT_EQ(view.DetailLevel(), 0) << "near, the heap needs every cell";
+    view.ChooseDetail(far);
+    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "far off, it is smaller than a pixel";
+    view.ChooseDetail(near);
+    EXPECT_EQ(view.DetailLevel(), 0);
 }
 
 TEST_F(GroundRenderTest, TheLandsFieldSinksUnderATileLaidOverItAndComesBackAfter) {
