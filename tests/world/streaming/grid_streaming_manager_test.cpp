@@ -166,6 +166,36 @@ TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(TownStreamingTest, TheMapShowsTheWholeTownAndLetsTheFarCornersGoAsItCloses) {
+    // Over the company yard the window reaches four cells out: the town's far corners lie beyond it.
+    camera->GetTransform().SetLocalPosition({45, 80, 70});
+    Settle(200);
+    const auto hasMesh = [this](IntPoint cell) {
+        return std::any_of(streamer->CellMeshes().begin(), streamer->CellMeshes().end(),
+                           [cell](const auto& entry) { return entry.first == cell; });
+    };
+    const IntPoint corner{-3, -3};
+    const IntPoint inWindow{-2, -2};
+    ASSERT_FALSE(grid->GetGridStreamer()->IsInWindow(corner));
+    ASSERT_TRUE(grid->GetGridStreamer()->IsInWindow(inWindow));
+    ASSERT_FALSE(hasMesh(corner));
+    ASSERT_TRUE(hasMesh(inWindow));
+
+    grid->SetWholeTownShown(true);
+    Settle(200);
+    for (const IntPoint cell : streamer->GetContentCells()) {
+        EXPECT_TRUE(hasMesh(cell)) << "the map lacks the far mesh of " << cell.x << ", " << cell.y;
+    }
+    EXPECT_FALSE(grid->GetWholeTownCells().empty());
+
+    grid->SetWholeTownShown(false);
+    Settle();
+    EXPECT_FALSE(hasMesh(corner)) << "a corner beyond the window goes with the map";
+    EXPECT_TRUE(hasMesh(inWindow)) << "a cell of the window keeps its far mesh";
+    EXPECT_TRUE(grid->GetWholeTownCells().empty());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     // Without a machine in the player's hands the proxies follow the camera, which stands over the company yard.
     camera->GetTransform().SetLocalPosition({45, 60, 70});
