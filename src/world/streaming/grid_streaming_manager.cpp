@@ -159,10 +159,14 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
         return;
     }
     if (shown) {
+        // The window follows the camera, which the map moves about: every cell is held, also those of the window
+        // now, so that none lets its far mesh go while the map is up. Those of the window have theirs already.
         for (const IntPoint cell : streamer->GetContentCells()) {
-            if (!gridStreamer->IsInWindow(cell) &&
-                std::find(wholeTownCells.begin(), wholeTownCells.end(), cell) == wholeTownCells.end()) {
-                wholeTownCells.push_back(cell);
+            if (std::find(wholeTownCells.begin(), wholeTownCells.end(), cell) != wholeTownCells.end()) {
+                continue;
+            }
+            wholeTownCells.push_back(cell);
+            if (!gridStreamer->IsInWindow(cell)) {
                 streamer->RequestCellMesh(cell);
             }
         }

@@ -37,10 +37,10 @@ public:
     Routine StopRoutine();
     Routine IdleRoutine();
     const GridStreamer* GetGridStreamer() const { return gridStreamer.get(); }
-    /// While the map is up it shows the whole town: every cell beyond the window gets its far mesh too, and lets it
-    /// go again when the map closes.
+    /// While the map is up it shows the whole town: every cell beyond the window gets its far mesh too, no cell lets
+    /// its far mesh go as the window moves, and those beyond the window let theirs go when the map closes.
     void SetWholeTownShown(bool shown);
-    /// The cells beyond the window whose far meshes the map holds.
+    /// The cells whose far meshes the map holds.
     const std::vector<IntPoint>& GetWholeTownCells() const { return wholeTownCells; }
 
     /// Leaving the game stops streaming.

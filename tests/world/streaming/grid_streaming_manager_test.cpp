@@ -183,15 +183,22 @@ TEST_F(TownStreamingTest, TheMapShowsTheWholeTownAndLetsTheFarCornersGoAsItClose
 
     grid->SetWholeTownShown(true);
     Settle(200);
-    for (const IntPoint cell : streamer->GetContentCells()) {
-        EXPECT_TRUE(hasMesh(cell)) << "the map lacks the far mesh of " << cell.x << ", " << cell.y;
-    }
-    EXPECT_FALSE(grid->GetWholeTownCells().empty());
+    const auto expectWholeTown = [&](const char* when) {
+        for (const IntPoint cell : streamer->GetContentCells()) {
+            EXPECT_TRUE(hasMesh(cell)) << when << ": the map lacks the far mesh of " << cell.x << ", " << cell.y;
+        }
+    };
+    expectWholeTown("open");
+    // The window follows the camera, which the map pans: the cells that it leaves behind stay on the map.
+    camera->GetTransform().SetLocalPosition({-350, 80, -350});
+    Settle(200);
+    ASSERT_FALSE(grid->GetGridStreamer()->IsInWindow({2, 2}));
+    expectWholeTown("panned");
 
     grid->SetWholeTownShown(false);
     Settle();
-    EXPECT_FALSE(hasMesh(corner)) << "a corner beyond the window goes with the map";
-    EXPECT_TRUE(hasMesh(inWindow)) << "a cell of the window keeps its far mesh";
+    EXPECT_FALSE(hasMesh({2, 2})) << "a cell beyond the window goes with the map";
+    EXPECT_TRUE(hasMesh(corner)) << "a cell of the window keeps its far mesh";
     EXPECT_TRUE(grid->GetWholeTownCells().empty());
     EXPECT_TRUE(TakeErrors().empty());
 }
