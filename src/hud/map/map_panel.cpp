@@ -249,6 +249,8 @@ void MapPanel::ReleaseAll() {
     }
     targets.clear();
     activeViews.clear();
+    spreadOrder.clear();
+    spreadSpots.clear();
 }
 
 // ---- Targets ------------------------------------------------------------------------------------------------------
@@ -507,13 +509,13 @@ void MapPanel::SpreadStacked() {
     // A mark whose point lies within a mark's width of a spot's first mark joins that spot.
     const float width = RectTransform::Of(*viewPrefab).SizeDelta().x;
     const float step = width + kStackGap;
-    std::vector<std::pair<Target, int>> spots;
+    spreadSpots.clear();
     for (const Target& target : spreadOrder) {
-        const auto spot = std::find_if(spots.begin(), spots.end(), [&](const std::pair<Target, int>& s) {
+        const auto spot = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
             return (s.first->ScreenPosition() - target->ScreenPosition()).SqrMagnitude() < width * width;
         });
-        if (spot == spots.end()) {
-            spots.emplace_back(target, 1);
+        if (spot == spreadSpots.end()) {
+            spreadSpots.emplace_back(target, 1);
             continue;
         }
         // The second goes to the right, the third to the left, the fourth two to the right, and so on; along the

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -161,8 +162,11 @@ private:
     std::vector<Target> newGroups;
     std::vector<Target> mergedAway;
     std::vector<Ref<MapIndicatorView>> activeViews;
-    /// Scratch of the spread: the shown marks in the order they claim their spots.
+    /// Scratch of the spread: the shown marks in the order they claim their spots, and each spot's first mark with
+    /// the number of marks there.
+    using SpreadSpot = std::pair<Target, int>;
     std::vector<Target> spreadOrder;
+    std::vector<SpreadSpot> spreadSpots;
     std::vector<Ref<MapActionButton>> buttonPool;
     std::vector<Ref<MapActionButton>> activeButtons;
     bool infoShown = false;

@@ -3,6 +3,7 @@
 #include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -293,13 +294,22 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(WorldDetailStreamer::Instance()->GetEffectSet().DrawnCellMeshes(), 0)
         << streamer->CellMeshes().size() << " far meshes, " << streamer->LoadRequests().size() << " requests, "
         << AssetStreamer::CellMeshCells().size() << " far cells wanted";
-    // A drawn detailed ground takes the place of its cell's far mesh.
-    const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
-    for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
-        if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
-            EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
+    // A drawn detailed ground takes the place of its cell's far mesh; one that is hidden leaves the far mesh to show
+    // the cell, so that no cell is drawn with neither.
+    const auto hiddenGrounds = [] {
+        const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
+        int hidden = 0;
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
+            if (!effect->IsCellMeshKind() || !effect->attached) {
+                continue;
+            }
+            const auto wanted = std::count(farCells.begin(), farCells.end(), effect->GetCell());
+            EXPECT_EQ(wanted, effect->hidden ? 1 : 0) << effect->GetCell().x << ", " << effect->GetCell().y;
+            hidden += effect->hidden ? 1 : 0;
         }
-    }
+        return hidden;
+    };
+    hiddenGrounds();
     // The trees, bins, posts and shrubs of the cells in view are drawn as instances.
     const InstancedPropRenderer* props = WorldDetailStreamer::Instance()->GetInstancedPropRenderer();
     ASSERT_TRUE(props && props->IsReady());
@@ -313,6 +323,11 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(clutter->LastStats().drawn, 0);
     // The benches along the streets ahead, with their colliders.
     EXPECT_GT(WorldDetailStreamer::Instance()->GetGridSampler()->ShownCount(), 3);
+
+    // Looking up at the sky, the grounds of the nearest cells stay, hidden, and give their cells' far meshes back.
+    camera->GetTransform().SetLocalRotation(Quaternion::Euler(-80, 0, 0));
+    Settle(30);
+    EXPECT_GT(hiddenGrounds(), 0);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
