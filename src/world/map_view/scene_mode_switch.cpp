@@ -119,7 +119,7 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
         details && details->GetMeshRegistry()) {
         MeshObjectRegistry::SetRenderersEnabled(!map);
     }
-    // The map shows the whole town, also the cells that the streaming window around the machine leaves out.
+    // The map shows the whole town, also the cells that the streaming window around the camera leaves out.
     if (const Ref<GridStreamingManager> grid = GridStreamingManager::Instance()) {
         grid->SetWholeTownShown(map);
     }
