@@ -26,7 +26,8 @@ protected:
   - name: Map
     prefab: ui/hud/map_panel
 )");
-        panel = Find(canvas, "Map").GetComponent<MapPanel>();
+        map = &Find(canvas, "Map");
+        panel = map->GetComponent<MapPanel>();
         panel->GetGameObject().SetActive(true);
         Find(canvas, "Map/Info").SetActive(true);
         label = &RectTransform::Of(Find(canvas, "Map/Info/Box/Header/Title/Label"));
@@ -51,9 +52,20 @@ protected:
         return flag;
     }
 
+    GameObject* map = nullptr;
     Ref<MapPanel> panel;
     RectTransform* label = nullptr;
 };
+
+TEST_F(MapInfoTest, AMarkHeldAtTheTopEdgeStandsJustBelowTheTopBar) {
+    // Held at the top, a mark's centre is the edge margin under the top of the marks' room.
+    const float layerTop = RectTransform::Of(Find(*map, "Indicators")).GetRect().YMax();
+    const float bar = RectTransform::Of(Find(*map, "Top Bar")).GetRect().height;
+    const float pinHalf = RectTransform::Of(Find(*map, "Indicators/Mark")).SizeDelta().y / 2;
+    const float heldTop = panel->GetRectMax().y - panel->edgeMargin + pinHalf;
+    EXPECT_LE(heldTop, layerTop - bar) << "the bar covers the mark";
+    EXPECT_GE(heldTop, layerTop - bar - 8) << "the mark stands far below the bar";
+}
 
 TEST_F(MapInfoTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndAShortNameStandsStill) {
     panel->ShowInfo("A gravel pad for the west plot's water tank", {});

@@ -70,6 +70,8 @@ EngineStatic<MapPanelStatics> statics;
 
 /// The longest frame step the marks move by.
 constexpr float kMaxStep = 0.1f;
+/// Room between marks laid side by side at one spot.
+constexpr float kStackGap = 6.0f;
 /// The loading overlay's elements while a machine is taken from the map.
 constexpr std::int32_t kSwitchOverlayElements = 8;
 /// Machines of these control kinds cannot be taken from the map.
@@ -124,6 +126,7 @@ void MapPanel::DescribeFields(FieldTable<MapPanel>& fields) {
     fields.Add("centreViewport", &MapPanel::centreViewport);
     fields.Add("groupDistances", &MapPanel::groupDistances);
     fields.Add("edgeMargin", &MapPanel::edgeMargin);
+    fields.Add("topInset", &MapPanel::topInset);
     fields.Add("viewOffset", &MapPanel::viewOffset);
     fields.Add("zoomThreshold", &MapPanel::zoomThreshold);
     fields.Add("stageAreaPositions", &MapPanel::stageAreaPositions);
@@ -246,6 +249,8 @@ void MapPanel::ReleaseAll() {
     }
     targets.clear();
     activeViews.clear();
+    spreadOrder.clear();
+    spreadSpots.clear();
 }
 
 // ---- Targets ------------------------------------------------------------------------------------------------------
@@ -320,7 +325,7 @@ Vector2 MapPanel::GetRectMin() const {
 }
 
 Vector2 MapPanel::GetRectMax() const {
-    return indicatorLayer->GetRect().Max();
+    return indicatorLayer->GetRect().Max() - Vector2(0.0f, topInset);
 }
 
 Ref<MapIndicatorView> MapPanel::TakeView() {
@@ -475,7 +480,53 @@ void MapPanel::ShowVisible(float dt) {
         } else if (!passes && target->HasView()) {
             target->SetShown(false);
         }
+    }
+    SpreadStacked();
+    for (const Target& target : targets) {
         target->UpdateView(dt);
+    }
+}
+
+void MapPanel::SpreadStacked() {
+    // Places first, then machines, jobs and stage areas; within a kind the order of the targets.
+    const auto rank = [](IndicatorKind kind) {
+        switch (kind) {
+        case IndicatorKind::Location: return 0;
+        case IndicatorKind::Machine: return 1;
+        case IndicatorKind::Mission: return 2;
+        default: return 3;
+        }
+    };
+    spreadOrder.clear();
+    for (const Target& target : targets) {
+        target->SetSpread({});
+        if (target->HasView()) {
+            spreadOrder.push_back(target);
+        }
+    }
+    std::stable_sort(spreadOrder.begin(), spreadOrder.end(),
+                     [&rank](const Target& a, const Target& b) { return rank(a->Kind()) < rank(b->Kind()); });
+    // A mark whose point lies within a mark's width of a spot's first mark joins that spot.
+    const float width = RectTransform::Of(*viewPrefab).SizeDelta().x;
+    const float step = width + kStackGap;
+    spreadSpots.clear();
+    for (const Target& target : spreadOrder) {
+        const auto spot = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
+            return (s.first->ScreenPosition() - target->ScreenPosition()).SqrMagnitude() < width * width;
+        });
+        if (spot == spreadSpots.end()) {
+            spreadSpots.emplace_back(target, 1);
+            continue;
+        }
+        // The second goes to the right, the third to the left, the fourth two to the right, and so on; along the
+        // side edges, where marks are held in a column, up and down instead.
+        const int n = spot->second++;
+        const float side = n % 2 == 1 ? 1.0f : -1.0f;
+        const float along = static_cast<float>((n + 1) / 2) * step * side;
+        const IndicatorEdge edge = spot->first->Edge();
+        const bool column = edge == IndicatorEdge::Left || edge == IndicatorEdge::Right;
+        target->SetSpread(spot->first->ScreenPosition() - target->ScreenPosition() +
+                          (column ? Vector2(0.0f, along) : Vector2(along, 0.0f)));
     }
 }
 

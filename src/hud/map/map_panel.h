@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -60,6 +61,8 @@ public:
     Vector2 groupDistances{70.0f, 71.0f};
     /// Pixels of the inset that marks off the screen are held at.
     float edgeMargin = 58.0f;
+    /// Pixels at the top of the indicator layer that the top bar covers: the marks are held below them.
+    float topInset = 0.0f;
     /// Added to a mark's point on the screen, so that its pin stands over the point.
     Vector2 viewOffset{0.0f, 104.0f};
     /// Zoomed nearer than this share, only the stage area under the centre shows.
@@ -132,6 +135,9 @@ private:
     void ProbeGround();
     void MergeTargets(float dt);
     void ShowVisible(float dt);
+    /// Lays marks that stand at one spot side by side: a place's flag keeps its point and the others take turns
+    /// to its right and left, so that each can be seen and tapped.
+    void SpreadStacked();
     bool PassesFilter(const WorldIndicatorTarget& target, float zoomShare) const;
     /// Whether `u` may join `t` and those taken with it without the group parting again at once.
     bool StaysTogether(const Target& t, const std::vector<Target>& taken, const Target& u) const;
@@ -156,6 +162,11 @@ private:
     std::vector<Target> newGroups;
     std::vector<Target> mergedAway;
     std::vector<Ref<MapIndicatorView>> activeViews;
+    /// Scratch of the spread: the shown marks in the order they claim their spots, and each spot's first mark with
+    /// the number of marks there.
+    using SpreadSpot = std::pair<Target, int>;
+    std::vector<Target> spreadOrder;
+    std::vector<SpreadSpot> spreadSpots;
     std::vector<Ref<MapActionButton>> buttonPool;
     std::vector<Ref<MapActionButton>> activeButtons;
     bool infoShown = false;

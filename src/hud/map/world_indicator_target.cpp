@@ -166,7 +166,11 @@ void WorldIndicatorTarget::SetShown(bool shown) {
         view = layer->TakeView();
         if (view) {
             view->Bind(shared_from_this());
-            RectTransform::Of(*view).SetAnchoredPosition(placedPosition);
+            RectTransform::Of(*view).SetAnchoredPosition(placedPosition + spread);
+            // A place's own flag stands over the other marks, so that it can always be tapped.
+            if (kind != IndicatorKind::Location) {
+                view->GetTransform().SetAsFirstSibling();
+            }
         }
         return;
     }
@@ -182,7 +186,7 @@ void WorldIndicatorTarget::SetShown(bool shown) {
 
 void WorldIndicatorTarget::UpdateView(float step) {
     if (view) {
-        view->Place(step, placedPosition);
+        view->Place(step, placedPosition + spread);
     }
 }
 

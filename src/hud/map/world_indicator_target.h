@@ -55,7 +55,10 @@ public:
     /// edges; the same for every member.
     void UpdateScreenPosition(float step);
     void SetShown(bool shown);
+    /// Places the view at the target's point moved by its spread, the room it is given beside other marks at the
+    /// same spot.
     void UpdateView(float step);
+    void SetSpread(Vector2 offset) { spread = offset; }
 
     /// One group of the targets given, groups among them flattened into it; none for an empty list.
     static std::shared_ptr<WorldIndicatorTarget> CreateMergedTarget(const Members& targets);
@@ -98,6 +101,7 @@ private:
     bool isCurrent = false;
     bool keepSeparate = false;
     Vector2 placedPosition;
+    Vector2 spread;
     Members members;
     bool isMerged = false;
     IndicatorEdge edge = IndicatorEdge::None;

@@ -26,6 +26,7 @@
 #include "world/map_view/map_site_plots.h"
 #include "world/meshes/mesh_object_registry.h"
 #include "world/shading/shader_ids.h"
+#include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/world_detail_streamer.h"
 #include "world/weather/weather_effects.h"
 
@@ -117,6 +118,10 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
     if (const Ref<WorldDetailStreamer> details = WorldDetailStreamer::Instance();
         details && details->GetMeshRegistry()) {
         MeshObjectRegistry::SetRenderersEnabled(!map);
+    }
+    // The map shows the whole town, also the cells that the streaming window around the camera leaves out.
+    if (const Ref<GridStreamingManager> grid = GridStreamingManager::Instance()) {
+        grid->SetWholeTownShown(map);
     }
     SwapMaterials(map);
     if (map) {

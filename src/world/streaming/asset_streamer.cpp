@@ -215,7 +215,10 @@ void AssetStreamer::UpdateStreaming() {
     if (!colliderRequests.IsEmpty()) {
         LoadCellColliders(colliderRequests.Dequeue());
     }
-    if (!cellMeshRequests.IsEmpty() && loadRequests.empty() && !cellMeshLoading) {
+    // A far mesh waits for the scenery in the world, where the near cells' detail stands in for it. The map looks
+    // over the whole town, where a cell without its far mesh would be a hole: there the far meshes go first.
+    const bool farMeshesFirst = GameFlags::IsMapViewActive();
+    if (!cellMeshRequests.IsEmpty() && (loadRequests.empty() || farMeshesFirst) && !cellMeshLoading) {
         const IntPoint cell = cellMeshRequests.Dequeue();
         const bool known = std::any_of(cellMeshes.begin(), cellMeshes.end(),
                                        [cell](const auto& entry) { return entry.first == cell; });

@@ -206,9 +206,8 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     if (visible && owner.empty() && entry && entry->mesh) {
         visible = IsInView(viewClip ? *viewClip : ViewClip(*camera), entry->mesh->GetBounds());
     }
-    if (visible && IsCellMeshKind()) {
-        SetCellMeshNeeded(false);
-    }
+    // A detailed stand-in for its cell's far mesh keeps that mesh away only while it is drawn itself: a stand-in
+    // whose mesh has not come yet, or that its cell's culling hides, leaves the far mesh to show the cell.
     if (attached) {
         if (visible && hidden) {
             hidden = false;
@@ -216,6 +215,9 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
         } else if (!visible && !hidden) {
             hidden = true;
             camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
+        }
+        if (IsCellMeshKind()) {
+            SetCellMeshNeeded(hidden);
         }
         return;
     }
@@ -239,6 +241,9 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     commandBuffer->DrawMesh(entry->mesh, matrix, material, 0, &block);
     camera->AddCommandBuffer(EventOf(cameraEvent), commandBuffer);
     attached = true;
+    if (IsCellMeshKind()) {
+        SetCellMeshNeeded(false);
+    }
 }
 
 void CommandBufferEffect::Detach() {

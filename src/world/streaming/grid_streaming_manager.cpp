@@ -12,6 +12,8 @@
 #include "world/streaming/world_detail_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
+#include <algorithm>
+
 namespace sitework {
 
 /// Hands the grid's cell calls to the asset streamer and the world detail; the other receivers join as their
@@ -26,8 +28,13 @@ public:
         }
     }
     void LeaveCell(IntPoint cell) override {
-        // A cell that leaves the loaded area but stays in the window keeps its far mesh: only its detail goes.
+        // A cell that leaves the loaded area but stays in the window keeps its far mesh: only its detail goes. So
+        // does a cell that the map shows.
         if (const GridStreamer* grid = owner.GetGridStreamer(); grid && grid->IsInWindow(cell)) {
+            return;
+        }
+        const std::vector<IntPoint>& shown = owner.GetWholeTownCells();
+        if (std::find(shown.begin(), shown.end(), cell) != shown.end()) {
             return;
         }
         if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
@@ -145,7 +152,37 @@ void GridStreamingManager::RemoveWindowListener(const GridStreamer::Listener& ac
     }
 }
 
+void GridStreamingManager::SetWholeTownShown(bool shown) {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    if (!streamer || !gridStreamer) {
+        wholeTownCells.clear();
+        return;
+    }
+    if (shown) {
+        // The window follows the camera, which the map moves about: every cell is held, also those of the window
+        // now, so that none lets its far mesh go while the map is up. Those of the window have theirs already.
+        for (const IntPoint cell : streamer->GetContentCells()) {
+            if (std::find(wholeTownCells.begin(), wholeTownCells.end(), cell) != wholeTownCells.end()) {
+                continue;
+            }
+            wholeTownCells.push_back(cell);
+            if (!gridStreamer->IsInWindow(cell)) {
+                streamer->RequestCellMesh(cell);
+            }
+        }
+        return;
+    }
+    const std::vector<IntPoint> cells = std::move(wholeTownCells);
+    wholeTownCells.clear();
+    for (const IntPoint cell : cells) {
+        if (!gridStreamer->IsInWindow(cell)) {
+            streamer->ReleaseCellMesh(cell);
+        }
+    }
+}
+
 Routine GridStreamingManager::StopRoutine() {
+    wholeTownCells.clear();
     if (gridStreamer) {
         RemoveUpdate({this, &GridStreamingManager::UpdateFocus});
         gridStreamer->ClearListeners();

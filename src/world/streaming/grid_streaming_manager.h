@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sitework {
 
@@ -36,6 +37,11 @@ public:
     Routine StopRoutine();
     Routine IdleRoutine();
     const GridStreamer* GetGridStreamer() const { return gridStreamer.get(); }
+    /// While the map is up it shows the whole town: every cell beyond the window gets its far mesh too, no cell lets
+    /// its far mesh go as the window moves, and those beyond the window let theirs go when the map closes.
+    void SetWholeTownShown(bool shown);
+    /// The cells whose far meshes the map holds.
+    const std::vector<IntPoint>& GetWholeTownCells() const { return wholeTownCells; }
 
     /// Leaving the game stops streaming.
     Routine Deactivate() override { return StopRoutine(); }
@@ -45,6 +51,7 @@ private:
 
     std::unique_ptr<CellRouter> router;
     std::unique_ptr<GridStreamer> gridStreamer;
+    std::vector<IntPoint> wholeTownCells;
 };
 
 } // namespace sitework

@@ -3,6 +3,7 @@
 #include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -166,6 +167,43 @@ TEST_F(TownStreamingTest, StreamsTheCellsAroundAMovingPoint) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(TownStreamingTest, TheMapShowsTheWholeTownAndLetsTheFarCornersGoAsItCloses) {
+    // Over the company yard the window reaches four cells out: the town's far corners lie beyond it.
+    camera->GetTransform().SetLocalPosition({45, 80, 70});
+    Settle(200);
+    const auto hasMesh = [this](IntPoint cell) {
+        return std::any_of(streamer->CellMeshes().begin(), streamer->CellMeshes().end(),
+                           [cell](const auto& entry) { return entry.first == cell; });
+    };
+    const IntPoint corner{-3, -3};
+    const IntPoint inWindow{-2, -2};
+    ASSERT_FALSE(grid->GetGridStreamer()->IsInWindow(corner));
+    ASSERT_TRUE(grid->GetGridStreamer()->IsInWindow(inWindow));
+    ASSERT_FALSE(hasMesh(corner));
+    ASSERT_TRUE(hasMesh(inWindow));
+
+    grid->SetWholeTownShown(true);
+    Settle(200);
+    const auto expectWholeTown = [&](const char* when) {
+        for (const IntPoint cell : streamer->GetContentCells()) {
+            EXPECT_TRUE(hasMesh(cell)) << when << ": the map lacks the far mesh of " << cell.x << ", " << cell.y;
+        }
+    };
+    expectWholeTown("open");
+    // The window follows the camera, which the map pans: the cells that it leaves behind stay on the map.
+    camera->GetTransform().SetLocalPosition({-350, 80, -350});
+    Settle(200);
+    ASSERT_FALSE(grid->GetGridStreamer()->IsInWindow({2, 2}));
+    expectWholeTown("panned");
+
+    grid->SetWholeTownShown(false);
+    Settle();
+    EXPECT_FALSE(hasMesh({2, 2})) << "a cell beyond the window goes with the map";
+    EXPECT_TRUE(hasMesh(corner)) << "a cell of the window keeps its far mesh";
+    EXPECT_TRUE(grid->GetWholeTownCells().empty());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     // Without a machine in the player's hands the proxies follow the camera, which stands over the company yard.
     camera->GetTransform().SetLocalPosition({45, 60, 70});
@@ -256,13 +294,22 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(WorldDetailStreamer::Instance()->GetEffectSet().DrawnCellMeshes(), 0)
         << streamer->CellMeshes().size() << " far meshes, " << streamer->LoadRequests().size() << " requests, "
         << AssetStreamer::CellMeshCells().size() << " far cells wanted";
-    // A drawn detailed ground takes the place of its cell's far mesh.
-    const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
-    for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
-        if (effect->IsCellMeshKind() && effect->attached && !effect->hidden) {
-            EXPECT_EQ(std::count(farCells.begin(), farCells.end(), effect->GetCell()), 0);
+    // A drawn detailed ground takes the place of its cell's far mesh; one that is hidden leaves the far mesh to show
+    // the cell, so that no cell is drawn with neither.
+    const auto hiddenGrounds = [] {
+        const std::vector<IntPoint>& farCells = AssetStreamer::CellMeshCells();
+        int hidden = 0;
+        for (const auto& effect : WorldDetailStreamer::Instance()->GetEffectSet().GetEffects()) {
+            if (!effect->IsCellMeshKind() || !effect->attached) {
+                continue;
+            }
+            const auto wanted = std::count(farCells.begin(), farCells.end(), effect->GetCell());
+            EXPECT_EQ(wanted, effect->hidden ? 1 : 0) << effect->GetCell().x << ", " << effect->GetCell().y;
+            hidden += effect->hidden ? 1 : 0;
         }
-    }
+        return hidden;
+    };
+    hiddenGrounds();
     // The trees, bins, posts and shrubs of the cells in view are drawn as instances.
     const InstancedPropRenderer* props = WorldDetailStreamer::Instance()->GetInstancedPropRenderer();
     ASSERT_TRUE(props && props->IsReady());
@@ -276,6 +323,11 @@ TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {
     EXPECT_GT(clutter->LastStats().drawn, 0);
     // The benches along the streets ahead, with their colliders.
     EXPECT_GT(WorldDetailStreamer::Instance()->GetGridSampler()->ShownCount(), 3);
+
+    // Looking up at the sky, the grounds of the nearest cells stay, hidden, and give their cells' far meshes back.
+    camera->GetTransform().SetLocalRotation(Quaternion::Euler(-80, 0, 0));
+    Settle(30);
+    EXPECT_GT(hiddenGrounds(), 0);
 }
 
 TEST_F(TownStreamingTest, ACellThatFallsBehindKeepsItsFarMesh) {
