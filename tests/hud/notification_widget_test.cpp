@@ -3,6 +3,7 @@
 #include "data/config/game_flags.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "hud/notifications/notification_widget.h"
 #include "locations/core/location.h"
@@ -14,6 +15,9 @@
 #include "ui/windows/menu_panel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace sitework {
 namespace {
@@ -166,6 +170,31 @@ TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFi
     EXPECT_EQ(widget->locationKindText->GetText(), "Supplier");
     RunSeconds(3.2);
     EXPECT_FALSE(Shown()) << "in, a hold of two seconds, out";
+}
+
+/// The left and the right edge of a widget on the screen.
+std::pair<float, float> HorizontalSpan(const GameObject& widget) {
+    const auto corners = RectTransform::Of(widget).WorldCorners();
+    const auto [left, right] = std::minmax_element(corners.begin(), corners.end(),
+                                                   [](const Vector3& a, const Vector3& b) { return a.x < b.x; });
+    return {left->x, right->x};
+}
+
+TEST_F(NotificationWidgetTest, APlaceShowsItsIconInTheMiddleOfItsBadgeAndItsWordsBesideIt) {
+    Location supplier;
+    supplier.kind = LocationKind::Supplier;
+    RewardNotices::ShowRewardPopup(supplier);
+    RunSeconds(1.0);
+    ASSERT_TRUE(Shown());
+    GameObject& place = *widget->locationPanel;
+    const auto badge = HorizontalSpan(Find(place, "Badge"));
+    const auto icon = HorizontalSpan(Find(place, "Icon"));
+    const float badgeWidth = badge.second - badge.first;
+    EXPECT_NEAR((icon.first + icon.second) / 2, (badge.first + badge.second) / 2, badgeWidth * 0.02f)
+        << "the icon stands in the middle of its badge";
+    for (const char* words : {"Heading", "Kind", "Level"}) {
+        EXPECT_LT(badge.second, HorizontalSpan(Find(place, words)).first) << words << " starts right of the badge";
+    }
 }
 
 TEST(RewardDataTest, EachKindHasItsSound) {
