@@ -312,8 +312,10 @@ void LoadingScreen::HideImmediate() {
 }
 
 void LoadingScreen::ShowTitle(bool show) {
-    if (title) {
-        title->SetActive(show);
+    for (const Ref<GameObject>& part : {title, titleRule}) {
+        if (part) {
+            part->SetActive(show);
+        }
     }
 }
 
@@ -394,6 +396,7 @@ void LoadingScreen::DescribeFields(FieldTable<LoadingScreen>& fields) {
     fields.Add("hintText", &LoadingScreen::hintText);
     fields.Add("progressBar", &LoadingScreen::progressBar);
     fields.Add("title", &LoadingScreen::title);
+    fields.Add("titleRule", &LoadingScreen::titleRule);
     fields.Add("fadeDuration", &LoadingScreen::fadeDuration);
     fields.Add("backgroundPath", &LoadingScreen::backgroundPath);
 }
