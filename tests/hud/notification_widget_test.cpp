@@ -6,6 +6,8 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "hud/notifications/notification_widget.h"
+#include "hud/pick_lists/selection_list_entry.h"
+#include "hud/pick_lists/selection_list_window.h"
 #include "locations/core/location.h"
 #include "missions/runtime/end_kind.h"
 #include "reward_popups.h"
@@ -101,6 +103,34 @@ TEST_F(NotificationWidgetTest, AMenuOverTheGameHoldsARewardBackUntilItCloses) {
     menu->Close(true);
     RunFrames(3);
     EXPECT_TRUE(Shown());
+}
+
+TEST_F(NotificationWidgetTest, APickListOverThePlayHoldsARewardBackAndTakesDownOneThatItOpensOver) {
+    GameFlags::SetInGame(true);
+    const Ref<SelectionListWindow> list =
+        Spawn("{name: List, prefab: ui/hud/selection_list}").GetComponent<SelectionListWindow>();
+    SelectionListEntry machine;
+    machine.caption = "Tracked excavator";
+
+    // Reached while the list is open, as a machine bought or hired in the menu is counted as the list opens.
+    list->Show({machine}, SelectionListWindow::kMachines);
+    RewardNotices::ShowRewardPopup(TwoTiers(), 1);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "not over the list's rows";
+    list->Close();
+    RunFrames(3);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+
+    // A list opened over the notice takes it down, and it comes back whole when the list closes.
+    RunSeconds(0.5);
+    list->Show({machine}, SelectionListWindow::kMachines);
+    EXPECT_FALSE(Shown());
+    ASSERT_EQ(widget->Queue().size(), 1u) << "kept";
+    list->Close();
+    RunFrames(3);
+    EXPECT_TRUE(Shown());
+    GameFlags::SetInGame(false);
 }
 
 TEST_F(NotificationWidgetTest, LeavingTheGameTakesARewardDownUnderItsLoadingScreenAndTheNextGameShowsIt) {

@@ -258,6 +258,8 @@ Routine LoadingScreen::FadeOut() {
     ActivityIndicator::Hide();
     ShowElements(false);
     ClearRequests();
+    // Done loading: the word would stand over the screen that is ready, as the backdrop fades off it.
+    ShowTitle(false);
     if (isShown) {
         float elapsed = 0.0f;
         Tint(!Has(kLoadingPlainBackground) && ShowsPicture() ? PictureTint() : plainColor);
@@ -276,6 +278,7 @@ Routine LoadingScreen::FadeOut() {
     isShown = false;
     statics->elementFlags = 0;
     canvasGroup->GetGameObject().SetActive(false);
+    ShowTitle(true);
 }
 
 void LoadingScreen::ShowImmediate() {
@@ -305,6 +308,15 @@ void LoadingScreen::HideImmediate() {
     statics->elementFlags = 0;
     isShown = false;
     canvasGroup->GetGameObject().SetActive(false);
+    ShowTitle(true);
+}
+
+void LoadingScreen::ShowTitle(bool show) {
+    for (const Ref<GameObject>& part : {title, titleRule}) {
+        if (part) {
+            part->SetActive(show);
+        }
+    }
 }
 
 void LoadingScreen::ClearRequests() {
@@ -383,6 +395,8 @@ void LoadingScreen::DescribeFields(FieldTable<LoadingScreen>& fields) {
     fields.Add("messageText", &LoadingScreen::messageText);
     fields.Add("hintText", &LoadingScreen::hintText);
     fields.Add("progressBar", &LoadingScreen::progressBar);
+    fields.Add("title", &LoadingScreen::title);
+    fields.Add("titleRule", &LoadingScreen::titleRule);
     fields.Add("fadeDuration", &LoadingScreen::fadeDuration);
     fields.Add("backgroundPath", &LoadingScreen::backgroundPath);
 }

@@ -66,6 +66,10 @@ public:
     Ref<Text> messageText;
     Ref<Text> hintText;
     Ref<Slider> progressBar;
+    /// The word that the overlay is loading and its rule: up while the work runs, gone as the overlay fades off
+    /// what is ready behind it.
+    Ref<GameObject> title;
+    Ref<GameObject> titleRule;
     /// Seconds.
     float fadeDuration = 0.75f;
     /// The picture behind the overlay; none leaves the background a plain tint.
@@ -87,6 +91,7 @@ private:
     void ShowImmediate();
     void HideImmediate();
     void ShowElements(bool show);
+    void ShowTitle(bool show);
     void Tint(Color color);
     void TintPlain() { Tint(plainColor); }
     static Color PictureTint();

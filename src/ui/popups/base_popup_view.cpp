@@ -21,7 +21,8 @@ Routine BasePopupView::WaitThenShow(std::int32_t frames) {
     if (!HasRecords()) {
         co_return;
     }
-    if (isOpen || (GameFlags::Get() & blockingFlags) != 0) {
+    if (isOpen || (GameFlags::Get() & blockingFlags) != 0 ||
+        (waitsWhilePlayCovered && !PopupManager::AreGameMessagesShown())) {
         PopupManager::AddPendingView(this);
         co_return;
     }
@@ -94,6 +95,7 @@ void BasePopupView::DescribeFields(FieldTable<BasePopupView>& fields) {
     fields.Add("blockingFlags", &BasePopupView::blockingFlags);
     fields.Add("showDelayFrames", &BasePopupView::showDelayFrames);
     fields.Add("closeDelayFrames", &BasePopupView::closeDelayFrames);
+    fields.Add("waitsWhilePlayCovered", &BasePopupView::waitsWhilePlayCovered);
 }
 
 } // namespace sitework

@@ -466,10 +466,27 @@ bool PopupManager::IsContextMenuShown() {
 void PopupManager::SetGameMessagesShown(bool shown) {
     // Menus also open where there are no popups, as in the main menu's tests.
     const Ref<PopupManager> manager = Instance();
-    if (!manager || !manager->gameMessages) {
+    if (!manager) {
         return;
     }
-    manager->gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
+    const bool changed = manager->gameMessagesShown != shown;
+    manager->gameMessagesShown = shown;
+    if (manager->gameMessages) {
+        manager->gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
+    }
+    if (!changed) {
+        return;
+    }
+    if (shown) {
+        manager->ResumePendingViews();
+    } else {
+        manager->InterruptReward();
+    }
+}
+
+bool PopupManager::AreGameMessagesShown() {
+    const Ref<PopupManager> manager = Instance();
+    return !manager || manager->gameMessagesShown;
 }
 
 void PopupManager::ShowScreenshotOverlay(bool show) {

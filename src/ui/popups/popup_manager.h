@@ -117,8 +117,9 @@ public:
     static void ShowScreenshotOverlay(bool show);
     static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
     /// Hides the mission's message panel and goal line while a menu covers the game, and shows them again after;
-    /// what they show stays as it is.
+    /// what they show stays as it is. A reward notice gives way with them and waits until they are back.
     static void SetGameMessagesShown(bool shown);
+    static bool AreGameMessagesShown();
     /// The developer bug-report form, made from its prefab on first use; only where bug reports are allowed.
     static void OpenBugReport();
 
@@ -193,6 +194,7 @@ private:
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;
     std::vector<Ref<BasePopupView>> resumeBuffer;
+    bool gameMessagesShown = true;
     Subscription flagSubscription;
     Subscription focusSubscription;
 };

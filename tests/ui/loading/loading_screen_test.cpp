@@ -98,6 +98,27 @@ TEST_F(LoadingScreenTest, FadesInOnUnscaledTimeRunsTheWorkAndCallsBackBeforeFadi
     EXPECT_EQ(world->refreshes, 1);
 }
 
+TEST_F(LoadingScreenTest, TheWordLoadingStaysWhileTheWorkRunsAndIsGoneAsTheOverlayFadesOffTheReadyScreen) {
+    const GameObject& title = *screen->title;
+    LoadingScreen::Show(Work(&notes, "work", 3), Note("done"));
+    RunSeconds(0.4);
+    ASSERT_EQ(LoadingScreen::State(), LoadingState::FadingIn);
+    EXPECT_TRUE(title.IsActiveInHierarchy()) << "it comes in with the overlay";
+    while (notes.empty()) {
+        RunFrames();
+        ASSERT_TRUE(title.IsActiveInHierarchy()) << "up while the work runs";
+    }
+    while (notes.size() < 2) {
+        RunFrames();
+    }
+    RunFrames(2);
+    ASSERT_GT(screen->canvasGroup->Alpha(), 0.5f) << "still fading";
+    EXPECT_FALSE(title.IsActiveInHierarchy());
+    RunSeconds(1.5);
+    ASSERT_EQ(LoadingScreen::State(), LoadingState::Idle);
+    EXPECT_TRUE(title.IsActiveSelf()) << "ready for the next showing";
+}
+
 TEST_F(LoadingScreenTest, RequestsOfOneFrameRunInOrderBeforeOneFadeOut) {
     LoadingScreen::Show(Work(&notes, "first", 5), Note("first done"));
     LoadingScreen::Show(Work(&notes, "second", 1), Note("second done"));
