@@ -177,7 +177,8 @@ def run(program, pattern):
 # whether the target is a floor). "headless" draws nothing, nor builds the lists that it would draw, so the draw calls
 # are counted on "nodraw", which opens a window on a device that takes every call and draws nothing, so that the main
 # thread's figures hold the submission and the driver's handling of the calls; "software" and "software-low" draw at
-# 1280 x 720 on the processor's rasteriser, at the default and the lowest quality.
+# 1280 x 720 on the processor's rasteriser, at the default and the lowest quality; "software-first" is the default
+# quality with none of its programs compiled yet, as at a player's first start.
 REPLAY_TARGETS = {
     "headless": (
         (("frame_ms", "p50"), "ms", 0.7, False),
@@ -196,6 +197,9 @@ REPLAY_TARGETS = {
     ),
     "software": (
         (("in_game", "fps"), "frames/s", None, True),
+        (("peak_rss_mb",), "MB", 250, False),
+    ),
+    "software-first": (
         (("peak_rss_mb",), "MB", 250, False),
     ),
     "map": (),
