@@ -202,6 +202,11 @@ const std::vector<GroundLayerRenderer*>& GroundLayerRenderer::All() {
     return LiveViews();
 }
 
+void GroundLayerRenderer::RemeasureSurface() {
+    surfaceMeasured = false;
+    ShowLevel(0);
+}
+
 void GroundLayerRenderer::MeasureSurface() {
     // What the shader reads: the height in millimetres in red and green, the slope codes in blue and alpha.
     const float offset = object->GetTransform().Position().y + material->GetFloat(kHeightOffsetId);

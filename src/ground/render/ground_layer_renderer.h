@@ -39,6 +39,9 @@ public:
     /// A world layer takes the coarsest grid that draws it as the full one would, seen from there: where the surface
     /// is flat enough that fewer triangles make the same picture. A load bed's keeps its grid.
     void ChooseDetail(const Viewpoint& view);
+    /// The grids were filled again at other strides: the full one is drawn until the surface is measured against
+    /// the new ones.
+    void RemeasureSurface();
     /// The level of the grid drawn (`GroundRenderer::TemplateMesh`): 0 the full one.
     int DetailLevel() const { return detailLevel; }
 

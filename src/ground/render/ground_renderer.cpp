@@ -63,16 +63,19 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> cells;
-    std::map<std::pair<int, int>, int> indices;
+    // Each cell's vertex once it is made, by row and column: none yet.
+    std::vector<int> indices(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsZ), -1);
     const auto vertex = [&](int col, int row) {
-        const auto [found, added] = indices.try_emplace({col, row}, static_cast<int>(positions.size()));
-        if (added) {
+        int& index =
+            indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellsX) + static_cast<std::size_t>(col)];
+        if (index < 0) {
+            index = static_cast<int>(positions.size());
             positions.push_back({sizeX * static_cast<float>(col) / static_cast<float>(cellsX - 1), 0,
                                  sizeZ * static_cast<float>(row) / static_cast<float>(cellsZ - 1)});
             normals.push_back(Vector3::Up());
             cells.push_back({static_cast<float>(col), static_cast<float>(row)});
         }
-        return found->second;
+        return index;
     };
     // The vertices row by row, as the full grid has always had them.
     for (const int row : rows) {
@@ -251,6 +254,10 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
         const auto [cellsX, cellsZ, level] = key;
         const Bounds& bounds = mesh->GetBounds();
         FillGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+    }
+    // What each layer measured holds for the strides it was measured at.
+    for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {
+        layer->RemeasureSurface();
     }
 }
 

@@ -233,6 +233,22 @@ TEST_F(GroundRenderTest, FlatGroundIsDrawnCoarseAndWorkedGroundOnTheFullGridAtOn
     EXPECT_EQ(view.DetailLevel(), 0);
 }
 
+TEST_F(GroundRenderTest, ANewAssetDetailLevelMeasuresTheSurfaceAgainstItsGrids) {
+    GroundTile& tile = MakeTile(0, 0);
+    GroundLayerRenderer& view = ViewOf(tile);
+    const GroundLayerRenderer::Viewpoint near{{12.5f, kBase + 15, -20}, 600};
+    RunFrames(40);
+    view.ChooseDetail(near);
+    ASSERT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1);
+
+    // What was measured at the old strides says nothing of the new, coarser ones.
+    GameSettings::SetQualityPreset(2);
+    EXPECT_EQ(view.DetailLevel(), 0) << "the full grid is drawn until the surface is measured again";
+    view.ChooseDetail(near);
+    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "flat, it is measured again at once";
+    GameSettings::SetQualityPreset(1);
+}
+
 TEST_F(GroundRenderTest, TheLandsFieldSinksUnderATileLaidOverItAndComesBackAfter) {
     // The land on a coarser grid than the tile's edges, curved so that a finer grid must follow its triangles, and
     // over the tile's flat ground: as the rising land is over a plot laid from it.
