@@ -227,7 +227,7 @@ void CargoTrade::StorePiece(Ref<CargoInstance> instance) {
     }
     // The content of a tank is bought off the player as it goes into the store; a piece out of sight is fetched
     // first, so that its tank holds the saved level.
-    if (!instance->IsLive() && instance->record.materialAmount > 0.0f) {
+    if (instance->record.materialAmount > 0.0f) {
         cargo.SpawnObject(*instance, false);
     }
     if (instance->IsLive() && instance->component->HasMaterial()) {

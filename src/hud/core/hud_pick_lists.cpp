@@ -57,7 +57,8 @@ void HudPickLists::ShowTravelList() {
         PopupManager::ShowToastById(text::kHudNoTravelInCarrier, kTravelToastId, true, kToastSeconds, 0);
         return;
     }
-    const Ref<MachineRecord> record = FleetManager::Instance()->GetCurrentMachineRecord();
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    const Ref<MachineRecord> record = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
     if (record && record->state == MachineRecord::kAtSite) {
         PopupManager::ShowToastById(text::kHudNoTravelAtSite, kTravelToastId, true, kToastSeconds, 0);
         return;

@@ -7,10 +7,8 @@
 #include "career/finance/finance_ledger.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
-#include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
-#include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
@@ -427,8 +425,7 @@ void MachineContextActions::OfferSendAway() {
         const std::int32_t rent = EconomyManager::Get().GetRentSoFar(id).charged;
         PopupManager::ShowConfirm(
             Localization::GetText(text::kMachineReturnTitle),
-            Localization::Format(text::kMachineReturnText, GetContextCaption(),
-                                 ValueTextFormatter::FormatNumber(rent, MoneyColor::None, true, true)),
+            Localization::Format(text::kMachineReturnText, GetContextCaption(), SupplyOffer::MoneyText(rent)),
             sendAway(FleetList::kReturnRented), {}, Localization::GetText(text::kYes),
             Localization::GetText(text::kNo));
     } else {
