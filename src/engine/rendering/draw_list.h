@@ -4,6 +4,7 @@
 
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/math/matrix4x4.h"
+#include "engine_api/rendering/mesh.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,6 @@
 namespace sitework {
 class Material;
 class MaterialPropertyBlock;
-class Mesh;
 } // namespace sitework
 
 namespace sitework::engine {
@@ -37,6 +37,8 @@ struct DrawItem {
 
 struct DrawBatch {
     const DrawItem* item = nullptr; ///< Gives mesh, material and values to all
+    /// The indices of the item's sub-mesh, read once as the list is built, for its count and its draw.
+    IndexRange indices;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
 };

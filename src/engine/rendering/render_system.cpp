@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace sitework::engine {
 
@@ -101,6 +102,9 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 }
 
 constexpr int kCubeFaces = 6;
+/// How far ahead the walk of the renderers fetches the next ones, and the bytes of a fetch.
+constexpr std::size_t kRenderersAhead = 4;
+constexpr std::size_t kCacheLine = 64;
 /// Texels around a surface's own place in the shadow map that its look-up may read, with room to spare.
 constexpr float kShadowReadTexels = 8;
 constexpr float kDebugLinePixels = 2;
@@ -395,7 +399,12 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     current = camera;
     PrepareCamera(camera, *pass, cubeFace);
     if (onDevice) {
-        const DeviceTime time(stats.glSeconds);
+        // The driver's time is read only around a pass that calls it: the clock of the thread is itself a call into
+        // the system, a few each frame.
+        std::optional<DeviceTime> time;
+        if (SendsToDevice(camera, *pass, Draws(camera, *pass))) {
+            time.emplace(stats.glSeconds);
+        }
         SubmitCamera(camera, *pass, cubeFace);
     }
     current = nullptr;
@@ -519,7 +528,16 @@ const std::vector<Renderer*>& RenderSystem::RenderersSeenBy(const Camera& camera
 
 void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
     // By layer first: a camera that sees a few layers passes most renderers by before asking for their meshes.
-    for (Renderer* renderer : RenderersSeenBy(camera)) {
+    const std::vector<Renderer*>& renderers = RenderersSeenBy(camera);
+    for (std::size_t at = 0; at < renderers.size(); ++at) {
+        // Each renderer lies apart from the others in memory, so the walk waits on memory more than it tests: the one a
+        // few places on is fetched while this one is looked at.
+        if (at + kRenderersAhead < renderers.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(renderers[at + kRenderersAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kCacheLine);
+        }
+        Renderer* renderer = renderers[at];
         const Mesh* mesh = renderer->DrawnMesh();
         if (!mesh || mesh->VertexCount() == 0) {
             continue;
@@ -671,9 +689,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
     DrawSubmitter& gpu = *submitter;
     // A pass with nothing to draw only clears: its values and copies are not sent.
     const bool draws = Draws(camera, in);
-    // Without casters the map would be left clear; a pass that draws nothing reads it not at all, and the next pass
-    // with shadows draws the map afresh.
-    const bool drawsShadows = in.shadows && (!in.shadowCasters.IsEmpty() || draws);
+    const bool drawsShadows = DrawsShadows(in, draws);
     if (draws || drawsShadows) {
         gpu.BeginCamera();
         gpu.UploadInstances(instances);
@@ -805,6 +821,15 @@ bool RenderSystem::LeavesDepthAlone(const Camera& camera, const CameraPass& in) 
     return !writesDepth(in.sky, nullptr) && !writesDepth(in.scene, replacement) &&
            std::none_of(std::begin(in.events), std::end(in.events),
                         [&](const DrawList& list) { return writesDepth(list, replacement); });
+}
+
+bool RenderSystem::DrawsShadows(const CameraPass& in, bool draws) {
+    return in.shadows && (!in.shadowCasters.IsEmpty() || draws);
+}
+
+bool RenderSystem::SendsToDevice(const Camera& camera, const CameraPass& in, bool draws) {
+    return draws || DrawsShadows(in, draws) || camera.TargetTexture() ||
+           (camera.ClearFlags() != CameraClearFlags::Depth && camera.ClearFlags() != CameraClearFlags::Nothing);
 }
 
 bool RenderSystem::Draws(const Camera& camera, const CameraPass& in) {

@@ -122,6 +122,12 @@ private:
     void DrawSky(const Camera& camera);
     /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
     bool Draws(const Camera& camera, const CameraPass& in);
+    /// Whether the pass draws the shadow map: without casters the map would be left clear, and a pass that draws
+    /// nothing reads it not at all, so the next pass with shadows draws the map afresh.
+    static bool DrawsShadows(const CameraPass& in, bool draws);
+    /// Whether the pass makes any call to the device: it draws, draws the shadow map, or clears. A camera over the
+    /// scene that draws nothing only leaves its depth clear to the next camera that draws there.
+    bool SendsToDevice(const Camera& camera, const CameraPass& in, bool draws);
     /// Whether none of the pass's draws writes depth, nor is drawn by a component or a world canvas.
     bool LeavesDepthAlone(const Camera& camera, const CameraPass& in);
     void DrawWorldCanvases(const Camera& camera);
