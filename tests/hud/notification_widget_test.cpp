@@ -68,7 +68,7 @@ TEST_F(NotificationWidgetTest, AnAchievementInterruptedBeforeItsContentIsShownCo
     RewardNotices::ShowRewardPopup(TwoTiers(), 2);
     RunFrames(2);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 2");
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier\u00A02");
     RunSeconds(1.0);
     PopupManager::Instance()->OnFlagChanged(GameFlag::Busy, true);
     EXPECT_FALSE(Shown());
@@ -94,7 +94,7 @@ TEST_F(NotificationWidgetTest, AMenuOverTheGameHoldsARewardBackUntilItCloses) {
     menu->Close(true);
     RunFrames(3);
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier\u00A01");
 
     // A menu opened over the notice takes it down; it comes back when the menu closes.
     RunSeconds(0.2);
@@ -120,7 +120,7 @@ TEST_F(NotificationWidgetTest, APickListOverThePlayHoldsARewardBackAndTakesDownO
     list->Close();
     RunFrames(3);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier\u00A01");
 
     // A list opened over the notice takes it down, and it comes back whole when the list closes.
     RunSeconds(0.5);
@@ -156,7 +156,7 @@ TEST_F(NotificationWidgetTest, LeavingTheGameTakesARewardDownUnderItsLoadingScre
     GameFlags::SetBusy(false);
     RunFrames(3);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier 1");
+    EXPECT_EQ(widget->achievementText->GetText(), "Achievement: Options, tier\u00A01");
     GameFlags::SetInGame(false);
 }
 
@@ -177,8 +177,9 @@ TEST_F(NotificationWidgetTest, ALevelReachedHoldsAnAchievementBackAndItComesWhol
     RunFrames(3);
     ASSERT_TRUE(Shown());
     EXPECT_EQ(widget->achievementText->GetText(),
-              "Achievement: Options, tier 1\n" + ValueTextFormatter::Colorize("+$2,000", ValueTextFormatter::Green) +
-                  "   " + ValueTextFormatter::Colorize("+100 XP", ValueTextFormatter::Cyan));
+              "Achievement: Options, tier\u00A01\n" +
+                  ValueTextFormatter::Colorize("+$2,000", ValueTextFormatter::Green) + "   " +
+                  ValueTextFormatter::Colorize("+100 XP", ValueTextFormatter::Cyan));
     // Its words come in with the frame, not after a second of an empty box.
     RunSeconds(0.8);
     EXPECT_GT(widget->contentAnimator->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
@@ -200,6 +201,27 @@ TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFi
     EXPECT_EQ(widget->locationKindText->GetText(), "Supplier");
     RunSeconds(3.2);
     EXPECT_FALSE(Shown()) << "in, a hold of two seconds, out";
+}
+
+// A name long enough to fill the notice's first line: the line breaks before the tier's word, and the number never
+// stands alone on the next line.
+TEST_F(NotificationWidgetTest, AnAchievementsTierWordAndNumberStandOnOneLine) {
+    for (const std::int32_t name : {3989, 3990, 3993, 3996}) { // "Lead foot", "Regular at the court", ...
+        Achievement achievement(AchievementId::Fines, 0, {AchievementTier{}, AchievementTier{}});
+        achievement.SetNameText(name);
+        RewardNotices::ShowRewardPopup(achievement, 1);
+        RunSeconds(1.0);
+        ASSERT_TRUE(Shown());
+        const Text& label = *widget->achievementText;
+        const std::string& text = label.GetText();
+        const std::size_t number = text.rfind('1');
+        ASSERT_NE(number, std::string::npos) << text;
+        const std::size_t word = text.rfind("tier", number);
+        ASSERT_NE(word, std::string::npos) << text;
+        EXPECT_FLOAT_EQ(label.CaretPosition(word).y, label.CaretPosition(number).y) << text;
+        RunSeconds(6.0);
+        EXPECT_FALSE(Shown());
+    }
 }
 
 /// The left and the right edge of a widget on the screen.

@@ -94,6 +94,11 @@ Routine LightHaloRenderer::OnLateInitialize() {
     co_return;
 }
 
+Routine LightHaloRenderer::OnPrepare() {
+    Subscribe();
+    co_return;
+}
+
 Routine LightHaloRenderer::Deactivate() {
     Unsubscribe();
     co_return;

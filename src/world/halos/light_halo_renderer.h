@@ -92,6 +92,8 @@ protected:
     void OnDestroy() override;
     Routine OnInitialize() override;
     Routine OnLateInitialize() override;
+    /// Each game's start: leaving the last one let go of the upkeep (`Deactivate`), and this one takes it up again.
+    Routine OnPrepare() override;
     Routine Deactivate() override;
 
 private:

@@ -165,6 +165,39 @@ TEST_F(CanvasTest, AListIsClippedByItsMaskAndScrolledByCodeAndWheel) {
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 80.0f / 700, 1e-3);
 }
 
+constexpr std::string_view kShortList = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [200, 300]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, horizontal: false},
+   children: [{name: Content, RectTransform: {anchor: StretchTop, height: 80},
+               children: [{name: Row, RectTransform: {anchor: StretchTop, height: 80}, Image: {}}]}]}])";
+
+// A list of one row, such as the camera views of a machine with one view: pulled down or up, or turned by the wheel, it
+// goes back to the top, and shows there when it is opened again.
+TEST_F(CanvasTest, AListShorterThanItsViewGoesBackToTheTopWhenPulledOrTurned) {
+    GameObject& canvas = SpawnCanvas(kShortList);
+    const RectTransform& content = Find(canvas, "View/Content");
+    for (const float pull : {-150.0f, 120.0f}) {
+        MoveTo({100, 200});
+        RunFrames();
+        Press();
+        RunFrames();
+        for (int frame = 0; frame < 5; ++frame) {
+            MoveTo({100, 200 + pull * (frame + 1) / 5});
+            RunFrames();
+        }
+        EXPECT_NE(content.AnchoredPosition().y, 0) << "it follows the finger while held, pulled " << pull;
+        Release();
+        RunSeconds(2);
+        EXPECT_NEAR(content.AnchoredPosition().y, 0, 0.01) << "pulled " << pull;
+    }
+    for (const float notches : {-2.0f, 2.0f}) {
+        MoveTo({100, 200});
+        engine::QueueInput(engine::WheelEvent{{0, notches}});
+        RunFrames();
+        EXPECT_NEAR(content.AnchoredPosition().y, 0, 0.01) << "the wheel turned " << notches;
+    }
+}
+
 constexpr std::string_view kScrollRow = R"([
   {name: View, RectTransform: {anchor: BottomLeft, size: [300, 200]}, Image: {}, Mask: {},
    ScrollRect: {content: Content, vertical: false},

@@ -134,6 +134,23 @@ TEST_F(LightHaloRendererTest, ADisabledHaloStaysListedAndHidesAtOnceWithoutARebu
     EXPECT_GT(QuadHalfWidth(0), 0) << "it fades in again";
 }
 
+// The renderer lives through the menu between games: leaving a game lets go of its upkeep, and the next game takes it
+// up again, so that the lamps of the machines of that game are drawn too.
+TEST_F(LightHaloRendererTest, TheNextGameDrawsItsHalosAfterTheLastWasLeft) {
+    renderer->StartCoroutine(renderer->DeactivateAll());
+    RunFrames(2);
+    renderer->StartCoroutine(renderer->PrepareAll());
+    RunFrames(2);
+    LightHalo& halo = SpawnHalo({0, 0, 10});
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(renderer->halos.size(), 1u);
+    ASSERT_EQ(renderer->Vertices().size(), 4u) << "the halo has its quad";
+    EXPECT_TRUE(halo.visible);
+    EXPECT_GT(QuadHalfWidth(0), 0);
+}
+
 TEST_F(LightHaloRendererTest, AHaloOfAnotherAtlasIsReportedAndNeverDrawn) {
     WriteContent("other.haloatlas.yaml", "entries: [{name: Glow}]\n");
     LightHalo& stranger = SpawnHalo({0, 0, 10});

@@ -20,6 +20,8 @@ constexpr float kRestingSpeed = 1;
 constexpr float kDragSpeedResponse = 10;
 /// How far a drag beyond the end goes compared with the pointer, at its start.
 constexpr float kOverstretchResistance = 0.55f;
+/// Content that fits and lies closer than this to its start (canvas units) stands there already.
+constexpr float kFitTolerance = 0.01f;
 } // namespace
 
 /// Along one axis, in the viewport's space.
@@ -29,13 +31,15 @@ struct ScrollRect::Span {
     float viewMin = 0;
     float viewMax = 0;
 
+    /// Of content that fits in the view: how far it must move to stand at the start, the top or the left.
+    std::optional<float> fitGap;
+
     float ContentLength() const { return contentMax - contentMin; }
     float ViewLength() const { return viewMax - viewMin; }
-    /// How far the content must move to have no gap at either end.
+    /// How far the content must move to have no gap at either end; content that fits goes back to the start.
     float Offset() const {
-        if (ContentLength() <= ViewLength()) {
-            // Content that fits stays at the start: the top, or the left.
-            return 0;
+        if (fitGap) {
+            return std::abs(*fitGap) < kFitTolerance ? 0 : *fitGap;
         }
         if (contentMin > viewMin) {
             return viewMin - contentMin;
@@ -88,6 +92,7 @@ ScrollRect::Span ScrollRect::Measure(int axis) const {
     }
     // Content shorter than the view counts as if it reached down from its top, so that it stays there.
     if (span.ContentLength() < span.ViewLength()) {
+        span.fitGap = axis == 1 ? span.viewMax - span.contentMax : span.viewMin - span.contentMin;
         if (axis == 1) {
             span.contentMin = span.contentMax - span.ViewLength();
         } else {
