@@ -5,11 +5,11 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine/rendering/gpu/vertex_streams.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/system/engine_static.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -18,37 +18,6 @@
 namespace sitework::engine {
 
 namespace {
-
-/// A vertex stream as the shaders read it: the positions first, then the streams that a mesh may leave out.
-struct StreamKind {
-    int location;
-    int components;
-    GLenum type;
-    bool normalized;
-    std::size_t bytes;
-};
-
-constexpr std::array<StreamKind, 4 + Mesh::kUvChannels> kStreams{{
-    {VertexLayout::kPosition, 3, GL_FLOAT, false, sizeof(Vector3)},
-    {VertexLayout::kNormal, 3, GL_FLOAT, false, sizeof(Vector3)},
-    {VertexLayout::kTangent, 4, GL_FLOAT, false, sizeof(Vector4)},
-    {VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true, sizeof(Color32)},
-    {VertexLayout::kUv0, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 1, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 2, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 3, 2, GL_FLOAT, false, sizeof(Vector2)},
-}};
-
-/// The bytes of a mesh's stream, in the order of `kStreams`.
-std::span<const std::byte> StreamBytes(const Mesh& mesh, std::size_t stream) {
-    switch (stream) {
-    case 0: return std::as_bytes(std::span(mesh.Vertices()));
-    case 1: return std::as_bytes(std::span(mesh.Normals()));
-    case 2: return std::as_bytes(std::span(mesh.Tangents()));
-    case 3: return std::as_bytes(std::span(mesh.Colors32()));
-    default: return std::as_bytes(std::span(mesh.Uvs(static_cast<int>(stream) - 4)));
-    }
-}
 
 bool Has(unsigned streams, std::size_t stream) {
     return stream == 0 || (streams & (1u << (stream - 1))) != 0;
@@ -218,22 +187,20 @@ MeshPage::MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t ind
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     std::size_t vertexBytes = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
-        vertexBytes += Has(streams, stream) ? kStreams[stream].bytes * vertexCapacity : 0;
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        vertexBytes += Has(streams, stream) ? kVertexStreams[stream].bytes * vertexCapacity : 0;
     }
     array.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_STATIC_DRAW);
     std::size_t block = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
-        const StreamKind& kind = kStreams[stream];
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        const VertexStream& kind = kVertexStreams[stream];
         if (!Has(streams, stream)) {
             glDisableVertexAttribArray(kind.location);
             continue;
         }
-        glEnableVertexAttribArray(kind.location);
-        glVertexAttribPointer(kind.location, kind.components, kind.type, kind.normalized ? GL_TRUE : GL_FALSE, 0,
-                              reinterpret_cast<const void*>(block));
+        kind.Point(block);
         block += kind.bytes * vertexCapacity;
     }
     for (int row = 0; row < 4; ++row) {
@@ -269,11 +236,11 @@ std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size
 
 void MeshPage::Fill(const Place& place, const Mesh& mesh) {
     std::size_t block = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
         if (!Has(streams, stream)) {
             continue;
         }
-        const std::size_t bytes = kStreams[stream].bytes;
+        const std::size_t bytes = kVertexStreams[stream].bytes;
         WriteUnread(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
         block += bytes * vertexCapacity;
     }
@@ -314,10 +281,9 @@ void MeshPage::Release(const Place& place) {
 }
 
 unsigned MeshPages::StreamsOf(const Mesh& mesh) {
-    const std::size_t count = mesh.Vertices().size();
     unsigned streams = 0;
-    for (std::size_t stream = 1; stream < kStreams.size(); ++stream) {
-        if (StreamBytes(mesh, stream).size() == count * kStreams[stream].bytes) {
+    for (std::size_t stream = 1; stream < kVertexStreams.size(); ++stream) {
+        if (HasStream(mesh, stream)) {
             streams |= 1u << (stream - 1);
         }
     }
