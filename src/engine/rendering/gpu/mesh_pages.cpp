@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 namespace sitework::engine {
@@ -38,25 +37,13 @@ constexpr std::size_t kIndicesPerVertex = 2;
 constexpr unsigned kUnknown = ~0u;
 unsigned boundArray = kUnknown;
 
-/// Where the device may write over what it holds without waiting: no draw reads that range.
-void* MapUnread(unsigned buffer, std::size_t offset, std::size_t bytes) {
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-    return glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
-                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-}
-
-void WriteUnread(unsigned buffer, std::size_t offset, std::span<const std::byte> bytes) {
+/// Writes into a page's buffer on the binding that no vertex array holds.
+void WriteInto(unsigned buffer, std::size_t offset, std::span<const std::byte> bytes) {
     if (bytes.empty()) {
         return;
     }
-    if (void* place = MapUnread(buffer, offset, bytes.size())) {
-        std::memcpy(place, bytes.data(), bytes.size());
-        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-    } else {
-        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
-                        bytes.data());
-    }
-    GpuDevice::CountUpload();
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    WriteUnread(GL_COPY_WRITE_BUFFER, offset, bytes);
 }
 
 /// A place given back, which the device may still read until it has finished `frame`.
@@ -102,6 +89,8 @@ struct PagesState {
     std::vector<Waiting> waiting;
     /// The fence whose frames `waiting` counts.
     const FrameFence* fence = nullptr;
+    /// A mesh's indices counted from its place, as they are written.
+    std::vector<int> rebased;
 };
 
 EngineStatic<PagesState> state;
@@ -241,7 +230,7 @@ void MeshPage::Fill(const Place& place, const Mesh& mesh) {
             continue;
         }
         const std::size_t bytes = kVertexStreams[stream].bytes;
-        WriteUnread(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
+        WriteInto(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
         block += bytes * vertexCapacity;
     }
     // The indices name the page's vertices: the mesh's own, counted from where its place begins. Mesh indices are
@@ -250,21 +239,11 @@ void MeshPage::Fill(const Place& place, const Mesh& mesh) {
     if (meshIndices.empty()) {
         return;
     }
-    const std::size_t bytes = meshIndices.size() * sizeof(int);
     const auto base = static_cast<int>(place.firstVertex);
-    if (void* mapped = MapUnread(indexBuffer, place.firstIndex * sizeof(int), bytes)) {
-        std::transform(meshIndices.begin(), meshIndices.end(), static_cast<int*>(mapped),
-                       [base](int index) { return index + base; });
-        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-    } else {
-        std::vector<int> rebased(meshIndices);
-        for (int& index : rebased) {
-            index += base;
-        }
-        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(place.firstIndex * sizeof(int)),
-                        static_cast<GLsizeiptr>(bytes), rebased.data());
-    }
-    GpuDevice::CountUpload();
+    std::vector<int>& rebased = state->rebased;
+    rebased.resize(meshIndices.size());
+    std::transform(meshIndices.begin(), meshIndices.end(), rebased.begin(), [base](int index) { return index + base; });
+    WriteInto(indexBuffer, place.firstIndex * sizeof(int), std::as_bytes(std::span(rebased)));
 }
 
 void MeshPage::Give(const Place& place) {
