@@ -21,11 +21,7 @@ GpuMesh::~GpuMesh() {
         return;
     }
     LeavePage();
-    if (ownArray.name != 0) {
-        ownArray.Delete();
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-    }
+    Disown();
 }
 
 void GpuMesh::Own() {
@@ -40,6 +36,17 @@ void GpuMesh::Own() {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
+}
+
+void GpuMesh::Disown() {
+    if (ownArray.name == 0) {
+        return;
+    }
+    ownArray.Delete();
+    ownArray = {};
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    vertexBuffer = indexBuffer = 0;
 }
 
 void GpuMesh::LeavePage() {
@@ -136,6 +143,7 @@ void GpuMesh::Upload(const Mesh& mesh) {
         streamed = false;
         std::tie(page, place) = std::move(*found);
         page->Fill(place, mesh);
+        Disown();
     } else {
         Place(mesh);
     }
