@@ -3,7 +3,9 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "hud/map/map_action_button.h"
+#include "hud/map/map_indicator_view.h"
 #include "hud/map/map_panel.h"
+#include "hud/map/map_stage_area.h"
 #include "hud/map/world_indicator_target.h"
 #include "locations/core/location.h"
 #include "ui/controls/animated_button.h"
@@ -80,6 +82,29 @@ TEST_F(MapInfoTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndASho
     panel->ShowInfo("Depot", {});
     RunSeconds(4);
     EXPECT_EQ(label->AnchoredPosition().x, 0.0f);
+}
+
+TEST_F(MapInfoTest, APlacesFlagStandsOverTheOtherMarksWhenItComesBackFromThePool) {
+    // A zoom into a stage takes a place and a stage area away, and the place comes back: the view it is given is the
+    // area's, which the pool keeps beneath the marks still shown.
+    Location depot;
+    Location yard;
+    std::vector<std::shared_ptr<WorldIndicatorTarget>> places{Flag(depot), Flag(yard)};
+    std::vector<std::shared_ptr<WorldIndicatorTarget>> areas;
+    for (int i = 0; i < 2; ++i) {
+        areas.push_back(std::make_shared<WorldIndicatorTarget>(*panel));
+        areas.back()->SetStageArea(std::make_shared<MapStageArea>());
+    }
+    for (const auto& target : {areas[0], areas[1], places[0], places[1]}) {
+        target->SetShown(true);
+    }
+    // The last area shown stands beneath the first.
+    places[0]->SetShown(false);
+    areas[1]->SetShown(false);
+    places[0]->SetShown(true);
+    for (const auto& place : places) {
+        EXPECT_GT(place->GetView()->GetTransform().SiblingIndex(), areas[0]->GetView()->GetTransform().SiblingIndex());
+    }
 }
 
 TEST_F(MapInfoTest, APlacesFlagIsNamedForThePlaceAndNotForItsKind) {

@@ -5,6 +5,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "hud/map/map_panel.h"
 #include "hud/notifications/notification_widget.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "hud/pick_lists/selection_list_window.h"
@@ -130,6 +131,31 @@ TEST_F(NotificationWidgetTest, APickListOverThePlayHoldsARewardBackAndTakesDownO
     list->Close();
     RunFrames(3);
     EXPECT_TRUE(Shown());
+    GameFlags::SetInGame(false);
+}
+
+TEST_F(NotificationWidgetTest, ARewardWaitsUntilTheLastCoverOverThePlayIsGone) {
+    GameFlags::SetInGame(true);
+    const Ref<MapPanel> map =
+        Find(SpawnCanvas("[{name: Map, prefab: ui/hud/map_panel}]"), "Map").GetComponent<MapPanel>();
+    const Ref<MenuPanel> menu = Spawn("{name: Menu, RectTransform: {}, MenuPanel: {}}").GetComponent<MenuPanel>();
+    const Ref<CanvasGroup> messages = PopupManager::Instance()->gameMessages;
+    ASSERT_TRUE(map && messages);
+
+    map->Show();
+    RewardNotices::ShowRewardPopup(TwoTiers(), 1);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "not over the map";
+    // A menu that hides the HUD opens over the map and closes again: the map still covers the play.
+    menu->Open(kPanelHideHud);
+    menu->Close(false);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown()) << "the map is still up";
+    EXPECT_EQ(messages->Alpha(), 0.0f) << "nor the mission's messages";
+    map->Hide();
+    RunFrames(3);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(messages->Alpha(), 1.0f);
     GameFlags::SetInGame(false);
 }
 

@@ -1,5 +1,6 @@
 #include "career/finance/economy_manager.h"
 #include "career/finance/finance_ledger.h"
+#include "career/finance/money_rounding.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
@@ -262,14 +263,14 @@ protected:
         RunSeconds(0.5);
     }
 
-    /// A flatbed whose own fuel tank holds 100 units before perks.
-    Machine& TruckWithTank(float level) {
+    /// A flatbed whose own fuel tank holds that many units before perks.
+    Machine& TruckWithTank(float level, float capacity = 100) {
         Machine& truck = SpawnMachine(fmt::format(R"(name: Truck
 prefab: machines/flatbed_truck
 overrides:
-  Body/Fuel Tank: {{FillContainer: {{baseCapacity: 100, fillLevel: {}}}}}
+  Body/Fuel Tank: {{FillContainer: {{baseCapacity: {}, fillLevel: {}}}}}
 )",
-                                                  level));
+                                                  capacity, level));
         truck.Activate();
         RunFrames(2);
         return truck;
@@ -280,7 +281,7 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
     Machine& truck = TruckWithTank(0.5f);
     auto& tank = *truck.GetGameObject().GetComponentInChildren<FillContainer>();
     const float missing = 0.5f * tank.GetCapacity();
-    const auto price = static_cast<std::int32_t>(std::lround(missing * 500.0f));
+    const std::int32_t price = RoundMoney(missing * 500.0f);
     const DialogData* dialog = Use(Actions(truck), text::kMachineRefill);
     ASSERT_TRUE(dialog);
     EXPECT_NE(dialog->text.find(ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true)),
@@ -305,6 +306,19 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
     EXPECT_EQ(Profile().GetMoney(), price - 1);
 }
 
+TEST_F(OnSiteServiceTest, AFuelPriceOnAHalfIsRoundedToEvenAndChargedAsShown) {
+    // Half of a tank of 0.3125 units, 0.25 after the capacity factor, at 500 a unit: 62.5, which is 62 as every
+    // payment rounds.
+    Machine& truck = TruckWithTank(0.5f, 0.3125f);
+    const DialogData* dialog = Use(Actions(truck), text::kMachineRefill);
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(dialog->text.find(ValueTextFormatter::FormatNumber(62, MoneyColor::None, true, true)), std::string::npos)
+        << dialog->text;
+    Answer();
+    EXPECT_EQ(Profile().GetMoney(), 100000 - 62);
+    EXPECT_EQ(Booked(LedgerCategory::Supplies), -62);
+}
+
 TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     Machine& tipper = SpawnMachine("name: Tipper\nprefab: machines/tipper_truck\n");
     tipper.Activate();
@@ -313,8 +327,7 @@ TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     EXPECT_FALSE(Entry(Actions(tipper), text::kMachineSellLoad)->enabled) << "an empty bed has nothing to sell";
     bed.SetFillRatio(0.5f);
     const float amount = 0.5f * bed.GetCapacity() * PerkModifiers::Get().GetCapacityFactor();
-    const auto value = static_cast<std::int32_t>(
-        std::lround(EconomyManager::Get().GetMaterialSalePrice(bed.GetLoadState(), amount).value));
+    const std::int32_t value = RoundMoney(EconomyManager::Get().GetMaterialSalePrice(bed.GetLoadState(), amount).value);
     ASSERT_GT(value, 0);
     ASSERT_TRUE(Entry(Actions(tipper), text::kMachineSellLoad)->enabled);
     const DialogData* dialog = Use(Actions(tipper), text::kMachineSellLoad);
@@ -342,7 +355,7 @@ overrides:
     bed.SetFillRatio(0.5f);
     EXPECT_FALSE(Entry(Actions(tipper), text::kMachineSellLoad));
     const float missing = 0.5f * PerkModifiers::Get().GetCapacityFactor() * bed.GetCapacity();
-    const auto price = static_cast<std::int32_t>(std::lround(missing * 1500.0f));
+    const std::int32_t price = RoundMoney(missing * 1500.0f);
     ASSERT_TRUE(Use(Actions(tipper), text::kMachineRefill));
     Answer();
     EXPECT_EQ(Profile().GetMoney(), 100000 - price);

@@ -553,8 +553,8 @@ overrides:
     const std::optional<SupplyQuote> quote = SupplyOffer::QuoteRefuel(tank);
     ASSERT_TRUE(quote);
     EXPECT_FLOAT_EQ(quote->amount, 0.5f * tank.GetCapacity()) << "half the tank";
-    const std::int32_t price = static_cast<std::int32_t>(
-        std::lround(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, quote->amount)));
+    const std::int32_t price =
+        RoundMoney(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, quote->amount));
     ASSERT_GT(price, 0);
     EXPECT_EQ(quote->price, price);
     const std::string money = ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true);

@@ -183,8 +183,8 @@ TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTh
     ASSERT_TRUE(ActionShown());
     EXPECT_EQ(view->actionButton->label->GetText(), "Refuel");
     Picture("gas_station_owned");
-    const auto fuel = static_cast<std::int32_t>(
-        std::lround(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, 0.5f * tank.GetCapacity())));
+    const std::int32_t fuel =
+        RoundMoney(EconomyManager::GetMaterialValue(FillContainer::kTankMaterial, 0.5f * tank.GetCapacity()));
     ASSERT_GT(fuel, 0);
     Tap(view->actionButton->GetGameObject());
     Confirm();

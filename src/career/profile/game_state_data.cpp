@@ -238,41 +238,43 @@ bool GameStateData::IsGasStationOwned(std::int32_t number) const {
 }
 
 void GameStateData::SetWorkshopOwned(std::int32_t number, bool owned) {
-    if (!ValidSite(number) || workshops[static_cast<std::size_t>(number - 1)] == owned) {
-        return;
-    }
-    workshops[static_cast<std::size_t>(number - 1)] = owned;
-    RecountWorkshops();
-    ProfileEvents::Get().siteOwnershipChanged.Raise(SiteKind::Workshop, number, owned);
+    SetSiteOwned(SiteKind::Workshop, number, owned);
 }
 
 void GameStateData::SetGasStationOwned(std::int32_t number, bool owned) {
-    if (!ValidSite(number) || gasStations[static_cast<std::size_t>(number - 1)] == owned) {
+    SetSiteOwned(SiteKind::GasStation, number, owned);
+}
+
+std::array<bool, kSiteCount>& GameStateData::OwnedFlags(SiteKind kind) {
+    return kind == SiteKind::Workshop ? workshops : gasStations;
+}
+
+void GameStateData::SetSiteOwned(SiteKind kind, std::int32_t number, bool owned) {
+    std::array<bool, kSiteCount>& flags = OwnedFlags(kind);
+    if (!ValidSite(number) || flags[static_cast<std::size_t>(number - 1)] == owned) {
         return;
     }
-    gasStations[static_cast<std::size_t>(number - 1)] = owned;
-    RecountGasStations();
-    ProfileEvents::Get().siteOwnershipChanged.Raise(SiteKind::GasStation, number, owned);
+    flags[static_cast<std::size_t>(number - 1)] = owned;
+    RecountSites(kind);
+    ProfileEvents::Get().siteOwnershipChanged.Raise(kind, number, owned);
 }
 
 void GameStateData::RecountWorkshops() {
-    workshopCount = 0;
-    for (std::int32_t number = 1; number <= kSiteCount; ++number) {
-        if (IsWorkshopOwned(number)) {
-            ++workshopCount;
-            if (SiteRecord* site = FindSite(number)) {
-                site->SetState(SiteState::Owned);
-            }
-        }
-    }
+    RecountSites(SiteKind::Workshop);
 }
 
 void GameStateData::RecountGasStations() {
-    gasStationCount = 0;
+    RecountSites(SiteKind::GasStation);
+}
+
+void GameStateData::RecountSites(SiteKind kind) {
+    const bool workshop = kind == SiteKind::Workshop;
+    std::int32_t& count = workshop ? workshopCount : gasStationCount;
+    count = 0;
     for (std::int32_t number = 1; number <= kSiteCount; ++number) {
-        if (IsGasStationOwned(number)) {
-            ++gasStationCount;
-            if (SiteRecord* site = FindGasStation(number)) {
+        if (OwnedFlags(kind)[static_cast<std::size_t>(number - 1)]) {
+            ++count;
+            if (SiteRecord* site = workshop ? FindSite(number) : FindGasStation(number)) {
                 site->SetState(SiteState::Owned);
             }
         }

@@ -147,6 +147,12 @@ public:
     void KeepNumbersInRange();
 
 private:
+    /// The owned flags of one kind of site: workshops or gas stations.
+    std::array<bool, kSiteCount>& OwnedFlags(SiteKind kind);
+    void SetSiteOwned(SiteKind kind, std::int32_t number, bool owned);
+    /// Counts the kind's sites owned, and marks their records owned.
+    void RecountSites(SiteKind kind);
+
     std::vector<std::unique_ptr<SiteRecord>> sites;
     std::vector<FinanceLedger> ledgerHistory;
     std::optional<FinanceLedger> ledger;

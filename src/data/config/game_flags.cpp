@@ -4,6 +4,7 @@
 #include "engine_api/system/engine_static.h"
 #include "foundation/events/event_channel_registry.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -13,13 +14,14 @@ namespace {
 
 struct FlagState {
     std::int32_t flags = 0;
+    std::int32_t playCovers = 0;
     GameFlagsEvents events;
     Ref<Trackable> sender;
 };
 
 EngineStatic<FlagState> state;
 
-constexpr std::array<std::pair<GameFlag, const char*>, 10> kNames{{
+constexpr std::array<std::pair<GameFlag, const char*>, 11> kNames{{
     {GameFlag::Busy, "Busy"},
     {GameFlag::Paused, "Paused"},
     {GameFlag::InGame, "InGame"},
@@ -30,6 +32,7 @@ constexpr std::array<std::pair<GameFlag, const char*>, 10> kNames{{
     {GameFlag::Showroom, "Showroom"},
     {GameFlag::LeavingGame, "LeavingGame"},
     {GameFlag::CameraFocus, "CameraFocus"},
+    {GameFlag::PlayCovered, "PlayCovered"},
 }};
 
 } // namespace
@@ -81,6 +84,18 @@ void GameFlags::SetCameraFocusActive(bool on) {
     Store(GameFlag::CameraFocus, on);
     if (IsInGame() && !on) {
         Events().cameraFocusReleased.Raise();
+    }
+}
+
+void GameFlags::CoverPlay(bool on) {
+    // A cover let go after the engine has stopped finds a fresh count and takes nothing from it.
+    std::int32_t& covers = state->playCovers;
+    const bool wasCovered = covers > 0;
+    covers = on ? covers + 1 : std::max(covers - 1, 0);
+    const bool covered = covers > 0;
+    if (covered != wasCovered) {
+        Store(GameFlag::PlayCovered, covered);
+        Events().popupBlockChanged.Raise(GameFlag::PlayCovered, covered);
     }
 }
 

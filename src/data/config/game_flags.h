@@ -20,12 +20,15 @@ enum class GameFlag : std::int32_t {
     Showroom = 128,
     LeavingGame = 256,
     CameraFocus = 512,
+    /// Counted: set while any list, the map or a menu covers the play, however many are open over one another.
+    PlayCovered = 1024,
 };
 
 /// Who hears of the changes that the popups and the asset streamer react to. In-game and busy are raised on the
 /// event channels `InGameChanged` and `BusyChanged`.
 struct GameFlagsEvents {
-    /// A bit that holds popups back changed while the game or the menu panel is up: busy, window slot A or B.
+    /// A bit that holds popups back changed while the game or the menu panel is up: busy, window slot A or B; and the
+    /// play being covered, wherever it changes.
     Event<GameFlag, bool> popupBlockChanged;
     /// Window slot A changed in game: what nothing references any more may be released now.
     Event<> releaseUnusedAssets;
@@ -52,6 +55,7 @@ public:
     static bool IsShowroomActive() { return Has(GameFlag::Showroom); }
     static bool IsLeavingGame() { return Has(GameFlag::LeavingGame); }
     static bool IsCameraFocusActive() { return Has(GameFlag::CameraFocus); }
+    static bool IsPlayCovered() { return Has(GameFlag::PlayCovered); }
 
     static void SetBusy(bool on);
     /// Only `GameController::SetPaused` calls this, as it also stops the clock.
@@ -64,9 +68,15 @@ public:
     static void SetShowroomActive(bool on) { Store(GameFlag::Showroom, on); }
     static void SetLeavingGame(bool on) { Store(GameFlag::LeavingGame, on); }
     static void SetCameraFocusActive(bool on);
+    /// One cover more or fewer over the play; the bit is set while any is held, and told as it changes. Held through
+    /// `PlayCover`, which covers once whatever it is asked.
+    static void CoverPlay(bool on);
 
-    /// Playing, and nothing else at all.
-    static bool IsInGameOnly() { return Get() == static_cast<std::int32_t>(GameFlag::InGame); }
+    /// Playing, and nothing else at all; a list over the play leaves it playing.
+    static bool IsInGameOnly() {
+        return (Get() & ~static_cast<std::int32_t>(GameFlag::PlayCovered)) ==
+               static_cast<std::int32_t>(GameFlag::InGame);
+    }
     /// Playing and nothing else, or in the map view or the showroom whatever else holds.
     static bool AllowsVehicleControls();
 
@@ -80,6 +90,27 @@ public:
 
 private:
     static void Store(GameFlag flag, bool on);
+};
+
+/// One owner's cover over the play: the list, the map, a menu that hides the HUD. It counts once however often it is
+/// held, and lets go with its owner.
+class PlayCover {
+public:
+    PlayCover() = default;
+    PlayCover(const PlayCover&) = delete;
+    PlayCover& operator=(const PlayCover&) = delete;
+    ~PlayCover() { Hold(false); }
+
+    void Hold(bool on) {
+        if (on != held) {
+            held = on;
+            GameFlags::CoverPlay(on);
+        }
+    }
+    bool IsHeld() const { return held; }
+
+private:
+    bool held = false;
 };
 
 } // namespace sitework

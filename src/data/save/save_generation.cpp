@@ -85,15 +85,12 @@ void SaveGeneration::Commit() {
             fmt::format("A file of the save in {} could not be written; the previous save stays", folder.string()));
     }
     std::string list;
-    std::vector<std::filesystem::path> folders;
     for (const std::filesystem::path& path : written) {
         list += path.lexically_relative(folder).generic_string() + "\n";
-        if (std::find(folders.begin(), folders.end(), path.parent_path()) == folders.end()) {
-            folders.push_back(path.parent_path());
-        }
     }
-    for (const std::filesystem::path& parent : folders) {
-        FlushFolder(parent);
+    // Every file of the set is the folder's own: its entries are flushed once, before the list names them.
+    if (!written.empty()) {
+        FlushFolder(folder);
     }
     try {
         WriteFileAtomically(folder / kCommitFile, AsBytes(list));

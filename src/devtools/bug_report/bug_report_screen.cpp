@@ -256,8 +256,7 @@ void BugReportScreen::FillDropdown(Dropdown& dropdown, const std::vector<std::st
 void BugReportScreen::Show() {
     pausedByForm = GameController::SetPaused(this, true);
     GetGameObject().SetActive(true);
-    // The mission's message panel and goal line sit under the popups' first place, where the form is drawn.
-    PopupManager::SetGameMessagesShown(false);
+    playCover.Hold(true);
     if (NeedsLogin()) {
         InitializeLogin();
         ShowGroup(false);
@@ -287,7 +286,7 @@ void BugReportScreen::ShowGroup(bool form) {
 
 void BugReportScreen::Close() {
     GetGameObject().SetActive(false);
-    PopupManager::SetGameMessagesShown(true);
+    playCover.Hold(false);
     if (pausedByForm) {
         pausedByForm = false;
         GameController::SetPaused(this, false);

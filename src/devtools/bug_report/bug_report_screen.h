@@ -12,6 +12,7 @@
 /// preferences; the login name is remembered there.
 #pragma once
 
+#include "data/config/game_flags.h"
 #include "engine_api/coroutines/routine.h"
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/io/bytes.h"
@@ -193,6 +194,8 @@ private:
     static void FillDropdown(Dropdown& dropdown, const std::vector<std::string>& options);
 
     bool pausedByForm = false;
+    /// The mission's message panel and goal line sit under the popups' first place, where the form is drawn.
+    PlayCover playCover;
     bool userChoseCategory = false;
     bool formInitialized = false;
     bool loginInitialized = false;

@@ -20,10 +20,10 @@ namespace sitework::engine {
 namespace {
 
 /// A vertex array that reads the canvas vertices and one placement for the whole draw; left bound.
-unsigned MakeVertexArray() {
-    unsigned name = 0;
-    glGenVertexArrays(1, &name);
-    glBindVertexArray(name);
+VertexArray MakeVertexArray() {
+    VertexArray array;
+    glGenVertexArrays(1, &array.name);
+    array.Bind();
     for (const int stream : {VertexLayout::kPosition, VertexLayout::kUv0, VertexLayout::kColor}) {
         glEnableVertexAttribArray(stream);
     }
@@ -31,7 +31,7 @@ unsigned MakeVertexArray() {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
-    return name;
+    return array;
 }
 
 /// Points the bound vertex array at the placement in the bound array buffer.
@@ -76,14 +76,14 @@ CanvasDrawer::~CanvasDrawer() {
     for (Kept& entry : kept) {
         Release(entry);
     }
-    glDeleteVertexArrays(1, &vertexArray);
+    vertexArray.Delete();
 }
 
 void CanvasDrawer::Release(Kept& entry) {
-    glDeleteVertexArrays(1, &entry.vertexArray);
+    entry.vertexArray.Delete();
     glDeleteBuffers(1, &entry.vertexBuffer);
     glDeleteBuffers(1, &entry.indexBuffer);
-    entry.vertexArray = entry.vertexBuffer = entry.indexBuffer = 0;
+    entry.vertexBuffer = entry.indexBuffer = 0;
 }
 
 void CanvasDrawer::EndFrame(const FrameFence& fence) {
@@ -117,8 +117,7 @@ std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list
     };
     if (Kept* entry = Find(*list)) {
         entry->drawn = true;
-        glBindVertexArray(entry->vertexArray);
-        GpuDevice::CountChange();
+        entry->vertexArray.Bind();
         if (std::memcmp(&entry->instance, &instance, sizeof(InstanceData)) != 0) {
             entry->instance = instance;
             glBindBuffer(GL_ARRAY_BUFFER, entry->vertexBuffer);
@@ -153,7 +152,7 @@ std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list
     }
     // The streams take the list where there is room, so the vertex array is pointed at them for each list.
     streamed.push_back(list);
-    glBindVertexArray(vertexArray);
+    vertexArray.Bind();
     // Each pointer reads the buffer that is bound when it is set.
     PointRows(instances.Write(std::span(&instance, 1)));
     PointVertices(vertices.Write(std::span(list->vertices)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/material_property_block.h"
@@ -41,7 +42,7 @@ private:
     struct Kept {
         std::weak_ptr<const CanvasDrawList> list;
         const CanvasDrawList* key = nullptr;
-        unsigned vertexArray = 0;
+        VertexArray vertexArray;
         unsigned vertexBuffer = 0; ///< The placement, then the vertices.
         unsigned indexBuffer = 0;
         InstanceData instance;
@@ -58,7 +59,7 @@ private:
     /// The lists drawn from the streams in this frame and the last one.
     std::vector<std::weak_ptr<const CanvasDrawList>> streamed;
     std::vector<std::weak_ptr<const CanvasDrawList>> streamedBefore;
-    unsigned vertexArray = 0;
+    VertexArray vertexArray;
     // Apart, as a write that grows a buffer leaves nothing of what it held before.
     StreamBuffer vertices;
     StreamBuffer indices;

@@ -186,8 +186,7 @@ void MapPanel::Show() {
         listening = true;
     }
     SyncToggles();
-    // The mission's message panel and goal line would stand over the marks; they come back as the map closes.
-    PopupManager::SetGameMessagesShown(false);
+    playCover.Hold(true);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(ScreenEvent::MapOpened));
     if (firstShow) {
         if (extraToggle) {
@@ -198,7 +197,6 @@ void MapPanel::Show() {
 }
 
 void MapPanel::Hide() {
-    const bool wasShown = shown;
     if (GetGameObject().IsActiveSelf()) {
         GetGameObject().SetActive(false);
     }
@@ -216,9 +214,7 @@ void MapPanel::Hide() {
     UnsubscribeUpdate();
     updatesSubscribed = false;
     ReleaseAll();
-    if (wasShown) {
-        PopupManager::SetGameMessagesShown(true);
-    }
+    playCover.Hold(false);
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(ScreenEvent::MapClosed));
 }
 

@@ -5,6 +5,7 @@
 /// open the place's page or the job's briefing.
 #pragma once
 
+#include "data/config/game_flags.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
@@ -171,6 +172,8 @@ private:
     std::vector<Ref<MapActionButton>> activeButtons;
     bool infoShown = false;
     bool shown = false;
+    /// The mission's message panel and goal line would stand over the marks: the map covers the play while shown.
+    PlayCover playCover;
     bool updatesSubscribed = false;
     bool firstShow = true;
     bool filterUpdating = false;

@@ -167,8 +167,11 @@ void WorldIndicatorTarget::SetShown(bool shown) {
         if (view) {
             view->Bind(shared_from_this());
             RectTransform::Of(*view).SetAnchoredPosition(placedPosition + spread);
-            // A place's own flag stands over the other marks, so that it can always be tapped.
-            if (kind != IndicatorKind::Location) {
+            // A place's own flag stands over the other marks, so that it can always be tapped. A view from the pool
+            // keeps the place it had among the marks, so each one is put where its kind stands.
+            if (kind == IndicatorKind::Location) {
+                view->GetTransform().SetAsLastSibling();
+            } else {
                 view->GetTransform().SetAsFirstSibling();
             }
         }

@@ -11,19 +11,16 @@
 #include "hud/pick_lists/selection_list_row.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "ui/controls/animated_button.h"
-#include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
 namespace {
 
-/// The list covers the play: the HUD and the mission's messages beside the play step back while it is open, as they
-/// do under a menu, so that no message panel stands over its rows.
+/// The HUD steps back while the list is open, as it does under a menu.
 void SetHudVisible(bool visible) {
     if (const Ref<HudController> hud = HudController::Instance()) {
         hud->SetVisible(visible, true);
     }
-    PopupManager::SetGameMessagesShown(visible);
 }
 
 } // namespace
@@ -64,6 +61,7 @@ void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32
     // The window starts hidden, so it may never have woken.
     Init();
     SetHudVisible(false);
+    playCover.Hold(true);
     entries = std::move(shown);
     mode = listMode;
     if (fleetSummary) {
@@ -109,6 +107,7 @@ bool SelectionListWindow::Close() {
     mode = kClosed;
     SetVisible(false);
     SetHudVisible(true);
+    playCover.Hold(false);
     return wasOpen;
 }
 

@@ -2,6 +2,7 @@
 /// builds the entries; the window hides the HUD while it shows them in pooled rows, and shows it again on closing.
 #pragma once
 
+#include "data/config/game_flags.h"
 #include "foundation/core/managed_behaviour.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "ui/popups/selection_window.h"
@@ -71,6 +72,8 @@ private:
     std::vector<SelectionListEntry> entries;
     std::int32_t mode = kClosed;
     bool visible = false;
+    /// The list covers the play while it is open, so that no message panel stands over its rows.
+    PlayCover playCover;
     bool initialized = false;
 };
 

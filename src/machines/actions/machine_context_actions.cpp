@@ -5,6 +5,7 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/finance/finance_ledger.h"
+#include "career/finance/money_rounding.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
@@ -45,8 +46,6 @@
 #include "ui/context_menu/context_menu.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
-
-#include <cmath>
 
 namespace sitework {
 
@@ -446,8 +445,7 @@ void MachineContextActions::OfferSellLoad() {
         amount += container->GetFillRatio() * container->GetCapacity() * CapacityFactor();
         material = container->GetLoadState();
         // Each container is priced at the amount so far, as the buyers at the places price a whole delivery.
-        value +=
-            static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMaterialSalePrice(material, amount).value));
+        value += RoundMoney(EconomyManager::Get().GetMaterialSalePrice(material, amount).value);
     }
     if (materialContainers.size() >= 2) {
         Log::Info("A load in {} containers is sold at a place, not from the menu", materialContainers.size());
@@ -477,8 +475,7 @@ void MachineContextActions::OfferSellLoad() {
 void MachineContextActions::OfferRefill() {
     const float capacity = tankGroup->GetCapacity() * static_cast<float>(tankGroup->containers.size());
     const float missing = (1.0f - tankGroup->GetFillRatio()) * CapacityFactor() * capacity;
-    const auto price =
-        static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(SupplyOffer::kRefillMaterial, missing)));
+    const std::int32_t price = RoundMoney(EconomyManager::GetMaterialValue(SupplyOffer::kRefillMaterial, missing));
     SupplyOffer::Offer(missing, SupplyOffer::kRefillMaterial, price, [this] { tankGroup->SetFillRatio(1.0f); });
 }
 

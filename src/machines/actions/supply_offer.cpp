@@ -4,6 +4,7 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/finance/finance_ledger.h"
+#include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
@@ -52,8 +53,7 @@ std::optional<SupplyQuote> SupplyOffer::QuoteRefuel(const FillContainer& tank) {
         return std::nullopt;
     }
     const float missing = (1.0f - tank.GetFillLevel()) * tank.GetCapacity();
-    return SupplyQuote{
-        missing, static_cast<std::int32_t>(std::lround(EconomyManager::GetMaterialValue(kFuelMaterial, missing)))};
+    return SupplyQuote{missing, RoundMoney(EconomyManager::GetMaterialValue(kFuelMaterial, missing))};
 }
 
 void SupplyOffer::OfferRefuel(Ref<FillContainer> tank, Action after) {

@@ -351,7 +351,7 @@ std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kin
             const float value = record.id == kTipperTruckId || kind == kReturnRented || material == kUnpricedMaterial
                                     ? EconomyManager::GetMaterialValue(material, lastAmount)
                                     : EconomyManager::Get().GetMaterialSalePrice(material, lastAmount).value;
-            sum += static_cast<std::int32_t>(std::lround(value));
+            sum += RoundMoney(value);
         }
     }
     const bool rentedOrOwned = record.state == kRent || record.state == kPurchase;

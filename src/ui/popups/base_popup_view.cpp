@@ -21,8 +21,7 @@ Routine BasePopupView::WaitThenShow(std::int32_t frames) {
     if (!HasRecords()) {
         co_return;
     }
-    if (isOpen || (GameFlags::Get() & blockingFlags) != 0 ||
-        (waitsWhilePlayCovered && !PopupManager::AreGameMessagesShown())) {
+    if (isOpen || (GameFlags::Get() & blockingFlags) != 0) {
         PopupManager::AddPendingView(this);
         co_return;
     }
@@ -95,7 +94,6 @@ void BasePopupView::DescribeFields(FieldTable<BasePopupView>& fields) {
     fields.Add("blockingFlags", &BasePopupView::blockingFlags);
     fields.Add("showDelayFrames", &BasePopupView::showDelayFrames);
     fields.Add("closeDelayFrames", &BasePopupView::closeDelayFrames);
-    fields.Add("waitsWhilePlayCovered", &BasePopupView::waitsWhilePlayCovered);
 }
 
 } // namespace sitework

@@ -50,9 +50,6 @@ public:
     std::int32_t blockingFlags = 0;
     std::int32_t showDelayFrames = 0;
     std::int32_t closeDelayFrames = 1;
-    /// Waits, as the mission's messages do, while a list, the map or a menu covers the play, and gives way to one
-    /// that opens over it.
-    bool waitsWhilePlayCovered = false;
 
     static void DescribeFields(FieldTable<BasePopupView>& fields);
 

@@ -94,6 +94,7 @@ void PopupManager::Awake() {
         modalBackdrop->SetActive(false);
     }
     ShowVersion();
+    ShowGameMessages(!GameFlags::IsPlayCovered());
     flagSubscription = GameFlags::Events().popupBlockChanged.Subscribe(
         {this, [this](GameFlag flag, bool set) { OnFlagChanged(flag, set); }});
     focusSubscription = GameFlags::Events().cameraFocusReleased.Subscribe({this, [this] { ResumePendingViews(); }});
@@ -463,32 +464,6 @@ bool PopupManager::IsContextMenuShown() {
     return manager && manager->contextMenu && manager->contextMenu->IsShown();
 }
 
-void PopupManager::SetGameMessagesShown(bool shown) {
-    // Menus also open where there are no popups, as in the main menu's tests.
-    const Ref<PopupManager> manager = Instance();
-    if (!manager) {
-        return;
-    }
-    const bool changed = manager->gameMessagesShown != shown;
-    manager->gameMessagesShown = shown;
-    if (manager->gameMessages) {
-        manager->gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
-    }
-    if (!changed) {
-        return;
-    }
-    if (shown) {
-        manager->ResumePendingViews();
-    } else {
-        manager->InterruptReward();
-    }
-}
-
-bool PopupManager::AreGameMessagesShown() {
-    const Ref<PopupManager> manager = Instance();
-    return !manager || manager->gameMessagesShown;
-}
-
 void PopupManager::ShowScreenshotOverlay(bool show) {
     PopupManager* manager = Get();
     if (!manager || !manager->screenshotOverlay) {
@@ -561,6 +536,9 @@ void PopupManager::AddPendingView(Ref<BasePopupView> view) {
 }
 
 void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
+    if (flag == GameFlag::PlayCovered) {
+        ShowGameMessages(!set);
+    }
     if (!set) {
         ResumePendingViews();
         return;
@@ -581,8 +559,15 @@ void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
         }
         InterruptReward();
         break;
-    case GameFlag::WindowSlotA: InterruptReward(); break;
+    case GameFlag::WindowSlotA:
+    case GameFlag::PlayCovered: InterruptReward(); break;
     default: break;
+    }
+}
+
+void PopupManager::ShowGameMessages(bool shown) {
+    if (gameMessages) {
+        gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
     }
 }
 

@@ -116,10 +116,6 @@ public:
     /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
     static void ShowScreenshotOverlay(bool show);
     static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
-    /// Hides the mission's message panel and goal line while a menu covers the game, and shows them again after;
-    /// what they show stays as it is. A reward notice gives way with them and waits until they are back.
-    static void SetGameMessagesShown(bool shown);
-    static bool AreGameMessagesShown();
     /// The developer bug-report form, made from its prefab on first use; only where bug reports are allowed.
     static void OpenBugReport();
 
@@ -172,7 +168,7 @@ public:
     Ref<ISelectionWindow> secondSelectionWindow;
     Ref<Text> versionLabel;
     Ref<Image> screenshotOverlay;
-    /// Holds the message panel and the notice view.
+    /// Holds the message panel and the notice view; hidden while the play is covered, showing what it showed.
     Ref<CanvasGroup> gameMessages;
     /// The resource name of the bug-report form's prefab, loaded on first use.
     std::string bugReportPrefab;
@@ -188,13 +184,15 @@ private:
     static PopupManager* Get();
     Routine DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay);
     void ShowVersion();
-    /// The reward view gives way to the busy state and the window slots, keeping what it says it should.
+    /// The reward view gives way to the busy state, the window slots and a cover over the play, keeping what it says
+    /// it should.
     void InterruptReward();
+    /// The mission's message panel and goal line, which stand aside while the play is covered.
+    void ShowGameMessages(bool shown);
 
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;
     std::vector<Ref<BasePopupView>> resumeBuffer;
-    bool gameMessagesShown = true;
     Subscription flagSubscription;
     Subscription focusSubscription;
 };

@@ -52,7 +52,7 @@ void MenuPanel::Open(std::int32_t flags, std::int32_t argument) {
     }
     if ((flags & kPanelHideHud) != 0) {
         InterfaceRoot::SetHudVisible(false);
-        PopupManager::SetGameMessagesShown(false);
+        playCover.Hold(true);
     }
     if ((flags & kPanelTakeCamera) != 0) {
         cameraControlChanged = InterfaceRoot::SetCameraControlEnabled(false);
@@ -66,8 +66,8 @@ void MenuPanel::Close(bool showHud) {
         currentPage->SetOpen(false);
         hasCurrentPage = false;
     }
-    // The mission's messages come back with any close: a menu that hands over to another hides them again.
-    PopupManager::SetGameMessagesShown(true);
+    // A menu that hands over to another lets go of its cover; the next takes its own.
+    playCover.Hold(false);
     if (showHud) {
         InterfaceRoot::SetHudVisible(true);
     }

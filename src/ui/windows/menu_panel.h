@@ -3,6 +3,7 @@
 /// when it closes. While open it is the interface's active menu panel, which the back key asks.
 #pragma once
 
+#include "data/config/game_flags.h"
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>
@@ -75,6 +76,8 @@ private:
     Ref<UIWindow> currentPage;
     bool hasCurrentPage = false;
     bool pausedByOpen = false;
+    /// Held while a menu that hides the HUD is open.
+    PlayCover playCover;
     bool cameraControlChanged = false;
     bool isOpen = false;
     bool animated = false;

@@ -147,6 +147,25 @@ std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
     return Instance()->cellMeshCells;
 }
 
+void AssetStreamer::CountStandInDrawn(IntPoint cell, bool drawn) {
+    const auto found = std::find_if(standInsDrawn.begin(), standInsDrawn.end(),
+                                    [cell](const auto& entry) { return entry.first == cell; });
+    if (drawn) {
+        if (found == standInsDrawn.end()) {
+            standInsDrawn.emplace_back(cell, 1);
+        } else {
+            ++found->second;
+        }
+    } else if (found != standInsDrawn.end() && --found->second == 0) {
+        standInsDrawn.erase(found);
+    }
+}
+
+bool AssetStreamer::IsStandInDrawn(IntPoint cell) const {
+    return std::any_of(standInsDrawn.begin(), standInsDrawn.end(),
+                       [cell](const auto& entry) { return entry.first == cell; });
+}
+
 void AssetStreamer::SetBandDistances(float nearDistance, float farDistance) {
     // Kept for a culling group that is made later, when streaming starts.
     bandDistances = {nearDistance, farDistance, std::numeric_limits<float>::infinity()};

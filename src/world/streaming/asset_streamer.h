@@ -71,6 +71,10 @@ public:
     const std::vector<IntPoint>& GetContentCells() const { return contentCells; }
     void SetContentCells(std::vector<IntPoint> cells) { contentCells = std::move(cells); }
     static std::vector<IntPoint>& CellMeshCells();
+    /// One more or one fewer of the cell's stand-ins for its far mesh drawing its detail; while any does, the far
+    /// mesh is held back.
+    void CountStandInDrawn(IntPoint cell, bool drawn);
+    bool IsStandInDrawn(IntPoint cell) const;
     const std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>>& CellMeshes() const { return cellMeshes; }
     CullingGroup* GetCullingGroup() const { return cullingGroup.get(); }
     void SetBandDistances(float nearDistance, float farDistance);
@@ -150,6 +154,8 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>> assets;
     std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>> cellMeshes;
     std::vector<IntPoint> cellMeshCells;
+    /// The cells with stand-ins drawn, and how many.
+    std::vector<std::pair<IntPoint, int>> standInsDrawn;
     std::vector<IntPoint> loadedContentCells;
     std::vector<IntPoint> loadedColliderCells;
     std::vector<IntPoint> contentCells;

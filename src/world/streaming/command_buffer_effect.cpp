@@ -65,6 +65,11 @@ CommandBufferEffect::~CommandBufferEffect() {
             camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
         }
     }
+    if (detailDrawn) {
+        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
+            streamer->CountStandInDrawn(cellKey, false);
+        }
+    }
 }
 
 void CommandBufferEffect::DeriveKindSettings() {
@@ -83,10 +88,16 @@ bool CommandBufferEffect::IsCellMeshKind() const {
     return Contains(kCellMeshKinds, kind);
 }
 
-void CommandBufferEffect::SetCellMeshNeeded(bool needed) const {
-    if (!AssetStreamer::Instance()) {
+void CommandBufferEffect::SetDetailDrawn(bool drawn) {
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    if (!IsCellMeshKind() || !streamer) {
         return;
     }
+    if (drawn != detailDrawn) {
+        detailDrawn = drawn;
+        streamer->CountStandInDrawn(cellKey, drawn);
+    }
+    const bool needed = !streamer->IsStandInDrawn(cellKey);
     std::vector<IntPoint>& cells = AssetStreamer::CellMeshCells();
     const auto found = std::find(cells.begin(), cells.end(), cellKey);
     if (needed && found == cells.end()) {
@@ -207,7 +218,8 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
         visible = IsInView(viewClip ? *viewClip : ViewClip(*camera), entry->mesh->GetBounds());
     }
     // A detailed stand-in for its cell's far mesh keeps that mesh away only while it is drawn itself: a stand-in
-    // whose mesh has not come yet, or that its cell's culling hides, leaves the far mesh to show the cell.
+    // whose mesh has not come yet, or that its cell's culling hides, leaves the far mesh to show the cell unless
+    // another of the cell's stand-ins is drawn.
     if (attached) {
         if (visible && hidden) {
             hidden = false;
@@ -216,9 +228,7 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
             hidden = true;
             camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
         }
-        if (IsCellMeshKind()) {
-            SetCellMeshNeeded(hidden);
-        }
+        SetDetailDrawn(!hidden);
         return;
     }
     if (!visible) {
@@ -241,15 +251,11 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     commandBuffer->DrawMesh(entry->mesh, matrix, material, 0, &block);
     camera->AddCommandBuffer(EventOf(cameraEvent), commandBuffer);
     attached = true;
-    if (IsCellMeshKind()) {
-        SetCellMeshNeeded(false);
-    }
+    SetDetailDrawn(true);
 }
 
 void CommandBufferEffect::Detach() {
-    if (IsCellMeshKind()) {
-        SetCellMeshNeeded(true);
-    }
+    SetDetailDrawn(false);
     if (!attached) {
         return;
     }

@@ -70,7 +70,9 @@ public:
     void Release(bool releaseAsset);
     void Refresh();
     bool IsCellMeshKind() const;
-    void SetCellMeshNeeded(bool needed) const;
+    /// A stand-in for its cell's far mesh tells whether its detail is drawn; the cell's far mesh is wanted while
+    /// none of its stand-ins is drawn, whichever of them tells last.
+    void SetDetailDrawn(bool drawn);
     const Matrix4x4& GetMatrix() const { return matrix; }
     void SetMatrix(const Matrix4x4& value) { matrix = value; }
     IntPoint GetCell() const { return {cellX, cellY}; }
@@ -85,6 +87,9 @@ public:
 
 private:
     bool HasKindTexture();
+
+    /// Counted among its cell's stand-ins drawn.
+    bool detailDrawn = false;
 };
 
 } // namespace sitework

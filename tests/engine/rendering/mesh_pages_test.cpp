@@ -1,5 +1,6 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine_api/rendering/mesh.h"
@@ -107,6 +108,33 @@ TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButThe
     ASSERT_TRUE(next);
     EXPECT_EQ(next->first, secondPage.lock());
     EXPECT_EQ(next->second.firstVertex, 0u) << "all of it free again";
+}
+
+TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffers) {
+    Mesh mesh = Triangle(3, false);
+    MeshStreams streams;
+    const auto nextFrame = [&] {
+        fence.Renew();
+        streams.EndFrame(fence);
+    };
+    GpuMesh::Of(mesh, streams);
+    nextFrame();
+    // Changed in the next frame: streamed, with a vertex array of its own.
+    mesh.SetNormals(std::vector<Vector3>(3, Vector3{0, 0, -1}));
+    GpuMesh::Of(mesh, streams).Bind(0, 0);
+    GLint own = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &own);
+    ASSERT_NE(own, 0);
+    ASSERT_TRUE(glIsVertexArray(static_cast<GLuint>(own)));
+
+    // Unchanged a frame later: it has a place in a page, and its own array is gone.
+    nextFrame();
+    GpuMesh::Of(mesh, streams).Bind(0, 0);
+    GLint paged = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &paged);
+    EXPECT_NE(paged, own);
+    EXPECT_FALSE(glIsVertexArray(static_cast<GLuint>(own)));
+    VertexArray::Unbind();
 }
 
 } // namespace

@@ -120,6 +120,36 @@ TEST_F(AssetStreamerTest, ARequestInTheFrameOfARelease) {
     EXPECT_EQ(Count(AssetStreamer::CellMeshCells(), {1, 1}), 0);
 }
 
+TEST_F(AssetStreamerTest, ACellsFarMeshIsHeldBackWhileAnyOfItsStandInsIsDrawn) {
+    // Two stand-ins of one cell, such as its ground and a second detailed piece: the one that tells last does not
+    // decide, whichever it is.
+    const IntPoint cell{1, 1};
+    const auto standIn = [cell] {
+        auto effect = CommandBufferEffect::Create();
+        effect->kind = 1;
+        effect->cellX = cell.x;
+        effect->cellY = cell.y;
+        effect->SetCellKey();
+        return effect;
+    };
+    const auto ground = standIn();
+    const auto piece = standIn();
+    const auto wanted = [&] { return Count(AssetStreamer::CellMeshCells(), cell); };
+
+    ground->SetDetailDrawn(true);
+    piece->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 0) << "the ground is drawn";
+    piece->SetDetailDrawn(true);
+    ground->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 0) << "the piece is drawn";
+    piece->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 1) << "neither is drawn";
+    piece->SetDetailDrawn(true);
+    EXPECT_EQ(wanted(), 0);
+    piece->Detach();
+    EXPECT_EQ(wanted(), 1) << "let go as it goes";
+}
+
 TEST_F(AssetStreamerTest, MeshesLoadOneAtATimeAndUnloadsComeFirst) {
     const std::int32_t first = SomeAssetOf({0, 0});
     const std::int32_t second = SomeAssetOf({1, 0});

@@ -4,33 +4,15 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine/rendering/gpu/vertex_streams.h"
 #include "engine_api/rendering/mesh.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <tuple>
 
 namespace sitework::engine {
-
-namespace {
-
-/// Gives the bytes of one stream their place in the buffer, if the mesh has it.
-template <class T>
-void PlaceStream(const std::vector<T>& stream, std::size_t vertexCount, int location, int components, GLenum type,
-                 bool normalized, std::size_t& offset) {
-    if (stream.size() != vertexCount || vertexCount == 0) {
-        glDisableVertexAttribArray(location);
-        return;
-    }
-    const std::size_t bytes = stream.size() * sizeof(T);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), stream.data());
-    GpuDevice::CountUpload();
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, 0,
-                          reinterpret_cast<const void*>(offset));
-    offset += bytes;
-}
-
-} // namespace
 
 GpuMesh::GpuMesh() : device(GpuDevice::Current()) {}
 
@@ -39,11 +21,7 @@ GpuMesh::~GpuMesh() {
         return;
     }
     LeavePage();
-    if (ownArray.name != 0) {
-        ownArray.Delete();
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-    }
+    Disown();
 }
 
 void GpuMesh::Own() {
@@ -58,6 +36,17 @@ void GpuMesh::Own() {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
+}
+
+void GpuMesh::Disown() {
+    if (ownArray.name == 0) {
+        return;
+    }
+    ownArray.Delete();
+    ownArray = {};
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    vertexBuffer = indexBuffer = 0;
 }
 
 void GpuMesh::LeavePage() {
@@ -114,48 +103,28 @@ bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
 void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     revision = mesh.Revision();
     streamed = true;
-    const std::size_t count = mesh.Vertices().size();
     std::vector<std::byte>& bytes = streams.staging;
     bytes.clear();
-    struct Placed {
-        int location;
-        int components;
-        GLenum type;
-        bool normalized;
-        std::size_t offset;
-    };
-    std::array<Placed, 4 + Mesh::kUvChannels> placed{};
-    std::size_t placedCount = 0;
-    const auto add = [&](const auto& stream, int location, int components, GLenum type, bool normalized) {
-        if (stream.size() != count || count == 0) {
-            placed[placedCount++] = {location, 0, type, normalized, 0};
-            return;
+    // Where each stream that the mesh has starts among the bytes written.
+    std::array<std::optional<std::size_t>, kVertexStreams.size()> offsets{};
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (HasStream(mesh, stream)) {
+            const std::span<const std::byte> data = StreamBytes(mesh, stream);
+            offsets[stream] = bytes.size();
+            bytes.insert(bytes.end(), data.begin(), data.end());
         }
-        const auto* data = reinterpret_cast<const std::byte*>(stream.data());
-        placed[placedCount++] = {location, components, type, normalized, bytes.size()};
-        bytes.insert(bytes.end(), data, data + stream.size() * sizeof(stream.front()));
-    };
-    add(mesh.Vertices(), VertexLayout::kPosition, 3, GL_FLOAT, false);
-    add(mesh.Normals(), VertexLayout::kNormal, 3, GL_FLOAT, false);
-    add(mesh.Tangents(), VertexLayout::kTangent, 4, GL_FLOAT, false);
-    add(mesh.Colors32(), VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true);
-    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
-        add(mesh.Uvs(channel), VertexLayout::kUv0 + channel, 2, GL_FLOAT, false);
     }
 
     LeavePage();
     Own();
     ownArray.Bind();
     const std::size_t base = streams.vertices.Write(std::span<const std::byte>(bytes));
-    for (std::size_t i = 0; i < placedCount; ++i) {
-        const Placed& stream = placed[i];
-        if (stream.components == 0) {
-            glDisableVertexAttribArray(stream.location);
-            continue;
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (offsets[stream]) {
+            kVertexStreams[stream].Point(base + *offsets[stream]);
+        } else {
+            glDisableVertexAttribArray(kVertexStreams[stream].location);
         }
-        glEnableVertexAttribArray(stream.location);
-        glVertexAttribPointer(stream.location, stream.components, stream.type, stream.normalized ? GL_TRUE : GL_FALSE,
-                              0, reinterpret_cast<const void*>(base + stream.offset));
     }
     // Written while the vertex array is bound, the index stream becomes its index buffer.
     indexBase = streams.indices.Write(std::span<const int>(mesh.Triangles()));
@@ -174,6 +143,7 @@ void GpuMesh::Upload(const Mesh& mesh) {
         streamed = false;
         std::tie(page, place) = std::move(*found);
         page->Fill(place, mesh);
+        Disown();
     } else {
         Place(mesh);
     }
@@ -184,13 +154,9 @@ void GpuMesh::Place(const Mesh& mesh) {
     revision = mesh.Revision();
     streamed = false;
     indexBase = 0;
-    const std::size_t count = mesh.Vertices().size();
-    std::size_t bytes = count * sizeof(Vector3);
-    const auto has = [count](const auto& stream) { return stream.size() == count ? stream.size() : 0; };
-    bytes += has(mesh.Normals()) * sizeof(Vector3) + has(mesh.Tangents()) * sizeof(Vector4) +
-             has(mesh.Colors32()) * sizeof(Color32);
-    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
-        bytes += has(mesh.Uvs(channel)) * sizeof(Vector2);
+    std::size_t bytes = 0;
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        bytes += HasStream(mesh, stream) ? StreamBytes(mesh, stream).size() : 0;
     }
 
     Own();
@@ -198,12 +164,18 @@ void GpuMesh::Place(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
     std::size_t offset = 0;
-    PlaceStream(mesh.Vertices(), count, VertexLayout::kPosition, 3, GL_FLOAT, false, offset);
-    PlaceStream(mesh.Normals(), count, VertexLayout::kNormal, 3, GL_FLOAT, false, offset);
-    PlaceStream(mesh.Tangents(), count, VertexLayout::kTangent, 4, GL_FLOAT, false, offset);
-    PlaceStream(mesh.Colors32(), count, VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true, offset);
-    for (int channel = 0; channel < Mesh::kUvChannels; ++channel) {
-        PlaceStream(mesh.Uvs(channel), count, VertexLayout::kUv0 + channel, 2, GL_FLOAT, false, offset);
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        const VertexStream& kind = kVertexStreams[stream];
+        if (!HasStream(mesh, stream)) {
+            glDisableVertexAttribArray(kind.location);
+            continue;
+        }
+        const std::span<const std::byte> data = StreamBytes(mesh, stream);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(data.size()),
+                        data.data());
+        GpuDevice::CountUpload();
+        kind.Point(offset);
+        offset += data.size();
     }
 
     // Mesh indices are never negative, so they pass as unsigned.

@@ -56,6 +56,8 @@ private:
     void Place(const Mesh& mesh);
     /// The vertex array and buffers of its own, made when first needed.
     void Own();
+    /// Lets go of the vertex array and buffers of its own; the device keeps them for the draws already sent.
+    void Disown();
     /// Leaves its place in the page, for the page to give to another once the device no longer reads it.
     void LeavePage();
     void Stream(const Mesh& mesh, MeshStreams& streams);

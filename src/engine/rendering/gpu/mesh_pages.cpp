@@ -5,50 +5,18 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine/rendering/gpu/vertex_streams.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/system/engine_static.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 namespace sitework::engine {
 
 namespace {
-
-/// A vertex stream as the shaders read it: the positions first, then the streams that a mesh may leave out.
-struct StreamKind {
-    int location;
-    int components;
-    GLenum type;
-    bool normalized;
-    std::size_t bytes;
-};
-
-constexpr std::array<StreamKind, 4 + Mesh::kUvChannels> kStreams{{
-    {VertexLayout::kPosition, 3, GL_FLOAT, false, sizeof(Vector3)},
-    {VertexLayout::kNormal, 3, GL_FLOAT, false, sizeof(Vector3)},
-    {VertexLayout::kTangent, 4, GL_FLOAT, false, sizeof(Vector4)},
-    {VertexLayout::kColor, 4, GL_UNSIGNED_BYTE, true, sizeof(Color32)},
-    {VertexLayout::kUv0, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 1, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 2, 2, GL_FLOAT, false, sizeof(Vector2)},
-    {VertexLayout::kUv0 + 3, 2, GL_FLOAT, false, sizeof(Vector2)},
-}};
-
-/// The bytes of a mesh's stream, in the order of `kStreams`.
-std::span<const std::byte> StreamBytes(const Mesh& mesh, std::size_t stream) {
-    switch (stream) {
-    case 0: return std::as_bytes(std::span(mesh.Vertices()));
-    case 1: return std::as_bytes(std::span(mesh.Normals()));
-    case 2: return std::as_bytes(std::span(mesh.Tangents()));
-    case 3: return std::as_bytes(std::span(mesh.Colors32()));
-    default: return std::as_bytes(std::span(mesh.Uvs(static_cast<int>(stream) - 4)));
-    }
-}
 
 bool Has(unsigned streams, std::size_t stream) {
     return stream == 0 || (streams & (1u << (stream - 1))) != 0;
@@ -69,25 +37,13 @@ constexpr std::size_t kIndicesPerVertex = 2;
 constexpr unsigned kUnknown = ~0u;
 unsigned boundArray = kUnknown;
 
-/// Where the device may write over what it holds without waiting: no draw reads that range.
-void* MapUnread(unsigned buffer, std::size_t offset, std::size_t bytes) {
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-    return glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
-                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-}
-
-void WriteUnread(unsigned buffer, std::size_t offset, std::span<const std::byte> bytes) {
+/// Writes into a page's buffer on the binding that no vertex array holds.
+void WriteInto(unsigned buffer, std::size_t offset, std::span<const std::byte> bytes) {
     if (bytes.empty()) {
         return;
     }
-    if (void* place = MapUnread(buffer, offset, bytes.size())) {
-        std::memcpy(place, bytes.data(), bytes.size());
-        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-    } else {
-        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
-                        bytes.data());
-    }
-    GpuDevice::CountUpload();
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    WriteUnread(GL_COPY_WRITE_BUFFER, offset, bytes);
 }
 
 /// A place given back, which the device may still read until it has finished `frame`.
@@ -133,6 +89,8 @@ struct PagesState {
     std::vector<Waiting> waiting;
     /// The fence whose frames `waiting` counts.
     const FrameFence* fence = nullptr;
+    /// A mesh's indices counted from its place, as they are written.
+    std::vector<int> rebased;
 };
 
 EngineStatic<PagesState> state;
@@ -218,22 +176,20 @@ MeshPage::MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t ind
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
     std::size_t vertexBytes = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
-        vertexBytes += Has(streams, stream) ? kStreams[stream].bytes * vertexCapacity : 0;
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        vertexBytes += Has(streams, stream) ? kVertexStreams[stream].bytes * vertexCapacity : 0;
     }
     array.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_STATIC_DRAW);
     std::size_t block = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
-        const StreamKind& kind = kStreams[stream];
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        const VertexStream& kind = kVertexStreams[stream];
         if (!Has(streams, stream)) {
             glDisableVertexAttribArray(kind.location);
             continue;
         }
-        glEnableVertexAttribArray(kind.location);
-        glVertexAttribPointer(kind.location, kind.components, kind.type, kind.normalized ? GL_TRUE : GL_FALSE, 0,
-                              reinterpret_cast<const void*>(block));
+        kind.Point(block);
         block += kind.bytes * vertexCapacity;
     }
     for (int row = 0; row < 4; ++row) {
@@ -269,12 +225,12 @@ std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size
 
 void MeshPage::Fill(const Place& place, const Mesh& mesh) {
     std::size_t block = 0;
-    for (std::size_t stream = 0; stream < kStreams.size(); ++stream) {
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
         if (!Has(streams, stream)) {
             continue;
         }
-        const std::size_t bytes = kStreams[stream].bytes;
-        WriteUnread(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
+        const std::size_t bytes = kVertexStreams[stream].bytes;
+        WriteInto(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
         block += bytes * vertexCapacity;
     }
     // The indices name the page's vertices: the mesh's own, counted from where its place begins. Mesh indices are
@@ -283,21 +239,11 @@ void MeshPage::Fill(const Place& place, const Mesh& mesh) {
     if (meshIndices.empty()) {
         return;
     }
-    const std::size_t bytes = meshIndices.size() * sizeof(int);
     const auto base = static_cast<int>(place.firstVertex);
-    if (void* mapped = MapUnread(indexBuffer, place.firstIndex * sizeof(int), bytes)) {
-        std::transform(meshIndices.begin(), meshIndices.end(), static_cast<int*>(mapped),
-                       [base](int index) { return index + base; });
-        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-    } else {
-        std::vector<int> rebased(meshIndices);
-        for (int& index : rebased) {
-            index += base;
-        }
-        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(place.firstIndex * sizeof(int)),
-                        static_cast<GLsizeiptr>(bytes), rebased.data());
-    }
-    GpuDevice::CountUpload();
+    std::vector<int>& rebased = state->rebased;
+    rebased.resize(meshIndices.size());
+    std::transform(meshIndices.begin(), meshIndices.end(), rebased.begin(), [base](int index) { return index + base; });
+    WriteInto(indexBuffer, place.firstIndex * sizeof(int), std::as_bytes(std::span(rebased)));
 }
 
 void MeshPage::Give(const Place& place) {
@@ -314,10 +260,9 @@ void MeshPage::Release(const Place& place) {
 }
 
 unsigned MeshPages::StreamsOf(const Mesh& mesh) {
-    const std::size_t count = mesh.Vertices().size();
     unsigned streams = 0;
-    for (std::size_t stream = 1; stream < kStreams.size(); ++stream) {
-        if (StreamBytes(mesh, stream).size() == count * kStreams[stream].bytes) {
+    for (std::size_t stream = 1; stream < kVertexStreams.size(); ++stream) {
+        if (HasStream(mesh, stream)) {
             streams |= 1u << (stream - 1);
         }
     }

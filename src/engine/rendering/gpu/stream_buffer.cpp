@@ -34,6 +34,18 @@ std::size_t RoundUp(std::size_t value, std::size_t multiple) {
 
 } // namespace
 
+void WriteUnread(unsigned target, std::size_t offset, std::span<const std::byte> bytes) {
+    void* place = glMapBufferRange(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (place) {
+        std::memcpy(place, bytes.data(), bytes.size());
+        glUnmapBuffer(target);
+    } else {
+        glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    }
+    GpuDevice::CountUpload();
+}
+
 FrameFence::~FrameFence() {
     for (const Pending& frame : pending) {
         glDeleteSync(static_cast<GLsync>(frame.sync));
@@ -102,15 +114,7 @@ std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
             start = 0;
         }
     }
-    void* place = glMapBufferRange(target, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()),
-                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (place) {
-        std::memcpy(place, bytes.data(), bytes.size());
-        glUnmapBuffer(target);
-    } else {
-        glBufferSubData(target, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()), bytes.data());
-    }
-    GpuDevice::CountUpload();
+    WriteUnread(target, start, bytes);
     head = start + bytes.size();
     return start;
 }

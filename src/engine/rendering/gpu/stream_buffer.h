@@ -43,6 +43,10 @@ private:
     std::uint64_t done = 0;
 };
 
+/// Writes the bytes at `offset` into the buffer bound to `target`, a range that no draw sent and not yet carried out
+/// reads: mapped without waiting for the device, or copied in where the driver maps nothing. One upload.
+void WriteUnread(unsigned target, std::size_t offset, std::span<const std::byte> bytes);
+
 class StreamBuffer {
 public:
     /// For `target` (`GL_ARRAY_BUFFER`, `GL_ELEMENT_ARRAY_BUFFER` or `GL_UNIFORM_BUFFER`); each write starts at a
