@@ -12,6 +12,7 @@
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/gpu/stream_buffer.h"
@@ -336,6 +337,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         frameFence->Renew();
         submitter->EndFrame(*frameFence);
         canvasDrawer->EndFrame(*frameFence);
+        GpuShader::ReleaseCompilerAfterLinking();
         frameDrawn = true;
 #ifndef NDEBUG
         // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.

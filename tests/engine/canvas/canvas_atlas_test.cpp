@@ -120,6 +120,8 @@ TEST(CanvasAtlasTest, APictureDrawnInBandsOfRowsIsTheSameAsOneDrawnWhole) {
         EXPECT_TRUE(banded.pixels == whole.pixels) << bands << " bands";
     }
     EXPECT_TRUE(picture.Rasterize(301, 197, 2).pixels == whole.pixels);
+    // Large enough for several threads, each taking one band after another.
+    EXPECT_TRUE(picture.Rasterize(640, 420, 2, 37).pixels == picture.Rasterize(640, 420, 2, 1).pixels);
 
     // A shadow's blur reaches across rows: such a picture is drawn whole whatever is asked.
     VectorShape shadowed = shape;

@@ -33,6 +33,8 @@ TEST_F(ShaderCompileTest, EveryShaderOfTheGameCompilesWithEveryMixOfItsKeywords)
             EXPECT_NE(engine::GpuShader::Program(*shader, bits), nullptr) << entry.path() << " with " << bits;
             ++programs;
         }
+        // The next shader compiles after the driver was told to give its compiler's memory back.
+        engine::GpuShader::ReleaseCompilerAfterLinking();
     }
     EXPECT_GT(programs, 20);
     Shader::WarmupAllShaders();

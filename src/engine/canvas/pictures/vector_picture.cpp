@@ -2,6 +2,7 @@
 #include "engine/canvas/pictures/vector_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 #include <vector>
@@ -151,15 +152,18 @@ bool VectorPicture::IsWhite() const {
 }
 
 Bitmap VectorPicture::Rasterize(int width, int height, int margin) const {
-    // A picture as large as the screen takes tens of milliseconds on one processor: it is shared out among them.
-    constexpr int kPixelsPerBand = 64 * 1024;
-    constexpr int kMostBands = 8;
+    // A picture as large as the screen takes tens of milliseconds on one processor: it is shared out among them, in
+    // bands small enough that the few being drawn at once hold little memory. Each band holds its rows in colours of
+    // four floats, so a picture of a million pixels drawn whole would hold 16 MB beside its own 4 MB.
+    constexpr int kPixelsPerBand = 16 * 1024;
     const int pixels = (width + 2 * margin) * (height + 2 * margin);
-    const int processors = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    return Rasterize(width, height, margin, std::clamp(pixels / kPixelsPerBand, 1, std::min(processors, kMostBands)));
+    return Rasterize(width, height, margin, std::max(1, pixels / kPixelsPerBand));
 }
 
 Bitmap VectorPicture::Rasterize(int width, int height, int margin, int bands) const {
+    // A thread of its own pays for a fair share of the picture.
+    constexpr int kPixelsPerThread = 64 * 1024;
+    constexpr int kMostThreads = 8;
     const auto inset = static_cast<float>(margin);
     const Affine2 frameToPixels =
         Affine2::Translation({inset, inset}) * Affine2::Scaling({width / size.x, height / size.y});
@@ -175,13 +179,23 @@ Bitmap VectorPicture::Rasterize(int width, int height, int margin, int bands) co
         }
         easel.FinishRows(bitmap, top, bottom);
     };
-    // The other bands on threads of their own, the first here; each sets rows of its own.
+    // Each thread takes the next band still to draw until none is left, this one among them; each sets rows of its
+    // own.
+    std::atomic<int> next = 0;
+    const auto drawBands = [&] {
+        for (int band = next++; band < bands; band = next++) {
+            drawBand(band);
+        }
+    };
+    const int processors = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int threads =
+        std::clamp(bitmap.width * bitmap.height / kPixelsPerThread, 1, std::min({processors, kMostThreads, bands}));
     std::vector<std::future<void>> others;
-    others.reserve(static_cast<std::size_t>(bands - 1));
-    for (int band = 1; band < bands; ++band) {
-        others.push_back(std::async(std::launch::async, drawBand, band));
+    others.reserve(static_cast<std::size_t>(threads - 1));
+    for (int thread = 1; thread < threads; ++thread) {
+        others.push_back(std::async(std::launch::async, drawBands));
     }
-    drawBand(0);
+    drawBands();
     for (std::future<void>& other : others) {
         other.get();
     }

@@ -47,10 +47,10 @@ struct VectorPicture {
     bool IsWhite() const;
 
     /// The frame stretched over `width` x `height` pixels, with `margin` more on every side. A large picture is
-    /// drawn in bands of rows on several threads at once.
+    /// drawn in small bands of rows, on several threads at once.
     Bitmap Rasterize(int width, int height, int margin) const;
-    /// The same in that many bands, each on a thread of its own but the first; a picture with a shadow is drawn
-    /// whole. The pixels are the same however many bands there are.
+    /// The same in that many bands, shared out among a few threads, this one among them; a picture with a shadow is
+    /// drawn whole. The pixels are the same however many bands there are.
     Bitmap Rasterize(int width, int height, int margin, int bands) const;
 };
 

@@ -115,7 +115,14 @@ void ReadUniforms(GpuProgram& program) {
     }
 }
 
+/// The device whose shader compiler has worked since it was last told to give its memory back, or 0.
+int& CompiledOn() {
+    static int device = 0;
+    return device;
+}
+
 std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywordBits) {
+    CompiledOn() = GpuDevice::Current();
     std::string problem;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, Preamble(source, keywordBits, true), source, problem);
     const GLuint fragment =
@@ -193,6 +200,13 @@ const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keyword
         }
     }
     return copy.variants.emplace_back(Variant{keywordBits, Link(shader.Source(), keywordBits)}).program.get();
+}
+
+void GpuShader::ReleaseCompilerAfterLinking() {
+    if (CompiledOn() != 0 && CompiledOn() == GpuDevice::Current()) {
+        glReleaseShaderCompiler();
+        CompiledOn() = 0;
+    }
 }
 
 std::size_t GpuShader::Variants(const Shader& shader) {
