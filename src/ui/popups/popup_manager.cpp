@@ -471,9 +471,7 @@ void PopupManager::SetGameMessagesShown(bool shown) {
     }
     const bool changed = manager->gameMessagesShown != shown;
     manager->gameMessagesShown = shown;
-    if (manager->gameMessages) {
-        manager->gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
-    }
+    manager->ApplyGameMessagesAlpha();
     if (!changed) {
         return;
     }
@@ -481,6 +479,20 @@ void PopupManager::SetGameMessagesShown(bool shown) {
         manager->ResumePendingViews();
     } else {
         manager->InterruptReward();
+    }
+}
+
+void PopupManager::SetGameMessagesCovered(bool covered) {
+    // The overlay also shows where there are no popups, as in the main menu's tests.
+    if (const Ref<PopupManager> manager = Instance()) {
+        manager->gameMessagesCovered = covered;
+        manager->ApplyGameMessagesAlpha();
+    }
+}
+
+void PopupManager::ApplyGameMessagesAlpha() {
+    if (gameMessages) {
+        gameMessages->SetAlpha(gameMessagesShown && !gameMessagesCovered ? 1.0f : 0.0f);
     }
 }
 

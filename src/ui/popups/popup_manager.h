@@ -120,6 +120,9 @@ public:
     /// what they show stays as it is. A reward notice gives way with them and waits until they are back.
     static void SetGameMessagesShown(bool shown);
     static bool AreGameMessagesShown();
+    /// Hides the message panel and goal line while the loading overlay stands full over the game, beneath them in
+    /// the drawing order, and shows them again as it fades; whether they count as shown stays as it is.
+    static void SetGameMessagesCovered(bool covered);
     /// The developer bug-report form, made from its prefab on first use; only where bug reports are allowed.
     static void OpenBugReport();
 
@@ -194,7 +197,10 @@ private:
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;
     std::vector<Ref<BasePopupView>> resumeBuffer;
+    void ApplyGameMessagesAlpha();
+
     bool gameMessagesShown = true;
+    bool gameMessagesCovered = false;
     Subscription flagSubscription;
     Subscription focusSubscription;
 };
