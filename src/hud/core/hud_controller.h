@@ -200,6 +200,8 @@ public:
     void ShowFleetList() { pickLists.ShowFleetList(); }
     void ShowCameraViewList() { pickLists.ShowCameraViewList(); }
     void UseMissionMachine() { pickLists.UseMissionMachine(); }
+    /// Closes whichever pick list is open, as its close button would; false when none was.
+    bool CloseOpenList();
     static void OpenProfilePage() { HudCareerStatus::OpenProfilePage(); }
     static void OpenMenuPage() { HudCareerStatus::OpenMenuPage(); }
     static void OpenMap() { HudCareerStatus::OpenMap(); }

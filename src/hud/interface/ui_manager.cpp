@@ -114,6 +114,11 @@ void UIManager::HandleBackKey() {
         PopupManager::CloseContextMenu();
         return;
     }
+    // An open pick list closes as its close button would: behind it the key would open the career menu, whose close
+    // gives the HUD and the mission's messages back over the list's rows.
+    if (const Ref<HudController> hud = HudController::Instance(); hud && hud->CloseOpenList()) {
+        return;
+    }
     if (GameFlags::IsMapViewActive() && !GameFlags::IsWindowSlotBOpen()) {
         LeaveMenuMode(true, true, true);
         return;
