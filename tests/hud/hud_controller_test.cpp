@@ -15,6 +15,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
+#include "hud/interface/ui_manager.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -215,6 +216,26 @@ TEST_F(HudControllerTest, TheListWindowReusesItsRowsAndHidesTheHudWhileOpen) {
     EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(window.Mode(), SelectionListWindow::kClosed);
     EXPECT_EQ(hud->GetStateFlags(), HudController::kShown) << "the HUD is back";
+}
+
+TEST_F(HudControllerTest, AnOpenListKeepsTheHudHiddenThroughAQuestionAndTheBackKeyClosesIt) {
+    SelectionListWindow& window = *hud->listWindow;
+    SelectionListEntry entry;
+    entry.caption = "Truck";
+    window.Show({entry}, SelectionListWindow::kMachines);
+    RunFrames();
+    UIManager& manager = *Spawn("UIManager: {}").GetComponent<UIManager>();
+    // A question over the list, such as Leave, answered no.
+    manager.CoverForModal(true);
+    manager.CoverForModal(false);
+    RunFrames();
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(hud->GetStateFlags() & HudController::kHidden, HudController::kHidden) << "still behind the list";
+
+    manager.HandleBackKey();
+    EXPECT_FALSE(window.IsOpen()) << "closed as by its close button";
+    EXPECT_EQ(hud->GetStateFlags(), HudController::kShown);
+    EXPECT_FALSE(GameFlags::IsWindowSlotAOpen()) << "no career menu opened over the game";
 }
 
 TEST_F(HudControllerTest, APlaceRowHidesTheSecondLineThatAReusedRowKept) {

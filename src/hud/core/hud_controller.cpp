@@ -182,6 +182,19 @@ void HudController::RemoveIndicators(Machine& machine) {
     }
 }
 
+bool HudController::IsListOpen() const {
+    return (listWindow && listWindow->IsOpen()) || (placeListWindow && placeListWindow->IsOpen());
+}
+
+bool HudController::CloseOpenList() {
+    for (SelectionListWindow* window : {listWindow.Get(), static_cast<SelectionListWindow*>(placeListWindow.Get())}) {
+        if (window && window->IsOpen()) {
+            return window->Close();
+        }
+    }
+    return false;
+}
+
 void HudController::OnDestroy() {
     EventChannelRegistry::InGameChanged -= {this, &HudController::OnInGameChanged};
     Release();

@@ -114,6 +114,11 @@ void UIManager::HandleBackKey() {
         PopupManager::CloseContextMenu();
         return;
     }
+    // An open pick list closes as its close button would: behind it the key would open the career menu, whose close
+    // gives the HUD and the mission's messages back over the list's rows.
+    if (const Ref<HudController> hud = HudController::Instance(); hud && hud->CloseOpenList()) {
+        return;
+    }
     if (GameFlags::IsMapViewActive() && !GameFlags::IsWindowSlotBOpen()) {
         LeaveMenuMode(true, true, true);
         return;
@@ -163,13 +168,15 @@ void UIManager::CoverForModal(bool covered) {
     // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
     // leave has shown meanwhile stays.
     // A menu over the game (window slot A) stays under the dialog with the HUD still hidden behind it; only a
-    // dialog over the bare game hides the HUD, and only that one shows it again.
+    // dialog over the bare game hides the HUD, and only that one shows it again. A pick list keeps the HUD hidden
+    // behind it too, and stays open under the dialog.
     if (covered) {
         if (coverDepth++ == 0) {
             coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
             // Over the showroom the dialog fades the showroom's controls instead; the HUD is hidden already.
             showroomCovered = GameFlags::IsShowroomActive() && !GameFlags::IsWindowSlotAOpen();
-            hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered;
+            const Ref<HudController> hud = HudController::Instance();
+            hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered && !(hud && hud->IsListOpen());
             if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance(); showroom && showroomCovered) {
                 showroom->SetVisuals(false, false);
             }

@@ -21,6 +21,7 @@
 #include "ui/loading/activity_indicator.h"
 #include "ui/loading/loading_world.h"
 #include "ui/loading/random_text_list.h"
+#include "ui/popups/popup_manager.h"
 
 #include <utility>
 
@@ -82,6 +83,9 @@ void LoadingScreen::Awake() {
 
 void LoadingScreen::OnDestroy() {
     UnsubscribeAll();
+    if (isShown) {
+        PopupManager::SetGameMessagesCovered(false);
+    }
     if (statics->instance.Get() == this) {
         statics->instance = nullptr;
     }
@@ -249,6 +253,7 @@ Routine LoadingScreen::FadeIn() {
     isShown = true;
     ActivityIndicator::Show();
     ShowElements(true);
+    PopupManager::SetGameMessagesCovered(true);
 }
 
 Routine LoadingScreen::FadeOut() {
@@ -257,6 +262,7 @@ Routine LoadingScreen::FadeOut() {
     canvasGroup->SetBlocksRaycasts(false);
     ActivityIndicator::Hide();
     ShowElements(false);
+    PopupManager::SetGameMessagesCovered(false);
     ClearRequests();
     // Done loading: the word would stand over the screen that is ready, as the backdrop fades off it.
     ShowTitle(false);
@@ -293,11 +299,13 @@ void LoadingScreen::ShowImmediate() {
     isShown = true;
     ActivityIndicator::Show();
     ShowElements(true);
+    PopupManager::SetGameMessagesCovered(true);
 }
 
 void LoadingScreen::HideImmediate() {
     ActivityIndicator::Hide();
     ShowElements(false);
+    PopupManager::SetGameMessagesCovered(false);
     ClearRequests();
     if (Has(kLoadingPlainBackground)) {
         TintPlain();

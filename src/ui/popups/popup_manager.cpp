@@ -94,7 +94,7 @@ void PopupManager::Awake() {
         modalBackdrop->SetActive(false);
     }
     ShowVersion();
-    ShowGameMessages(!GameFlags::IsPlayCovered());
+    ApplyGameMessagesAlpha();
     flagSubscription = GameFlags::Events().popupBlockChanged.Subscribe(
         {this, [this](GameFlag flag, bool set) { OnFlagChanged(flag, set); }});
     focusSubscription = GameFlags::Events().cameraFocusReleased.Subscribe({this, [this] { ResumePendingViews(); }});
@@ -464,6 +464,14 @@ bool PopupManager::IsContextMenuShown() {
     return manager && manager->contextMenu && manager->contextMenu->IsShown();
 }
 
+void PopupManager::SetGameMessagesCovered(bool covered) {
+    // The overlay also shows where there are no popups, as in the main menu's tests.
+    if (const Ref<PopupManager> manager = Instance()) {
+        manager->gameMessagesCovered = covered;
+        manager->ApplyGameMessagesAlpha();
+    }
+}
+
 void PopupManager::ShowScreenshotOverlay(bool show) {
     PopupManager* manager = Get();
     if (!manager || !manager->screenshotOverlay) {
@@ -537,7 +545,7 @@ void PopupManager::AddPendingView(Ref<BasePopupView> view) {
 
 void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
     if (flag == GameFlag::PlayCovered) {
-        ShowGameMessages(!set);
+        ApplyGameMessagesAlpha();
     }
     if (!set) {
         ResumePendingViews();
@@ -565,9 +573,9 @@ void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
     }
 }
 
-void PopupManager::ShowGameMessages(bool shown) {
+void PopupManager::ApplyGameMessagesAlpha() {
     if (gameMessages) {
-        gameMessages->SetAlpha(shown ? 1.0f : 0.0f);
+        gameMessages->SetAlpha(!GameFlags::IsPlayCovered() && !gameMessagesCovered ? 1.0f : 0.0f);
     }
 }
 

@@ -116,6 +116,9 @@ public:
     /// Shown only while a screenshot is taken; its picture is loaded for that time alone.
     static void ShowScreenshotOverlay(bool show);
     static constexpr const char* kScreenshotOverlaySprite = "ui/popups/screenshot_overlay";
+    /// Hides the message panel and goal line while the loading overlay stands full over the game, beneath them in
+    /// the drawing order, and shows them again as it fades; whether the play counts as covered stays as it is.
+    static void SetGameMessagesCovered(bool covered);
     /// The developer bug-report form, made from its prefab on first use; only where bug reports are allowed.
     static void OpenBugReport();
 
@@ -187,12 +190,14 @@ private:
     /// The reward view gives way to the busy state, the window slots and a cover over the play, keeping what it says
     /// it should.
     void InterruptReward();
-    /// The mission's message panel and goal line, which stand aside while the play is covered.
-    void ShowGameMessages(bool shown);
+    /// The mission's message panel and goal line stand aside while the play is covered or the loading overlay stands
+    /// full over them.
+    void ApplyGameMessagesAlpha();
 
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;
     std::vector<Ref<BasePopupView>> resumeBuffer;
+    bool gameMessagesCovered = false;
     Subscription flagSubscription;
     Subscription focusSubscription;
 };

@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/raw_image.h"
@@ -13,6 +14,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/loading/loading_world.h"
 #include "ui/loading/random_text_list.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
 #include <gmock/gmock.h>
@@ -117,6 +119,43 @@ TEST_F(LoadingScreenTest, TheWordLoadingStaysWhileTheWorkRunsAndIsGoneAsTheOverl
     RunSeconds(1.5);
     ASSERT_EQ(LoadingScreen::State(), LoadingState::Idle);
     EXPECT_TRUE(title.IsActiveSelf()) << "ready for the next showing";
+}
+
+TEST_F(LoadingScreenTest, TheMissionsMessagesGiveWayToTheFullOverlayAndComeBackAsItFades) {
+    // The popups draw over the overlay: the message panel and goal line that the map hands back behind it, as it
+    // closes, would stand over the word Loading.
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    const CanvasGroup& messages = *PopupManager::Instance()->gameMessages;
+    GameFlags::CoverPlay(true);
+    LoadingScreen::Show(Routine([](std::vector<std::string>* notes) -> Routine {
+                            GameFlags::CoverPlay(false);
+                            notes->push_back("map closed");
+                            co_return;
+                        }(&notes)),
+                        Note("done"));
+    while (notes.empty()) {
+        RunFrames();
+    }
+    EXPECT_FALSE(GameFlags::IsPlayCovered()) << "uncovered as far as the views waiting for them go";
+    EXPECT_EQ(messages.Alpha(), 0.0f) << "behind the overlay's word";
+    while (notes.size() < 2) {
+        ASSERT_EQ(messages.Alpha(), 0.0f) << "hidden while the overlay stands full";
+        RunFrames();
+    }
+    ASSERT_GT(screen->canvasGroup->Alpha(), 0.9f) << "the overlay only begins to fade";
+    EXPECT_EQ(messages.Alpha(), 1.0f) << "back as the overlay fades off the game";
+    RunSeconds(1.5);
+    ASSERT_EQ(LoadingScreen::State(), LoadingState::Idle);
+    EXPECT_EQ(messages.Alpha(), 1.0f);
+
+    // A menu that hides them keeps them hidden through a showing of the overlay.
+    GameFlags::CoverPlay(true);
+    LoadingScreen::Show(Work(&notes, "switch", 1));
+    RunSeconds(4);
+    EXPECT_EQ(messages.Alpha(), 0.0f);
+    GameFlags::CoverPlay(false);
+    EXPECT_EQ(messages.Alpha(), 1.0f);
 }
 
 TEST_F(LoadingScreenTest, RequestsOfOneFrameRunInOrderBeforeOneFadeOut) {
