@@ -97,6 +97,9 @@ struct MachineAbilities {
     std::set<std::int32_t> bays;
     /// The box that placement and the footprint use.
     Vector3 boundsSize;
+    /// How far the outline that a stand must hold wholly reaches ahead of the machine's centre and behind it.
+    float outlineAhead = 0;
+    float outlineBehind = 0;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -172,6 +175,15 @@ protected:
             MachineAbilities& abilities = machines[machine->prefabRecord.id];
             if (const Ref<BoxCollider> bounds = machine->boundsCollider) {
                 abilities.boundsSize = bounds->Size();
+                // Without an outline of its own, a machine's is its bounds box's footprint.
+                abilities.outlineAhead = bounds->Center().z + bounds->Size().z / 2;
+                abilities.outlineBehind = bounds->Size().z / 2 - bounds->Center().z;
+            }
+            if (!machine->GetLocalPoints().empty()) {
+                const auto [least, most] = std::ranges::minmax_element(
+                    machine->GetLocalPoints(), [](const Vector3& a, const Vector3& b) { return a.z < b.z; });
+                abilities.outlineAhead = most->z;
+                abilities.outlineBehind = -least->z;
             }
             abilities.carries = !prefab->GetComponentsInChildren<CargoHolder>(true).empty() ||
                                 !prefab->GetComponentsInChildren<CargoAttachPoint>(true).empty();
@@ -533,16 +545,16 @@ std::optional<Vector3> JobSitePosition(const ContentNode& node, std::string_view
 }
 
 // Every excavator's dig has a stand that holds the whole machine, and wherever on it the player stops, the dig lies
-// within the bucket's reach: the machine's outline runs 4.75 m ahead of its centre and 2.75 m behind, and with the
-// boom down the bucket's edge meets the ground from 2.7 to 7.8 m ahead of the centre. A stand that only had to be
-// touched once had the player stop short of the dig; one too long let the machine stop with the far edge out of reach.
+// within the bucket's reach: the machine's outline is its tracks, and with the boom down the bucket's edge meets the
+// ground from 2.7 to 7.8 m ahead of the centre. A stand that only had to be touched once had the player stop short of
+// the dig; one too long let the machine stop with the far edge out of reach. Its outline is drawn round the tracks, so
+// that a machine that a player sees inside it is inside: an outline of the bounds box, which runs on over the arm and
+// 0.7 m behind the tracks, had the stand refuse tracks that stood well within its lines.
 // Half a metre down and more, the bucket cuts only from 6.3 to 7.6 m ahead (measured on the far north trench): a dig
 // that deep and longer along the stroke has its near end under the arm, and its task tells the player to back up.
 TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhereOnItsStand) {
     constexpr float kTrenchDepth = 0.5f;
     constexpr float kBandAtDepth = 1.3f;
-    constexpr float kAhead = 4.75f;
-    constexpr float kBehind = 2.75f;
     constexpr float kNearest = 2.7f;
     constexpr float kFarthest = 7.8f;
     const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
@@ -597,8 +609,12 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhere
             }
             // Where the machine's centre may stand, wholly on the stand: its front at the stand's front edge, or its
             // back at the back edge.
-            ASSERT_GE(front - kAhead, back + kBehind) << "the stand is shorter than the machine";
-            for (const float along : {front - kAhead, back + kBehind}) {
+            const MachineAbilities& excavator = machines.at(stand.machineTypeId);
+            ASSERT_GE(front - excavator.outlineAhead, back + excavator.outlineBehind)
+                << "the stand is shorter than the machine";
+            // The outline is the machine that a player sees, its tracks, not the bounds box over the arm.
+            EXPECT_LT(excavator.outlineAhead, excavator.boundsSize.z / 2);
+            for (const float along : {front - excavator.outlineAhead, back + excavator.outlineBehind}) {
                 SCOPED_TRACE("the centre " + std::to_string(along) + " m along the stand");
                 const Vector3 centre = middle + forward * along;
                 for (const Vector3& point : dig->points) {
