@@ -189,7 +189,7 @@ void CompanySetupWindow::OnOpened() {
     const auto textOf = [](TextId id) { return Localization::GetText(id); };
     std::vector<std::string> periods;
     for (const int minutes : kPeriodMinutes) {
-        periods.push_back(std::to_string(minutes));
+        periods.push_back(Localization::Format(text::kPeriodMinutes, minutes));
     }
     periodRow->Setup({textOf(text::kPeriodLengthTitle),
                       {this, &CompanySetupWindow::SetPeriodLengthChoice},

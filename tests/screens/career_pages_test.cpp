@@ -220,6 +220,46 @@ TEST_F(CareerPagesTest, AchievementsListEveryTierReachedAndTheirProgress) {
     EXPECT_EQ(window->ActiveRows().size(), rows) << "the rows go back to the pool and come out again";
 }
 
+TEST_F(CareerPagesTest, ARowsGoalSaysWhatToDoAndHowMuch) {
+    AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
+    const Ref<AchievementsWindow> window = Open<AchievementsWindow>(CareerWindowId::Achievements);
+    ASSERT_TRUE(window && !window->ActiveRows().empty());
+    AchievementRow& row = *window->ActiveRows().front();
+    auto goalOf = [&](const Achievement& achievement, std::int32_t tier) {
+        row.SetData(achievement, tier);
+        return row.goalText->GetText();
+    };
+    auto& achievements = AchievementManager::Get();
+    const struct {
+        AchievementId id;
+        std::int32_t tier;
+        std::string_view goal;
+    } cases[] = {
+        {AchievementId::MoneyMark, 2, "Have $1,000,000 in the bank at once"},
+        {AchievementId::BiggestFine, 1, "Get a single fine of $500"},
+        {AchievementId::Depot, 3, "Send machines to the depot 50 times"},
+        {AchievementId::Depot, 1, "Send a machine to the depot"},
+        {AchievementId::PlayTime, 1, "Play for an hour"},
+        {AchievementId::PlayTime, 3, "Play for 50 hours"},
+        {AchievementId::TopSpeed, 1, "Drive faster than 60 km/h"},
+        {AchievementId::GroundWork, 2, "Jump a machine 25 m through the air"},
+    };
+    for (const auto& [id, tier, goal] : cases) {
+        EXPECT_EQ(goalOf(*achievements.Find(id), tier), goal) << EnumName(id) << " tier " << tier;
+    }
+    for (const Achievement& achievement : achievements.GetAchievements()) {
+        const AchievementId id = achievement.GetId();
+        for (std::int32_t tier = 1; tier <= achievement.GetTierCount(); ++tier) {
+            const std::string goal = goalOf(achievement, tier);
+            EXPECT_TRUE(achievement.GetTierData(tier).goalText != TextId::None && goal.find('{') == std::string::npos &&
+                        goal.find("missing") == std::string::npos)
+                << EnumName(id) << " tier " << tier << ": " << goal;
+        }
+    }
+    const Achievement plain(AchievementId::NewBrand, 0, {{7.0f}});
+    EXPECT_EQ(goalOf(plain, 1), "Goal: 7") << "a tier without a text of its own";
+}
+
 TEST_F(CareerPagesTest, ALoanIsTakenFromItsCardAndPaidBackWithItsInterest) {
     Profile().GetData().level = 5;
     const Ref<UIWindow> window = Open<UIWindow>(CareerWindowId::Loans);

@@ -2,6 +2,7 @@
 /// names under which each tier is reported.
 #pragma once
 
+#include "data/localization/text_id.h"
 #include "foundation/events/achievement_id.h"
 
 #include <cstdint>
@@ -19,13 +20,15 @@ enum class AchievementReward : std::int32_t {
     Experience = 1 << 1,
 };
 
-/// A tier's target, rewards and service name; the last tier's completion completes the achievement.
+/// A tier's target, rewards, service name and goal; the last tier's completion completes the achievement.
 struct AchievementTier {
     float target = 1.0f;
     std::int32_t money = 0;
     std::int32_t experience = 0;
     /// Without the prefix; empty for a tier the service does not know.
     std::string serviceName;
+    /// What the player is asked to do: a text whose `{0}` takes the target. None for the plain "Goal: {0}".
+    TextId goalText = TextId::None;
 };
 
 class Achievement {

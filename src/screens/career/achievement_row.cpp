@@ -57,7 +57,8 @@ void AchievementRow::SetData(const Achievement& achievement, std::int32_t tier) 
     nameText->SetText(achievement.GetTierCount() > 1
                           ? name + std::string(kNameSeparator) + Localization::Format(text::kAchievementTier, tier)
                           : name);
-    goalText->SetText(Localization::Format(text::kAchievementGoal, TargetText(achievement, data.target)));
+    goalText->SetText(Localization::Format(data.goalText != TextId::None ? data.goalText : text::kAchievementGoal,
+                                           TargetText(achievement, data.target)));
     if (iconImage) {
         iconImage->SetSprite(InterfaceRoot::GetSprite(AchievementManager::GetMedalIcon(achievement.GetId(), tier)));
     }
