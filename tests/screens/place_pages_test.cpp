@@ -34,8 +34,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 namespace sitework {
 namespace {
 

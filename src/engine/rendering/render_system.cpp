@@ -403,11 +403,12 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
     if (onDevice) {
         // The driver's time is read only around a pass that calls it: the clock of the thread is itself a call into
         // the system, a few each frame.
+        const bool draws = Draws(camera, *pass);
         std::optional<DeviceTime> time;
-        if (SendsToDevice(camera, *pass, Draws(camera, *pass))) {
+        if (SendsToDevice(camera, *pass, draws)) {
             time.emplace(stats.glSeconds);
         }
-        SubmitCamera(camera, *pass, cubeFace);
+        SubmitCamera(camera, *pass, cubeFace, draws);
     }
     current = nullptr;
 }
@@ -687,10 +688,9 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
               .queue = RenderQueue::kOverlay});
 }
 
-void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace) {
+void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bool draws) {
     DrawSubmitter& gpu = *submitter;
     // A pass with nothing to draw only clears: its values and copies are not sent.
-    const bool draws = Draws(camera, in);
     const bool drawsShadows = DrawsShadows(in, draws);
     if (draws || drawsShadows) {
         gpu.BeginCamera();

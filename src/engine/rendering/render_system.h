@@ -118,7 +118,8 @@ private:
     void CollectParticles(const Camera& camera, CameraPass& pass);
     void CollectBuffers(const Camera& camera, CameraPass& pass);
     void CollectDebugLines(const Camera& camera, DrawList& list);
-    void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace);
+    /// `draws`: whether the pass has anything of its own to draw (`Draws`).
+    void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace, bool draws);
     void DrawSky(const Camera& camera);
     /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
     bool Draws(const Camera& camera, const CameraPass& in);

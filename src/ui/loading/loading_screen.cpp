@@ -253,7 +253,6 @@ Routine LoadingScreen::FadeIn() {
     isShown = true;
     ActivityIndicator::Show();
     ShowElements(true);
-    PopupManager::SetGameMessagesCovered(true);
 }
 
 Routine LoadingScreen::FadeOut() {
@@ -262,7 +261,6 @@ Routine LoadingScreen::FadeOut() {
     canvasGroup->SetBlocksRaycasts(false);
     ActivityIndicator::Hide();
     ShowElements(false);
-    PopupManager::SetGameMessagesCovered(false);
     ClearRequests();
     // Done loading: the word would stand over the screen that is ready, as the backdrop fades off it.
     ShowTitle(false);
@@ -299,13 +297,11 @@ void LoadingScreen::ShowImmediate() {
     isShown = true;
     ActivityIndicator::Show();
     ShowElements(true);
-    PopupManager::SetGameMessagesCovered(true);
 }
 
 void LoadingScreen::HideImmediate() {
     ActivityIndicator::Hide();
     ShowElements(false);
-    PopupManager::SetGameMessagesCovered(false);
     ClearRequests();
     if (Has(kLoadingPlainBackground)) {
         TintPlain();
@@ -335,6 +331,8 @@ void LoadingScreen::ClearRequests() {
 }
 
 void LoadingScreen::ShowElements(bool show) {
+    // The popups draw over the overlay: the mission's messages stand aside while it stands full over the game.
+    PopupManager::SetGameMessagesCovered(show);
     if (Has(kLoadingMessage) && messageText) {
         messageText->GetGameObject().SetActive(show);
         messageText->SetText("");

@@ -33,7 +33,9 @@ TEST_F(ShaderCompileTest, EveryShaderOfTheGameCompilesWithEveryMixOfItsKeywords)
             EXPECT_NE(engine::GpuShader::Program(*shader, bits), nullptr) << entry.path() << " with " << bits;
             ++programs;
         }
-        // The next shader compiles after the driver was told to give its compiler's memory back.
+        // The next shader compiles after the driver was told to give its compiler's memory back: the end of a frame
+        // that compiled, then of one that compiled nothing.
+        engine::GpuShader::ReleaseCompilerAfterLinking();
         engine::GpuShader::ReleaseCompilerAfterLinking();
     }
     EXPECT_GT(programs, 20);

@@ -10,6 +10,7 @@
 
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace sitework::engine {
 
@@ -115,14 +116,20 @@ void ReadUniforms(GpuProgram& program) {
     }
 }
 
-/// The device whose shader compiler has worked since it was last told to give its memory back, or 0.
-int& CompiledOn() {
-    static int device = 0;
-    return device;
+/// The device whose shader compiler has worked since it was last told to give its memory back, or 0, and whether it
+/// worked in the frame now ending.
+struct CompilerUse {
+    int device = 0;
+    bool thisFrame = false;
+};
+
+CompilerUse& CompiledOn() {
+    static CompilerUse use;
+    return use;
 }
 
 std::unique_ptr<GpuProgram> Link(const ShaderSource& source, std::uint32_t keywordBits) {
-    CompiledOn() = GpuDevice::Current();
+    CompiledOn() = {GpuDevice::Current(), true};
     std::string problem;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, Preamble(source, keywordBits, true), source, problem);
     const GLuint fragment =
@@ -203,9 +210,14 @@ const GpuProgram* GpuShader::Program(const Shader& shader, std::uint32_t keyword
 }
 
 void GpuShader::ReleaseCompilerAfterLinking() {
-    if (CompiledOn() != 0 && CompiledOn() == GpuDevice::Current()) {
+    CompilerUse& use = CompiledOn();
+    if (std::exchange(use.thisFrame, false)) {
+        // A run of frames that each compile, as the warm-up at start, keeps the compiler until the run is over.
+        return;
+    }
+    if (use.device != 0 && use.device == GpuDevice::Current()) {
         glReleaseShaderCompiler();
-        CompiledOn() = 0;
+        use.device = 0;
     }
 }
 

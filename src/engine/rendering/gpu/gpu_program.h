@@ -55,9 +55,9 @@ public:
     static const GpuProgram* Program(const Shader& shader, std::uint32_t keywordBits);
     /// How many sets of keywords of `shader` were compiled for the present device, those that failed too.
     static std::size_t Variants(const Shader& shader);
-    /// Once programs were compiled on the present device, asks its driver to give back what its shader compiler
-    /// holds: the compiler's working memory would otherwise stay beside every frame drawn after it. Call it once a
-    /// frame's compiling is done; the next program compiled brings the compiler back.
+    /// Called at the end of each frame: on the first frame that compiled nothing after frames that did, asks the
+    /// present device's driver to give back what its shader compiler holds, whose working memory would otherwise stay
+    /// beside every frame drawn after it. The next program compiled brings the compiler back.
     static void ReleaseCompilerAfterLinking();
 
 private:
