@@ -834,7 +834,8 @@ TEST_F(World, MorePairsThanThePoolsHoldAllComeToRestAndAreHeard) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < kBoxes; ++i) {
         GameObject& box = GameObject::Create("Box");
-        box.GetTransform().SetPosition({static_cast<float>(i % 30) * 3 - 45, 1.2f, static_cast<float>(i / 30) * 3 - 30});
+        box.GetTransform().SetPosition(
+            {static_cast<float>(i % 30) * 3 - 45, 1.2f, static_cast<float>(i / 30) * 3 - 30});
         box.AddComponent<BoxCollider>();
         bodies.push_back(&box.AddComponent<Rigidbody>());
     }
