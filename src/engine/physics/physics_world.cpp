@@ -326,7 +326,7 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
-    constexpr int kPooled = 1024;
+    constexpr int kPooled = 256;
     btDefaultCollisionConstructionInfo sizes;
     sizes.m_defaultMaxPersistentManifoldPoolSize = kPooled;
     sizes.m_defaultMaxCollisionAlgorithmPoolSize = kPooled;

@@ -184,8 +184,9 @@ public:
     const LayerTrees& Layers() const { return layers; }
 
 private:
-    /// Room for 1,024 contact manifolds and as many pair algorithms, where the stock 4,096 of each hold 7 MB: a busy
-    /// site keeps some 150 and 40. Past a pool's end the dispatcher takes what it needs from the heap.
+    /// Room for 256 contact manifolds and as many pair algorithms, 0.45 MB that the pools touch at once, where the
+    /// stock 4,096 of each hold 7 MB: a busy site keeps some 150 and 40. Past a pool's end the dispatcher takes what
+    /// it needs from the heap.
     static btDefaultCollisionConstructionInfo PoolSizes();
 
     LayerTrees layers;

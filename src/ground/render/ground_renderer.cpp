@@ -145,6 +145,11 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     mesh.SetBounds(bounds);
 }
 
+/// The grids are only drawn: once a device holds one, its streams go, and come back as they were for a reader.
+void KeepGridOnDeviceOnly(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride, int edgeStride) {
+    mesh.KeepOnDeviceOnly([=](Mesh& again) { FillGrid(again, cellsX, cellsZ, sizeX, sizeZ, stride, edgeStride); });
+}
+
 } // namespace
 
 std::vector<int> GroundRenderer::SampledCells(int cells, int stride) {
@@ -198,6 +203,7 @@ const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ
         gridStride = MeshStride();
         mesh = std::make_shared<Mesh>();
         FillGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
+        KeepGridOnDeviceOnly(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
     }
     return mesh;
 }
@@ -252,8 +258,9 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
     gridStride = MeshStride();
     for (const auto& [key, mesh] : templateMeshes) {
         const auto [cellsX, cellsZ, level] = key;
-        const Bounds& bounds = mesh->GetBounds();
+        const Bounds bounds = mesh->GetBounds();
         FillGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+        KeepGridOnDeviceOnly(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
     }
     // What each layer measured holds for the strides it was measured at.
     for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {

@@ -2,6 +2,10 @@
 // only when the list or one of its meshes changes.
 #include "world/meshes/merged_meshes.h"
 
+#include "engine_api/math/color.h"
+#include "engine_api/math/vector2.h"
+#include "engine_api/math/vector3.h"
+#include "engine_api/math/vector4.h"
 #include "engine_api/rendering/mesh.h"
 
 #include <algorithm>
@@ -71,6 +75,14 @@ std::shared_ptr<const Mesh> MergedMeshes::Merge(std::span<const std::shared_ptr<
         merged = std::make_shared<Mesh>();
         merged->SetName("merged");
     }
+    // The streams are gathered into buffers that go with the merge: the merged mesh keeps its own copy, and merges
+    // come only when the list changes.
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<Color32> colours;
+    std::vector<Vector2> uvs;
+    std::vector<int> indices;
     const auto gather = [&](auto& into, auto stream) -> auto& {
         into.clear();
         for (const std::shared_ptr<const Mesh>& mesh : meshes) {
@@ -91,7 +103,6 @@ std::shared_ptr<const Mesh> MergedMeshes::Merge(std::span<const std::shared_ptr<
         merged->SetUvs(channel, present(kFirstUv << channel, uvs,
                                         [channel](const Mesh& mesh) -> auto& { return mesh.Uvs(channel); }));
     }
-    indices.clear();
     int first = 0;
     for (const std::shared_ptr<const Mesh>& mesh : meshes) {
         for (const int index : mesh->Triangles(0)) {

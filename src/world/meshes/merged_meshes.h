@@ -3,11 +3,6 @@
 /// of its meshes, changes.
 #pragma once
 
-#include "engine_api/math/color.h"
-#include "engine_api/math/vector2.h"
-#include "engine_api/math/vector3.h"
-#include "engine_api/math/vector4.h"
-
 #include <memory>
 #include <span>
 #include <utility>
@@ -65,13 +60,6 @@ private:
     int askedCalls = 0;
     std::vector<Source> sources;
     std::shared_ptr<Mesh> merged;
-    // The streams as they are gathered, kept for the next merge.
-    std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;
-    std::vector<Vector4> tangents;
-    std::vector<Color32> colours;
-    std::vector<Vector2> uvs;
-    std::vector<int> indices;
 };
 
 } // namespace sitework

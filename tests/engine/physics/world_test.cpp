@@ -825,6 +825,27 @@ TEST_F(World, CollisionsTellBothSidesWithNormalsTowardsEach) {
     EXPECT_THAT(boxEars.heard, ElementsAre("enter Ground", "exit Ground"));
 }
 
+TEST_F(World, MorePairsThanThePoolsHoldAllComeToRestAndAreHeard) {
+    // The world pools room for a few hundred pairs; the rest take their room from the heap.
+    constexpr int kBoxes = 600;
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    Recorder& groundEars = ground.AddComponent<Recorder>();
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject& box = GameObject::Create("Box");
+        box.GetTransform().SetPosition(
+            {static_cast<float>(i % 30) * 3 - 45, 1.2f, static_cast<float>(i / 30) * 3 - 30});
+        box.AddComponent<BoxCollider>();
+        bodies.push_back(&box.AddComponent<Rigidbody>());
+    }
+    RunSeconds(1);
+    EXPECT_EQ(std::ranges::count(groundEars.heard, std::string("enter Box")), kBoxes);
+    for (const Rigidbody* body : bodies) {
+        ASSERT_NEAR(body->Position().y, 1, 0.01f);
+    }
+}
+
 TEST_F(World, LayersThatIgnoreEachOtherPassThrough) {
     constexpr int kGhostLayer = 12;
     Physics::IgnoreLayerCollision(kGhostLayer, 0);

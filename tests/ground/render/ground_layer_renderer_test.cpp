@@ -160,6 +160,26 @@ TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
     EXPECT_EQ(grid->Triangles().size(), fullTriangles) << "the medium quality draws every cell";
 }
 
+TEST_F(GroundRenderTest, AGridLetGoOnceADeviceHoldsItComesBackAsItWasAndAfterANewDetailLevel) {
+    const std::shared_ptr<Mesh>& grid = GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, 1);
+    for (const int preset : {1, 2}) { // the lowest quality fills the grid again, at a coarser stride
+        SCOPED_TRACE(fmt::format("preset {}", preset));
+        GameSettings::SetQualityPreset(preset);
+        const Mesh fresh = *grid; // a copy of the streams as they were made, read by no one
+
+        // As the renderer does once a device holds it.
+        grid->HoldForCopy();
+        grid->LetGoOfStreams();
+        EXPECT_FALSE(grid->HoldsStreams());
+        EXPECT_EQ(grid->VertexCount(), fresh.VertexCount());
+        EXPECT_EQ(grid->Vertices(), fresh.Vertices());
+        EXPECT_EQ(grid->Normals(), fresh.Normals());
+        EXPECT_EQ(grid->Uvs(), fresh.Uvs());
+        EXPECT_EQ(grid->Triangles(), fresh.Triangles());
+        EXPECT_TRUE(grid->HoldsStreams()) << "read, it keeps them";
+    }
+}
+
 TEST_F(GroundRenderTest, EveryLevelsGridCoversTheTileOnceAndMeetsAnyOtherAtItsEdges) {
     GroundRenderer& renderer = *GroundRenderer::Instance();
     const auto edgeCells = [](const Mesh& mesh) {
