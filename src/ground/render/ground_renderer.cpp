@@ -145,8 +145,9 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     mesh.SetBounds(bounds);
 }
 
-/// The grids are only drawn: once a device holds one, its streams go, and come back as they were for a reader.
-void KeepGridOnDeviceOnly(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride, int edgeStride) {
+/// Fills a grid that is only drawn: once a device holds it, its streams go, and come back as they were for a reader.
+void FillDrawnGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride, int edgeStride) {
+    FillGrid(mesh, cellsX, cellsZ, sizeX, sizeZ, stride, edgeStride);
     mesh.KeepOnDeviceOnly([=](Mesh& again) { FillGrid(again, cellsX, cellsZ, sizeX, sizeZ, stride, edgeStride); });
 }
 
@@ -202,8 +203,7 @@ const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ
     if (!mesh) {
         gridStride = MeshStride();
         mesh = std::make_shared<Mesh>();
-        FillGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
-        KeepGridOnDeviceOnly(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
+        FillDrawnGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
     }
     return mesh;
 }
@@ -259,8 +259,7 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
     for (const auto& [key, mesh] : templateMeshes) {
         const auto [cellsX, cellsZ, level] = key;
         const Bounds bounds = mesh->GetBounds();
-        FillGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
-        KeepGridOnDeviceOnly(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+        FillDrawnGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
     }
     // What each layer measured holds for the strides it was measured at.
     for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {
