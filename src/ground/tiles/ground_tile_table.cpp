@@ -243,6 +243,7 @@ void GroundTileTable::RemoveTile(std::int32_t tileX, std::int32_t tileZ, bool sa
     slot.reset();
     const std::uint16_t key = MakeTileKey(tileX, tileZ);
     std::erase(activeTileKeys, key);
+    std::erase(workTileKeys, key);
     GroundCovers::SetTileLaid({tileX, tileZ}, false);
 }
 
@@ -254,6 +255,7 @@ void GroundTileTable::RemoveAllTiles() {
         }
     }
     activeTileKeys.clear();
+    workTileKeys.clear();
     retired.clear();
     GroundCovers::ClearLaidTiles();
 }
@@ -362,12 +364,22 @@ bool GroundTileTable::UnregisterAttachedTile(GroundTile& root) {
 void GroundTileTable::Update(float frameSeconds, bool paused) {
     queue.Run(frameSeconds, paused);
     // The work areas' measurements go on a slice a frame, as a routine on the manager would, paused or not.
-    for (const std::uint16_t key : std::vector(activeTileKeys)) {
+    for (const std::uint16_t key : std::vector(workTileKeys)) {
         if (GroundTile* root = table[key].get(); root != nullptr && !root->Data().workAreas.empty()) {
             root->StepWorkMeasures();
         }
     }
     ReleaseRetired();
+}
+
+void GroundTileTable::WorkAreasChanged() {
+    // Rare (a mission lays or clears its areas), so the list is taken afresh in the order of the loaded tiles.
+    workTileKeys.clear();
+    for (const std::uint16_t key : activeTileKeys) {
+        if (const GroundTile* root = table[key].get(); root != nullptr && !root->Data().workAreas.empty()) {
+            workTileKeys.push_back(key);
+        }
+    }
 }
 
 void GroundTileTable::ReleaseRetired() {

@@ -113,6 +113,8 @@ public:
     static bool DeleteFileIfExists(const std::filesystem::path& path);
     bool RegisterAttachedTile(GroundTile& root);
     bool UnregisterAttachedTile(GroundTile& root);
+    /// A stack gained or lost a work area: the frame's measurements step only the world stacks that hold some.
+    void WorkAreasChanged();
 
     // ---- Deferred work ------------------------------------------------------------------------------------------
 
@@ -146,6 +148,8 @@ private:
 
     std::vector<std::unique_ptr<GroundTile>> table;
     std::vector<std::uint16_t> activeTileKeys;
+    /// The world stacks among `activeTileKeys` that hold work areas, in the same order.
+    std::vector<std::uint16_t> workTileKeys;
     std::vector<GroundTile*> attachedTiles;
     GroundUpdateQueue queue;
 };

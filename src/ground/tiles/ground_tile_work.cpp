@@ -4,6 +4,7 @@
 #include "engine_api/system/log.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_patch.h"
+#include "ground/tiles/ground_tile_table.h"
 #include "ground/work/ground_work_area.h"
 
 #include <algorithm>
@@ -59,6 +60,9 @@ std::shared_ptr<GroundWorkArea> GroundTileWorkAreas::AddWorkArea(GroundTile& til
     GroundTile& root = tile.GetRootTile();
     auto area = std::make_shared<GroundWorkArea>(root);
     tile.data->workAreas.push_back(area);
+    if (tile.data->table != nullptr) {
+        tile.data->table->WorkAreasChanged();
+    }
     return area;
 }
 
@@ -70,6 +74,9 @@ void GroundTileWorkAreas::RemoveWorkArea(GroundTile& tile, const GroundWorkArea&
     }
     const std::shared_ptr<GroundWorkArea> kept = *found;
     areas.erase(found);
+    if (tile.data->table != nullptr) {
+        tile.data->table->WorkAreasChanged();
+    }
     kept->ClearWorkArea();
 }
 

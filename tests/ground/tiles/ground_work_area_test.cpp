@@ -150,6 +150,26 @@ TEST_F(GroundWorkTest, ALargeAreaIsMeasuredInSlicesAndAChangeMeanwhileIsMeasured
     EXPECT_NEAR(area->GetWorkProgress(), 1501.0f / 3000.0f, 1e-5f);
 }
 
+TEST_F(GroundWorkTest, TheFramesMeasureEveryAreaThatIsLeftAsTilesAndAreasComeAndGo) {
+    FlatTile(0, 0, 10.0f);
+    GroundTile* tile = &FlatTile(1, 0, 10.0f);
+    table.Update(kFrame, false); // the new tiles' own first update
+    const auto first = tile->AddWorkArea();
+    const auto second = tile->AddWorkArea();
+    first->SetWorkArea(FirstCells(3000), WorkMode::Fill, 0, 1, false, 0.0f);
+    tile->RemoveWorkArea(*first);
+    second->SetWorkArea(FirstCells(3000), WorkMode::Fill, 0, 1, false, 0.0f);
+    EXPECT_EQ(Settle(*tile), 3) << "the other area on the stack";
+
+    // A tile loaded again in the same place, with an area of its own.
+    table.RemoveTile(1, 0, false);
+    tile = &FlatTile(1, 0, 10.0f);
+    table.Update(kFrame, false);
+    const auto again = tile->AddWorkArea();
+    again->SetWorkArea(FirstCells(3000), WorkMode::Fill, 0, 1, false, 0.0f);
+    EXPECT_EQ(Settle(*tile), 3) << "the tile loaded again";
+}
+
 TEST_F(GroundWorkTest, AnEmptyAreaHasNoProgressAndNoShare) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const auto area = tile.AddWorkArea();
