@@ -1,0 +1,61 @@
+#include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "screens/main_menu_panel.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace sitework {
+namespace {
+
+/// The main menu on a canvas of a unit to a pixel, so that a wider screen is a wider page.
+class MainMenuLayoutTest : public test::UITest {
+protected:
+    void ShowOn(int width, int height) {
+        RestartOnScreen(width, height);
+        SaveSlotManager::SelectSlot(1);
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        menu = Instantiate(Resources::LoadPrefab("ui/screens/main_menu"),
+                           Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        RunFrames();
+    }
+
+    /// The left and right edges of an object on the screen.
+    std::pair<float, float> Span(std::string_view path) {
+        const auto corners = RectTransform::Of(Find(*menu, path)).WorldCorners();
+        return {corners[0].x, corners[2].x};
+    }
+
+    Ref<GameObject> menu;
+};
+
+TEST_F(MainMenuLayoutTest, TheSlotCardAndItsWindowStandTogetherInTheMiddleOfAWideScreen) {
+    // The card of the slot at hand and the window about it are one group, as on the screen of the theme's size; on
+    // an ultra-wide screen the card kept to the left edge and the window to the right, a screen's width apart.
+    for (const auto& [window, id] : {std::pair{"Setup", MenuWindowId::Setup}, std::pair{"Summary", MenuWindowId::Summary},
+                                    std::pair{"Manage", MenuWindowId::Manage}}) {
+        float gapAtTheThemesSize = 0;
+        for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}}) {
+            ShowOn(width, height);
+            menu->GetComponent<MainMenuPanel>()->ShowPage(id);
+            RunSeconds(1);
+            const auto [cardLeft, cardRight] = Span("Preview");
+            const auto [windowLeft, windowRight] = Span(window);
+            const float gap = windowLeft - cardRight;
+            EXPECT_GT(gap, 60.0f) << window << " at " << width;
+            if (width == 1136) {
+                gapAtTheThemesSize = gap;
+                continue;
+            }
+            EXPECT_NEAR(gap, gapAtTheThemesSize, 0.5f) << window;
+            EXPECT_NEAR(cardLeft, static_cast<float>(width) - windowRight, 24.0f) << window << ": off the middle";
+        }
+    }
+}
+
+} // namespace
+} // namespace sitework
