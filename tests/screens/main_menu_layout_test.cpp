@@ -57,5 +57,17 @@ TEST_F(MainMenuLayoutTest, TheSlotCardAndItsWindowStandTogetherInTheMiddleOfAWid
     }
 }
 
+TEST_F(MainMenuLayoutTest, TheOptionsKeepTheirWidthInTheMiddleOfAWideScreen) {
+    // Stretched across an ultra-wide screen, a row's name stood a screen's width from its control.
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}}) {
+        ShowOn(width, height);
+        menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+        RunSeconds(1);
+        const auto [left, right] = Span("Options");
+        EXPECT_FLOAT_EQ(right - left, 1072.0f) << width;
+        EXPECT_FLOAT_EQ(left, static_cast<float>(width) - right) << width;
+    }
+}
+
 } // namespace
 } // namespace sitework
