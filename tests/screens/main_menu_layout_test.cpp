@@ -15,11 +15,11 @@ namespace {
 /// The main menu on a canvas of a unit to a pixel, so that a wider screen is a wider page.
 class MainMenuLayoutTest : public test::UITest {
 protected:
-    void ShowOn(int width, int height) {
+    void ShowOn(int width, int height, std::string_view prefab = "ui/screens/main_menu") {
         RestartOnScreen(width, height);
         SaveSlotManager::SelectSlot(1);
         GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
-        menu = Instantiate(Resources::LoadPrefab("ui/screens/main_menu"),
+        menu = Instantiate(Resources::LoadPrefab(prefab),
                            Ref<Transform>(&Find(canvas, "Page").GetTransform()));
         RunFrames();
     }
@@ -67,6 +67,18 @@ TEST_F(MainMenuLayoutTest, TheOptionsKeepTheirWidthInTheMiddleOfAWideScreen) {
         EXPECT_FLOAT_EQ(right - left, 1072.0f) << width;
         EXPECT_FLOAT_EQ(left, static_cast<float>(width) - right) << width;
     }
+}
+
+TEST_F(MainMenuLayoutTest, OnAPhoneTheOptionsFillTheMenuLessTheirMargins) {
+    // The phone's menu is a page of its own size, narrower than the options' width elsewhere.
+    ShowOn(2560, 1440, "ui/screens/main_menu_phone");
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunSeconds(1);
+    const auto corners = RectTransform::Of(*menu).WorldCorners();
+    const float scale = (corners[2].x - corners[0].x) / RectTransform::Of(*menu).Size().x;
+    const auto [left, right] = Span("Options");
+    EXPECT_NEAR(left, corners[0].x + 32 * scale, 0.01f);
+    EXPECT_NEAR(right, corners[2].x - 32 * scale, 0.01f);
 }
 
 } // namespace
