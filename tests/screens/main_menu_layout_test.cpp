@@ -1,5 +1,6 @@
 #include "career/save/save_slot_manager.h"
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "screens/main_menu_panel.h"
@@ -79,6 +80,32 @@ TEST_F(MainMenuLayoutTest, OnAPhoneTheOptionsFillTheMenuLessTheirMargins) {
     const auto [left, right] = Span("Options");
     EXPECT_NEAR(left, corners[0].x + 32 * scale, 0.01f);
     EXPECT_NEAR(right, corners[2].x - 32 * scale, 0.01f);
+}
+
+TEST_F(MainMenuLayoutTest, TheRulesHelpTextsFitTheirBoxesAboveTheButtonsAndSoReadAtOneSize) {
+    // The period's help wraps onto a second line: in a box a line tall and a half it shrank, and read smaller than the
+    // operating mode's beside it. On the phone's shorter window the operating mode's ran under Back and Next.
+    for (const char* prefab : {"ui/screens/main_menu", "ui/screens/main_menu_phone"}) {
+        ShowOn(1136, 640, prefab);
+        menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Setup);
+        RunSeconds(1);
+        GameObject& rules = Find(*menu, "Setup/Content/Steps/Rules");
+        rules.SetActive(true);
+        RunFrames();
+        const float buttonsTop = RectTransform::Of(Find(*menu, "Setup/Content/Buttons")).WorldCorners()[1].y;
+        float above = RectTransform::Of(Find(rules, "Rows/Operating")).WorldCorners()[0].y;
+        for (const char* help : {"Period Help", "Operating Help"}) {
+            const GameObject& box = Find(rules, help);
+            const Ref<Text> text = box.GetComponent<Text>();
+            ASSERT_TRUE(text) << help;
+            EXPECT_FALSE(text->GetText().empty()) << help;
+            EXPECT_LE(text->PreferredHeight(), RectTransform::Of(box).Size().y) << prefab << ": " << help;
+            const auto corners = RectTransform::Of(box).WorldCorners();
+            EXPECT_LE(corners[1].y, above) << prefab << ": " << help << " overlaps what stands above it";
+            EXPECT_GE(corners[0].y, buttonsTop) << prefab << ": " << help << " runs under the buttons";
+            above = corners[0].y;
+        }
+    }
 }
 
 } // namespace
