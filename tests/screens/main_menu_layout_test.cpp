@@ -20,8 +20,7 @@ protected:
         RestartOnScreen(width, height);
         SaveSlotManager::SelectSlot(1);
         GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
-        menu = Instantiate(Resources::LoadPrefab(prefab),
-                           Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        menu = Instantiate(Resources::LoadPrefab(prefab), Ref<Transform>(&Find(canvas, "Page").GetTransform()));
         RunFrames();
     }
 
@@ -37,8 +36,9 @@ protected:
 TEST_F(MainMenuLayoutTest, TheSlotCardAndItsWindowStandTogetherInTheMiddleOfAWideScreen) {
     // The card of the slot at hand and the window about it are one group, as on the screen of the theme's size; on
     // an ultra-wide screen the card kept to the left edge and the window to the right, a screen's width apart.
-    for (const auto& [window, id] : {std::pair{"Setup", MenuWindowId::Setup}, std::pair{"Summary", MenuWindowId::Summary},
-                                    std::pair{"Manage", MenuWindowId::Manage}}) {
+    for (const auto& [window, id] :
+         {std::pair{"Setup", MenuWindowId::Setup}, std::pair{"Summary", MenuWindowId::Summary},
+          std::pair{"Manage", MenuWindowId::Manage}}) {
         float gapAtTheThemesSize = 0;
         for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}}) {
             ShowOn(width, height);

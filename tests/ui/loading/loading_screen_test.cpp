@@ -294,8 +294,8 @@ class ActivityIndicatorOnScreen : public test::UITest {};
 TEST_F(ActivityIndicatorOnScreen, ItsRingsGrowAndShrinkWithItsFrameAndStayOnTheScreen) {
     // The rings keep their share of the frame, as drawn for a screen 2048 pixels wide: the outer one 128 of its 180
     // by 206, the inner one 80. Of a fixed size they stood half off a narrow window and were lost on a wide one.
-    for (const auto& [width, height] : {std::pair{640, 900}, std::pair{1280, 720}, std::pair{2048, 1536},
-                                        std::pair{2560, 1080}}) {
+    for (const auto& [width, height] :
+         {std::pair{640, 900}, std::pair{1280, 720}, std::pair{2048, 1536}, std::pair{2560, 1080}}) {
         RestartOnScreen(width, height);
         ActivityIndicator::Show();
         RunFrames(2);
