@@ -108,5 +108,29 @@ TEST_F(MainMenuLayoutTest, TheRulesHelpTextsFitTheirBoxesAboveTheButtonsAndSoRea
     }
 }
 
+TEST_F(MainMenuLayoutTest, TheBackdropKeepsItsShapeAndStandsOnTheFootOfTheScreen) {
+    // Stretched over the screen, the crane and the digger stood two and a half times as tall on a portrait window.
+    // The sky covers the screen; the hills and the site span its width.
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}, std::pair{1136, 1597}}) {
+        ShowOn(width, height);
+        for (const auto& [layer, covers] :
+             {std::pair{"Backdrop/Sky/Picture", true}, std::pair{"Backdrop/Land/Hills", false},
+              std::pair{"Backdrop/Land/Site", false}}) {
+            const auto corners = RectTransform::Of(Find(*menu, layer)).WorldCorners();
+            const float shown = corners[2].x - corners[0].x;
+            const float tall = corners[2].y - corners[0].y;
+            EXPECT_NEAR(shown / tall, 1136.0f / 640.0f, 1e-3f) << layer << " at " << width << "x" << height;
+            EXPECT_NEAR(corners[0].y, 0.0f, 0.01f) << layer << ": it stands on the foot of the screen";
+            EXPECT_NEAR(corners[0].x + corners[2].x, static_cast<float>(width), 0.01f) << layer << ": off the middle";
+            if (covers) {
+                EXPECT_GE(tall, static_cast<float>(height) - 0.01f) << layer;
+                EXPECT_GE(shown, static_cast<float>(width) - 0.01f) << layer;
+            } else {
+                EXPECT_NEAR(shown, static_cast<float>(width), 0.01f) << layer;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace sitework
