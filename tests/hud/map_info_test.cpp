@@ -69,6 +69,29 @@ TEST_F(MapInfoTest, AMarkHeldAtTheTopEdgeStandsJustBelowTheTopBar) {
     EXPECT_GE(heldTop, layerTop - bar - 8) << "the mark stands far below the bar";
 }
 
+TEST_F(MapInfoTest, TheTopBarCoversTheLeaveButtonWholeOnEveryScreen) {
+    // The game's interface holds the Leave button at its top right, under the map: the bar hides it while the map is
+    // up. The foot of the button stood out below a bar of 76, a strip across the town that grew with the screen.
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2560, 1440}, std::pair{640, 900}}) {
+        RestartOnScreen(width, height);
+        GameObject& canvas = SpawnCanvas(R"(
+  - name: Leave
+    RectTransform: {anchor: TopRight, size: [180, $theme.size.control], position: [-24, -24]}
+    Image: {sprite: ui/shapes/button, color: $theme.color.accent}
+  - name: Map
+    prefab: ui/hud/map_panel
+)");
+        Find(canvas, "Map").SetActive(true);
+        RunFrames();
+        const auto leave = RectTransform::Of(Find(canvas, "Leave")).WorldCorners();
+        const auto bar = RectTransform::Of(Find(canvas, "Map/Top Bar")).WorldCorners();
+        EXPECT_LE(bar[0].y, leave[0].y) << width << "x" << height << ": the bar ends above the button's foot";
+        EXPECT_LE(bar[0].x, leave[0].x) << width << "x" << height;
+        EXPECT_GE(bar[2].x, leave[2].x) << width << "x" << height;
+        EXPECT_GE(bar[2].y, leave[2].y) << width << "x" << height;
+    }
+}
+
 TEST_F(MapInfoTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndAShortNameStandsStill) {
     panel->ShowInfo("A gravel pad for the west plot's water tank", {});
     RunSeconds(1);

@@ -39,6 +39,22 @@ protected:
     std::vector<int> events;
 };
 
+TEST_F(CareerMenuTest, ThePictureBehindKeepsItsShapeAndStandsOnTheFootOfATallScreen) {
+    // Stretched over a portrait window, the site behind the menu stood two and a half times as tall as drawn.
+    RestartOnScreen(1136, 1597);
+    GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+    Instantiate(Resources::LoadPrefab("ui/career/career_menu"), Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+    RunFrames();
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 3);
+    RunFrames(2);
+    const Ref<GamePagePanel> menu = GamePagePanel::Instance();
+    ASSERT_TRUE(menu && menu->background);
+    const auto corners = RectTransform::Of(*menu->background).WorldCorners();
+    EXPECT_NEAR(corners[2].x - corners[0].x, 1136.0f, 0.01f);
+    EXPECT_NEAR(corners[2].y - corners[0].y, 640.0f, 0.01f);
+    EXPECT_NEAR(corners[0].y, 0.0f, 0.01f);
+}
+
 TEST_F(CareerMenuTest, OpensOnItsHomeOverAPausedGameAndClosesBackToTheHud) {
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->GetGameObject().IsActiveSelf()) << "hidden until opened";

@@ -11,6 +11,7 @@
 #include "data/serializer/binary_writer.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -129,6 +130,17 @@ TEST_P(PlacePagesTest, TheDepotCountsItsMachinesAndLeadsToTheShowroom) {
     fleet->GetFleetList().atDepot.clear();
     UIManager::OpenLocationPage(depot);
     EXPECT_NE(Status().find("No machine waits here"), std::string::npos);
+}
+
+TEST_P(PlacePagesTest, ThePictureBehindKeepsItsShapeAndSpansTheScreensWidthFromItsFoot) {
+    // Stretched over a screen of another shape, the depot's site stood a third taller on a 4:3 screen than drawn.
+    UIManager::OpenLocationPage(Place("TownDepot", LocationKind::Depot, 0));
+    RunFrames(2);
+    const auto corners = RectTransform::Of(*view->picture).WorldCorners();
+    const auto width = static_cast<float>(GetParam().first);
+    EXPECT_NEAR(corners[2].x - corners[0].x, width, 0.01f);
+    EXPECT_NEAR(corners[2].y - corners[0].y, width * 640 / 1136, 0.01f);
+    EXPECT_NEAR(corners[0].y, 0.0f, 0.01f);
 }
 
 TEST_P(PlacePagesTest, TheWorkshopIsBoughtOnItsPageAndThenRepairsTheMachineDriven) {

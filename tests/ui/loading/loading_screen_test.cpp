@@ -288,5 +288,35 @@ TEST(ActivityIndicatorPlacement, ScalesWithTheWidthAndSitsNearTheLowerLeftCorner
     EXPECT_NEAR(ActivityIndicatorView::SizeFor({1334, 750}).x, 2 * 58.62f, 1e-2f);
 }
 
+/// The spinner as the game puts it up on a screen of that size. Its canvas draws a unit to a pixel.
+class ActivityIndicatorOnScreen : public test::UITest {};
+
+TEST_F(ActivityIndicatorOnScreen, ItsRingsGrowAndShrinkWithItsFrameAndStayOnTheScreen) {
+    // The rings keep their share of the frame, as drawn for a screen 2048 pixels wide: the outer one 128 of its 180
+    // by 206, the inner one 80. Of a fixed size they stood half off a narrow window and were lost on a wide one.
+    for (const auto& [width, height] :
+         {std::pair{640, 900}, std::pair{1280, 720}, std::pair{2048, 1536}, std::pair{2560, 1080}}) {
+        RestartOnScreen(width, height);
+        ActivityIndicator::Show();
+        RunFrames(2);
+        const Ref<GameObject> frame = GameObject::Find("Frame");
+        ASSERT_TRUE(frame);
+        // The rings turn, so their sizes are read unturned and their centres from opposite corners.
+        const RectTransform& box = RectTransform::Of(*frame);
+        const RectTransform& outer = RectTransform::Of(Find(*frame, "Outer"));
+        const RectTransform& inner = RectTransform::Of(Find(*frame, "Outer/Inner"));
+        const float k = static_cast<float>(width) / 2048;
+        EXPECT_NEAR(box.Size().x, 180 * k, 0.01f) << width;
+        EXPECT_NEAR(outer.Size().x, 128 * k, 0.01f) << width;
+        EXPECT_NEAR(outer.Size().y, 128 * k, 0.01f) << width;
+        EXPECT_NEAR(inner.Size().x, 80 * k, 0.01f) << width;
+        const Vector2 centre = CenterOf(outer);
+        EXPECT_NEAR(centre.x, CenterOf(box).x, 0.01f) << width;
+        EXPECT_NEAR(centre.y, CenterOf(box).y, 0.01f) << width;
+        EXPECT_GE(centre.x - outer.Size().x / 2, 0.0f) << width;
+        ActivityIndicator::Hide();
+    }
+}
+
 } // namespace
 } // namespace sitework

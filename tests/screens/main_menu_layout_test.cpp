@@ -1,0 +1,136 @@
+#include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "screens/main_menu_panel.h"
+#include "ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace sitework {
+namespace {
+
+/// The main menu on a canvas of a unit to a pixel, so that a wider screen is a wider page.
+class MainMenuLayoutTest : public test::UITest {
+protected:
+    void ShowOn(int width, int height, std::string_view prefab = "ui/screens/main_menu") {
+        RestartOnScreen(width, height);
+        SaveSlotManager::SelectSlot(1);
+        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        menu = Instantiate(Resources::LoadPrefab(prefab), Ref<Transform>(&Find(canvas, "Page").GetTransform()));
+        RunFrames();
+    }
+
+    /// The left and right edges of an object on the screen.
+    std::pair<float, float> Span(std::string_view path) {
+        const auto corners = RectTransform::Of(Find(*menu, path)).WorldCorners();
+        return {corners[0].x, corners[2].x};
+    }
+
+    Ref<GameObject> menu;
+};
+
+TEST_F(MainMenuLayoutTest, TheSlotCardAndItsWindowStandTogetherInTheMiddleOfAWideScreen) {
+    // The card of the slot at hand and the window about it are one group, as on the screen of the theme's size; on
+    // an ultra-wide screen the card kept to the left edge and the window to the right, a screen's width apart.
+    for (const auto& [window, id] :
+         {std::pair{"Setup", MenuWindowId::Setup}, std::pair{"Summary", MenuWindowId::Summary},
+          std::pair{"Manage", MenuWindowId::Manage}}) {
+        float gapAtTheThemesSize = 0;
+        for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}}) {
+            ShowOn(width, height);
+            menu->GetComponent<MainMenuPanel>()->ShowPage(id);
+            RunSeconds(1);
+            const auto [cardLeft, cardRight] = Span("Preview");
+            const auto [windowLeft, windowRight] = Span(window);
+            const float gap = windowLeft - cardRight;
+            EXPECT_GT(gap, 60.0f) << window << " at " << width;
+            if (width == 1136) {
+                gapAtTheThemesSize = gap;
+                continue;
+            }
+            EXPECT_NEAR(gap, gapAtTheThemesSize, 0.5f) << window;
+            EXPECT_NEAR(cardLeft, static_cast<float>(width) - windowRight, 24.0f) << window << ": off the middle";
+        }
+    }
+}
+
+TEST_F(MainMenuLayoutTest, TheOptionsKeepTheirWidthInTheMiddleOfAWideScreen) {
+    // Stretched across an ultra-wide screen, a row's name stood a screen's width from its control.
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}}) {
+        ShowOn(width, height);
+        menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+        RunSeconds(1);
+        const auto [left, right] = Span("Options");
+        EXPECT_FLOAT_EQ(right - left, 1072.0f) << width;
+        EXPECT_FLOAT_EQ(left, static_cast<float>(width) - right) << width;
+    }
+}
+
+TEST_F(MainMenuLayoutTest, OnAPhoneTheOptionsFillTheMenuLessTheirMargins) {
+    // The phone's menu is a page of its own size, narrower than the options' width elsewhere.
+    ShowOn(2560, 1440, "ui/screens/main_menu_phone");
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunSeconds(1);
+    const auto corners = RectTransform::Of(*menu).WorldCorners();
+    const float scale = (corners[2].x - corners[0].x) / RectTransform::Of(*menu).Size().x;
+    const auto [left, right] = Span("Options");
+    EXPECT_NEAR(left, corners[0].x + 32 * scale, 0.01f);
+    EXPECT_NEAR(right, corners[2].x - 32 * scale, 0.01f);
+}
+
+TEST_F(MainMenuLayoutTest, TheRulesHelpTextsFitTheirBoxesAboveTheButtonsAndSoReadAtOneSize) {
+    // The period's help wraps onto a second line: in a box a line tall and a half it shrank, and read smaller than the
+    // operating mode's beside it. On the phone's shorter window the operating mode's ran under Back and Next.
+    for (const char* prefab : {"ui/screens/main_menu", "ui/screens/main_menu_phone"}) {
+        ShowOn(1136, 640, prefab);
+        menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Setup);
+        RunSeconds(1);
+        GameObject& rules = Find(*menu, "Setup/Content/Steps/Rules");
+        rules.SetActive(true);
+        RunFrames();
+        const float buttonsTop = RectTransform::Of(Find(*menu, "Setup/Content/Buttons")).WorldCorners()[1].y;
+        float above = RectTransform::Of(Find(rules, "Rows/Operating")).WorldCorners()[0].y;
+        for (const char* help : {"Period Help", "Operating Help"}) {
+            const GameObject& box = Find(rules, help);
+            const Ref<Text> text = box.GetComponent<Text>();
+            ASSERT_TRUE(text) << help;
+            EXPECT_FALSE(text->GetText().empty()) << help;
+            EXPECT_LE(text->PreferredHeight(), RectTransform::Of(box).Size().y) << prefab << ": " << help;
+            const auto corners = RectTransform::Of(box).WorldCorners();
+            EXPECT_LE(corners[1].y, above) << prefab << ": " << help << " overlaps what stands above it";
+            EXPECT_GE(corners[0].y, buttonsTop) << prefab << ": " << help << " runs under the buttons";
+            above = corners[0].y;
+        }
+    }
+}
+
+TEST_F(MainMenuLayoutTest, TheBackdropKeepsItsShapeAndStandsOnTheFootOfTheScreen) {
+    // Stretched over the screen, the crane and the digger stood two and a half times as tall on a portrait window.
+    // The sky covers the screen; the hills and the site span its width.
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{2692, 1136}, std::pair{1136, 1597}}) {
+        ShowOn(width, height);
+        for (const auto& [layer, covers] :
+             {std::pair{"Backdrop/Sky/Picture", true}, std::pair{"Backdrop/Land/Hills", false},
+              std::pair{"Backdrop/Land/Site", false}}) {
+            const auto corners = RectTransform::Of(Find(*menu, layer)).WorldCorners();
+            const float shown = corners[2].x - corners[0].x;
+            const float tall = corners[2].y - corners[0].y;
+            EXPECT_NEAR(shown / tall, 1136.0f / 640.0f, 1e-3f) << layer << " at " << width << "x" << height;
+            EXPECT_NEAR(corners[0].y, 0.0f, 0.01f) << layer << ": it stands on the foot of the screen";
+            EXPECT_NEAR(corners[0].x + corners[2].x, static_cast<float>(width), 0.01f) << layer << ": off the middle";
+            if (covers) {
+                EXPECT_GE(tall, static_cast<float>(height) - 0.01f) << layer;
+                EXPECT_GE(shown, static_cast<float>(width) - 0.01f) << layer;
+            } else {
+                EXPECT_NEAR(shown, static_cast<float>(width), 0.01f) << layer;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sitework
