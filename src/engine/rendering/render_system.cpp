@@ -40,6 +40,8 @@
 #include "engine_api/time/thread_clock.h"
 #include "engine_api/time/time.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -109,6 +111,9 @@ constexpr std::size_t kCacheLine = 64;
 /// Texels around a surface's own place in the shadow map that its look-up may read, with room to spare.
 constexpr float kShadowReadTexels = 8;
 constexpr float kDebugLinePixels = 2;
+/// Pixels read from the screen at once for a picture of it: a band of rows, a few hundred kilobytes.
+constexpr int kReadBandPixels = 1 << 16;
+constexpr int kRgbBytes = 3;
 
 } // namespace
 
@@ -981,11 +986,27 @@ void RenderSystem::DrawViewportQuadNow(const Rect& area) {
 }
 
 std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
+    std::shared_ptr<Texture2D> picture;
+    ReadScreen([&](const ScreenBand& band) {
+        if (!picture) {
+            picture = std::make_shared<Texture2D>(band.screen.width, band.screen.height, TextureFormat::RGB24);
+        }
+        picture->SetPixels32(0, band.firstRow, band.screen.width, band.rows, band.pixels);
+    });
+    picture->Apply();
+    return picture;
+}
+
+void RenderSystem::ReadScreen(const std::function<void(const ScreenBand&)>& band) {
     BindScreenForReading();
     const Resolution size = targets->Screen();
-    auto picture = std::make_shared<Texture2D>(size.width, size.height, TextureFormat::RGB24);
-    std::vector<Color32> pixels(static_cast<std::size_t>(size.width) * size.height);
-    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int bandRows = std::clamp(kReadBandPixels / size.width, 1, size.height);
+    std::vector<Color32> pixels(static_cast<std::size_t>(size.width) * bandRows);
+    for (int firstRow = 0; firstRow < size.height; firstRow += bandRows) {
+        const int rows = std::min(bandRows, size.height - firstRow);
+        glReadPixels(0, firstRow, size.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        band({size, firstRow, rows, std::span(pixels).first(static_cast<std::size_t>(size.width) * rows)});
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!DrawsOnDevice()) {
         // The frame drawn for the picture gives its memory back now, with the picture taken, rather than in the next
@@ -994,9 +1015,6 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
         ReleaseBetweenPictures();
         frameDrawn = false;
     }
-    picture->SetPixels32(pixels);
-    picture->Apply();
-    return picture;
 }
 
 void RenderSystem::BindScreenForReading() {
@@ -1016,16 +1034,44 @@ std::shared_ptr<Texture2D> CaptureScreen() {
 }
 
 void SaveScreenshot(const std::filesystem::path& file) {
-    const std::vector<std::uint8_t> png = CaptureScreen()->EncodeToPNG();
+    // The file's rows, top first, filled from the screen a band at a time: the picture is held once, in the
+    // file's own layout, and the encoder hands the file on as it is made.
+    std::vector<std::uint8_t> rows;
+    Resolution size;
+    RenderSystem::Get().ReadScreen([&](const RenderSystem::ScreenBand& band) {
+        if (rows.empty()) {
+            size = band.screen;
+            rows.resize(static_cast<std::size_t>(size.width) * size.height * kRgbBytes);
+        }
+        for (int row = 0; row < band.rows; ++row) {
+            auto out = rows.begin() +
+                       static_cast<std::ptrdiff_t>(size.height - 1 - band.firstRow - row) * size.width * kRgbBytes;
+            for (const Color32 pixel : band.pixels.subspan(static_cast<std::size_t>(row) * size.width, size.width)) {
+                *out++ = pixel.r;
+                *out++ = pixel.g;
+                *out++ = pixel.b;
+            }
+        }
+    });
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
-    std::FILE* stream = std::fopen(file.c_str(), "wb");
-    const bool written = stream && std::fwrite(png.data(), 1, png.size(), stream) == png.size();
-    if (stream) {
-        std::fclose(stream);
+    struct Output {
+        std::FILE* stream;
+        bool written = true;
+    } output{std::fopen(file.c_str(), "wb")};
+    if (output.stream) {
+        const auto write = [](void* context, void* data, int bytes) {
+            auto& to = *static_cast<Output*>(context);
+            const auto count = static_cast<std::size_t>(bytes);
+            to.written = to.written && std::fwrite(data, 1, count, to.stream) == count;
+        };
+        const bool encoded = stbi_write_png_to_func(write, &output, size.width, size.height, kRgbBytes, rows.data(), 0);
+        output.written = (std::fclose(output.stream) == 0) && encoded && output.written;
+    } else {
+        output.written = false;
     }
-    if (!written) {
+    if (!output.written) {
         throw std::runtime_error(fmt::format("the screenshot cannot be written to {}", file.string()));
     }
 }

@@ -13,9 +13,11 @@
 #include "engine_api/math/color.h"
 #include "engine_api/objects/ref.h"
 #include "engine_api/rendering/shadow_casting_mode.h"
+#include "engine_api/system/screen.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sitework {
@@ -85,6 +87,16 @@ public:
     void FitShadowMap();
     /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
+    /// Rows of the screen's picture, as `ReadScreen` hands them on.
+    struct ScreenBand {
+        Resolution screen;
+        int firstRow = 0; ///< From the bottom
+        int rows = 0;
+        std::span<const Color32> pixels; ///< Bottom row first; they last until the call returns.
+    };
+    /// The same picture a band of rows at a time, from the bottom up: only a band is held at once, never a copy of
+    /// the whole screen.
+    void ReadScreen(const std::function<void(const ScreenBand&)>& band);
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
     void BindScreenForReading();
 

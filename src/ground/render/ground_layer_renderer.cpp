@@ -192,9 +192,12 @@ void GroundLayerRenderer::EncodeCells(GroundTile& layer, const CellRect& area) {
     }
     cellTexture->SetPixels32(area.firstCol, area.firstRow, width, height, block);
     cellTexture->Apply();
-    // What changed shows at once, on the full grid.
+    // What changed shows at once, on the full grid. Ground being worked changes in places; a layer written whole was
+    // laid, loaded or refreshed, and takes the grid that its surface allows from the next choice on.
     surfaceMeasured = false;
-    changedFrame = Time::FrameCount();
+    const bool whole = area.firstCol == 0 && area.firstRow == 0 && area.lastCol == layer.cellsX - 1 &&
+                       area.lastRow == layer.cellsZ - 1;
+    changedFrame = whole ? Time::FrameCount() - kSettleFrames : Time::FrameCount();
     ShowLevel(0);
 }
 

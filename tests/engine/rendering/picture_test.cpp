@@ -26,8 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -41,23 +46,24 @@ engine::RunSettings SmallScreen() {
     return settings;
 }
 
+/// A quad of one colour on an overlay.
+void AddQuad(engine::CanvasDrawList& list, const Rect& area, Color32 color) {
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    list.vertices.push_back({area.Min(), {0, 0}, color});
+    list.vertices.push_back({{area.XMax(), area.y}, {1, 0}, color});
+    list.vertices.push_back({{area.x, area.YMax()}, {0, 1}, color});
+    list.vertices.push_back({area.Max(), {1, 1}, color});
+    const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
+    list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    list.batches.push_back({firstIndex, 6});
+}
+
 /// A black screen of 64 x 64 pixels, to draw on and read back.
 class PictureTest : public test::EngineTest {
 protected:
     PictureTest() : EngineTest(SmallScreen()) {
         camera = &GameObject::Create("Camera").AddComponent<Camera>();
         camera->SetClearFlags(CameraClearFlags::SolidColor);
-    }
-
-    static void AddQuad(engine::CanvasDrawList& list, const Rect& area, Color32 color) {
-        const auto first = static_cast<std::uint32_t>(list.vertices.size());
-        list.vertices.push_back({area.Min(), {0, 0}, color});
-        list.vertices.push_back({{area.XMax(), area.y}, {1, 0}, color});
-        list.vertices.push_back({{area.x, area.YMax()}, {0, 1}, color});
-        list.vertices.push_back({area.Max(), {1, 1}, color});
-        const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
-        list.indices.insert(list.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
-        list.batches.push_back({firstIndex, 6});
     }
 
     static Color32 At(const Texture2D& picture, int x, int y) { return picture.GetPixel32(x, y); }
@@ -1151,6 +1157,51 @@ TEST_F(UndrawnPictureTest, FramesLayOutNoParticlesButAPictureShowsThemOnTheScree
     Texture2D ahead(kSize, kSize);
     Graphics::CopyTexture(*cube, {0, 0, kSize, kSize, 4}, ahead);
     EXPECT_GT(ahead.GetPixel32(32, 32).r, 60) << "and the face that waited for the picture sees it too";
+}
+
+engine::RunSettings WideScreen() {
+    engine::RunSettings settings;
+    settings.width = 1300;
+    settings.height = 120;
+    return settings;
+}
+
+/// A screen wide enough that its picture is read in several bands of rows, the last one short.
+class WidePictureTest : public test::EngineTest {
+protected:
+    WidePictureTest() : EngineTest(WideScreen()) {}
+};
+
+TEST_F(WidePictureTest, AScreenshotHoldsEveryRowOfTheScreenInItsPlaceTopRowFirst) {
+    // A row of its own colour for each row of the screen, and a column apart on the left.
+    auto list = std::make_shared<engine::CanvasDrawList>();
+    for (int row = 0; row < 120; ++row) {
+        const auto shade = static_cast<std::uint8_t>(row * 2);
+        AddQuad(*list, {0, static_cast<float>(row), 1300, 1}, {shade, 40, static_cast<std::uint8_t>(255 - shade), 255});
+    }
+    AddQuad(*list, {0, 0, 10, 120}, {255, 255, 255, 255});
+    engine::SubmitOverlay(list);
+    RunFrames(1);
+
+    const auto picture = engine::CaptureScreen();
+    ASSERT_EQ(picture->Width(), 1300);
+    ASSERT_EQ(picture->Height(), 120);
+    for (int row = 0; row < 120; ++row) {
+        const Color32 pixel = picture->GetPixel32(700, row);
+        ASSERT_NEAR(pixel.r, row * 2, 2) << row;
+        ASSERT_NEAR(pixel.b, 255 - row * 2, 2) << row;
+        ASSERT_EQ(picture->GetPixel32(5, row), Color32(255, 255, 255, 255)) << row;
+    }
+
+    const std::filesystem::path file = settings.dataDirectory / "shots" / "wide.png";
+    engine::SaveScreenshot(file);
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    Texture2D saved(1, 1);
+    ASSERT_TRUE(saved.LoadImage(bytes));
+    ASSERT_EQ(saved.Width(), 1300);
+    ASSERT_EQ(saved.Height(), 120);
+    EXPECT_TRUE(std::ranges::equal(saved.GetPixels32(), picture->GetPixels32())) << "the file shows the same picture";
 }
 
 } // namespace

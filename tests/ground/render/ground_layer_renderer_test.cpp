@@ -231,10 +231,17 @@ TEST_F(GroundRenderTest, FlatGroundIsDrawnCoarseAndWorkedGroundOnTheFullGridAtOn
     const auto drawn = [&] { return view.GetObject()->GetComponent<MeshFilter>()->SharedMesh(); };
     const GroundLayerRenderer::Viewpoint near{{12.5f, kBase + 15, -20}, 600};
     const GroundLayerRenderer::Viewpoint far{{12.5f, kBase + 15, -5000}, 600};
-    RunFrames(40);
     view.ChooseDetail(near);
-    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "flat, it looks the same on the coarsest grid";
+    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1)
+        << "flat, it looks the same on the coarsest grid, from the frame in which it is laid";
     EXPECT_EQ(drawn(), GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, view.DetailLevel()));
+
+    tile.UpdateAllPixels();
+    tile.MarkMeshDirty();
+    table->Update(1.0f / 30, false);
+    EXPECT_EQ(view.DetailLevel(), 0) << "written whole, it shows on the full grid";
+    view.ChooseDetail(near);
+    EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "and it is measured again at once";
 
     tile.AddHeight(40, 60, 1, true, 0.3f);
     table->Update(1.0f / 30, false);
