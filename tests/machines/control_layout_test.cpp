@@ -57,6 +57,20 @@ TEST_F(MachineControlLayoutTest, TheExcavatorDrivesOnItsTracksAndWorksItsArmOnTw
     const ControlLayout truckLayout = ControlLayout::Build(truck);
     EXPECT_EQ(truckLayout.GetGroup(Machine::kDriving).mask, 2 | 4 | 8 | 16) << "pedals, lever and steering";
     EXPECT_FALSE(truckLayout.HasBits(Machine::kDriving, ControlLayout::kStateToggleBit)) << "it only drives";
+    for (const ControlLayout* other : {&layout, &truckLayout}) {
+        for (const auto& [state, group] : other->GetGroups()) {
+            EXPECT_EQ(group.mask & ControlLayout::kBladeLeverBit, 0) << "no blade in state " << state;
+        }
+    }
+}
+
+TEST_F(MachineControlLayoutTest, ABladeThatNoStickCarriesHasItsLeverWhileTheMachineDrivesAndAtWork) {
+    for (const char* prefab : {"machines/crawler_dozer", "machines/motor_grader"}) {
+        Machine& machine = SpawnMachine(std::string("name: Blade\nprefab: ") + prefab + "\n");
+        const ControlLayout layout = ControlLayout::Build(machine);
+        EXPECT_TRUE(layout.HasBits(Machine::kDriving, ControlLayout::kBladeLeverBit)) << prefab;
+        EXPECT_TRUE(layout.HasBits(Machine::kWorking, ControlLayout::kBladeLeverBit)) << prefab;
+    }
 }
 
 } // namespace

@@ -27,6 +27,9 @@ ControlLayout ControlLayout::Build(const Machine& machine) {
     for (const Ref<IJointedPart>& jointed : controls.jointedControls) {
         if (const auto* part = dynamic_cast<const JointedMachinePart*>(jointed.Get())) {
             layout.AddInputA(*part);
+            if (ControlName(*part) == kBladeAxis) {
+                layout.AddBits(part->stateMask, kBladeLeverBit);
+            }
         }
     }
     for (const Ref<MachineComponent>& part : controls.controls) {
@@ -40,9 +43,12 @@ ControlLayout ControlLayout::Build(const Machine& machine) {
     return layout;
 }
 
+std::string_view ControlLayout::ControlName(const JointedMachinePart& part) {
+    return GameOptions::GetControlScheme() == 1 ? part.alternateAxisName : part.axisName;
+}
+
 void ControlLayout::AddInputA(const JointedMachinePart& part) {
-    const bool alternate = GameOptions::GetControlScheme() == 1;
-    const std::string_view name = alternate ? part.alternateAxisName : part.axisName;
+    const std::string_view name = ControlName(part);
     for (auto& [mode, group] : groups) {
         if ((part.stateMask & mode) == 0) {
             continue;
