@@ -114,8 +114,10 @@ TEST_F(ProfileTest, SiteOwnershipIsCountedAndShownOnce) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(data.GetWorkshopCount(), 1);
     EXPECT_EQ(data.GetGasStationCount(), 0);
-    EXPECT_TRUE(data.FindSite(2)->IsOwned());
-    EXPECT_EQ(data.FindSite(2)->GetKind(), SiteKind::Workshop);
+    EXPECT_TRUE(data.FindSite(SiteKind::Workshop, 2)->IsOwned());
+    EXPECT_EQ(data.FindSite(SiteKind::Workshop, 2)->GetKind(), SiteKind::Workshop);
+    EXPECT_EQ(data.FindSite(SiteKind::GasStation, 2)->GetKind(), SiteKind::GasStation);
+    EXPECT_FALSE(data.FindSite(SiteKind::GasStation, 2)->IsOwned()) << "the other kind of the same number";
     EXPECT_FALSE(data.IsWorkshopOwned(0));
 }
 

@@ -40,7 +40,7 @@ TEST_F(SiteTest, ASiteOpensTheFirstTimeItIsLookedAtOnItsStage) {
 
 TEST_F(SiteTest, TheCardThePurchaseAndTheSaleAgreeOnOnePrice) {
     GameState& profile = SelectNewSlot();
-    SiteRecord& workshop = *profile.GetData().FindSite(2);
+    SiteRecord& workshop = *profile.GetData().FindSite(SiteKind::Workshop, 2);
     price = 20'000.0f; // the perks were replayed after the list was made
     EXPECT_EQ(workshop.GetPrice(), 20'000);
     workshop.Buy(profile);

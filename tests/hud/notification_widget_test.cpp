@@ -190,7 +190,7 @@ TEST_F(NotificationWidgetTest, ALevelReachedHoldsAnAchievementBackAndItComesWhol
     GameFlags::SetInGame(true);
     // Reached together, as a job's experience and the achievement that its end advances are; the tier says what it
     // pays, which the job's result does not count.
-    Achievement paying(AchievementId::Missions, 3, {AchievementTier{1.0f, 2000, 100}, AchievementTier{}});
+    Achievement paying(AchievementId::Missions, 3, {AchievementTier{1.0f, 2000, 1500}, AchievementTier{}});
     paying.SetNameText(3962);
     RewardNotices::ShowRewardPopup(paying, 1);
     RunFrames(1);
@@ -205,7 +205,7 @@ TEST_F(NotificationWidgetTest, ALevelReachedHoldsAnAchievementBackAndItComesWhol
     EXPECT_EQ(widget->achievementText->GetText(),
               "Achievement: Options, tier\u00A01\n" +
                   ValueTextFormatter::Colorize("+$2,000", ValueTextFormatter::Green) + "   " +
-                  ValueTextFormatter::Colorize("+100 XP", ValueTextFormatter::Cyan));
+                  ValueTextFormatter::Colorize("+1,500 XP", ValueTextFormatter::Cyan));
     // Its words come in with the frame, not after a second of an empty box.
     RunSeconds(0.8);
     EXPECT_GT(widget->contentAnimator->GetComponent<CanvasGroup>()->Alpha(), 0.5f);

@@ -11,6 +11,7 @@
 #include "career/profile/player_level_settings.h"
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
+#include "data/config/game_options.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/save/save_document.h"
 #include "data/serializer/binary_reader.h"
@@ -241,7 +242,6 @@ TEST_F(CareerPagesTest, ARowsGoalSaysWhatToDoAndHowMuch) {
         {AchievementId::Depot, 1, "Send a machine to the depot"},
         {AchievementId::PlayTime, 1, "Play for an hour"},
         {AchievementId::PlayTime, 3, "Play for 50 hours"},
-        {AchievementId::TopSpeed, 1, "Drive faster than 60 km/h"},
         {AchievementId::GroundWork, 2, "Jump a machine 25 m through the air"},
     };
     for (const auto& [id, tier, goal] : cases) {
@@ -258,6 +258,52 @@ TEST_F(CareerPagesTest, ARowsGoalSaysWhatToDoAndHowMuch) {
     }
     const Achievement plain(AchievementId::NewBrand, 0, {{7.0f}});
     EXPECT_EQ(goalOf(plain, 1), "Goal: 7") << "a tier without a text of its own";
+
+    // A speed is read in the speedometer's unit.
+    const Achievement& topSpeed = *achievements.Find(AchievementId::TopSpeed);
+    GameOptions::SetUnitSystem(0);
+    EXPECT_EQ(goalOf(topSpeed, 1), "Drive faster than 60 km/h");
+    GameOptions::SetUnitSystem(1);
+    EXPECT_EQ(goalOf(topSpeed, 1), "Drive faster than 37 mph");
+}
+
+TEST_F(CareerPagesTest, ARowsRewardIsWhatItsKindsPayAndAHiddenOneShowsOnceItHasProgress) {
+    AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
+    const Ref<AchievementsWindow> window = Open<AchievementsWindow>(CareerWindowId::Achievements);
+    ASSERT_TRUE(window && !window->ActiveRows().empty());
+    AchievementRow& row = *window->ActiveRows().front();
+    const AchievementTier tier{1.0f, 2'500, 2'000};
+    const std::int32_t money = static_cast<std::int32_t>(AchievementReward::Money);
+    const std::int32_t experience = static_cast<std::int32_t>(AchievementReward::Experience);
+    const struct {
+        std::int32_t kinds;
+        std::string_view reward;
+    } cases[] = {
+        {money | experience, "$2,500 + 2,000 XP"},
+        {money, "$2,500"},
+        {experience, "2,000 XP"},
+        {0, "No reward"},
+    };
+    for (const auto& [kinds, reward] : cases) {
+        row.SetData(Achievement(AchievementId::NewBrand, kinds, {tier}), 1);
+        EXPECT_EQ(row.rewardText->GetText(), reward) << "kinds " << kinds;
+    }
+
+    Achievement hidden(AchievementId::NewBrand, money, {AchievementTier{10.0f, 500}, AchievementTier{20.0f}});
+    hidden.SetNameText(3982);
+    hidden.SetHidden(true);
+    row.SetData(hidden, 1);
+    EXPECT_EQ(row.nameText->GetText(), "Undiscovered");
+    EXPECT_EQ(row.goalText->GetText(), "Keep playing to find this one.");
+    EXPECT_EQ(row.rewardText->GetText(), "$500") << "what it pays is told all the same";
+    hidden.AddProgress(AchievementManager::Get(), 1.0f);
+    row.SetData(hidden, 1);
+    EXPECT_EQ(row.nameText->GetText(), "Master builder, Tier 1");
+    EXPECT_EQ(row.goalText->GetText(), "Goal: 10");
+    const std::size_t undiscovered =
+        std::ranges::count_if(AchievementManager::Get().GetAchievements(),
+                              [](const Achievement& achievement) { return !AchievementRow::IsKnown(achievement, 1); });
+    EXPECT_GT(undiscovered, 0u) << "the game has achievements to discover";
 }
 
 TEST_F(CareerPagesTest, ALoanIsTakenFromItsCardAndPaidBackWithItsInterest) {

@@ -151,7 +151,7 @@ TEST_P(PlacePagesTest, TheWorkshopIsBoughtOnItsPageAndThenRepairsTheMachineDrive
     EXPECT_EQ(view->GetCurrentPage()->windowId, 21);
     SiteRecord* site = Page()->GetSite();
     ASSERT_TRUE(site);
-    EXPECT_EQ(site, Profile().GetData().FindSite(2));
+    EXPECT_EQ(site, Profile().GetData().FindSite(SiteKind::Workshop, 2));
     EXPECT_EQ(Status(), "Buy the place to use its service.");
     EXPECT_FALSE(ActionShown());
     Picture("workshop_for_sale");
@@ -183,7 +183,7 @@ TEST_P(PlacePagesTest, TheFillingStationIsBoughtOnItsPageAndThenFillsTheTankOfTh
     EXPECT_EQ(Status(), "Buy the place to use its service.");
     Page()->siteCard->ConfirmBuy();
     Confirm();
-    const std::int32_t price = Profile().GetData().FindGasStation(1)->GetPrice();
+    const std::int32_t price = Profile().GetData().FindSite(SiteKind::GasStation, 1)->GetPrice();
     EXPECT_TRUE(Profile().GetData().IsGasStationOwned(1));
 
     // The flatbed comes with its tank half full; filling it costs what the missing half of the fuel is worth.

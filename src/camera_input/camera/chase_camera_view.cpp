@@ -39,11 +39,10 @@ float ChaseCameraView::Heading() const {
 }
 
 void ChaseCameraView::OnActivated() {
-    GameCameraController& camera = Controller();
-    if (HasSavedOrbit()) {
-        camera.SetOrbitImmediate(savedPitchTarget, savedYawTarget, savedDistance);
+    if (RestoreSavedOrbit()) {
         return;
     }
+    GameCameraController& camera = Controller();
     camera.SetYaw(Heading());
     camera.ClampPitch(false);
     camera.PlacePivot(0);

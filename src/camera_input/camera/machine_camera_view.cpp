@@ -32,6 +32,13 @@ void MachineCameraView::SaveOrbit() {
     hasSavedOrbit = true;
 }
 
+bool MachineCameraView::RestoreSavedOrbit() const {
+    if (hasSavedOrbit) {
+        Controller().SetOrbitImmediate(savedPitchTarget, savedYawTarget, savedDistance);
+    }
+    return hasSavedOrbit;
+}
+
 void MachineCameraView::OnMachineStateChanged(int /*previousState*/, int newState) {
     if (newState == Machine::kIdle) {
         return;

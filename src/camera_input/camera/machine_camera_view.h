@@ -22,8 +22,6 @@ public:
     void SetCurrent(bool flag) { isCurrent = flag; }
     /// Keeps the orbit that the camera had, for the views that return to it.
     void SaveOrbit();
-    bool HasSavedOrbit() const { return hasSavedOrbit; }
-    float SavedDistance() const { return savedDistance; }
     /// The icon of the camera button.
     virtual IconId GetIconId() const = 0;
 
@@ -59,6 +57,8 @@ protected:
     /// The heading, world yaw in degrees, of a transform.
     static float HeadingOf(const Transform& transform);
     static GameCameraController& Controller();
+    /// Puts the camera back on the orbit kept by `SaveOrbit` at once; false when none was kept.
+    bool RestoreSavedOrbit() const;
 
 private:
     bool isCurrent = false;
@@ -66,9 +66,6 @@ private:
     float savedYawTarget = 0;
     float savedPitchTarget = 0;
     float savedDistance = 0;
-
-    friend class OrbitCameraView;
-    friend class ChaseCameraView;
 };
 
 } // namespace sitework

@@ -22,11 +22,10 @@ float OrbitCameraView::Heading() const {
 }
 
 void OrbitCameraView::OnActivated() {
-    GameCameraController& camera = Controller();
-    if (HasSavedOrbit()) {
-        camera.SetOrbitImmediate(savedPitchTarget, savedYawTarget, savedDistance);
+    if (RestoreSavedOrbit()) {
         return;
     }
+    GameCameraController& camera = Controller();
     camera.SetYawTarget(Heading());
     camera.SnapYaw();
     camera.ClampPitch(false);

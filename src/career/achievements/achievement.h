@@ -75,6 +75,9 @@ public:
     /// The text id of the achievement's name; 0 for none.
     std::int32_t GetNameText() const { return nameText; }
     void SetNameText(std::int32_t text) { nameText = text; }
+    /// A hidden achievement is shown as undiscovered until it has progress.
+    bool IsHidden() const { return hidden; }
+    void SetHidden(bool value) { hidden = value; }
 
 private:
     const AchievementTier& Current() const { return GetTierData(tier); }
@@ -83,6 +86,7 @@ private:
     AchievementId id = AchievementId::None;
     std::int32_t rewardFlags = 0;
     std::int32_t nameText = 0;
+    bool hidden = false;
     bool reportsProgress = false;
     bool repeatable = false;
     std::vector<AchievementTier> tiers;

@@ -24,6 +24,8 @@ struct Definition {
     std::vector<std::int32_t> money;
     std::vector<std::int32_t> experience;
     bool reportsProgress = true;
+    /// Shown as undiscovered until it has progress: a surprise of play rather than a goal to work towards.
+    bool hidden = false;
 };
 
 /// Three tiers of rising goals and rewards, unless the goal is a single event.
@@ -114,7 +116,7 @@ const std::vector<Definition>& Table() {
          {1'000, 5'000, 20'000},
          {50, 250, 750}},
         {AchievementId::FirstSteps, 4004, "first_steps", kMoney, {1}, {kGoalIntroduction}, {5'000}, {0}, false},
-        {AchievementId::CalledOff, 4005, "called_off", 0, {1}, {kGoalCallOff}, {0}, {0}, false},
+        {AchievementId::CalledOff, 4005, "called_off", 0, {1}, {kGoalCallOff}, {0}, {0}, false, true},
         {AchievementId::PerkMaxed,
          3992,
          "perk_maxed",
@@ -144,9 +146,9 @@ const std::vector<Definition>& Table() {
          false},
         // A level gained counts one, from the level 0 of a new company; the last level is 20.
         {AchievementId::Levels, 3997, "levels", kMoney, {5, 10, 20}, {kGoalLevel}, {5'000, 20'000, 60'000}, {0, 0, 0}},
-        {AchievementId::ThreeFines, 3998, "three_fines", 0, {1}, {kGoalThreeFines}, {0}, {0}, false},
+        {AchievementId::ThreeFines, 3998, "three_fines", 0, {1}, {kGoalThreeFines}, {0}, {0}, false, true},
         {AchievementId::TopSpeed, 3999, "top_speed", kBoth, {60}, {kGoalTopSpeed}, {2'500}, {100}, false},
-        {AchievementId::OutsideArea, 4000, "outside_area", 0, {1}, {kGoalOutsideArea}, {0}, {0}, false},
+        {AchievementId::OutsideArea, 4000, "outside_area", 0, {1}, {kGoalOutsideArea}, {0}, {0}, false, true},
         // The longest jump of a machine on its wheels, in metres from take-off to landing.
         {AchievementId::GroundWork,
          4001,
@@ -184,6 +186,7 @@ std::vector<Achievement> AchievementCatalogue::Defaults() {
         Achievement& achievement =
             achievements.emplace_back(definition.id, definition.rewards, std::move(tiers), definition.reportsProgress);
         achievement.SetNameText(definition.nameText);
+        achievement.SetHidden(definition.hidden);
     }
     return achievements;
 }

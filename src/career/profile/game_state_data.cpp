@@ -201,8 +201,7 @@ const std::vector<std::unique_ptr<SiteRecord>>& GameStateData::GetSites() {
             sites.push_back(std::make_unique<WorkshopSite>(number));
             sites.push_back(std::make_unique<GasStationSite>(number));
         }
-        RecountWorkshops();
-        RecountGasStations();
+        RecountSites();
     }
     return sites;
 }
@@ -211,18 +210,9 @@ void GameStateData::SetSites(std::vector<std::unique_ptr<SiteRecord>> records) {
     sites = std::move(records);
 }
 
-SiteRecord* GameStateData::FindSite(std::int32_t number) {
+SiteRecord* GameStateData::FindSite(SiteKind kind, std::int32_t number) {
     for (const auto& site : GetSites()) {
-        if (site->GetRequiredStage() == number) {
-            return site.get();
-        }
-    }
-    return nullptr;
-}
-
-SiteRecord* GameStateData::FindGasStation(std::int32_t number) {
-    for (const auto& site : GetSites()) {
-        if (site->GetKind() == SiteKind::GasStation && site->GetRequiredStage() == number) {
+        if (site->GetKind() == kind && site->GetRequiredStage() == number) {
             return site.get();
         }
     }
@@ -259,22 +249,18 @@ void GameStateData::SetSiteOwned(SiteKind kind, std::int32_t number, bool owned)
     ProfileEvents::Get().siteOwnershipChanged.Raise(kind, number, owned);
 }
 
-void GameStateData::RecountWorkshops() {
+void GameStateData::RecountSites() {
     RecountSites(SiteKind::Workshop);
-}
-
-void GameStateData::RecountGasStations() {
     RecountSites(SiteKind::GasStation);
 }
 
 void GameStateData::RecountSites(SiteKind kind) {
-    const bool workshop = kind == SiteKind::Workshop;
-    std::int32_t& count = workshop ? workshopCount : gasStationCount;
+    std::int32_t& count = kind == SiteKind::Workshop ? workshopCount : gasStationCount;
     count = 0;
     for (std::int32_t number = 1; number <= kSiteCount; ++number) {
         if (OwnedFlags(kind)[static_cast<std::size_t>(number - 1)]) {
             ++count;
-            if (SiteRecord* site = workshop ? FindSite(number) : FindGasStation(number)) {
+            if (SiteRecord* site = FindSite(kind, number)) {
                 site->SetState(SiteState::Owned);
             }
         }
@@ -445,8 +431,7 @@ void GameStateData::Read(BinaryReader& reader) {
         });
     } catch (const FormatError&) {
     }
-    RecountGasStations();
-    RecountWorkshops();
+    RecountSites();
     try {
         ReadBlock("perks and loan", [&] {
             for (std::size_t left = reader.ReadLength(kStoredPerkSize); left > 0; --left) {

@@ -106,15 +106,14 @@ public:
     /// Workshop 1, gas station 1, ..., gas station 4; made on first use.
     const std::vector<std::unique_ptr<SiteRecord>>& GetSites();
     void SetSites(std::vector<std::unique_ptr<SiteRecord>> records);
-    /// Workshop n; null when there is none.
-    SiteRecord* FindSite(std::int32_t number);
-    SiteRecord* FindGasStation(std::int32_t number);
+    /// The workshop or gas station with that number, wherever the list holds it; null when there is none.
+    SiteRecord* FindSite(SiteKind kind, std::int32_t number);
     bool IsWorkshopOwned(std::int32_t number) const;
     bool IsGasStationOwned(std::int32_t number) const;
     void SetWorkshopOwned(std::int32_t number, bool owned);
     void SetGasStationOwned(std::int32_t number, bool owned);
-    void RecountWorkshops();
-    void RecountGasStations();
+    /// Counts the owned sites of both kinds again and marks their records owned.
+    void RecountSites();
     std::int32_t GetWorkshopCount() const { return workshopCount; }
     std::int32_t GetGasStationCount() const { return gasStationCount; }
 

@@ -81,7 +81,7 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
         Sort();
     }
 
-    // A draw that joins a batch has the batch's mesh and sub-mesh, and so its indices and triangles.
+    // A draw that joins a batch has the batch's mesh and sub-mesh, and so its triangles.
     int itemTriangles = 0;
     for (const SortKey& key : keys) {
         const DrawItem& item = items[key.index];
@@ -91,16 +91,15 @@ void DrawList::Build(std::vector<InstanceData>& instances, bool keepOrder) {
             triangles += itemTriangles;
             continue;
         }
-        const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
-        itemTriangles = static_cast<int>(indices.count / 3);
+        itemTriangles = static_cast<int>(item.mesh->SubMeshRange(item.subMesh).count / 3);
         if (item.copies.empty()) {
-            batches.push_back({&item, indices, static_cast<std::uint32_t>(instances.size()), 1});
+            batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), 1});
             instances.push_back(ToInstance(item.matrix, item.instance));
             triangles += itemTriangles;
             continue;
         }
         const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(item.copies.size(), kMaxInstances));
-        batches.push_back({&item, indices, static_cast<std::uint32_t>(instances.size()), count});
+        batches.push_back({&item, static_cast<std::uint32_t>(instances.size()), count});
         for (std::uint32_t copy = 0; copy < count; ++copy) {
             const bool own = copy < item.copyInstances.size();
             instances.push_back(ToInstance(item.copies[copy], own ? item.copyInstances[copy] : item.instance));

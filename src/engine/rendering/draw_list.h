@@ -4,7 +4,6 @@
 
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/math/matrix4x4.h"
-#include "engine_api/rendering/mesh.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +13,7 @@
 namespace sitework {
 class Material;
 class MaterialPropertyBlock;
+class Mesh;
 } // namespace sitework
 
 namespace sitework::engine {
@@ -36,9 +36,9 @@ struct DrawItem {
 };
 
 struct DrawBatch {
-    const DrawItem* item = nullptr; ///< Gives mesh, material and values to all
-    /// The indices of the item's sub-mesh, read once as the list is built, for its count and its draw.
-    IndexRange indices;
+    /// Gives mesh, material and values to all. The indices of its sub-mesh are read as it is drawn: a mesh that
+    /// changes after the list is built draws as it is then, as its copy on the device does.
+    const DrawItem* item = nullptr;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
 };

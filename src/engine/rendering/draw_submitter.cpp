@@ -384,7 +384,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
             continue;
         }
         // The range holds whether the mesh keeps its indices in main memory or only on the device.
-        const IndexRange& indices = batch.indices;
+        const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
         if (indices.count == 0) {
             continue;
         }

@@ -50,8 +50,9 @@ void Graphics::CopyTexture(const Texture& source, const TextureRegion& region, P
                                                 region.width, region.height, destination.Name(), x, y));
     }
     std::vector<Color32> pixels;
-    if (const auto* pixelSource = dynamic_cast<const PixelTexture*>(&source)) {
-        pixels = pixelSource->GetPixels32(region.x, region.y, region.width, region.height, region.slice);
+    if (!source.IsRenderTarget()) {
+        pixels = static_cast<const PixelTexture&>(source).GetPixels32(region.x, region.y, region.width, region.height,
+                                                                      region.slice);
     } else {
         // A render texture's pixels live only on the device.
         engine::GpuDevice::Require();

@@ -56,7 +56,8 @@ void RowRange::Include(RowRange other) {
 
 PixelTexture::PixelTexture(TextureDimension dimension, int width, int height, int depth, TextureFormat format,
                            bool mipmaps, PixelHome home)
-    : Texture(dimension, width, height, depth, mipmaps), deviceOnly(home == PixelHome::DeviceOnly) {
+    : Texture(TextureSource::Pixels, dimension, width, height, depth, mipmaps),
+      deviceOnly(home == PixelHome::DeviceOnly) {
     Reallocate(width, height, format);
 }
 

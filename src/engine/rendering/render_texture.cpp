@@ -10,7 +10,8 @@ EngineStatic<std::shared_ptr<RenderTexture>> active;
 }
 
 RenderTexture::RenderTexture(int width, int height, TextureDimension dimension, bool depth)
-    : Texture(dimension == TextureDimension::Cube ? TextureDimension::Cube : TextureDimension::Flat, width, height,
+    : Texture(TextureSource::Camera,
+              dimension == TextureDimension::Cube ? TextureDimension::Cube : TextureDimension::Flat, width, height,
               dimension == TextureDimension::Cube ? 6 : 1, false),
       depth(depth) {}
 

@@ -9,8 +9,8 @@
 
 namespace sitework {
 
-Texture::Texture(TextureDimension dimension, int width, int height, int depth, bool mipmaps)
-    : dimension(dimension), mipmaps(mipmaps) {
+Texture::Texture(TextureSource source, TextureDimension dimension, int width, int height, int depth, bool mipmaps)
+    : source(source), dimension(dimension), mipmaps(mipmaps) {
     SetSize(width, height, depth);
 }
 

@@ -12,6 +12,10 @@ enum class TextureDimension { Flat, Array, Volume, Cube };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
+/// Where a texture's pixels come from: its own, set by the game (`PixelTexture`), or what a camera draws into it
+/// (`RenderTexture`).
+enum class TextureSource { Pixels, Camera };
+
 struct TextureSampling {
     FilterMode filter = FilterMode::Bilinear;
     TextureWrapMode wrap = TextureWrapMode::Repeat;
@@ -29,6 +33,8 @@ public:
     /// Slices of an array or a volume, 6 for a cube, otherwise 1.
     int Depth() const { return depth; }
     TextureDimension Dimension() const { return dimension; }
+    /// A `RenderTexture`; otherwise a `PixelTexture`.
+    bool IsRenderTarget() const { return source == TextureSource::Camera; }
     int MipmapCount() const;
 
     const TextureSampling& Sampling() const { return sampling; }
@@ -39,12 +45,13 @@ public:
     GpuCopy& Gpu() const { return gpu; }
 
 protected:
-    Texture(TextureDimension dimension, int width, int height, int depth, bool mipmaps);
+    Texture(TextureSource source, TextureDimension dimension, int width, int height, int depth, bool mipmaps);
 
     /// Throws `std::invalid_argument` for a size that no device could hold.
     void SetSize(int newWidth, int newHeight, int newDepth);
 
 private:
+    TextureSource source;
     TextureDimension dimension;
     int width = 0;
     int height = 0;

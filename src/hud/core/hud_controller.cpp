@@ -182,10 +182,6 @@ void HudController::RemoveIndicators(Machine& machine) {
     }
 }
 
-bool HudController::IsListOpen() const {
-    return (listWindow && listWindow->IsOpen()) || (placeListWindow && placeListWindow->IsOpen());
-}
-
 bool HudController::CloseOpenList() {
     for (SelectionListWindow* window : {listWindow.Get(), static_cast<SelectionListWindow*>(placeListWindow.Get())}) {
         if (window && window->IsOpen()) {

@@ -200,8 +200,6 @@ public:
     void ShowFleetList() { pickLists.ShowFleetList(); }
     void ShowCameraViewList() { pickLists.ShowCameraViewList(); }
     void UseMissionMachine() { pickLists.UseMissionMachine(); }
-    /// Whether a pick list is open; it keeps the HUD hidden behind it.
-    bool IsListOpen() const;
     /// Closes whichever pick list is open, as its close button would; false when none was.
     bool CloseOpenList();
     static void OpenProfilePage() { HudCareerStatus::OpenProfilePage(); }

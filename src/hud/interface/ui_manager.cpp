@@ -168,15 +168,14 @@ void UIManager::CoverForModal(bool covered) {
     // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
     // leave has shown meanwhile stays.
     // A menu over the game (window slot A) stays under the dialog with the HUD still hidden behind it; only a
-    // dialog over the bare game hides the HUD, and only that one shows it again. A pick list keeps the HUD hidden
-    // behind it too, and stays open under the dialog.
+    // dialog over the bare game hides the HUD, and only that one shows it again. Whatever covers the play (a pick
+    // list, the map, a menu that hides the HUD) keeps the HUD hidden behind it too, and stays open under the dialog.
     if (covered) {
         if (coverDepth++ == 0) {
             coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
             // Over the showroom the dialog fades the showroom's controls instead; the HUD is hidden already.
             showroomCovered = GameFlags::IsShowroomActive() && !GameFlags::IsWindowSlotAOpen();
-            const Ref<HudController> hud = HudController::Instance();
-            hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered && !(hud && hud->IsListOpen());
+            hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered && !GameFlags::IsPlayCovered();
             if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance(); showroom && showroomCovered) {
                 showroom->SetVisuals(false, false);
             }

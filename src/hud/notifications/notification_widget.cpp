@@ -103,12 +103,13 @@ void NotificationWidget::ShowAchievement(const RewardData& record) {
     const std::int32_t money = achievement.GetPaidMoney(record.tier);
     const std::int32_t experience = achievement.GetPaidExperience(record.tier);
     const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::None, true, true);
+    const std::string points = ValueTextFormatter::FormatNumber(experience, MoneyColor::None, true, false);
     if (money > 0 && experience > 0) {
-        text += "\n" + Localization::Format(text::kAchievementPaidBoth, amount, experience);
+        text += "\n" + Localization::Format(text::kAchievementPaidBoth, amount, points);
     } else if (money > 0) {
         text += "\n" + Localization::Format(text::kAchievementPaidMoney, amount);
     } else if (experience > 0) {
-        text += "\n" + Localization::Format(text::kAchievementPaidExperience, experience);
+        text += "\n" + Localization::Format(text::kAchievementPaidExperience, points);
     }
     achievementText->SetText(text);
     Play({{frameAnimator, UIState::Normal, frameShowDuration, frameHoldTime},

@@ -4,6 +4,7 @@
 
 #include "career/achievements/achievement.h"
 #include "career/achievements/achievement_manager.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
@@ -12,8 +13,12 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
+#include "hud/widgets/speed_display_widget.h"
+#include "machines/core/machine.h"
 #include "texts/career.h"
+#include "texts/traffic.h"
 #include "ui/canvas/interface_root.h"
+#include "ui/icons/icon_id.h"
 
 #include <fmt/format.h>
 
@@ -30,12 +35,36 @@ constexpr std::array kMoneyTargets{AchievementId::MissionMoney, AchievementId::M
                                    AchievementId::Fines};
 constexpr std::string_view kPercentSuffix = "%";
 constexpr std::string_view kNameSeparator = ", ";
+/// The icon of a hidden achievement that has not shown itself yet.
+constexpr IconId kUndiscoveredIcon = IconId::PlaceOther;
 
 std::string TargetText(const Achievement& achievement, float target) {
     if (std::ranges::find(kMoneyTargets, achievement.GetId()) != kMoneyTargets.end()) {
         return ValueTextFormatter::FormatNumber(Mathf::RoundToInt(target), MoneyColor::None, true, true);
     }
+    if (achievement.GetId() == AchievementId::TopSpeed) {
+        // The target is in km/h, as the machine's speed is measured; the player reads it in the speedometer's unit.
+        const bool metric = GameOptions::GetUnitSystem() == SpeedDisplayWidget::kMetricUnits;
+        return fmt::format("{} {}", Mathf::RoundToInt(metric ? target : target * Machine::kMphPerKmh),
+                           Localization::GetText(metric ? text::kTrafficSpeedUnitKmh : text::kTrafficSpeedUnitMph));
+    }
     return fmt::format("{:g}", target);
+}
+
+/// What the tier pays, by the kinds of reward that the achievement gives: money, experience, both or none.
+std::string RewardText(const Achievement& achievement, std::int32_t tier) {
+    const std::int32_t money = achievement.GetPaidMoney(tier);
+    const std::int32_t experience = achievement.GetPaidExperience(tier);
+    const std::string moneyText = ValueTextFormatter::FormatNumber(money, MoneyColor::None, true, true);
+    const std::string experienceText = ValueTextFormatter::FormatNumber(experience, MoneyColor::None, true, false) +
+                                       Localization::GetText(text::kAchievementXpSuffix);
+    if (money > 0 && experience > 0) {
+        return Localization::Format(text::kAchievementRewardBoth, moneyText, experienceText);
+    }
+    if (money > 0) {
+        return moneyText;
+    }
+    return experience > 0 ? experienceText : Localization::GetText(text::kAchievementNoReward);
 }
 
 } // namespace
@@ -49,29 +78,38 @@ std::int32_t AchievementRow::Percent(const Achievement& achievement, std::int32_
     return achievement.IsTierDone(tier) ? 100 : 0;
 }
 
+bool AchievementRow::IsKnown(const Achievement& achievement, std::int32_t tier) {
+    return !achievement.IsHidden() || achievement.IsCompleted() || tier > 1 || achievement.GetProgress() > 0.0f;
+}
+
 void AchievementRow::SetData(const Achievement& achievement, std::int32_t tier) {
-    const AchievementTier& data = achievement.GetTierData(tier);
-    const std::string name = achievement.GetNameText() != 0
-                                 ? Localization::GetText(static_cast<TextId>(achievement.GetNameText()))
-                                 : Localization::GetText(text::kAchievementHiddenName);
-    nameText->SetText(achievement.GetTierCount() > 1
-                          ? name + std::string(kNameSeparator) + Localization::Format(text::kAchievementTier, tier)
-                          : name);
-    goalText->SetText(Localization::Format(data.goalText != TextId::None ? data.goalText : text::kAchievementGoal,
-                                           TargetText(achievement, data.target)));
-    if (iconImage) {
-        iconImage->SetSprite(InterfaceRoot::GetSprite(AchievementManager::GetMedalIcon(achievement.GetId(), tier)));
-    }
-    if (badgeImage) {
-        badgeImage->SetColor(achievement.IsTierDone(tier) ? Color::White() : Color{1.0f, 1.0f, 1.0f, 0.3f});
-    }
-    if (data.experience > 0) {
-        rewardText->SetText(std::to_string(data.experience) + Localization::GetText(text::kAchievementXpSuffix));
-    } else if (data.money > 0) {
-        rewardText->SetText(ValueTextFormatter::FormatNumber(data.money, MoneyColor::None, true, true));
+    if (IsKnown(achievement, tier)) {
+        const AchievementTier& data = achievement.GetTierData(tier);
+        const std::string name = achievement.GetNameText() != 0
+                                     ? Localization::GetText(static_cast<TextId>(achievement.GetNameText()))
+                                     : Localization::GetText(text::kAchievementHiddenName);
+        nameText->SetText(achievement.GetTierCount() > 1
+                              ? name + std::string(kNameSeparator) + Localization::Format(text::kAchievementTier, tier)
+                              : name);
+        goalText->SetText(Localization::Format(data.goalText != TextId::None ? data.goalText : text::kAchievementGoal,
+                                               TargetText(achievement, data.target)));
+        if (iconImage) {
+            iconImage->SetSprite(InterfaceRoot::GetSprite(AchievementManager::GetMedalIcon(achievement.GetId(), tier)));
+        }
+        if (badgeImage) {
+            badgeImage->SetColor(achievement.IsTierDone(tier) ? Color::White() : Color{1.0f, 1.0f, 1.0f, 0.3f});
+        }
     } else {
-        rewardText->SetText(Localization::GetText(text::kAchievementNoReward));
+        nameText->SetText(Localization::GetText(text::kAchievementHiddenName));
+        goalText->SetText(Localization::GetText(text::kAchievementHiddenGoal));
+        if (iconImage) {
+            iconImage->SetSprite(InterfaceRoot::GetSprite(kUndiscoveredIcon));
+        }
+        if (badgeImage) {
+            badgeImage->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+        }
     }
+    rewardText->SetText(RewardText(achievement, tier));
     const std::int32_t percent = Percent(achievement, tier);
     progressImage->SetFillAmount(static_cast<float>(percent) / 100.0f);
     percentText->SetText(std::to_string(percent) + std::string(kPercentSuffix));

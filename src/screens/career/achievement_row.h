@@ -29,6 +29,8 @@ public:
     void SetData(const Achievement& achievement, std::int32_t tier);
     void SetVisible(bool visible);
 
+    /// Whether the row shows the tier as it is: a hidden achievement shows as undiscovered until it has progress.
+    static bool IsKnown(const Achievement& achievement, std::int32_t tier);
     /// The row's percentage: of the current tier its progress, of an earlier tier 100 when done, else 0.
     static std::int32_t Percent(const Achievement& achievement, std::int32_t tier);
 

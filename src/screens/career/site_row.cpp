@@ -34,7 +34,7 @@ void SiteRow::Setup(std::int32_t id, Ref<SitesOverviewWindow> owner) {
     cards.clear();
     GameStateData& data = SaveSlotManager::GetCurrentGameState().GetData();
     data.GetSites();
-    for (SiteRecord* record : {data.FindSite(id), data.FindGasStation(id)}) {
+    for (SiteRecord* record : {data.FindSite(SiteKind::Workshop, id), data.FindSite(SiteKind::GasStation, id)}) {
         if (!record) {
             continue;
         }

@@ -65,8 +65,8 @@ SiteRecord* LocationPage::GetSite() const {
         return nullptr;
     }
     GameStateData& data = profile->GetData();
-    return service == Service::Repair ? data.FindSite(location->indicatorValue)
-                                      : data.FindGasStation(location->indicatorValue);
+    return data.FindSite(service == Service::Repair ? SiteKind::Workshop : SiteKind::GasStation,
+                         location->indicatorValue);
 }
 
 Ref<MachineRecord> LocationPage::ServicedMachine() {

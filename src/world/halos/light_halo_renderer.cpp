@@ -89,11 +89,6 @@ Routine LightHaloRenderer::OnInitialize() {
     co_return;
 }
 
-Routine LightHaloRenderer::OnLateInitialize() {
-    Subscribe();
-    co_return;
-}
-
 Routine LightHaloRenderer::OnPrepare() {
     Subscribe();
     co_return;

@@ -91,8 +91,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     Routine OnInitialize() override;
-    Routine OnLateInitialize() override;
-    /// Each game's start: leaving the last one let go of the upkeep (`Deactivate`), and this one takes it up again.
+    /// The upkeep runs from each game's start (and the menu's) until the game is left (`Deactivate`).
     Routine OnPrepare() override;
     Routine Deactivate() override;
 

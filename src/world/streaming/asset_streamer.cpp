@@ -104,7 +104,8 @@ void AssetStreamer::RequestCellMesh(IntPoint cell) {
     if (!IsContentCell(cell)) {
         return;
     }
-    if (!ListContains(cellMeshCells, cell)) {
+    // While one of the cell's stand-ins draws its detail, the far mesh is wanted again only when the last of them goes.
+    if (!IsStandInDrawn(cell) && !ListContains(cellMeshCells, cell)) {
         cellMeshCells.push_back(cell);
     }
     // A release in the same frame would unload the mesh that is wanted again.
@@ -143,7 +144,7 @@ bool AssetStreamer::IsCellVisible(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < cellVisible.size() && cellVisible[index];
 }
 
-std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
+const std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
     return Instance()->cellMeshCells;
 }
 
@@ -151,13 +152,17 @@ void AssetStreamer::CountStandInDrawn(IntPoint cell, bool drawn) {
     const auto found = std::find_if(standInsDrawn.begin(), standInsDrawn.end(),
                                     [cell](const auto& entry) { return entry.first == cell; });
     if (drawn) {
-        if (found == standInsDrawn.end()) {
-            standInsDrawn.emplace_back(cell, 1);
-        } else {
+        if (found != standInsDrawn.end()) {
             ++found->second;
+            return;
         }
+        standInsDrawn.emplace_back(cell, 1);
+        std::erase(cellMeshCells, cell);
     } else if (found != standInsDrawn.end() && --found->second == 0) {
         standInsDrawn.erase(found);
+        if (!ListContains(cellMeshCells, cell)) {
+            cellMeshCells.push_back(cell);
+        }
     }
 }
 

@@ -70,9 +70,10 @@ public:
     std::vector<IntPoint>& GetLoadedColliderCells() { return loadedColliderCells; }
     const std::vector<IntPoint>& GetContentCells() const { return contentCells; }
     void SetContentCells(std::vector<IntPoint> cells) { contentCells = std::move(cells); }
-    static std::vector<IntPoint>& CellMeshCells();
+    /// The cells whose far meshes are drawn.
+    static const std::vector<IntPoint>& CellMeshCells();
     /// One more or one fewer of the cell's stand-ins for its far mesh drawing its detail; while any does, the far
-    /// mesh is held back.
+    /// mesh is held back, and the last of them to go gives it back.
     void CountStandInDrawn(IntPoint cell, bool drawn);
     bool IsStandInDrawn(IntPoint cell) const;
     const std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>>& CellMeshes() const { return cellMeshes; }

@@ -60,16 +60,7 @@ CameraEvent EventOf(int value) {
 } // namespace
 
 CommandBufferEffect::~CommandBufferEffect() {
-    if (attached && commandBuffer) {
-        if (const Ref<Camera> camera = Camera::Main()) {
-            camera->RemoveCommandBuffer(EventOf(cameraEvent), commandBuffer);
-        }
-    }
-    if (detailDrawn) {
-        if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
-            streamer->CountStandInDrawn(cellKey, false);
-        }
-    }
+    Detach();
 }
 
 void CommandBufferEffect::DeriveKindSettings() {
@@ -89,21 +80,12 @@ bool CommandBufferEffect::IsCellMeshKind() const {
 }
 
 void CommandBufferEffect::SetDetailDrawn(bool drawn) {
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    if (!IsCellMeshKind() || !streamer) {
+    if (drawn == detailDrawn || !IsCellMeshKind()) {
         return;
     }
-    if (drawn != detailDrawn) {
+    if (const Ref<AssetStreamer> streamer = AssetStreamer::Instance()) {
         detailDrawn = drawn;
         streamer->CountStandInDrawn(cellKey, drawn);
-    }
-    const bool needed = !streamer->IsStandInDrawn(cellKey);
-    std::vector<IntPoint>& cells = AssetStreamer::CellMeshCells();
-    const auto found = std::find(cells.begin(), cells.end(), cellKey);
-    if (needed && found == cells.end()) {
-        cells.push_back(cellKey);
-    } else if (!needed && found != cells.end()) {
-        cells.erase(found);
     }
 }
 

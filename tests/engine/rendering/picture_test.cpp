@@ -1,9 +1,14 @@
 #include "engine/canvas/canvas_atlas.h"
 #include "engine/rendering/canvas_draw_list.h"
+#include "engine/rendering/draw_list.h"
+#include "engine/rendering/draw_submitter.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/rendering/frame_uniforms.h"
 #include "engine/rendering/gpu/driver_release.h"
+#include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
+#include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -1049,6 +1054,43 @@ TEST_F(PictureTest, EachBatchOfAMeshReadsItsOwnCopiesFrameAfterFrameAndAfterTheS
         }
         EXPECT_EQ(at({0, 1, 5}), Color32(255, 255, 255, 255)) << "frame " << frame;
     }
+}
+
+TEST_F(PictureTest, ABatchDrawsTheIndicesItsMeshHasWhenItIsDrawn) {
+    // A square over the whole view, whose lower left half alone is made of triangles when the list is built.
+    const auto target = std::make_shared<RenderTexture>(8, 8);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 corners[] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    mesh->SetVertices(corners);
+    const int lowerLeft[] = {0, 2, 1, 0, 1, 2}; // seen from either side
+    mesh->SetTriangles(lowerLeft);
+    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    engine::DrawList list;
+    list.Add({.mesh = mesh.get(), .material = material.get(), .instance = {1, 0, 0, 1}});
+    std::vector<engine::InstanceData> instances;
+    list.Build(instances);
+
+    const int whole[] = {0, 2, 1, 0, 1, 2, 1, 2, 3, 1, 3, 2};
+    mesh->SetTriangles(whole);
+    engine::DrawSubmitter submitter;
+    engine::FrameUniforms frame{};
+    engine::GpuRenderTarget::Of(*target).BindForDrawing();
+    glViewport(0, 0, 8, 8);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    submitter.BeginCamera();
+    submitter.SetFrame(frame);
+    submitter.UploadInstances(instances);
+    submitter.Draw(list);
+
+    RenderTexture::SetActive(target);
+    Texture2D copy(8, 8);
+    copy.ReadPixels({0, 0, 8, 8});
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(copy.GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(copy.GetPixel32(6, 6), Color32(255, 0, 0, 255)) << "the triangle added after the build shows";
 }
 
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {

@@ -26,6 +26,9 @@ protected:
               "-1073741825}\n");
         renderer = Instantiate(Resources::LoadPrefab("world/halos/light_halos"))->GetComponent<LightHaloRenderer>();
         RunFrames(3);
+        // As a game starts: its upkeep runs from the managers' activation on.
+        renderer->StartCoroutine(renderer->PrepareAll());
+        RunFrames(1);
     }
 
     static constexpr std::string_view kOneQuad = "[{size: [0.1, 0.1], color: [1, 1, 1, 1]}]";
@@ -231,6 +234,9 @@ protected:
         environment = Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
         renderer = Instantiate(Resources::LoadPrefab("world/halos/light_halos"))->GetComponent<LightHaloRenderer>();
         RunFrames(3);
+        // As a game starts: its upkeep runs from the managers' activation on.
+        renderer->StartCoroutine(renderer->PrepareAll());
+        RunFrames(1);
         environment->SetTimeOfDay(0.5f);
         RunFrames(2);
         sun = GameObject::Find("Environment/Sun Halo")->GetComponent<LightHalo>();

@@ -148,6 +148,15 @@ TEST_F(AssetStreamerTest, ACellsFarMeshIsHeldBackWhileAnyOfItsStandInsIsDrawn) {
     EXPECT_EQ(wanted(), 0);
     piece->Detach();
     EXPECT_EQ(wanted(), 1) << "let go as it goes";
+
+    // Asked for while a stand-in draws, the far mesh waits for it to go; a stand-in dropped without being detached
+    // gives it back all the same.
+    std::shared_ptr<CommandBufferEffect> dropped = standIn();
+    dropped->SetDetailDrawn(true);
+    streamer->RequestCellMesh(cell);
+    EXPECT_EQ(wanted(), 0);
+    dropped.reset();
+    EXPECT_EQ(wanted(), 1);
 }
 
 TEST_F(AssetStreamerTest, MeshesLoadOneAtATimeAndUnloadsComeFirst) {

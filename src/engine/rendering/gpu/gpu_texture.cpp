@@ -179,8 +179,8 @@ GpuTexture::~GpuTexture() {
 }
 
 void GpuTexture::Bind(const Texture& texture, int unit) {
-    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
-        const GpuTexture& color = GpuRenderTarget::Of(*target).Color();
+    if (texture.IsRenderTarget()) {
+        const GpuTexture& color = GpuRenderTarget::Of(static_cast<const RenderTexture&>(texture)).Color();
         BindName(unit, color.target, color.name);
         return;
     }
@@ -205,8 +205,8 @@ void GpuTexture::SendWaiting(const PixelTexture& texture) {
 
 unsigned GpuTexture::NameOf(const Texture& texture) {
     Bind(texture, 0);
-    if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
-        return GpuRenderTarget::Of(*target).Color().Name();
+    if (texture.IsRenderTarget()) {
+        return GpuRenderTarget::Of(static_cast<const RenderTexture&>(texture)).Color().Name();
     }
     return texture.Gpu().On<GpuTexture>(GpuDevice::Current(), TargetOf(texture.Dimension())).name;
 }
