@@ -107,7 +107,7 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_EQ(TextOf(view->experienceTotal), "240 XP");
     EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 0 XP") << "no perks: factors of 1";
     EXPECT_EQ(TextOf(view->bonusPercentText), "0%");
-    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus yet");
+    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus this time");
 
     view->okButton->GetClickEvent().Raise();
     RunSeconds(0.5);
@@ -185,6 +185,19 @@ TEST_F(MissionResultViewTest, ThePerksBonusShowsWithItsLabel) {
     EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 75 XP");
     EXPECT_EQ(TextOf(view->bonusPercentText), "15%");
     EXPECT_EQ(TextOf(view->bonusLabel), "Perk bonus");
+}
+
+TEST_F(MissionResultViewTest, AJobThatPaidNothingGivesNoBonusThoughAPerkIsTaken) {
+    // A job given up before its first stage paid, by a company whose perk adds 5%: there is no bonus to pay, and the
+    // label must not say that no perk has been taken yet beside the perk's own 5%.
+    MissionResultData data = MissionResultData::Make("pit", "The pit", MissionResultState::Aborted,
+                                                     {Stage(StageResultState::NotStarted, 0.0f, 0, 0)});
+    data.moneyFactor = 1.05f;
+    data.experienceFactor = 1.05f;
+    PopupManager::ShowMissionPopup(std::move(data));
+    RunSeconds(0.5);
+    EXPECT_EQ(TextOf(view->bonusPercentText), "5%");
+    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus this time");
 }
 
 } // namespace
