@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::array kLabelTexts = {text::kCompanyNameCaption, text::kCompanyNoteCaption, text::kMoneyCaption,
                                     text::kPlayTimeCaption,    text::kLevelCaption,       text::kCloudCopyCaption};
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 
 void Show(const Ref<Text>& label, std::string_view value) {
     if (label) {
@@ -41,17 +39,7 @@ bool CanEnterGame() {
 } // namespace
 
 std::string SlotSummaryWindow::FormatPlayTime(float seconds) {
-    const int whole = static_cast<int>(seconds);
-    const int hours = whole / kSecondsPerHour;
-    const int minutes = (whole % kSecondsPerHour) / kSecondsPerMinute;
-    std::string text = std::to_string(hours);
-    text += kPlayTimeSeparator;
-    text += Localization::GetText(text::kHoursUnit);
-    text += kPlayTimeSeparator;
-    text += std::to_string(minutes);
-    text += kPlayTimeSeparator;
-    text += Localization::GetText(text::kMinutesUnit);
-    return text;
+    return ValueTextFormatter::FormatPlayTime(seconds);
 }
 
 void SlotSummaryWindow::Initialize() {

@@ -19,8 +19,6 @@ class SlotSummaryWindow : public UIWindow {
 public:
     /// The panel whose windows this one leads to; found above it when not set.
     Ref<MainMenuPanel> menuPanel;
-    /// Between the figures and the units of the play time.
-    static constexpr std::string_view kPlayTimeSeparator = " ";
 
     Ref<AnimatedButton> playButton;
     Ref<AnimatedButton> backButton;

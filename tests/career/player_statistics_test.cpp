@@ -1,10 +1,26 @@
 #include "career/profile/player_statistics.h"
+#include "data/localization/localization_manager.h"
+#include "support/engine_test.h"
+#include "texts/career.h"
 
 #include <gtest/gtest.h>
 
 namespace sitework {
 
 namespace {
+
+using PlayerStatisticsRows = test::EngineTest;
+
+TEST_F(PlayerStatisticsRows, ThePlayTimeReadsInHoursAndMinutesAsTheCompanysSlotShowsIt) {
+    LocalizationManager::LoadTexts(true);
+    PlayerStatistics statistics;
+    statistics.totalPlayTime = 7000.0f;
+    statistics.playTimeSinceLoad = 260.0f; // the time of this run counts as well
+    const auto rows = statistics.BuildStatisticsList();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().first, text::kStatPlayTime);
+    EXPECT_EQ(rows.front().second, "2 h 1 min");
+}
 
 TEST(PlayerStatistics, ResultsGiveTheExtremesAndTheMean) {
     PlayerStatistics statistics;

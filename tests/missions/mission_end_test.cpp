@@ -1,3 +1,5 @@
+#include "career/achievements/achievement_catalogue.h"
+#include "career/achievements/achievement_manager.h"
 #include "career/finance/finance_ledger.h"
 #include "career/finance/ledger_category.h"
 #include "career/save/save_slot_manager.h"
@@ -20,7 +22,7 @@ namespace {
 /// A machine's own job of two stages, which opens two kinds of entries when it is completed.
 constexpr std::string_view kJob = R"(
 Mission:
-  data: {name: %s, needsArea: false, missionKind: 0, completionAreaKinds: [6, 6, 9]}
+  data: {name: %s, needsArea: false, missionKind: %k, completionAreaKinds: [6, 6, 9]}
   stages: [S0, S1]
 children:
   - name: S0
@@ -36,9 +38,10 @@ protected:
     /// The result popup as it shows: its stage rows, and its totals.
     static Ref<MissionResultView> Result() { return PopupManager::Instance()->missionResultView; }
 
-    Ref<Mission> Start(std::string_view name) {
+    Ref<Mission> Start(std::string_view name, std::int32_t missionKind = 0) {
         std::string prefab(kJob);
         prefab.replace(prefab.find("%s"), 2, name);
+        prefab.replace(prefab.find("%k"), 2, std::to_string(missionKind));
         WriteContent(fmt::format("missions/{}.prefab.yaml", name), prefab);
         const Ref<Mission> mission = LoadMission(fmt::format("missions/{}", name));
         mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
@@ -47,8 +50,8 @@ protected:
     }
 
     /// The introductory mission, started as the game starts it and played through its first objective to its end.
-    Ref<Mission> CompleteIntroduction() {
-        const Ref<Mission> mission = Start(Mission::kIntroMissionName);
+    Ref<Mission> CompleteIntroduction(std::int32_t missionKind = 0) {
+        const Ref<Mission> mission = Start(Mission::kIntroMissionName, missionKind);
         MissionManager::SetIntroMissionActive(true);
         mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
         for (int frame = 0; frame < 20 && mission; ++frame) {
@@ -113,6 +116,15 @@ TEST_F(MissionEndTest, TheIntroductoryMissionPaysNoStageExperienceButRaisesTheFi
     EXPECT_FALSE(MissionManager::IsIntroMissionActive());
     EXPECT_EQ(Profile().GetData().experience, 0);
     EXPECT_EQ(Profile().GetLevel(), 1);
+}
+
+TEST_F(MissionEndTest, FinishingTheIntroductionWinsFirstStepsThoughItIsNoMachineJob) {
+    AchievementManager& achievements = AchievementManager::Get();
+    achievements.Initialise(AchievementCatalogue::Defaults());
+    ASSERT_FALSE(CompleteIntroduction(1)); // a mission, as the game ships it
+    EXPECT_TRUE(achievements.IsCompleted(AchievementId::FirstSteps));
+    EXPECT_EQ(achievements.GetProgress(AchievementId::MachineJobs), 0.0f);
+    EXPECT_EQ(achievements.GetProgress(AchievementId::Missions), 2.0f);
 }
 
 TEST_F(MissionEndTest, TheDeveloperBonusOfTheIntroductionIsBookedAsAGrantedReward) {

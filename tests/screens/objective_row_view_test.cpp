@@ -51,22 +51,49 @@ TEST_F(ObjectiveRowViewTest, ARowNotYetGivenAStateIsAnOpenTask) {
 TEST_F(ObjectiveRowViewTest, TitleTakesTheRoomOfAHiddenBarUpToTheMoney) {
     const RectTransform& title = RectTransform::Of(*row->titleText);
     const RectTransform& money = RectTransform::Of(*row->moneyText);
-    const float besideBar = title.OffsetMax().x;
+    const float besideBar = title.WorldCorners()[2].x;
     const RectTransform& bar = RectTransform::Of(*row->progressPart);
-    EXPECT_LT(title.WorldCorners()[2].x, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
+    EXPECT_LT(besideBar, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
 
     row->SetProgressVisible(false);
     RunFrames();
     const float titleRight = title.WorldCorners()[2].x;
     const float moneyLeft = money.WorldCorners()[0].x;
-    EXPECT_GT(title.OffsetMax().x, besideBar);
+    EXPECT_GT(titleRight, besideBar);
     EXPECT_LT(titleRight, moneyLeft);
     EXPECT_NEAR(moneyLeft - titleRight, ObjectiveRowView::kTitleGap, 0.5f);
 
     // A row reused for a running mission gives the room back to the bar, however often it is switched.
     row->SetProgressVisible(false);
     row->SetProgressVisible(true);
-    EXPECT_FLOAT_EQ(title.OffsetMax().x, besideBar);
+    RunFrames();
+    EXPECT_FLOAT_EQ(title.WorldCorners()[2].x, besideBar);
+}
+
+TEST_F(ObjectiveRowViewTest, ALongTaskMakesItsRowTallEnoughToReadItWhole) {
+    // A delivery's task as the running job shows it: three lines of its own, the last of which wraps. The row
+    // stands in a stage's list of tasks, which lays its rows out as they ask.
+    GameObject& canvas =
+        SpawnCanvas("[{name: Tasks, RectTransform: {size: [700, 400]}, VerticalLayoutGroup: {expandHeight: false}}]");
+    row = Instantiate(Resources::LoadPrefab("ui/career/objective_row"),
+                      Ref<Transform>(&Find(canvas, "Tasks").GetTransform()))
+              ->GetComponent<ObjectiveRowView>();
+    RunFrames();
+    const RectTransform& rect = RectTransform::Of(*row);
+    const float oneLine = rect.Size().y;
+    ASSERT_FLOAT_EQ(oneLine, 58.0f);
+    row->SetTitle("Bring to Company yard:\n- 2 x Pallet of cement sacks\nThe cargo waits at Building supplier: press "
+                  "and hold a piece to load it.");
+    row->SetProgressVisible(true);
+    RunFrames();
+    const Text& title = *row->titleText;
+    EXPECT_GT(rect.Size().y, oneLine);
+    EXPECT_FLOAT_EQ(title.FontSize(), title.Style().size) << "set at its own size";
+    EXPECT_LE(title.PreferredHeight(), RectTransform::Of(title).Size().y + 0.5f) << "no line is cut off";
+
+    row->SetTitle("Reach the gate");
+    RunFrames();
+    EXPECT_FLOAT_EQ(rect.Size().y, oneLine) << "a short task keeps the row's own height";
 }
 
 TEST_F(ObjectiveRowViewTest, StatesShowTheirIconsButtonAndFade) {

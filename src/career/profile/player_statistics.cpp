@@ -78,14 +78,12 @@ ObjectiveKindGroup GroupOfObjectiveKind(std::int32_t kind) {
 }
 
 std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildStatisticsList() const {
-    constexpr int kSecondsPerMinute = 60;
-    constexpr int kMinutesPerHour = 60;
-    const int minutes = static_cast<int>(totalPlayTime + playTimeSinceLoad) / kSecondsPerMinute;
     const auto money = [](std::int32_t value) {
         return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
     };
     return {
-        {text::kStatPlayTime, fmt::format("{}:{:02}", minutes / kMinutesPerHour, minutes % kMinutesPerHour)},
+        // In hours and minutes with their units, as the company's slot shows it: "0:11" would read as seconds.
+        {text::kStatPlayTime, ValueTextFormatter::FormatPlayTime(totalPlayTime + playTimeSinceLoad)},
         {text::kStatMoneyEarned, money(moneyEarned)},
         {text::kStatMoneySpent, money(moneySpent)},
         {text::kStatHighestMoney, money(highestMoney)},

@@ -2,6 +2,7 @@
 #include "data/localization/value_text_formatter.h"
 
 #include "data/localization/localization.h"
+#include "texts/menus.h"
 #include "texts/places.h"
 
 #include <fmt/format.h>
@@ -61,6 +62,14 @@ const Color32& ValueTextFormatter::PaletteColor(int number) {
 
 Color ValueTextFormatter::PaletteTint(int number) {
     return PaletteColor(number).ToColor();
+}
+
+std::string ValueTextFormatter::FormatPlayTime(float seconds) {
+    constexpr int kSecondsPerHour = 3600;
+    constexpr int kSecondsPerMinute = 60;
+    const int whole = static_cast<int>(seconds);
+    return fmt::format("{} {} {} {}", whole / kSecondsPerHour, Localization::GetText(text::kHoursUnit),
+                       whole % kSecondsPerHour / kSecondsPerMinute, Localization::GetText(text::kMinutesUnit));
 }
 
 std::string ValueTextFormatter::FormatNumber(int value, MoneyColor color, bool absolute, bool withSymbol) {

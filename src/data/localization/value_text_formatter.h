@@ -55,6 +55,9 @@ public:
     /// A whole amount of money with group separators, such as "-$1,500"; zero is never coloured.
     static std::string FormatNumber(int value, MoneyColor color, bool absolute, bool withSymbol);
 
+    /// Seconds of play in whole hours and minutes with their units, such as "2 h 1 min".
+    static std::string FormatPlayTime(float seconds);
+
     /// `<color=#RRGGBBAA>text</color>`.
     static std::string Colorize(std::string_view text, Color32 color);
     static std::string Colorize(std::string_view text, const Color& color);

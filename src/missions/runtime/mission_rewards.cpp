@@ -114,11 +114,13 @@ void GrantCompletionRewards(Mission& mission) {
             entries.push_back(kind);
         }
     }
+    // The introduction is one of the company's missions rather than a machine's own job, and "First steps" is the
+    // achievement of finishing it: it is counted for the introduction whatever its kind.
+    if (mission.IsIntroMission()) {
+        AddAchievement(AchievementId::FirstSteps);
+    }
     if (definition.missionKind == 0) {
         AddAchievement(AchievementId::MachineJobs);
-        if (mission.IsIntroMission()) {
-            AddAchievement(AchievementId::FirstSteps);
-        }
     } else if (definition.missionKind == 1 || definition.missionKind == 2) {
         AddAchievement(AchievementId::Missions);
         const auto special = std::find(kSpecialMissions.begin(), kSpecialMissions.end(), definition.name);

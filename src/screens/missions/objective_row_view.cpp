@@ -5,6 +5,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/linear_layout_group.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/behaviour.h"
@@ -18,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sitework {
 
@@ -66,17 +68,23 @@ void ObjectiveRowView::SetProgressVisible(bool visible) {
         return;
     }
     progressPart->SetActive(visible);
-    RectTransform& title = RectTransform::Of(*titleText);
+    // The row lays its title out, and the layout's right padding is where the title stops.
+    const Ref<VerticalLayoutGroup> titleLayout = GetGameObject().GetComponent<VerticalLayoutGroup>();
+    if (!titleLayout) {
+        return;
+    }
+    RectOffset padding = titleLayout->Padding();
+    if (!titleInsetBesideProgress) {
+        titleInsetBesideProgress = padding.right;
+    }
+    int inset = *titleInsetBesideProgress;
+    // The money's left edge counts from the row's right side only when the money hangs there.
     const RectTransform& money = RectTransform::Of(*moneyText);
-    if (!titleRightBesideProgress) {
-        titleRightBesideProgress = title.OffsetMax().x;
+    if (!visible && money.AnchorMin().x == 1.0f) {
+        inset = std::min(inset, static_cast<int>(std::lround(kTitleGap - money.OffsetMin().x)));
     }
-    float right = *titleRightBesideProgress;
-    // Both edges count from the row's right side only when the money hangs there too.
-    if (!visible && money.AnchorMin().x == title.AnchorMax().x) {
-        right = std::max(right, money.OffsetMin().x - kTitleGap);
-    }
-    title.SetOffsetMax({right, title.OffsetMax().y});
+    padding.right = inset;
+    titleLayout->SetPadding(padding);
 }
 
 void ObjectiveRowView::SetButtonVisible(bool visible) {

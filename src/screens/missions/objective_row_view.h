@@ -49,7 +49,8 @@ public:
     /// Nothing earned shows the total alone.
     void SetMoneyRange(std::int32_t earned, std::int32_t total);
     void SetProgress(float ratio);
-    /// Without the bar and the percentage the title takes their room, up to the money.
+    /// Without the bar and the percentage the title takes their room, up to the money. The row is laid out by a
+    /// vertical group of its own, whose right padding this moves.
     void SetProgressVisible(bool visible);
     void SetButtonVisible(bool visible);
     void SetDetailVisible(bool visible);
@@ -60,8 +61,9 @@ public:
     static void DescribeFields(FieldTable<ObjectiveRowView>& fields);
 
 private:
-    /// The title's right edge as the content laid it out beside the bar, once it is first changed.
-    std::optional<float> titleRightBesideProgress;
+    /// How far the title stops short of the row's right edge beside the bar, as the content gives it, once it is
+    /// first changed.
+    std::optional<int> titleInsetBesideProgress;
 };
 
 } // namespace sitework

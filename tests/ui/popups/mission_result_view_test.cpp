@@ -107,7 +107,7 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_EQ(TextOf(view->experienceTotal), "240 XP");
     EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 0 XP") << "no perks: factors of 1";
     EXPECT_EQ(TextOf(view->bonusPercentText), "0%");
-    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus yet");
+    EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus this time");
 
     view->okButton->GetClickEvent().Raise();
     RunSeconds(0.5);
@@ -176,15 +176,34 @@ TEST_F(MissionResultViewTest, AResultAndALevelReachedTakeTurns) {
 }
 
 TEST_F(MissionResultViewTest, ThePerksBonusShowsWithItsLabel) {
-    MissionResultData data = MissionResultData::Make("pit", "The pit", MissionResultState::Completed,
-                                                     {Stage(StageResultState::Completed, 60.0f, 10'000, 500)});
-    data.moneyFactor = 1.15f;
-    data.experienceFactor = 1.15f;
-    PopupManager::ShowMissionPopup(std::move(data));
-    RunSeconds(0.5);
-    EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 75 XP");
-    EXPECT_EQ(TextOf(view->bonusPercentText), "15%");
-    EXPECT_EQ(TextOf(view->bonusLabel), "Perk bonus");
+    struct Case {
+        MissionResultState end;
+        StageResultRow stage;
+        float factor;
+        const char* experience;
+        const char* percent;
+        const char* label;
+    };
+    // The second is a job given up before its first stage paid, by a company whose perk adds 5%: there is no bonus
+    // to pay, and the label must not say that no perk has been taken yet beside the perk's own 5%.
+    const Case cases[] = {
+        {MissionResultState::Completed, Stage(StageResultState::Completed, 60.0f, 10'000, 500), 1.15f, "+ 75 XP", "15%",
+         "Perk bonus"},
+        {MissionResultState::Aborted, Stage(StageResultState::NotStarted, 0.0f, 0, 0), 1.05f, "+ 0 XP", "5%",
+         "No perk bonus this time"},
+    };
+    for (const Case& each : cases) {
+        MissionResultData data = MissionResultData::Make("pit", "The pit", each.end, {each.stage});
+        data.moneyFactor = each.factor;
+        data.experienceFactor = each.factor;
+        PopupManager::ShowMissionPopup(std::move(data));
+        RunSeconds(0.5);
+        EXPECT_EQ(TextOf(view->bonusExperienceText), each.experience) << each.label;
+        EXPECT_EQ(TextOf(view->bonusPercentText), each.percent) << each.label;
+        EXPECT_EQ(TextOf(view->bonusLabel), each.label);
+        view->okButton->GetClickEvent().Raise();
+        RunSeconds(0.5);
+    }
 }
 
 } // namespace
