@@ -31,7 +31,7 @@ public:
 
     /// The panel grows with its text, from its least height to its greatest; a longer text shrinks to fit.
     float minHeight = 72;
-    float maxHeight = 200;
+    float maxHeight = 206;
     /// The room kept between the panel and a control that it stays clear of.
     float clearance = 12;
 
