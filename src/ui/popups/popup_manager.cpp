@@ -362,7 +362,8 @@ void PopupManager::CloseInstruction() {
 }
 
 void PopupManager::KeepInstructionClearOf(std::vector<Ref<RectTransform>> areas) {
-    if (PopupManager* manager = Get()) {
+    // A HUD without popups over it has no message to place.
+    if (PopupManager* manager = instance->Get()) {
         if (const Ref<MessagePanel> panel = manager->instructionView.As<MessagePanel>()) {
             panel->KeepClearOf(std::move(areas));
         }
