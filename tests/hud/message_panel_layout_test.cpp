@@ -102,7 +102,8 @@ TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherC
     const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
     EXPECT_FALSE(Overlap(reach, box)) << Screen() << ": the panel covers the stick's reach";
-    EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), box)) << Screen() << ": the panel covers the map";
+    EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), box))
+        << Screen() << ": the panel covers the map";
     const RectTransform& label = RectTransform::Of(*panel->label);
     EXPECT_LE(panel->label->PreferredHeight(), label.Size().y * 1.25f) << Screen() << ": the text shrinks far";
 
