@@ -12,6 +12,7 @@
 #include "data/config/game_options.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
@@ -42,6 +43,8 @@
 #include "ui/controls/animated_button.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
+
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -164,6 +167,19 @@ void HudController::Awake() {
     }
 }
 
+void HudController::KeepMessagesClear() {
+    // The mission's message stands at the upper left, beside the third stick's reach and short of the map.
+    std::vector<Ref<RectTransform>> areas;
+    if (thirdStick) {
+        const Ref<CanvasGroup> reach = thirdStick->hintGroup;
+        areas.push_back(reach ? reach->GetComponent<RectTransform>() : thirdStick->GetComponent<RectTransform>());
+    }
+    if (minimap) {
+        areas.push_back(minimap->GetComponent<RectTransform>());
+    }
+    PopupManager::KeepInstructionClearOf(std::move(areas));
+}
+
 void HudController::ShowMachineIndicator(Machine& machine, Transform& at) {
     if (markerLayer) {
         markerLayer->ShowMachineMarker(machine, at);
@@ -282,6 +298,7 @@ void HudController::SetShown(bool show) {
             minimap->SetEnabled(true);
         }
         frameCounter = 0;
+        KeepMessagesClear();
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
         ConnectSpeedPanel();

@@ -237,6 +237,8 @@ private:
     void ShowLevelBar(const LevelBar& bar) { careerStatus.ShowLevelBar(bar); }
     void ShowPeriodFill(float fill) { careerStatus.ShowPeriodFill(fill); }
     void ConnectSpeedPanel();
+    /// Tells the mission's message panel which of the HUD's controls to make way for.
+    void KeepMessagesClear();
     float DisplaySpeed();
     void ToggleCruise(bool forceOff);
     void ToggleMachineState() { machineControls.ToggleMachineState(); }

@@ -7,11 +7,15 @@
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sitework {
 
 void MessagePanel::Initialize() {
+    const RectTransform& panel = RectTransform::Of(*root);
+    homePosition = panel.AnchoredPosition();
+    homeWidth = panel.SizeDelta().x;
     animator->InitializeHidden();
     root->SetActive(false);
 }
@@ -33,7 +37,73 @@ void MessagePanel::OnShow(const InstructionData& record) {
     }
     openAction = record.onButton;
     onClosed = record.onClosed;
+    Place();
+    StartCoroutine(KeepPlaced());
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
+}
+
+void MessagePanel::KeepClearOf(std::vector<Ref<RectTransform>> areas) {
+    keptClearOf = std::move(areas);
+    if (IsOpen()) {
+        Place();
+    }
+}
+
+Routine MessagePanel::KeepPlaced() {
+    // The controls come and go with the machine's state while the message stays up.
+    while (true) {
+        co_await NextFrame();
+        Place();
+    }
+}
+
+void MessagePanel::Place() {
+    RectTransform& frame = RectTransform::Of(*this);
+    RectTransform& panel = RectTransform::Of(*root);
+    const Ref<RectTransform> space = frame.ParentRect();
+    if (!space) {
+        return;
+    }
+    // In the space that holds the panel, from its lower left corner: the panel's band at its greatest height, and
+    // the stretch of it that the controls in that band leave free, short of the screen's far edge.
+    const auto spaceCorners = space->WorldCorners();
+    const Vector2 spaceSize = space->Size();
+    const Vector2 perUnit{(spaceCorners[2].x - spaceCorners[0].x) / spaceSize.x,
+                          (spaceCorners[2].y - spaceCorners[0].y) / spaceSize.y};
+    const float top = spaceSize.y + homePosition.y;
+    const float bottom = top - maxHeight;
+    float left = homePosition.x;
+    float right = spaceSize.x - homePosition.x;
+    for (const Ref<RectTransform>& area : keptClearOf) {
+        if (!area || !area->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        const auto corners = area->WorldCorners();
+        const float areaLeft = (corners[0].x - spaceCorners[0].x) / perUnit.x;
+        const float areaRight = (corners[2].x - spaceCorners[0].x) / perUnit.x;
+        const float areaBottom = (corners[0].y - spaceCorners[0].y) / perUnit.y;
+        const float areaTop = (corners[2].y - spaceCorners[0].y) / perUnit.y;
+        if (areaBottom >= top + clearance || areaTop <= bottom - clearance) {
+            continue;
+        }
+        if (areaLeft + areaRight < homePosition.x * 2 + homeWidth) {
+            left = std::max(left, areaRight + clearance);
+        } else {
+            right = std::min(right, areaLeft - clearance);
+        }
+    }
+    // Moved over, it keeps its width as far as the room goes.
+    right = std::min(right, left + homeWidth);
+    frame.SetOffsetMin({left - homePosition.x, frame.OffsetMin().y});
+    // The text at its full size decides the height, within the panel's bounds; a picture beside it needs its own.
+    const RectTransform& labelRect = RectTransform::Of(*label);
+    panel.SetSizeDelta({std::max(right - left, 0.0f), panel.SizeDelta().y});
+    const float margins = panel.Size().y - labelRect.Size().y;
+    float least = minHeight;
+    if (picture && picture->GetGameObject().IsActiveSelf()) {
+        least = std::max(least, RectTransform::Of(*picture).Size().y + margins);
+    }
+    panel.SetSizeDelta({panel.SizeDelta().x, std::clamp(label->PreferredHeight() + margins, least, maxHeight)});
 }
 
 void MessagePanel::Activate() {
@@ -90,6 +160,9 @@ void MessagePanel::DescribeFields(FieldTable<MessagePanel>& fields) {
     fields.Require("label", &MessagePanel::label);
     fields.Require("animator", &MessagePanel::animator);
     fields.Add("picture", &MessagePanel::picture);
+    fields.Add("minHeight", &MessagePanel::minHeight);
+    fields.Add("maxHeight", &MessagePanel::maxHeight);
+    fields.Add("clearance", &MessagePanel::clearance);
 }
 
 SITEWORK_COMPONENT(MessagePanel);

@@ -2,14 +2,17 @@
 /// works. It tells the step once it has opened, and runs the record's close action when it is taken down.
 #pragma once
 
+#include "engine_api/math/vector2.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/popup_view.h"
 
 #include <optional>
+#include <vector>
 
 namespace sitework {
 
 class Image;
+class RectTransform;
 class Text;
 class UIStateAnimator;
 
@@ -22,6 +25,15 @@ public:
     void RunOpenAction();
     /// Fades out, then closes; with `keep` the record stays queued and its close action does not run.
     void DoClose(bool keep) override;
+    /// Controls of the HUD that the panel stays clear of while they show in its band of the screen: one to its left
+    /// moves it right, one to its right narrows it.
+    void KeepClearOf(std::vector<Ref<RectTransform>> areas);
+
+    /// The panel grows with its text, from its least height to its greatest; a longer text shrinks to fit.
+    float minHeight = 72;
+    float maxHeight = 206;
+    /// The room kept between the panel and a control that it stays clear of.
+    float clearance = 12;
 
     Ref<Text> label;
     /// Shown with a record's picture, hidden without one; the text then takes its place.
@@ -35,10 +47,17 @@ protected:
 
 private:
     void FinishClose(Action closeAction);
+    /// Sets the panel's place and width between the controls that show, and its height for its text.
+    void Place();
+    Routine KeepPlaced();
 
     /// The room the picture takes from the text, and the text's own left margin.
     static constexpr float kPictureWidth = 118;
     std::optional<float> labelMargin;
+    /// Where the prefab puts the panel, and its width there.
+    Vector2 homePosition;
+    float homeWidth = 0;
+    std::vector<Ref<RectTransform>> keptClearOf;
     Action openAction;
     bool closing = false;
 };

@@ -27,6 +27,7 @@
 #include "ui/popups/image_data.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/level_up_view.h"
+#include "ui/popups/message_panel.h"
 #include "ui/popups/mission_result_view.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/selection_window.h"
@@ -357,6 +358,15 @@ void PopupManager::ShowInstructionById(TextId textId, Action onButton, Action on
 void PopupManager::CloseInstruction() {
     if (PopupManager* manager = Get(); manager && manager->instructionView) {
         manager->instructionView->Close(false);
+    }
+}
+
+void PopupManager::KeepInstructionClearOf(std::vector<Ref<RectTransform>> areas) {
+    // A HUD without popups over it has no message to place.
+    if (PopupManager* manager = instance->Get()) {
+        if (const Ref<MessagePanel> panel = manager->instructionView.As<MessagePanel>()) {
+            panel->KeepClearOf(std::move(areas));
+        }
     }
 }
 

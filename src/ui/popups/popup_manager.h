@@ -102,6 +102,8 @@ public:
     static void ShowMissionMessage(std::string text, std::shared_ptr<Sprite> picture, Action onClosed = {});
     static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
     static void CloseInstruction();
+    /// The controls of the HUD that the message panel makes way for while they show.
+    static void KeepInstructionClearOf(std::vector<Ref<RectTransform>> areas);
 
     /// A question with up to two answers on the dialog; `onAnswer` gets the index of the answer chosen. Answers past
     /// the second are not offered.

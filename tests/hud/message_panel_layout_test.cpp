@@ -1,0 +1,122 @@
+#include "camera_input/input/player_input.h"
+#include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "hud/controls/virtual_joystick.h"
+#include "hud/core/hud_controller.h"
+#include "hud/map/minimap.h"
+#include "machines/controls/control_layout.h"
+#include "machines/core/machine.h"
+#include "ui/controls/animated_button.h"
+#include "ui/popups/message_panel.h"
+#include "ui/popups/notice_view.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/ui_test_support.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace sitework {
+namespace {
+
+using Corners = std::array<Vector3, 4>;
+
+bool Overlap(const Corners& a, const Corners& b) {
+    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+}
+
+/// The HUD of the game with its popups over it, on screens of several shapes, while the introduction's longest
+/// message shows.
+class MessagePanelLayoutTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    MessagePanelLayoutTest() {
+        RestartOnScreen(GetParam().first, GetParam().second);
+        SaveSlotManager::SelectSlot(1);
+        GameObject::Create("Player Input").AddComponent<PlayerInput>();
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        Spawn(R"(
+name: Game Interface
+layer: 5
+RectTransform: {}
+Canvas: {referenceSize: $theme.referenceSize}
+children:
+  - name: Hud
+    prefab: ui/hud/hud
+    HudController: {listWindow: ../List Window}
+  - name: List Window
+    prefab: ui/hud/selection_list
+)");
+        RunFrames();
+        GameFlags::SetInGame(true);
+        RunFrames();
+        hud = HudController::Instance();
+        panel = PopupManager::Instance()->instructionView.As<MessagePanel>();
+    }
+
+    ~MessagePanelLayoutTest() override { GameFlags::Set(0); }
+
+    /// The introduction's first message, over the goal's notice, with the machine's controls for its state.
+    void ShowWelcome(std::int32_t state, std::int32_t bits) {
+        ControlLayout layout(MachineKind::Road, Machine::kDriving | Machine::kWorking);
+        layout.AddBits(state, bits);
+        hud->SetupControls(state, layout);
+        PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
+        PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroWelcome"));
+        RunSeconds(0.6);
+    }
+
+    std::string Screen() const { return fmt::format("{}x{}", GetParam().first, GetParam().second); }
+
+    Ref<HudController> hud;
+    Ref<MessagePanel> panel;
+};
+
+TEST_P(MessagePanelLayoutTest, TheLongestMessageReadsAtTheBodySizeClearOfTheTopButtonsAndTheNotice) {
+    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    const RectTransform& label = RectTransform::Of(*panel->label);
+    EXPECT_LE(panel->label->PreferredHeight(), label.Size().y + 0.5f) << Screen() << ": the text shrinks to fit";
+    const Corners box = RectTransform::Of(*panel->root).WorldCorners();
+    const Corners buttons = RectTransform::Of(hud->travelButton->GetGameObject()).WorldCorners();
+    const Corners notice = RectTransform::Of(*PopupManager::Instance()->noticeView->noticeRect).WorldCorners();
+    EXPECT_LT(box[2].y, buttons[0].y) << Screen() << ": the panel stands below the top buttons";
+    EXPECT_GT(box[0].y, notice[2].y) << Screen() << ": the panel ends above the goal's notice";
+
+    // A short message takes a short panel.
+    panel->Close(false);
+    RunSeconds(1);
+    PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroArmDone"));
+    RunSeconds(0.6);
+    EXPECT_LT(RectTransform::Of(*panel->root).Size().y, 100.0f) << Screen();
+}
+
+TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherClear) {
+    // The crane truck at work: its third stick above the left one, where its knob goes up to the edge of its travel.
+    ShowWelcome(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    ASSERT_TRUE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
+    const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
+    const Corners box = RectTransform::Of(*panel->root).WorldCorners();
+    EXPECT_FALSE(Overlap(reach, box)) << Screen() << ": the panel covers the stick's reach";
+    EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), box))
+        << Screen() << ": the panel covers the map";
+    const RectTransform& label = RectTransform::Of(*panel->label);
+    EXPECT_LE(panel->label->PreferredHeight(), label.Size().y * 1.25f) << Screen() << ": the text shrinks far";
+
+    // Back to driving, the third stick goes and the panel comes back to the corner.
+    hud->SetupControls(Machine::kDriving, ControlLayout(MachineKind::Road, Machine::kDriving));
+    RunFrames(2);
+    const Corners corner = RectTransform::Of(*panel->root).WorldCorners();
+    EXPECT_LT(corner[0].x, reach[0].x + 1) << Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,
+                         testing::Values(std::pair{1136, 640}, std::pair{1280, 720}, std::pair{1024, 768},
+                                         std::pair{1920, 1080}));
+
+} // namespace
+} // namespace sitework
