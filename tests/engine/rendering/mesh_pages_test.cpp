@@ -110,6 +110,36 @@ TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButThe
     EXPECT_EQ(next->second.firstVertex, 0u) << "all of it free again";
 }
 
+// A mesh changed now and then takes a new place while the device may still read its old one. When the old places are
+// all that fill the layout's pages, the new page is twice the largest of them, room for the old and the new; when a
+// page of the layout holds another mesh, the layout has many and the new page is of the largest size.
+TEST_F(MeshPagesTest, ANewPageForAChangedMeshIsTwiceTheLayoutsLargestUnlessItsPagesHoldOtherMeshes) {
+    // Each case in a layout of its own, whose pages it finds as a new layout's.
+    struct Case {
+        const char* what;
+        bool another;
+        bool normals;
+        std::size_t vertices;
+    };
+    for (const Case& c : {Case{"only the old place fills the page", false, false, 8 * 1024},
+                          Case{"another mesh stays in the page", true, true, 64 * 1024}}) {
+        SCOPED_TRACE(c.what);
+        const Mesh mesh = Triangle(2500, c.normals);
+        const Mesh other = Triangle(1500, c.normals);
+        auto old = MeshPages::Find(mesh);
+        auto stays = c.another ? MeshPages::Find(other) : std::nullopt;
+        ASSERT_TRUE(old);
+        ASSERT_EQ(old->first->VertexCapacity(), 4u * 1024);
+        ASSERT_TRUE(!c.another || (stays && stays->first == old->first));
+
+        old->first->Give(old->second);
+        const auto changed = MeshPages::Find(mesh);
+        ASSERT_TRUE(changed);
+        ASSERT_NE(changed->first, old->first) << "the old place waits for the device";
+        EXPECT_EQ(changed->first->VertexCapacity(), c.vertices);
+    }
+}
+
 TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffers) {
     Mesh mesh = Triangle(3, false);
     MeshStreams streams;

@@ -26,7 +26,9 @@ bool Has(unsigned streams, std::size_t stream) {
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
 /// The first page of a layout is small, as most layouts have few meshes; a layout with many has them in a few large
-/// pages, as a draw after one from another page binds again.
+/// pages, as a draw after one from another page binds again. A layout whose pages hold no mesh, only the old places
+/// of changed meshes that wait for the device, has few meshes that change now and then: its next page is twice its
+/// largest, room for the old places and the new.
 constexpr std::size_t kFirstPageVertices = 4 * 1024;
 constexpr std::size_t kLaterPageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
@@ -220,6 +222,7 @@ std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size
         vertices.Give(*firstVertex, vertexCount);
         return std::nullopt;
     }
+    ++held;
     return Place{*firstVertex, vertexCount, *firstIndex, indexCount};
 }
 
@@ -247,6 +250,7 @@ void MeshPage::Fill(const Place& place, const Mesh& mesh) {
 }
 
 void MeshPage::Give(const Place& place) {
+    --held;
     PagesState& pages = *state;
     if (device != pages.device) {
         return; // its device is gone, and the page with it once its meshes are
@@ -278,18 +282,22 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     PagesState& pages = *state;
     pages.Follow();
     const unsigned streams = StreamsOf(mesh);
-    bool first = true;
+    std::size_t largest = 0;
+    bool holdsNone = true;
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams) {
             continue;
         }
-        first = false;
+        largest = std::max(largest, page->VertexCapacity());
+        holdsNone = holdsNone && !page->Holds();
         if (const std::optional<MeshPage::Place> place = page->Take(vertexCount, indexCount)) {
             return std::pair{page, *place};
         }
     }
-    const std::size_t vertexCapacity =
-        std::max(first ? kFirstPageVertices : kLaterPageVertices, std::bit_ceil(vertexCount));
+    const std::size_t pageVertices = largest == 0 ? kFirstPageVertices
+                                     : holdsNone  ? std::min(2 * largest, kLaterPageVertices)
+                                                  : kLaterPageVertices;
+    const std::size_t vertexCapacity = std::max(pageVertices, std::bit_ceil(vertexCount));
     const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
     const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));
     return std::pair{page, *page->Take(vertexCount, indexCount)};

@@ -77,6 +77,9 @@ public:
     void Release(const Place& place);
     /// No place of it is taken.
     bool Empty() const { return vertices.End() == 0 && indices.End() == 0; }
+    /// Some place of it is taken and not given back: it holds a mesh.
+    bool Holds() const { return held > 0; }
+    std::size_t VertexCapacity() const { return vertexCapacity; }
 
     const VertexArray& Array() const { return array; }
     VertexArray& Array() { return array; }
@@ -92,6 +95,8 @@ private:
     std::size_t indexCapacity = 0;
     PlaceRuns vertices;
     PlaceRuns indices;
+    /// The places taken and not given back.
+    std::size_t held = 0;
 };
 
 /// The pages of the current device.
