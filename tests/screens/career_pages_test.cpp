@@ -12,6 +12,7 @@
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
 #include "data/config/game_options.h"
+#include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/save/save_document.h"
 #include "data/serializer/binary_reader.h"
@@ -37,10 +38,16 @@
 #include "screens/career/site_card.h"
 #include "screens/career/site_row.h"
 #include "screens/career/sites_overview_window.h"
+#include "screens/career/window_tile.h"
+#include "screens/missions/mission_hub_window.h"
 #include "support/temporary_directory.h"
+#include "texts/career.h"
 #include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/image_tile_button.h"
 #include "ui/widgets/scroll_list_view.h"
+
+#include <gmock/gmock.h>
 
 namespace sitework {
 namespace {
@@ -211,6 +218,11 @@ TEST_F(CareerPagesTest, TheRunningStatementShowsItsBookingsAndAClosedOneIsAPageO
     EXPECT_EQ(window->GetPage(), 0);
 }
 
+TEST_F(CareerPagesTest, TheStatementsLowIncomeCommentTellsTheIncomeShortOfTheCosts) {
+    // Given for an income of half the costs or less, and so also for a period that earned nothing.
+    EXPECT_THAT(Localization::GetText(text::kStatementCommentIncome), testing::HasSubstr("falls well short"));
+}
+
 TEST_F(CareerPagesTest, AchievementsListEveryTierReachedAndTheirProgress) {
     AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());
     const Ref<AchievementsWindow> window = Open<AchievementsWindow>(CareerWindowId::Achievements);
@@ -336,6 +348,40 @@ TEST_F(CareerPagesTest, ALoanIsTakenFromItsCardAndPaidBackWithItsInterest) {
     EXPECT_EQ(LoanCatalogue::GetCurrentLoan(), nullptr);
     EXPECT_LE(Profile().GetMoney(), money) << "the amount and the interest run up are paid";
     LoanCatalogue::SetCurrentLoan(nullptr);
+}
+
+TEST_F(CareerPagesTest, BackFromTheLoansReturnsToThePageTheyWereOpenedFrom) {
+    auto shown = [&] { return static_cast<CareerWindowId>(panel->GetCurrentPage()->windowId); };
+    auto backFromLoans = [&] {
+        EXPECT_EQ(shown(), CareerWindowId::Loans);
+        EXPECT_TRUE(panel->backButton->GetGameObject().IsActiveSelf()) << "the loans show their back button";
+        panel->Back();
+        RunFrames(2);
+        return shown();
+    };
+    // From the home's own card for the loans.
+    const Ref<UIWindow> home = Open<UIWindow>(CareerWindowId::Home);
+    Ref<WindowTile> loansCard;
+    for (const Ref<WindowTile>& card : home->GetGameObject().GetComponentsInChildren<WindowTile>(false)) {
+        if (card->GetItem().targetWindow == ToWindowId(CareerWindowId::Loans)) {
+            loansCard = card;
+        }
+    }
+    ASSERT_TRUE(loansCard) << "the home has a card for the loans";
+    loansCard->OnClick();
+    RunFrames(2);
+    EXPECT_EQ(backFromLoans(), CareerWindowId::Home);
+    // From the jobs' tile, after the home's.
+    const Ref<MissionHubWindow> jobs = Open<MissionHubWindow>(CareerWindowId::Jobs);
+    ASSERT_TRUE(jobs);
+    jobs->loansTile->button->GetClickEvent().Raise();
+    RunFrames(2);
+    EXPECT_EQ(backFromLoans(), CareerWindowId::Jobs);
+    // Opened on its own, as a shortfall's offer opens it: back leads to its place in the menu, the jobs.
+    panel->Close(true);
+    RunFrames();
+    Open<UIWindow>(CareerWindowId::Loans);
+    EXPECT_EQ(backFromLoans(), CareerWindowId::Jobs);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -420,6 +421,24 @@ TEST_F(MissionWindowsTest, ACategoryCountsItsOffersAndMarksOnesNotMetYet) {
     EXPECT_FALSE(jobs.newOffer) << "all met already";
     offers[2]->extraFlag1 = true;
     EXPECT_FALSE(MissionCategoryTile::CountOffers(offers, 2).anyOffer) << "a mission kept out is not counted";
+}
+
+TEST_F(MissionWindowsTest, EveryCategorysTitleStandsClearOfItsBadge) {
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::JobCategories), 0);
+    RunFrames(3);
+    const auto tiles = panel->GetCurrentPage()->GetGameObject().GetComponentsInChildren<MissionCategoryTile>(false);
+    ASSERT_EQ(tiles.size(), 3u) << "jobs, training and projects";
+    for (const Ref<MissionCategoryTile>& tile : tiles) {
+        const Text& title = *tile->titleText;
+        const RectTransform& box = RectTransform::Of(title.GetGameObject());
+        const auto corners = box.WorldCorners();
+        const float scale = (corners[2].x - corners[0].x) / box.Size().x;
+        // The title is centred and shrinks to its box: its words end half their width right of the middle.
+        const float wordsEnd =
+            (corners[0].x + corners[2].x) / 2 + std::min(title.PreferredWidth(), box.Size().x) * scale / 2;
+        const float badgeStart = RectTransform::Of(*tile->unseenBadge).WorldCorners()[0].x;
+        EXPECT_GE(badgeStart - wordsEnd, 16 * scale) << title.GetText() << " keeps clear of the badge";
+    }
 }
 
 } // namespace

@@ -114,12 +114,15 @@ bool MenuPanel::ShowPage(std::int32_t pageId) {
         Log::Warning(*this, "{} has no window {}", Describe(), PageName(pageId));
         return false;
     }
+    Ref<UIWindow> shownBefore;
     if (hasCurrentPage) {
         currentPage->SetOpen(false);
         hasCurrentPage = false;
+        shownBefore = currentPage;
     }
     currentPage = page;
     hasCurrentPage = true;
+    page->SetOpenedFrom(shownBefore);
     page->SetOpen(true);
     return true;
 }

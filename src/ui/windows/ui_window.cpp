@@ -70,6 +70,9 @@ Routine UIWindow::ReloadRoutine() {
 }
 
 bool UIWindow::OpenBackWindow() {
+    if (BackLeadsToOpener()) {
+        return owner->ShowPage(openedFrom->windowId);
+    }
     if (!hasBackWindow || !backWindow) {
         return false;
     }
@@ -81,6 +84,7 @@ void UIWindow::DescribeFields(FieldTable<UIWindow>& fields) {
     fields.Add("windowId", &UIWindow::windowId);
     fields.Add("headerIcon", &UIWindow::headerIcon);
     fields.Add("backWindow", &UIWindow::backWindow);
+    fields.Add("backToOpener", &UIWindow::backToOpener);
 }
 
 } // namespace sitework

@@ -19,7 +19,7 @@ public:
     bool GetOpenFlag() const { return isOpen; }
     Ref<UIWindow> GetBackWindow() const { return backWindow; }
     void SetBackWindow(Ref<UIWindow> window);
-    bool HasBackWindow() const { return hasBackWindow; }
+    bool HasBackWindow() const { return hasBackWindow || BackLeadsToOpener(); }
     Ref<MenuPanel> Owner() const { return owner; }
 
     /// Once, by the panel that collects it: the window starts closed and inactive, then sets itself up.
@@ -28,6 +28,10 @@ public:
     void SetOpen(bool open);
     /// Hands a command to the panel, as a window's buttons that act on the panel do.
     void SendToOwner(std::int32_t command);
+
+    /// By its panel as it shows the window: the window of the panel that was shown before, none when the panel opened
+    /// on it.
+    void SetOpenedFrom(Ref<UIWindow> window) { openedFrom = window; }
 
     /// Instantly clears and fills; otherwise clears now and fills a frame later.
     virtual void Reload(bool instant);
@@ -38,6 +42,9 @@ public:
     std::int32_t windowId = 0;
     /// The picture that the header of its panel shows while it is open; empty shows the panel's own.
     std::string headerIcon;
+    /// A window reached from more than one place goes back where it was opened from; back leads to `backWindow` only
+    /// when it was the first window its panel showed.
+    bool backToOpener = false;
 
     static void DescribeFields(FieldTable<UIWindow>& fields);
 
@@ -51,8 +58,11 @@ protected:
     virtual void ClearContent() {}
 
 private:
+    bool BackLeadsToOpener() const { return backToOpener && openedFrom; }
+
     Ref<MenuPanel> owner;
     Ref<UIWindow> backWindow;
+    Ref<UIWindow> openedFrom;
     bool hasBackWindow = false;
     bool isOpen = false;
     /// The reload that waits for its frame to fill the window, if any.
