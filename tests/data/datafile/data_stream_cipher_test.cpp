@@ -33,9 +33,21 @@ TEST(DataStreamCipher, WhatIsWrittenReadsBackWholeFromItsFirstBlockWithAFreshVec
 }
 
 TEST(DataStreamCipher, NothingFallsBackToPlainBytes) {
-    const Bytes enciphered = DataStreamCipher::OpenEncrypting(Bytes(40, 'v'), "phrase");
     EXPECT_THROW(DataStreamCipher::OpenEncrypting(Bytes(40, 'v'), ""), FormatError) << "no built-in pass phrase";
-    EXPECT_THROW(DataStreamCipher::OpenDecrypting(enciphered, "other"), FormatError);
+    // The stored form has no check of its own: a wrong phrase is refused by the padding it leaves, but a garbled last
+    // block ends in valid padding for about one vector in 256. So over fresh vectors it is refused, and it never gives
+    // the bytes back.
+    int refused = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        try {
+            EXPECT_NE(
+                DataStreamCipher::OpenDecrypting(DataStreamCipher::OpenEncrypting(Bytes(40, 'v'), "phrase"), "other"),
+                Bytes(40, 'v'));
+        } catch (const FormatError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
     EXPECT_THROW(DataStreamCipher::OpenDecrypting(Bytes(20, 0), "phrase"), FormatError) << "shorter than its vector";
 }
 
