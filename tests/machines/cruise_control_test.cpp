@@ -12,13 +12,13 @@
 #include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/drivetrain/transmission_node.h"
-#include "vehicle/drivetrain/wheel_sim_node.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sitework {
 namespace {
