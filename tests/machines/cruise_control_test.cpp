@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sitework {
 namespace {
@@ -345,6 +346,43 @@ TEST_F(TruckDriveTest, ADriveBlockWritesNoPedalsAndStandsTheTruck) {
     }
     EXPECT_LT(slowest, 0.5f);
     EXPECT_FALSE(truck.IsDriveBlocked());
+}
+
+TEST_F(TruckDriveTest, FullBrakeFrom22KmhStandsTheLoadersAsSoonAsTheTruck) {
+    // The loaders are nearly twice the truck's mass on bigger wheels, and their engine turns through gearing twice
+    // as low, so the wheels drag its flywheel down with them: their brakes must be strong enough for all of that.
+    struct Case {
+        const char* prefab;
+        float x;
+    };
+    for (const Case& c : {Case{"flatbed_truck", 0.0f}, Case{"wheel_loader", 100.0f}, Case{"tool_loader", 200.0f}}) {
+        SCOPED_TRACE(c.prefab);
+        SpawnTruck({c.x, 0.3f, 0.0f}, c.prefab);
+        RunSeconds(2.0);
+        Hold(0.0f, 1.0f);
+        for (int frame = 0; frame < 20 * 30 && SpeedKmh() < 22.0f; ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_GE(SpeedKmh(), 22.0f);
+        Hold(0.0f, -1.0f);
+        std::string speeds;
+        float worstTilt = 0.0f;
+        int slowFrame = -1;
+        for (int frame = 1; frame <= 2 * 30; ++frame) {
+            RunFrames(1);
+            worstTilt = std::max(worstTilt, Tilt());
+            if (slowFrame < 0 && SpeedKmh() < 3.0f) {
+                slowFrame = frame;
+            }
+            if (frame % 15 == 0) {
+                speeds += fmt::format("{:.1f} ", SpeedKmh());
+            }
+        }
+        RecordProperty(std::string(c.prefab) + "_kmh_every_half_second", speeds);
+        ASSERT_GT(slowFrame, 0) << speeds;
+        EXPECT_LT(static_cast<float>(slowFrame) / 30.0f, 1.4f) << "seconds to walking pace; km/h: " << speeds;
+        EXPECT_LT(worstTilt, 6.0f) << "it pitches on its springs, never onto its nose";
+    }
 }
 
 } // namespace
