@@ -38,10 +38,6 @@ bool CanEnterGame() {
 
 } // namespace
 
-std::string SlotSummaryWindow::FormatPlayTime(float seconds) {
-    return ValueTextFormatter::FormatPlayTime(seconds);
-}
-
 void SlotSummaryWindow::Initialize() {
     if (!menuPanel) {
         menuPanel = GetComponentInParent<MainMenuPanel>(true);
@@ -64,7 +60,7 @@ void SlotSummaryWindow::Populate() {
     Show(nameLine1Text, profile.name);
     Show(nameLine2Text, profile.note);
     Show(moneyText, ValueTextFormatter::FormatNumber(profile.GetMoney(), MoneyColor::None, true, true));
-    Show(playTimeText, FormatPlayTime(profile.GetTotalPlayTime()));
+    Show(playTimeText, ValueTextFormatter::FormatPlayTime(profile.GetTotalPlayTime()));
     Show(levelText, std::to_string(profile.GetLevel()));
     if (menuPanel && menuPanel->GetSlotPreview()) {
         SlotInfoPanel& preview = *menuPanel->GetSlotPreview();

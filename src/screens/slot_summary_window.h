@@ -7,7 +7,6 @@
 #include "ui/windows/ui_window.h"
 
 #include <array>
-#include <string>
 
 namespace sitework {
 
@@ -33,8 +32,6 @@ public:
     /// Said in place of the play button while the construction site cannot be entered yet.
     Ref<Text> noticeText;
 
-    /// Whole hours and minutes, such as "2 h 1 min".
-    static std::string FormatPlayTime(float seconds);
     /// Raised when the player starts the selected slot's game; the game's load listens.
     static Event<>& PlayRequested();
 

@@ -16,12 +16,15 @@ TEST(ControlGroup, EachControlNameLandsInItsSlotAndCategory) {
         group.SetSlot(ControlGroup::kControlNames[slot], static_cast<std::int32_t>(slot) + 10);
     }
     group.SetSlot("Horn", 99);
+    group.SetSlot("Blade", 99);
     for (std::size_t slot = 0; slot < ControlGroup::kSlotCount; ++slot) {
         EXPECT_EQ(group.GetSlot(static_cast<ControlGroup::Slot>(slot)), static_cast<std::int32_t>(slot) + 10);
     }
     const std::pair<std::string_view, std::int32_t> categories[] = {
-        {"Swing", 256},   {"Stick", 256},  {"Bucket", 512},  {"Boom", 512}, {"Rotate", 1024},
-        {"Extend", 1024}, {"Toggle", 128}, {"Action", 2048}, {"Horn", 0},   {"swing", 0},
+        {"Swing", 256},  {"Stick", 256},   {"Bucket", 512},
+        {"Boom", 512},   {"Rotate", 1024}, {"Extend", 1024},
+        {"Toggle", 128}, {"Action", 2048}, {"Blade", ControlGroup::kBladeLever},
+        {"Horn", 0},     {"swing", 0},     {"blade", 0},
     };
     for (const auto& [name, category] : categories) {
         EXPECT_EQ(ControlGroup::CategoryOf(name), category) << name;
@@ -59,7 +62,7 @@ TEST_F(MachineControlLayoutTest, TheExcavatorDrivesOnItsTracksAndWorksItsArmOnTw
     EXPECT_FALSE(truckLayout.HasBits(Machine::kDriving, ControlLayout::kStateToggleBit)) << "it only drives";
     for (const ControlLayout* other : {&layout, &truckLayout}) {
         for (const auto& [state, group] : other->GetGroups()) {
-            EXPECT_EQ(group.mask & ControlLayout::kBladeLeverBit, 0) << "no blade in state " << state;
+            EXPECT_EQ(group.mask & ControlGroup::kBladeLever, 0) << "no blade in state " << state;
         }
     }
 }
@@ -68,8 +71,8 @@ TEST_F(MachineControlLayoutTest, ABladeThatNoStickCarriesHasItsLeverWhileTheMach
     for (const char* prefab : {"machines/crawler_dozer", "machines/motor_grader"}) {
         Machine& machine = SpawnMachine(std::string("name: Blade\nprefab: ") + prefab + "\n");
         const ControlLayout layout = ControlLayout::Build(machine);
-        EXPECT_TRUE(layout.HasBits(Machine::kDriving, ControlLayout::kBladeLeverBit)) << prefab;
-        EXPECT_TRUE(layout.HasBits(Machine::kWorking, ControlLayout::kBladeLeverBit)) << prefab;
+        EXPECT_TRUE(layout.HasBits(Machine::kDriving, ControlGroup::kBladeLever)) << prefab;
+        EXPECT_TRUE(layout.HasBits(Machine::kWorking, ControlGroup::kBladeLever)) << prefab;
     }
 }
 

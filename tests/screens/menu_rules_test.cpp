@@ -1,8 +1,8 @@
 #include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "screens/company_setup_window.h"
 #include "screens/option_selector_row.h"
 #include "screens/options_screen.h"
-#include "screens/slot_summary_window.h"
 #include "services/web/transfer_code.h"
 #include "support/engine_test.h"
 
@@ -33,8 +33,8 @@ using SlotSummaryTest = test::EngineTest;
 
 TEST_F(SlotSummaryTest, PlayTimeCountsWholeHoursAndMinutes) {
     LocalizationManager::LoadTexts(true);
-    EXPECT_EQ(SlotSummaryWindow::FormatPlayTime(3599.0f), "0 h 59 min");
-    EXPECT_EQ(SlotSummaryWindow::FormatPlayTime(7260.0f), "2 h 1 min");
+    EXPECT_EQ(ValueTextFormatter::FormatPlayTime(3599.0f), "0 h 59 min");
+    EXPECT_EQ(ValueTextFormatter::FormatPlayTime(7260.0f), "2 h 1 min");
 }
 
 TEST(OptionSelectorRowData, StartsAtTheFirstValueForAnIndexBeyondTheList) {

@@ -6,6 +6,7 @@
 #include "engine/rendering/canvas_drawer.h"
 #include "engine/rendering/debug_line_ribbons.h"
 #include "engine/rendering/draw_submitter.h"
+#include "engine/rendering/file_rows.h"
 #include "engine/rendering/frame_targets.h"
 #include "engine/rendering/frustum.h"
 #include "engine/rendering/gpu/driver_release.h"
@@ -1034,8 +1035,8 @@ std::shared_ptr<Texture2D> CaptureScreen() {
 }
 
 void SaveScreenshot(const std::filesystem::path& file) {
-    // The file's rows, top first, filled from the screen a band at a time: the picture is held once, in the
-    // file's own layout, and the encoder hands the file on as it is made.
+    // The file's rows, top first, filled from the screen a band at a time, so that the picture is held once, in the
+    // file's own layout. The encoder makes the whole file in memory and hands it on in one piece.
     std::vector<std::uint8_t> rows;
     Resolution size;
     RenderSystem::Get().ReadScreen([&](const RenderSystem::ScreenBand& band) {
@@ -1044,13 +1045,8 @@ void SaveScreenshot(const std::filesystem::path& file) {
             rows.resize(static_cast<std::size_t>(size.width) * size.height * kRgbBytes);
         }
         for (int row = 0; row < band.rows; ++row) {
-            auto out = rows.begin() +
-                       static_cast<std::ptrdiff_t>(size.height - 1 - band.firstRow - row) * size.width * kRgbBytes;
-            for (const Color32 pixel : band.pixels.subspan(static_cast<std::size_t>(row) * size.width, size.width)) {
-                *out++ = pixel.r;
-                *out++ = pixel.g;
-                *out++ = pixel.b;
-            }
+            PutFileRow(band.pixels.subspan(static_cast<std::size_t>(row) * size.width, size.width), band.firstRow + row,
+                       size.height, kRgbBytes, rows);
         }
     });
     if (file.has_parent_path()) {

@@ -1,6 +1,7 @@
 // An ordinary picture.
 #include "engine_api/rendering/texture2d.h"
 
+#include "engine/rendering/file_rows.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
@@ -35,13 +36,10 @@ int Address(int coordinate, int size, TextureWrapMode wrap) {
 
 /// The pixels in the order of an image file, top row first.
 std::vector<std::uint8_t> FileRows(const Texture2D& texture, int channels) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(texture.GetPixels32().size() * channels);
-    for (int y = texture.Height() - 1; y >= 0; --y) {
-        for (const Color32 pixel : texture.GetPixels32(0).subspan(y * texture.Width(), texture.Width())) {
-            const std::uint8_t values[] = {pixel.r, pixel.g, pixel.b, pixel.a};
-            bytes.insert(bytes.end(), values, values + channels);
-        }
+    std::vector<std::uint8_t> bytes(texture.GetPixels32().size() * channels);
+    for (int y = 0; y < texture.Height(); ++y) {
+        PutFileRow(texture.GetPixels32(0).subspan(y * texture.Width(), texture.Width()), y, texture.Height(), channels,
+                   bytes);
     }
     return bytes;
 }

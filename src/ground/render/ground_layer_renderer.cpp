@@ -115,7 +115,7 @@ GroundLayerRenderer::GroundLayerRenderer(GroundRenderer& owner, GroundTile& laye
         collider = &GroundCollider::Create(layer.isAttached ? ContainerTransform(layer) : nullptr, owner.colliderLayer);
         collider->Bind(layer);
     }
-    EncodeCells(layer, {0, 0, layer.cellsX - 1, layer.cellsZ - 1});
+    EncodeCells(layer, {0, 0, layer.cellsX - 1, layer.cellsZ - 1}, CellChange::kWhole);
     PaintMap(layer, {0, 0, layer.cellsX - 1, layer.cellsZ - 1});
     if (collider) {
         collider->Refit();
@@ -177,7 +177,7 @@ Color32 GroundLayerRenderer::CellPixel(GroundTile& layer, int col, int row) {
     return scratch.ToColor32();
 }
 
-void GroundLayerRenderer::EncodeCells(GroundTile& layer, const CellRect& area) {
+void GroundLayerRenderer::EncodeCells(GroundTile& layer, const CellRect& area, CellChange change) {
     if (area.IsEmpty()) {
         return;
     }
@@ -195,9 +195,7 @@ void GroundLayerRenderer::EncodeCells(GroundTile& layer, const CellRect& area) {
     // What changed shows at once, on the full grid. Ground being worked changes in places; a layer written whole was
     // laid, loaded or refreshed, and takes the grid that its surface allows from the next choice on.
     surfaceMeasured = false;
-    const bool whole = area.firstCol == 0 && area.firstRow == 0 && area.lastCol == layer.cellsX - 1 &&
-                       area.lastRow == layer.cellsZ - 1;
-    changedFrame = whole ? Time::FrameCount() - kSettleFrames : Time::FrameCount();
+    changedFrame = change == CellChange::kWhole ? Time::FrameCount() - kSettleFrames : Time::FrameCount();
     ShowLevel(0);
 }
 
@@ -275,7 +273,7 @@ void GroundLayerRenderer::ShowLevel(int level) {
     }
 }
 
-void GroundLayerRenderer::ApplyCells(GroundTile& layer, const CellRect& changed) {
+void GroundLayerRenderer::ApplyCells(GroundTile& layer, const CellRect& changed, CellChange change) {
     if (changed.IsEmpty()) {
         return;
     }
@@ -283,7 +281,7 @@ void GroundLayerRenderer::ApplyCells(GroundTile& layer, const CellRect& changed)
     const CellRect area = WithNeighbours(layer, changed);
     for (GroundTile* current = &layer; current != nullptr; current = current->Child()) {
         if (auto* view = dynamic_cast<GroundLayerRenderer*>(current->View())) {
-            view->EncodeCells(*current, area);
+            view->EncodeCells(*current, area, change);
         }
     }
 }

@@ -45,7 +45,7 @@ public:
     /// The level of the grid drawn (`GroundRenderer::TemplateMesh`): 0 the full one.
     int DetailLevel() const { return detailLevel; }
 
-    void ApplyCells(GroundTile& layer, const CellRect& changed) override;
+    void ApplyCells(GroundTile& layer, const CellRect& changed, CellChange change) override;
     void ApplyMap(GroundTile& layer, const CellRect& changed) override;
     void QueueColliderRefit(GroundTile& root) override;
     void DepthChanged(GroundTile& layer) override;
@@ -71,7 +71,7 @@ public:
 
 private:
     /// Encodes the cells of `area` into the texture and uploads what changed.
-    void EncodeCells(GroundTile& layer, const CellRect& area);
+    void EncodeCells(GroundTile& layer, const CellRect& area, CellChange change);
     void PaintMap(GroundTile& layer, const CellRect& area);
     /// The grid errors of every level and the heights that the layer's surface spans, from the cells as encoded.
     void MeasureSurface();

@@ -32,6 +32,10 @@ struct CellRect {
     void Clear() { *this = {}; }
 };
 
+/// How a layer's cells came to differ: worked in places (dug, filled, slid), or written whole (laid, loaded,
+/// refreshed, merged).
+enum class CellChange : std::uint8_t { kInPlaces, kWhole };
+
 /// One layer's picture and, for a root, its collider. Owned by the layer and destroyed with it.
 class IGroundLayerView {
 public:
@@ -39,7 +43,7 @@ public:
 
     /// The cells of `changed` (and nothing else) differ from the last upload: recompute their slope codes and
     /// upload their pixels. Called once a frame at most, from the layer's deferred update.
-    virtual void ApplyCells(GroundTile& layer, const CellRect& changed) = 0;
+    virtual void ApplyCells(GroundTile& layer, const CellRect& changed, CellChange change) = 0;
     /// The work marks of `changed` differ: repaint them on the map.
     virtual void ApplyMap(GroundTile& layer, const CellRect& changed) = 0;
     /// A root's surface changed: refit its collider when its turn comes.

@@ -341,6 +341,8 @@ private:
     double totalHeight = 0.0;
     std::int32_t dirtyFlags = 0;
     CellRect changedCells;
+    /// Whether `changedCells` holds the whole layer because it was written whole since the last upload.
+    CellChange cellChange = CellChange::kInPlaces;
     CellRect changedMap;
     std::unique_ptr<IGroundLayerView> view;
     /// Whether the layer waits in its table's update queue.

@@ -43,6 +43,7 @@ void GroundTileUpdate::UpdateMapPixel(GroundTile& tile, std::int32_t col, std::i
 void GroundTileUpdate::UpdateAllPixels(GroundTile& tile) {
     for (GroundTile* layer = &tile; layer != nullptr; layer = layer->child.get()) {
         layer->changedCells = {0, 0, tile.lastCol, tile.lastRow};
+        layer->cellChange = CellChange::kWhole;
     }
     if (!tile.isAttached) {
         tile.changedMap = {0, 0, tile.lastCol, tile.lastRow};
@@ -124,13 +125,14 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
         // refit.
         if (!tile.changedCells.IsEmpty()) {
             if (tile.view) {
-                tile.view->ApplyCells(tile, tile.changedCells);
+                tile.view->ApplyCells(tile, tile.changedCells, tile.cellChange);
             }
             if (IGroundLayerView* const rootView = tile.data->rootTile->view.get(); rootView != nullptr) {
                 rootView->QueueColliderRefit(*tile.data->rootTile);
             }
         }
         tile.changedCells.Clear();
+        tile.cellChange = CellChange::kInPlaces;
         tile.dirtyFlags &= ~kDirtyHeights;
     }
     if ((tile.dirtyFlags & kDirtyMap) != 0) {

@@ -390,9 +390,7 @@ float HudController::DisplaySpeed() {
     if (!machine) {
         return 0;
     }
-    return std::abs(GameOptions::GetUnitSystem() == SpeedDisplayWidget::kMetricUnits
-                        ? machine->GetDisplaySpeed().first
-                        : machine->GetDisplaySpeed().second);
+    return std::abs(machine->GetDisplaySpeed().first);
 }
 
 void HudController::ShowDriveMode(const std::string& label) {

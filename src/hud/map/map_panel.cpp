@@ -112,6 +112,7 @@ void MapPanel::DescribeFields(FieldTable<MapPanel>& fields) {
     fields.Require("closeButton", &MapPanel::closeButton);
     fields.Add("extraToggle", &MapPanel::extraToggle);
     fields.Require("indicatorLayer", &MapPanel::indicatorLayer);
+    fields.Require("topBar", &MapPanel::topBar);
     fields.Require("infoPanel", &MapPanel::infoPanel);
     fields.Require("infoPanelRect", &MapPanel::infoPanelRect);
     fields.Add("infoTitle", &MapPanel::infoTitle);
@@ -126,7 +127,6 @@ void MapPanel::DescribeFields(FieldTable<MapPanel>& fields) {
     fields.Add("centreViewport", &MapPanel::centreViewport);
     fields.Add("groupDistances", &MapPanel::groupDistances);
     fields.Add("edgeMargin", &MapPanel::edgeMargin);
-    fields.Add("topInset", &MapPanel::topInset);
     fields.Add("viewOffset", &MapPanel::viewOffset);
     fields.Add("zoomThreshold", &MapPanel::zoomThreshold);
     fields.Add("stageAreaPositions", &MapPanel::stageAreaPositions);
@@ -321,6 +321,9 @@ Vector2 MapPanel::GetRectMin() const {
 }
 
 Vector2 MapPanel::GetRectMax() const {
+    // A mark is held at the top edge just as its pin would slide under the bar, and so stands just below it.
+    const float pinHalf = viewPrefab->rect->SizeDelta().y / 2;
+    const float topInset = topBar->GetRect().height + pinHalf - edgeMargin;
     return indicatorLayer->GetRect().Max() - Vector2(0.0f, topInset);
 }
 

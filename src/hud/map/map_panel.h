@@ -46,6 +46,8 @@ public:
     Ref<AnimatedButton> closeButton;
     Ref<AnimatedToggle> extraToggle;
     Ref<RectTransform> indicatorLayer;
+    /// The bar across the top, over the indicator layer: the marks keep clear of it.
+    Ref<RectTransform> topBar;
     Ref<RectTransform> infoPanel;
     Ref<RectTransform> infoPanelRect;
     Ref<Text> infoTitle;
@@ -62,8 +64,6 @@ public:
     Vector2 groupDistances{70.0f, 71.0f};
     /// Pixels of the inset that marks off the screen are held at.
     float edgeMargin = 58.0f;
-    /// Pixels at the top of the indicator layer that the top bar covers: the marks are held below them.
-    float topInset = 0.0f;
     /// Added to a mark's point on the screen, so that its pin stands over the point.
     Vector2 viewOffset{0.0f, 104.0f};
     /// Zoomed nearer than this share, only the stage area under the centre shows.

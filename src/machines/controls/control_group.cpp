@@ -7,6 +7,8 @@
 namespace sitework {
 namespace {
 
+constexpr std::string_view kBladeAxis = "Blade";
+
 constexpr std::array<std::int32_t, ControlGroup::kSlotCount> kSlotCategories{
     ControlGroup::kLeftStick,  ControlGroup::kLeftStick,  ControlGroup::kRightStick, ControlGroup::kRightStick,
     ControlGroup::kThirdStick, ControlGroup::kThirdStick, ControlGroup::kButtonG,    ControlGroup::kButtonH,
@@ -22,6 +24,9 @@ std::size_t SlotOf(std::string_view name) {
 } // namespace
 
 std::int32_t ControlGroup::CategoryOf(std::string_view name) {
+    if (name == kBladeAxis) {
+        return kBladeLever;
+    }
     const std::size_t slot = SlotOf(name);
     return slot < kSlotCount ? kSlotCategories[slot] : kNoCategory;
 }

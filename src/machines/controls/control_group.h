@@ -19,6 +19,8 @@ public:
         kRightStick = 512,
         kThirdStick = 1024,
         kButtonH = 2048,
+        /// The blade lever: a part that moves on the blade's axis (the dozer's, the grader's), which no stick carries.
+        kBladeLever = 4096,
     };
     /// The eight slots, each the value of the part whose control name lands there.
     enum Slot : std::size_t { kSlotA, kSlotB, kSlotC, kSlotD, kSlotE, kSlotF, kSlotG, kSlotH, kSlotCount };
@@ -28,7 +30,8 @@ public:
     static constexpr std::array<std::string_view, kSlotCount> kControlNames{"Swing",  "Stick",  "Bucket", "Boom",
                                                                             "Rotate", "Extend", "Toggle", "Action"};
 
-    /// The category of a control name; 0 for a name that is none of the eight.
+    /// The category of a control name: one of the eight, or the blade's axis, which has a lever and no slot; 0 for
+    /// any other name.
     static std::int32_t CategoryOf(std::string_view name);
     /// Stores the value in the slot of the name; any other name is ignored.
     void SetSlot(std::string_view name, std::int32_t value);

@@ -9,6 +9,14 @@
 #include "machines/joints/jointed_machine_part.h"
 
 namespace sitework {
+namespace {
+
+/// The axis that a jointed part moves on with the player's control layout option.
+std::string_view ControlName(const JointedMachinePart& part) {
+    return GameOptions::GetControlScheme() == 1 ? part.alternateAxisName : part.axisName;
+}
+
+} // namespace
 
 ControlLayout::ControlLayout(MachineKind machineKind, std::int32_t modeFlags) : machineKind(machineKind) {
     for (const std::int32_t mode : kModeBits) {
@@ -27,9 +35,6 @@ ControlLayout ControlLayout::Build(const Machine& machine) {
     for (const Ref<IJointedPart>& jointed : controls.jointedControls) {
         if (const auto* part = dynamic_cast<const JointedMachinePart*>(jointed.Get())) {
             layout.AddInputA(*part);
-            if (ControlName(*part) == kBladeAxis) {
-                layout.AddBits(part->stateMask, kBladeLeverBit);
-            }
         }
     }
     for (const Ref<MachineComponent>& part : controls.controls) {
@@ -41,10 +46,6 @@ ControlLayout ControlLayout::Build(const Machine& machine) {
         layout.AddBits(controls.allowedStates, kStateToggleBit);
     }
     return layout;
-}
-
-std::string_view ControlLayout::ControlName(const JointedMachinePart& part) {
-    return GameOptions::GetControlScheme() == 1 ? part.alternateAxisName : part.axisName;
 }
 
 void ControlLayout::AddInputA(const JointedMachinePart& part) {

@@ -22,10 +22,6 @@ public:
     static constexpr std::array<std::int32_t, 3> kModeBits{2, 4, 8};
     /// Shown in every state of a machine with more than one, so that the player can switch between them.
     static constexpr std::int32_t kStateToggleBit = 32768;
-    /// The blade lever: shown in the states of a part that moves on the blade's axis (the dozer's, the grader's), which
-    /// no stick carries.
-    static constexpr std::int32_t kBladeLeverBit = 4096;
-    static constexpr std::string_view kBladeAxis = "Blade";
 
     ControlLayout() = default;
     /// An empty group for each of the mode bits set in `modeFlags`.
@@ -34,8 +30,6 @@ public:
     /// The layout of a machine as it stands: its driving controls, its jointed parts and its state switch.
     static ControlLayout Build(const Machine& machine);
 
-    /// The axis that a jointed part moves on with the player's control layout option.
-    static std::string_view ControlName(const JointedMachinePart& part);
     /// A jointed part: its control name (by the player's control layout option) puts its icon set on a stick.
     void AddInputA(const JointedMachinePart& part);
     /// A control of one name and value, in the states of `modeMask`.

@@ -1,7 +1,7 @@
 // Measures a driving machine's speed, holds its limits, books its distance and engages its cruise control.
 #include "machines/core/machine_speed.h"
 
-#include "data/config/game_options.h"
+#include "data/localization/player_speed.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
 #include "machines/core/i_cruise_control.h"
@@ -46,8 +46,7 @@ float MachineSpeed::AbsKmh() {
 
 std::pair<float, float> MachineSpeed::Display() {
     const float kmh = Kmh();
-    const float mph = kmh * Machine::kMphPerKmh;
-    return {GameOptions::GetUnitSystem() == 0 ? kmh : mph, mph};
+    return {PlayerSpeed::FromKmh(kmh).value, kmh * PlayerSpeed::kMphPerKmh};
 }
 
 float MachineSpeed::Max() const {

@@ -4,8 +4,8 @@
 
 #include "career/achievements/achievement.h"
 #include "career/achievements/achievement_manager.h"
-#include "data/config/game_options.h"
 #include "data/localization/localization.h"
+#include "data/localization/player_speed.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -13,10 +13,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
-#include "hud/widgets/speed_display_widget.h"
-#include "machines/core/machine.h"
 #include "texts/career.h"
-#include "texts/traffic.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/icons/icon_id.h"
 
@@ -44,9 +41,8 @@ std::string TargetText(const Achievement& achievement, float target) {
     }
     if (achievement.GetId() == AchievementId::TopSpeed) {
         // The target is in km/h, as the machine's speed is measured; the player reads it in the speedometer's unit.
-        const bool metric = GameOptions::GetUnitSystem() == SpeedDisplayWidget::kMetricUnits;
-        return fmt::format("{} {}", Mathf::RoundToInt(metric ? target : target * Machine::kMphPerKmh),
-                           Localization::GetText(metric ? text::kTrafficSpeedUnitKmh : text::kTrafficSpeedUnitMph));
+        const PlayerSpeed speed = PlayerSpeed::FromKmh(target);
+        return fmt::format("{} {}", Mathf::RoundToInt(speed.value), Localization::GetText(speed.unit));
     }
     return fmt::format("{:g}", target);
 }

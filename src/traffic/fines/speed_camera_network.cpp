@@ -9,6 +9,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_options.h"
 #include "data/localization/localization.h"
+#include "data/localization/player_speed.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
@@ -34,7 +35,6 @@ namespace {
 
 EngineStatic<std::vector<SpeedCameraPhoto>> photographs;
 
-constexpr float kKmhToMph = 0.621371f;
 constexpr std::int32_t kCameraSound = 19;
 constexpr float kZoneHeight = 10;
 const Color32 kFineColour{255, 196, 64, 255};
@@ -138,9 +138,9 @@ void SpeedCameraNetwork::OnAreaEvent(const MachineLocationChangedArgs& args) {
         return;
     }
     photographs->push_back({speed, zone->speedLimit});
-    const bool imperial = GameOptions::GetUnitSystem() == 1;
-    const int excess = Mathf::CeilToInt((speed - zone->speedLimit) * (imperial ? kKmhToMph : 1.0f));
-    const std::string unit = Localization::GetText(imperial ? text::kTrafficSpeedUnitMph : text::kTrafficSpeedUnitKmh);
+    const PlayerSpeed excessSpeed = PlayerSpeed::FromKmh(speed - zone->speedLimit);
+    const int excess = Mathf::CeilToInt(excessSpeed.value);
+    const std::string unit = Localization::GetText(excessSpeed.unit);
     const std::string format =
         ValueTextFormatter::Colorize(Localization::GetText(text::kTrafficSpeedingFine), kFineColour);
     const std::string money = ValueTextFormatter::FormatNumber(static_cast<int>(*fine), MoneyColor::Red, true, true);

@@ -104,8 +104,10 @@ void AssetStreamer::RequestCellMesh(IntPoint cell) {
     if (!IsContentCell(cell)) {
         return;
     }
-    // While one of the cell's stand-ins draws its detail, the far mesh is wanted again only when the last of them goes.
-    if (!IsStandInDrawn(cell) && !ListContains(cellMeshCells, cell)) {
+    // While one of the cell's stand-ins draws its detail, the far mesh is drawn again only when the last of them goes.
+    if (StandInHold* hold = FindStandInHold(cell)) {
+        hold->farMeshWanted = true;
+    } else if (!ListContains(cellMeshCells, cell)) {
         cellMeshCells.push_back(cell);
     }
     // A release in the same frame would unload the mesh that is wanted again.
@@ -114,6 +116,9 @@ void AssetStreamer::RequestCellMesh(IntPoint cell) {
 }
 
 void AssetStreamer::ReleaseCellMesh(IntPoint cell) {
+    if (StandInHold* hold = FindStandInHold(cell)) {
+        hold->farMeshWanted = false;
+    }
     if (ListContains(cellMeshReleases, cell)) {
         return;
     }
@@ -149,26 +154,32 @@ const std::vector<IntPoint>& AssetStreamer::CellMeshCells() {
 }
 
 void AssetStreamer::CountStandInDrawn(IntPoint cell, bool drawn) {
-    const auto found = std::find_if(standInsDrawn.begin(), standInsDrawn.end(),
-                                    [cell](const auto& entry) { return entry.first == cell; });
+    StandInHold* hold = FindStandInHold(cell);
     if (drawn) {
-        if (found != standInsDrawn.end()) {
-            ++found->second;
+        if (hold) {
+            ++hold->count;
             return;
         }
-        standInsDrawn.emplace_back(cell, 1);
+        standInsDrawn.push_back({cell, 1, ListContains(cellMeshCells, cell)});
         std::erase(cellMeshCells, cell);
-    } else if (found != standInsDrawn.end() && --found->second == 0) {
-        standInsDrawn.erase(found);
-        if (!ListContains(cellMeshCells, cell)) {
+    } else if (hold && --hold->count == 0) {
+        const bool wanted = hold->farMeshWanted;
+        std::erase_if(standInsDrawn, [cell](const StandInHold& entry) { return entry.cell == cell; });
+        if (wanted && !ListContains(cellMeshCells, cell)) {
             cellMeshCells.push_back(cell);
         }
     }
 }
 
+AssetStreamer::StandInHold* AssetStreamer::FindStandInHold(IntPoint cell) {
+    const auto found = std::find_if(standInsDrawn.begin(), standInsDrawn.end(),
+                                    [cell](const StandInHold& entry) { return entry.cell == cell; });
+    return found == standInsDrawn.end() ? nullptr : &*found;
+}
+
 bool AssetStreamer::IsStandInDrawn(IntPoint cell) const {
     return std::any_of(standInsDrawn.begin(), standInsDrawn.end(),
-                       [cell](const auto& entry) { return entry.first == cell; });
+                       [cell](const StandInHold& entry) { return entry.cell == cell; });
 }
 
 void AssetStreamer::SetBandDistances(float nearDistance, float farDistance) {

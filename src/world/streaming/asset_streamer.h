@@ -73,7 +73,7 @@ public:
     /// The cells whose far meshes are drawn.
     static const std::vector<IntPoint>& CellMeshCells();
     /// One more or one fewer of the cell's stand-ins for its far mesh drawing its detail; while any does, the far
-    /// mesh is held back, and the last of them to go gives it back.
+    /// mesh is held back, and the last of them to go gives it back if it is still wanted then.
     void CountStandInDrawn(IntPoint cell, bool drawn);
     bool IsStandInDrawn(IntPoint cell) const;
     const std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>>& CellMeshes() const { return cellMeshes; }
@@ -155,8 +155,16 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<StreamedAsset>> assets;
     std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>> cellMeshes;
     std::vector<IntPoint> cellMeshCells;
-    /// The cells with stand-ins drawn, and how many.
-    std::vector<std::pair<IntPoint, int>> standInsDrawn;
+    /// A cell with stand-ins drawn: how many, and whether its far mesh is to be drawn again when they go (it was
+    /// drawn when they came, or was asked for since, and not released since).
+    struct StandInHold {
+        IntPoint cell;
+        int count = 0;
+        bool farMeshWanted = false;
+    };
+    StandInHold* FindStandInHold(IntPoint cell);
+
+    std::vector<StandInHold> standInsDrawn;
     std::vector<IntPoint> loadedContentCells;
     std::vector<IntPoint> loadedColliderCells;
     std::vector<IntPoint> contentCells;

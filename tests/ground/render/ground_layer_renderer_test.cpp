@@ -243,10 +243,13 @@ TEST_F(GroundRenderTest, FlatGroundIsDrawnCoarseAndWorkedGroundOnTheFullGridAtOn
     view.ChooseDetail(near);
     EXPECT_EQ(view.DetailLevel(), GroundRenderer::kDetailLevels - 1) << "and it is measured again at once";
 
-    tile.AddHeight(40, 60, 1, true, 0.3f);
+    // Work near every edge in one frame changes cells from one side of the layer to the other, yet only in places.
+    for (const auto& [col, row] : {std::pair{40, 60}, std::pair{1, 1}, std::pair{126, 126}}) {
+        tile.AddHeight(col, row, 1, true, 0.3f);
+    }
     table->Update(1.0f / 30, false);
     table->Update(1.0f / 30, false);
-    EXPECT_EQ(view.DetailLevel(), 0) << "the dug cell shows with the change, on the full grid";
+    EXPECT_EQ(view.DetailLevel(), 0) << "the dug cells show with the change, on the full grid";
     EXPECT_EQ(drawn(), GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, 0));
     view.ChooseDetail(far);
     EXPECT_EQ(view.DetailLevel(), 0) << "ground being worked stays on the full grid";

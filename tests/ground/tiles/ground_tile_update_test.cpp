@@ -127,7 +127,7 @@ public:
     class View : public IGroundLayerView {
     public:
         explicit View(RecordingViews& owner) : owner(owner) {}
-        void ApplyCells(GroundTile& layer, const CellRect& changed) override {
+        void ApplyCells(GroundTile& layer, const CellRect& changed, CellChange /*change*/) override {
             owner.uploads.push_back({&layer, changed});
         }
         void ApplyMap(GroundTile& /*layer*/, const CellRect& /*changed*/) override { ++owner.mapUploads; }

@@ -136,6 +136,7 @@ TEST_F(AssetStreamerTest, ACellsFarMeshIsHeldBackWhileAnyOfItsStandInsIsDrawn) {
     const auto piece = standIn();
     const auto wanted = [&] { return Count(AssetStreamer::CellMeshCells(), cell); };
 
+    streamer->RequestCellMesh(cell);
     ground->SetDetailDrawn(true);
     piece->SetDetailDrawn(false);
     EXPECT_EQ(wanted(), 0) << "the ground is drawn";
@@ -157,6 +158,38 @@ TEST_F(AssetStreamerTest, ACellsFarMeshIsHeldBackWhileAnyOfItsStandInsIsDrawn) {
     EXPECT_EQ(wanted(), 0);
     dropped.reset();
     EXPECT_EQ(wanted(), 1);
+}
+
+TEST_F(AssetStreamerTest, AFarMeshReleasedOrNeverAskedForStaysAwayWhenItsStandInsGo) {
+    const IntPoint cell{1, 1};
+    auto standIn = CommandBufferEffect::Create();
+    standIn->kind = 1;
+    standIn->cellX = cell.x;
+    standIn->cellY = cell.y;
+    standIn->SetCellKey();
+    const auto wanted = [&] { return Count(AssetStreamer::CellMeshCells(), cell); };
+
+    standIn->SetDetailDrawn(true);
+    standIn->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 0) << "never asked for";
+
+    streamer->RequestCellMesh(cell);
+    standIn->SetDetailDrawn(true);
+    streamer->ReleaseCellMesh(cell);
+    standIn->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 0) << "released while the stand-in drew";
+
+    // Asked for again while it draws, then released: the last word counts.
+    standIn->SetDetailDrawn(true);
+    streamer->RequestCellMesh(cell);
+    streamer->ReleaseCellMesh(cell);
+    standIn->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 0);
+    standIn->SetDetailDrawn(true);
+    streamer->ReleaseCellMesh(cell);
+    streamer->RequestCellMesh(cell);
+    standIn->SetDetailDrawn(false);
+    EXPECT_EQ(wanted(), 1) << "released, then asked for again";
 }
 
 TEST_F(AssetStreamerTest, MeshesLoadOneAtATimeAndUnloadsComeFirst) {
