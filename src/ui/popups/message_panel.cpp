@@ -37,6 +37,7 @@ void MessagePanel::OnShow(const InstructionData& record) {
     }
     openAction = record.onButton;
     onClosed = record.onClosed;
+    heightForWidth.reset();
     Place();
     StartCoroutine(KeepPlaced());
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
@@ -96,8 +97,13 @@ void MessagePanel::Place() {
     right = std::min(right, left + homeWidth);
     frame.SetOffsetMin({left - homePosition.x, frame.OffsetMin().y});
     // The text at its full size decides the height, within the panel's bounds; a picture beside it needs its own.
+    const float width = std::max(right - left, 0.0f);
+    panel.SetSizeDelta({width, panel.SizeDelta().y});
+    if (heightForWidth == width) {
+        return; // the text is laid out again only when it or its width changes, not each frame it stays up
+    }
+    heightForWidth = width;
     const RectTransform& labelRect = RectTransform::Of(*label);
-    panel.SetSizeDelta({std::max(right - left, 0.0f), panel.SizeDelta().y});
     const float margins = panel.Size().y - labelRect.Size().y;
     float least = minHeight;
     if (picture && picture->GetGameObject().IsActiveSelf()) {

@@ -58,6 +58,8 @@ private:
     Vector2 homePosition;
     float homeWidth = 0;
     std::vector<Ref<RectTransform>> keptClearOf;
+    /// The width that the panel's height was last fitted to, for the record it shows.
+    std::optional<float> heightForWidth;
     Action openAction;
     bool closing = false;
 };
