@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sitework {
 
 namespace {
@@ -20,6 +22,21 @@ TEST_F(PlayerStatisticsRows, ThePlayTimeReadsInHoursAndMinutesAsTheCompanysSlotS
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().first, text::kStatPlayTime);
     EXPECT_EQ(rows.front().second, "2 h 1 min");
+}
+
+TEST_F(PlayerStatisticsRows, AMachinesTimesReadInHoursAndMinutesAndAnUnknownMachineHasNoRows) {
+    LocalizationManager::LoadTexts(true);
+    PlayerStatistics statistics;
+    EXPECT_TRUE(statistics.BuildMachineStatisticsList(3).empty());
+    statistics.machineTypes[3].operatingTime = 660.0f; // eleven minutes, once shown as "0:11"
+    statistics.machineTypes[3].timeOwned = 90000.0f;
+    const auto rows = statistics.BuildMachineStatisticsList(3);
+    const auto valueOf = [&rows](TextId label) {
+        const auto found = std::ranges::find(rows, label, &std::pair<TextId, std::string>::first);
+        return found == rows.end() ? std::string("(no row)") : found->second;
+    };
+    EXPECT_EQ(valueOf(text::kStatMachineOperating), "0 h 11 min");
+    EXPECT_EQ(valueOf(text::kStatMachineOwned), "25 h 0 min");
 }
 
 TEST(PlayerStatistics, ResultsGiveTheExtremesAndTheMean) {

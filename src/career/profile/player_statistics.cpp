@@ -97,22 +97,17 @@ std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildStatisticsLis
 }
 
 std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildMachineStatisticsList(std::int32_t type) const {
-    constexpr int kSecondsPerMinute = 60;
-    constexpr int kMinutesPerHour = 60;
     constexpr float kMetresPerKilometre = 1000.0f;
     const auto found = machineTypes.find(type);
     if (found == machineTypes.end()) {
         return {};
     }
     const MachineTypeStats& stats = found->second;
-    const auto hours = [](float seconds) {
-        const int minutes = static_cast<int>(seconds) / kSecondsPerMinute;
-        return fmt::format("{}:{:02}", minutes / kMinutesPerHour, minutes % kMinutesPerHour);
-    };
     return {
         {text::kStatMachineDistance, fmt::format("{:.1f} km", stats.distance / kMetresPerKilometre)},
-        {text::kStatMachineOperating, hours(stats.operatingTime)},
-        {text::kStatMachineOwned, hours(stats.timeOwned)},
+        // With their units, as the company's play time reads: "0:11" would read as seconds.
+        {text::kStatMachineOperating, ValueTextFormatter::FormatPlayTime(stats.operatingTime)},
+        {text::kStatMachineOwned, ValueTextFormatter::FormatPlayTime(stats.timeOwned)},
     };
 }
 
