@@ -2,7 +2,8 @@
 // short message line that clears itself after a second.
 #include "hud/widgets/speed_display_widget.h"
 
-#include "data/config/game_options.h"
+#include "data/localization/localization.h"
+#include "data/localization/player_speed.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
@@ -34,7 +35,7 @@ void SpeedDisplayWidget::SetShown(bool shown) {
 }
 
 void SpeedDisplayWidget::RefreshUnitLabel() {
-    unitText->SetText(GameOptions::GetUnitSystem() == kMetricUnits ? kMetricUnit : kImperialUnit);
+    unitText->SetText(Localization::GetText(PlayerSpeed::FromKmh(0.0f).unit));
 }
 
 void SpeedDisplayWidget::UpdateSpeed() {

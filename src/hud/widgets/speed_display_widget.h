@@ -16,10 +16,6 @@ class Text;
 
 class SpeedDisplayWidget : public ManagedBehaviour {
 public:
-    /// The unit system of the options that shows kilometres an hour; the other shows miles.
-    static constexpr std::int32_t kMetricUnits = 0;
-    static constexpr std::string_view kMetricUnit = "km/h";
-    static constexpr std::string_view kImperialUnit = "mph";
     /// Seconds that a message stays.
     static constexpr float kMessageSeconds = 1.0f;
 
@@ -32,6 +28,7 @@ public:
     void SetVerticalOffset(float y);
     void ShowMessage(std::string_view text);
     void HideMessage();
+    /// Names the unit of the options, the one that the machine gives its speed in.
     void RefreshUnitLabel();
     void ToggleCruise();
 
