@@ -114,6 +114,27 @@ TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherC
     EXPECT_LT(corner[0].x, reach[0].x + 1) << Screen();
 }
 
+TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtOnce) {
+    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    ASSERT_FALSE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
+    const Corners before = RectTransform::Of(*panel->root).WorldCorners();
+
+    // The crane truck goes to work under the message: its third stick shows where the panel stood.
+    ControlLayout working(MachineKind::Road, Machine::kDriving | Machine::kWorking);
+    working.AddBits(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    hud->SetupControls(Machine::kWorking, working);
+    ASSERT_TRUE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
+    const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
+    const Corners moved = RectTransform::Of(*panel->root).WorldCorners();
+    EXPECT_FALSE(Overlap(reach, moved)) << Screen() << ": the panel makes way in the frame the stick comes";
+    if (Overlap(reach, before)) {
+        EXPECT_GT(moved[0].x, before[0].x) << Screen() << ": it moves right of the stick";
+    } else {
+        EXPECT_EQ(moved[0].x, before[0].x) << Screen() << ": on a tall screen the stick is below it, and it stays";
+    }
+    EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), moved)) << Screen();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,
                          testing::Values(std::pair{1136, 640}, std::pair{1280, 720}, std::pair{1024, 768},
                                          std::pair{1920, 1080}));

@@ -318,6 +318,7 @@ void HudController::SetShown(bool show) {
     HideAllControls();
     UnsubscribeUpdate();
     GetGameObject().SetActive(false);
+    KeepMessagesClear();
     stateFlags &= ~kShown;
     EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kHiddenEvent));
     ResetControls();

@@ -168,6 +168,9 @@ public:
 
     // Machine controls.
 
+    /// Has the mission's message make way for the HUD's controls where they show now: the controls call it whenever
+    /// they come, go or move, and the HUD when it shows or goes.
+    void KeepMessagesClear();
     void SetupControls(std::int32_t state, const ControlLayout& layout) {
         machineControls.SetupControls(state, layout);
     }
@@ -237,8 +240,6 @@ private:
     void ShowLevelBar(const LevelBar& bar) { careerStatus.ShowLevelBar(bar); }
     void ShowPeriodFill(float fill) { careerStatus.ShowPeriodFill(fill); }
     void ConnectSpeedPanel();
-    /// Tells the mission's message panel which of the HUD's controls to make way for.
-    void KeepMessagesClear();
     float DisplaySpeed();
     void ToggleCruise(bool forceOff);
     void ToggleMachineState() { machineControls.ToggleMachineState(); }

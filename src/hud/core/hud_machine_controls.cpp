@@ -71,6 +71,11 @@ void HudMachineControls::ResetControls() {
 }
 
 void HudMachineControls::HideAllControls() {
+    HideEveryControl();
+    hud.KeepMessagesClear();
+}
+
+void HudMachineControls::HideEveryControl() {
     ResetControls();
     for (const Ref<OnScreenControl>& control : controls) {
         if (control) {
@@ -107,6 +112,7 @@ void HudMachineControls::ShowControlsFor(const ControlGroup& group) {
                      controlMask & group.mask);
     }
     SetVisibleMatching(group.mask, true);
+    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::HideControlsFor(const ControlGroup& group) {
@@ -115,10 +121,16 @@ void HudMachineControls::HideControlsFor(const ControlGroup& group) {
                      controlMask & group.mask);
     }
     SetVisibleMatching(group.mask, false);
+    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::SetupControls(std::int32_t state, const ControlLayout& layout) {
-    HideAllControls();
+    ArrangeControls(state, layout);
+    hud.KeepMessagesClear();
+}
+
+void HudMachineControls::ArrangeControls(std::int32_t state, const ControlLayout& layout) {
+    HideEveryControl();
     if (state == Machine::kIdle) {
         return;
     }
@@ -213,10 +225,11 @@ void HudMachineControls::OnCouplingChanged(const MachineCoupledArgs& args) {
 }
 
 void HudMachineControls::ShowViewControls() {
-    HideAllControls();
+    HideEveryControl();
     hud.speedPanel->SetShown(false);
     controlMask = HudController::kViewControls | HudController::kRightStick | HudController::kLeftStick;
     SetVisibleMatching(controlMask, true);
+    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::ShowPartButtons() {

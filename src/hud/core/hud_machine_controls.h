@@ -50,6 +50,10 @@ public:
     const std::vector<Ref<OnScreenControl>>& GetControls() const { return controls; }
 
 private:
+    // The public calls that show, hide or move controls end by having the mission's message make way for them; these
+    // steps of theirs leave that to them.
+    void ArrangeControls(std::int32_t state, const ControlLayout& layout);
+    void HideEveryControl();
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);

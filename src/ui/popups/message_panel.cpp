@@ -39,21 +39,12 @@ void MessagePanel::OnShow(const InstructionData& record) {
     onClosed = record.onClosed;
     heightForWidth.reset();
     Place();
-    StartCoroutine(KeepPlaced());
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
 }
 
 void MessagePanel::KeepClearOf(std::vector<Ref<RectTransform>> areas) {
     keptClearOf = std::move(areas);
     if (IsOpen()) {
-        Place();
-    }
-}
-
-Routine MessagePanel::KeepPlaced() {
-    // The controls come and go with the machine's state while the message stays up.
-    while (true) {
-        co_await NextFrame();
         Place();
     }
 }

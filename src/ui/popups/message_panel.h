@@ -26,7 +26,8 @@ public:
     /// Fades out, then closes; with `keep` the record stays queued and its close action does not run.
     void DoClose(bool keep) override;
     /// Controls of the HUD that the panel stays clear of while they show in its band of the screen: one to its left
-    /// moves it right, one to its right narrows it.
+    /// moves it right, one to its right narrows it. The HUD tells it again whenever they come, go or move; an open
+    /// panel takes its place among them at once.
     void KeepClearOf(std::vector<Ref<RectTransform>> areas);
 
     /// The panel grows with its text, from its least height to its greatest; a longer text shrinks to fit.
@@ -49,7 +50,6 @@ private:
     void FinishClose(Action closeAction);
     /// Sets the panel's place and width between the controls that show, and its height for its text.
     void Place();
-    Routine KeepPlaced();
 
     /// The room the picture takes from the text, and the text's own left margin.
     static constexpr float kPictureWidth = 118;
