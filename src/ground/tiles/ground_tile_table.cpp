@@ -363,11 +363,11 @@ bool GroundTileTable::UnregisterAttachedTile(GroundTile& root) {
 
 void GroundTileTable::Update(float frameSeconds, bool paused) {
     queue.Run(frameSeconds, paused);
-    // The work areas' measurements go on a slice a frame, as a routine on the manager would, paused or not.
-    for (const std::uint16_t key : std::vector(workTileKeys)) {
-        if (GroundTile* root = table[key].get(); root != nullptr && !root->Data().workAreas.empty()) {
-            root->StepWorkMeasures();
-        }
+    // The work areas' measurements go on a slice a frame, as a routine on the manager would, paused or not. The list
+    // holds only loaded stacks with areas. A step tells no one, so nothing lays or clears an area meanwhile; the walk
+    // is by index all the same, so that a list taken afresh under it is read within its bounds.
+    for (std::size_t i = 0; i < workTileKeys.size(); ++i) {
+        table[workTileKeys[i]]->StepWorkMeasures();
     }
     ReleaseRetired();
 }
