@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sitework {
 
@@ -24,19 +26,19 @@ TEST_F(PlayerStatisticsRows, ThePlayTimeReadsInHoursAndMinutesAsTheCompanysSlotS
     EXPECT_EQ(rows.front().second, "2 h 1 min");
 }
 
-TEST_F(PlayerStatisticsRows, AMachinesTimesReadInHoursAndMinutesAndAnUnknownMachineHasNoRows) {
+TEST_F(PlayerStatisticsRows, AMachinesRowsReadTimeAtWorkTimeOwnedAndDistanceInTheirUnitsAndAnUnknownMachineHasNone) {
     LocalizationManager::LoadTexts(true);
     PlayerStatistics statistics;
     EXPECT_TRUE(statistics.BuildMachineStatisticsList(3).empty());
     statistics.machineTypes[3].operatingTime = 660.0f; // eleven minutes, once shown as "0:11"
     statistics.machineTypes[3].timeOwned = 90000.0f;
-    const auto rows = statistics.BuildMachineStatisticsList(3);
-    const auto valueOf = [&rows](TextId label) {
-        const auto found = std::ranges::find(rows, label, &std::pair<TextId, std::string>::first);
-        return found == rows.end() ? std::string("(no row)") : found->second;
+    statistics.machineTypes[3].distance = 12345.0f;
+    const std::vector<std::pair<TextId, std::string>> rows{
+        {text::kStatMachineOperating, "0 h 11 min"},
+        {text::kStatMachineOwned, "25 h 0 min"},
+        {text::kStatMachineDistance, "12.3 km"},
     };
-    EXPECT_EQ(valueOf(text::kStatMachineOperating), "0 h 11 min");
-    EXPECT_EQ(valueOf(text::kStatMachineOwned), "25 h 0 min");
+    EXPECT_EQ(statistics.BuildMachineStatisticsList(3), rows); // the time at work first, the distance last
 }
 
 TEST(PlayerStatistics, ResultsGiveTheExtremesAndTheMean) {

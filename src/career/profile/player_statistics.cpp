@@ -104,10 +104,10 @@ std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildMachineStatis
     }
     const MachineTypeStats& stats = found->second;
     return {
-        {text::kStatMachineDistance, fmt::format("{:.1f} km", stats.distance / kMetresPerKilometre)},
         // With their units, as the company's play time reads: "0:11" would read as seconds.
         {text::kStatMachineOperating, ValueTextFormatter::FormatPlayTime(stats.operatingTime)},
         {text::kStatMachineOwned, ValueTextFormatter::FormatPlayTime(stats.timeOwned)},
+        {text::kStatMachineDistance, fmt::format("{:.1f} km", stats.distance / kMetresPerKilometre)},
     };
 }
 
