@@ -7,6 +7,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/screen.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_controller.h"
 #include "hud/map/minimap.h"
@@ -133,6 +134,18 @@ TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtO
         EXPECT_EQ(moved[0].x, before[0].x) << Screen() << ": on a tall screen the stick is below it, and it stays";
     }
     EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), moved)) << Screen();
+}
+
+TEST_P(MessagePanelLayoutTest, AScreenThatChangesSizeUnderTheMessageLeavesItClearOfTheThirdStick) {
+    ShowWelcome(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    // A tall screen puts the stick below the panel and a wide one beside it: to the other shape, then a frame.
+    const bool tall = GetParam().first * 3 <= GetParam().second * 4;
+    Screen::SetResolution(tall ? 1920 : 1024, tall ? 1080 : 768);
+    RunFrames(2);
+    const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
+    const Corners box = RectTransform::Of(*panel->root).WorldCorners();
+    EXPECT_FALSE(Overlap(reach, box)) << Screen() << " resized: the panel covers the stick's reach";
+    EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), box)) << Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,

@@ -49,6 +49,14 @@ void MessagePanel::KeepClearOf(std::vector<Ref<RectTransform>> areas) {
     }
 }
 
+void MessagePanel::LateUpdate() {
+    // The canvas takes its new scale and layout in the frame the screen changes size: the panel places itself the
+    // frame after, among the controls where they then stand.
+    if (std::exchange(placeAfterResize, screen.Changed()) && IsOpen()) {
+        Place();
+    }
+}
+
 void MessagePanel::Place() {
     RectTransform& frame = RectTransform::Of(*this);
     RectTransform& panel = RectTransform::Of(*root);

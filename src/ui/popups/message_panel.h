@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/math/vector2.h"
+#include "foundation/core/screen_size_watch.h"
 #include "ui/popups/instruction_data.h"
 #include "ui/popups/popup_view.h"
 
@@ -45,6 +46,8 @@ public:
 
 protected:
     void OnShow(const InstructionData& record) override;
+    /// The HUD's controls keep to their corners when the screen changes size: an open panel takes its place again.
+    void LateUpdate() override;
 
 private:
     void FinishClose(Action closeAction);
@@ -58,6 +61,8 @@ private:
     Vector2 homePosition;
     float homeWidth = 0;
     std::vector<Ref<RectTransform>> keptClearOf;
+    ScreenSizeWatch screen;
+    bool placeAfterResize = false;
     /// The width that the panel's height was last fitted to, for the record it shows.
     std::optional<float> heightForWidth;
     Action openAction;
