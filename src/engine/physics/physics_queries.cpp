@@ -209,9 +209,10 @@ struct RayHits final : SightedRay {
 };
 
 /// Casts a ray and keeps in `found` (emptied first) the nearest hit of each collider, nearest first; gives the
-/// ray's length. Makes no allocation once `found` has room for the hits.
+/// ray's length. Makes no allocation once `found` has room for the hits. A wheel's ray, cast beside its own body
+/// (`wheelOf`), searches the leaves about that body that its body's other wheels' rays search too.
 float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found,
-                 engine::ShapeTest test = engine::ShapeTest::Solver) {
+                 engine::ShapeTest test = engine::ShapeTest::Solver, const BodyNode* wheelOf = nullptr) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.GetPoint(length));
@@ -219,7 +220,14 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     found.clear();
     hits.nearest.found = std::move(found);
     if (length > 0) {
-        engine::WalkRay(SolverWorld(), from, to, hits, test);
+        btCollisionWorld& world = SolverWorld();
+        if (wheelOf) {
+            PhysicsSystem& system = PhysicsSystem::Get();
+            system.World().WheelLeaves().WalkRay(world, system.WorldRevision(), wheelOf->Body(), length, from, to, hits,
+                                                 test);
+        } else {
+            engine::WalkRay(world, from, to, hits, test);
+        }
     }
     found = std::move(hits.nearest.found);
     // A stable insertion sort: the library's stable sort asks for a buffer.
@@ -919,8 +927,9 @@ namespace sitework::engine {
 
 FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver) {
     thread_local std::vector<Found> found; // its room kept, as every wheel casts in every step
-    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &BodyNode::Of(passedOver)}, found,
-                                    ShapeTest::ClosedForm);
+    const BodyNode& body = BodyNode::Of(passedOver);
+    const float length =
+        CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &body}, found, ShapeTest::ClosedForm, &body);
     if (found.empty()) {
         return {};
     }
@@ -938,9 +947,9 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
                 std::move(first.hit), first.tied};
     }
     thread_local std::vector<Found> found;
-    const float length =
-        CollectRay(ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &BodyNode::Of(passedOver)},
-                   found, ShapeTest::ClosedForm);
+    const BodyNode& body = BodyNode::Of(passedOver);
+    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &body}, found,
+                                    ShapeTest::ClosedForm, &body);
     // The hits come nearest first, each collider's nearest; of equally near ones, the collider met first leads.
     const Found* first = nullptr;
     bool firstTied = false;

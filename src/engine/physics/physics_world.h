@@ -5,6 +5,7 @@
 #include "engine/physics/changed_places.h"
 #include "engine/physics/ground_field.h"
 #include "engine/physics/layer_trees.h"
+#include "engine/physics/ray_walk.h"
 
 #include <BulletDynamics/MLCPSolvers/btDantzigSolver.h>
 #include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
@@ -182,6 +183,8 @@ public:
 
     LayerTrees& Layers() { return layers; }
     const LayerTrees& Layers() const { return layers; }
+    /// The leaves about the body whose wheels cast last, which its other wheels' rays search.
+    LeavesAbout& WheelLeaves() { return wheelLeaves; }
 
 private:
     /// Room for 256 contact manifolds and as many pair algorithms, 0.45 MB that the pools touch at once, where the
@@ -190,6 +193,7 @@ private:
     static btDefaultCollisionConstructionInfo PoolSizes();
 
     LayerTrees layers;
+    LeavesAbout wheelLeaves;
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     OrderedDispatcher dispatcher{&configuration};
     GroundField::BoxAlgorithm::Create<false> boxOnGround;

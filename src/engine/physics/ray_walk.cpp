@@ -372,11 +372,30 @@ void TreeRay::Offer(btCollisionObject& object, btCollisionWorld::RayResultCallba
     }
 }
 
+namespace {
+
+/// Whether the world's walk of a ray leaves it to the world's own: the leaf's test lets a ray through along an axis
+/// that is no number, and no box holds it; a ray of no length has no direction.
+bool LeftToWorld(const btVector3& from, const btVector3& to) {
+    return !Finite(from) || !Finite(to) || from == to;
+}
+
+/// Offers the object of a leaf that the ray's walk came to, where the ray passes the leaf, as the world's walk does.
+void OfferLeaf(const TreeRay& ray, const btVector3& from, const btDbvtNode& leaf,
+               btCollisionWorld::RayResultCallback& callback) {
+    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+    btScalar entered = 1;
+    if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
+        ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject),
+                  callback);
+    }
+}
+
+} // namespace
+
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback, ShapeTest test) {
-    if (!Finite(from) || !Finite(to) || from == to) {
-        // The leaf's test lets a ray through along an axis that is no number, and no box holds it; a ray of no
-        // length has no direction.
+    if (LeftToWorld(from, to)) {
         world.rayTest(from, to, callback);
         return;
     }
@@ -385,14 +404,62 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
     btVector3 high;
     WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), low, high);
 
-    WalkLeaves(world, low, high, nullptr, [&ray, &from, &callback](const btDbvtNode& leaf) {
-        const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
-        btScalar entered = 1;
-        if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
-            ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject),
-                      callback);
+    WalkLeaves(world, low, high, nullptr,
+               [&ray, &from, &callback](const btDbvtNode& leaf) { OfferLeaf(ray, from, leaf, callback); });
+}
+
+LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint64_t revision) {
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
+    // A leaf comes with a new proxy, or goes over from one tree to the other; it moves within its tree in an update,
+    // which is counted; a tree's pass of optimisation counts its path.
+    return {revision,
+            broadphase.m_gid,
+            broadphase.m_updates_call,
+            broadphase.m_stageCurrent,
+            {broadphase.m_sets[0].m_leaves, broadphase.m_sets[1].m_leaves},
+            {broadphase.m_sets[0].m_opath, broadphase.m_sets[1].m_opath}};
+}
+
+void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object,
+                          btScalar reach, const btVector3& from, const btVector3& to,
+                          btCollisionWorld::RayResultCallback& callback, ShapeTest test) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (LeftToWorld(from, to) || !proxy || !(reach >= 0) || !std::isfinite(reach)) {
+        engine::WalkRay(world, from, to, callback, test);
+        return;
+    }
+    btVector3 rayLow;
+    btVector3 rayHigh;
+    WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), rayLow, rayHigh);
+    const Stamp now = StampOf(world, revision);
+    const auto holds = [this](const btVector3& boxLow, const btVector3& boxHigh) {
+        return low.x() <= boxLow.x() && low.y() <= boxLow.y() && low.z() <= boxLow.z() && high.x() >= boxHigh.x() &&
+               high.y() >= boxHigh.y() && high.z() >= boxHigh.z();
+    };
+    if (about != &object || !(stamp == now) || !holds(rayLow, rayHigh)) {
+        const btVector3 grown(reach, reach, reach);
+        low = proxy->m_aabbMin - grown;
+        low.setMin(rayLow);
+        high = proxy->m_aabbMax + grown;
+        high.setMax(rayHigh);
+        if (!Finite(low) || !Finite(high)) {
+            about = nullptr;
+            engine::WalkRay(world, from, to, callback, test);
+            return;
         }
-    });
+        about = &object;
+        stamp = now;
+        leaves.clear();
+        WalkLeaves(world, low, high, nullptr, [this](const btDbvtNode& leaf) { leaves.push_back(&leaf); });
+    }
+    // The walk of the ray's own box comes to a leaf where the leaf meets that box, as every node above it then does:
+    // the same leaves, in the order of the walk of the wider box.
+    const TreeRay ray(from, to, test);
+    for (const btDbvtNode* leaf : leaves) {
+        if (NodeMeetsBox(*leaf, rayLow, rayHigh)) {
+            OfferLeaf(ray, from, *leaf, callback);
+        }
+    }
 }
 
 void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,

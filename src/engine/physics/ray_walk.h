@@ -3,7 +3,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sitework::engine {
 
@@ -50,6 +52,40 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
 /// some part, or of no length, is left to the world's own walk.
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback, ShapeTest test = ShapeTest::Solver);
+
+/// The leaves of a world's broad phase that lie in a box about one object, in the order in which `WalkRay` meets them,
+/// kept while the broad phase stands as it stood: the rays that one body's wheels cast one after another in a step
+/// search these few in place of the trees, and each is offered the same objects in the same order as by its own walk.
+class LeavesAbout {
+public:
+    /// Offers `callback` what `WalkRay` would offer it. `object` stands in the world's broad phase; where the leaves
+    /// kept are another object's, or were gathered before the world's `revision` moved or its broad phase changed, they
+    /// are gathered again, from the box of the object's bounds grown by `reach` each way and of the ray's own way. A
+    /// ray whose way leaves their box walks the trees itself.
+    void WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object, btScalar reach,
+                 const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback,
+                 ShapeTest test);
+
+private:
+    /// What tells that the broad phase's trees hold the same nodes, as they stood when the leaves were gathered.
+    struct Stamp {
+        std::uint64_t revision = 0;
+        int created = 0;
+        unsigned updates = 0;
+        int stage = 0;
+        int leaves[2] = {0, 0};
+        unsigned optimized[2] = {0, 0};
+
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const btCollisionWorld& world, std::uint64_t revision);
+
+    const btCollisionObject* about = nullptr;
+    Stamp stamp;
+    btVector3 low;
+    btVector3 high;
+    std::vector<const btDbvtNode*> leaves;
+};
 
 /// What takes over a sweep's test of an object: true where it has settled what the object adds to the sweep.
 class SweepSettler {

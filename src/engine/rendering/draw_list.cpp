@@ -6,6 +6,7 @@
 #include "engine_api/rendering/shader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace sitework::engine {
@@ -28,6 +29,41 @@ bool DrawList::CanJoin(const DrawBatch& batch, const DrawItem& item) const {
            first.receiveShadows == item.receiveShadows && batch.instanceCount < kMaxInstances;
 }
 
+bool DrawList::Before(const SortKey& a, const SortKey& b) {
+    return std::tie(a.queue, a.order, a.shader, a.material, a.mesh, a.subMesh, a.index) <
+           std::tie(b.queue, b.order, b.shader, b.material, b.mesh, b.subMesh, b.index);
+}
+
+bool DrawList::SortAsBefore(const std::vector<SortKey>& earlier) {
+    const std::size_t count = keys.size();
+    if (earlier.size() != count ||
+        std::ranges::any_of(keys, [](const SortKey& key) { return std::isnan(key.order); })) {
+        return false;
+    }
+    // The draws in the order in which their places came last time, then each moved back past those it now comes
+    // before: a camera that moved a little shifts a few of what it sees through. Past a few shifts a draw, the full
+    // sort is quicker.
+    reordered.clear();
+    for (const SortKey& key : earlier) {
+        reordered.push_back(keys[key.index]);
+    }
+    std::size_t shifts = 0;
+    const std::size_t most = kShiftsPerDraw * count;
+    for (auto next = reordered.begin(); next != reordered.end(); ++next) {
+        const SortKey moving = *next;
+        auto at = next;
+        for (; at != reordered.begin() && Before(moving, *(at - 1)); --at) {
+            *at = *(at - 1);
+            if (++shifts > most) {
+                return false;
+            }
+        }
+        *at = moving;
+    }
+    keys.swap(reordered);
+    return true;
+}
+
 void DrawList::Sort() {
     for (const SortedKeys& earlier : kept) {
         if (earlier.given == keys) {
@@ -35,13 +71,14 @@ void DrawList::Sort() {
             return;
         }
     }
+    const SortedKeys& latest = kept[(nextKept + kKeptOrders - 1) % kKeptOrders];
     SortedKeys& slot = kept[nextKept];
     nextKept = (nextKept + 1) % kKeptOrders;
     slot.given = keys;
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        return std::tie(a.queue, a.order, a.shader, a.material, a.mesh, a.subMesh, a.index) <
-               std::tie(b.queue, b.order, b.shader, b.material, b.mesh, b.subMesh, b.index);
-    });
+    // The keys order every draw apart from any other: however they are sorted, they come out in the one order.
+    if (!SortAsBefore(latest.sorted)) {
+        std::sort(keys.begin(), keys.end(), Before);
+    }
     slot.sorted = keys;
 }
 

@@ -87,12 +87,21 @@ private:
     /// As many as the cameras that take turns with one list in a frame.
     static constexpr std::size_t kKeptOrders = 4;
 
+    /// A draw may move this many places a draw on average when the keys are sorted from an earlier order.
+    static constexpr std::size_t kShiftsPerDraw = 4;
+
+    static bool Before(const SortKey& a, const SortKey& b);
     bool CanJoin(const DrawBatch& batch, const DrawItem& item) const;
     void Sort();
+    /// Sorts the keys from the order in which `earlier`, sorted keys of as many draws, put their places: where the
+    /// draws stand much as they stood then, that takes a few steps a draw. False, with the keys as they were, where
+    /// they stand too far apart for that or cannot be ordered so.
+    bool SortAsBefore(const std::vector<SortKey>& earlier);
     void GroupOpaqueRuns();
 
     std::vector<DrawItem> items;
     std::vector<SortKey> keys;
+    std::vector<SortKey> reordered;
     std::array<SortedKeys, kKeptOrders> kept;
     std::size_t nextKept = 0; ///< The kept order to give up for the next sort
     std::vector<DrawBatch> batches;

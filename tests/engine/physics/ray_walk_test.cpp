@@ -261,6 +261,64 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalkAndMeetsThemAs
     EXPECT_GT(hits, 1000); // the rays met something to compare
 }
 
+TEST(RayWalk, RaysBesideABodySearchItsLeavesAndAreOfferedWhatTheirOwnWalksOffer) {
+    Yard yard;
+    btCollisionObject& car = *yard.world.getCollisionObjectArray()[64 + 300 + 3 * 7];
+    LeavesAbout about;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<btScalar> beside(-2.5, 2.5);
+    std::uniform_real_distribution<btScalar> tilt(-0.2, 0.2);
+    const auto compare = [&](const btVector3& from, const btVector3& to, btScalar reach) {
+        for (const ShapeTest test : {ShapeTest::Solver, ShapeTest::ClosedForm}) {
+            Recorder own(false);
+            WalkRay(yard.world, from, to, own, test);
+            Recorder near(false);
+            about.WalkRay(yard.world, 0, car, reach, from, to, near, test);
+            ASSERT_EQ(near.offers, own.offers) << "from " << from.x() << " " << from.y() << " " << from.z();
+        }
+    };
+    // A slab that comes under the car and goes again.
+    btBoxShape slabShape(btVector3(3, 0.1, 3));
+    btCollisionObject slab;
+    slab.setCollisionShape(&slabShape);
+    slab.setUserIndex(0);
+    int offered = 0;
+    for (int round = 0; round < 40; ++round) {
+        if (round == 10 || round == 20) {
+            slab.setWorldTransform(btTransform(btQuaternion::getIdentity(), car.getWorldTransform().getOrigin()));
+            yard.world.addCollisionObject(&slab);
+        } else if (round == 15 || round == 25) {
+            yard.world.removeCollisionObject(&slab);
+        }
+        // The car moves now and then, and so do other objects: the broad phase's trees change under the leaves kept.
+        if (round % 4 == 0) {
+            btTransform pose = car.getWorldTransform();
+            pose.getOrigin() += btVector3(0.7, 0, -0.4);
+            car.setWorldTransform(pose);
+            yard.world.updateSingleAabb(&car);
+        }
+        if (round % 5 == 0) {
+            yard.broadphase.calculateOverlappingPairs(&yard.dispatcher);
+        }
+        const btVector3 centre = car.getWorldTransform().getOrigin();
+        // Its wheels' rays, down from under it; one on a slope; one that reaches beyond the leaves' box; and one of
+        // no length.
+        for (int wheel = 0; wheel < 6; ++wheel) {
+            const btVector3 from = centre + btVector3(beside(random), 0.5, beside(random));
+            compare(from, from - btVector3(0, 1.5, 0), 1.5);
+        }
+        const btVector3 from = centre + btVector3(beside(random), 0.5, beside(random));
+        compare(from, from + btVector3(tilt(random), -1.5, tilt(random)), 1.5);
+        compare(from, from + btVector3(12, -1.5, 3), 1.5);
+        compare(from, from, 1.5);
+        Recorder counted(false);
+        about.WalkRay(yard.world, 0, car, 1.5, centre + btVector3(0, 0.5, 0), centre - btVector3(0, 3, 0), counted,
+                      ShapeTest::ClosedForm);
+        offered += static_cast<int>(AskedOf(counted.offers).size());
+    }
+    EXPECT_GT(offered, 40); // the rays came to leaves to offer
+}
+
 /// What one ray meets of one object: the fraction, normal and part of its nearest hit, or a fraction of -1.
 struct Met {
     btScalar fraction = -1;

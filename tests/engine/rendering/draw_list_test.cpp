@@ -78,6 +78,26 @@ TEST_F(DrawListTest, ABuildOrdersItsDrawsAsAFreshListWouldWhateverItBuiltBefore)
     }
 }
 
+// A camera that drives along sees the same draws frame after frame, what is seen through a little nearer or farther:
+// the list sorts them from the order it gave them last, and must come out as a fresh list would, however far they
+// moved.
+TEST_F(DrawListTest, ABuildOfDrawsThatMovedSinceTheLastComesOutAsAFreshListWould) {
+    const int seeThrough = RenderQueue::kLastOpaque + 1;
+    // How far each frame moves the see-through draws along, per place in the list: a little, a lot, back to front.
+    const std::vector<std::pair<float, float>> frames{{0, 0},   {0.1f, 0}, {0.1f, 0.05f}, {0, 3},
+                                                      {0, -20}, {0, 0.5f}, {40, -2},      {0, 0}};
+    DrawList list;
+    for (const auto& [shift, spread] : frames) {
+        std::vector<DrawItem> items;
+        for (int i = 0; i < 40; ++i) {
+            const float x = static_cast<float>(i % 7) + shift + spread * static_cast<float>(i);
+            items.push_back(i % 3 == 0 ? Item(i % 2, i % 3, x, seeThrough) : Item(i % 2, i % 3, x));
+        }
+        DrawList fresh;
+        EXPECT_EQ(Build(list, items), Build(fresh, items)) << "shift " << shift << " spread " << spread;
+    }
+}
+
 // A list that keeps the order of its draws, as the command buffers' do, keeps it for what is seen through; between
 // those, the opaque draws of one material go together where the first of them came, which the depth test draws alike.
 TEST_F(DrawListTest, AListInTheGivenOrderGroupsItsOpaqueDrawsByMaterialBetweenWhatIsSeenThrough) {
