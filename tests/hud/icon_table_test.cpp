@@ -82,6 +82,32 @@ TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
     }
 }
 
+// Each entry that the ring of a machine, a piece of cargo or a place offers shows a picture of its own: one that the
+// table lacks falls back to the general action's triangle, as the mixer's Chute and a cargo piece's Hook and Info
+// did.
+TEST_F(IconTableTest, EveryEntryOfTheMenusOfMachinesCargoAndPlacesHasAPictureOfItsOwn) {
+    const ContentNode root = ParseMainScene();
+    const ContentNode* found = MainSceneTable(root);
+    ASSERT_TRUE(found);
+    const auto table = found->As<IconTable>();
+    const auto fallback = Resources::Load<Sprite>("ui/icons/play");
+    const IconId entries[] = {
+        IconId::Beacons,    IconId::Blade,          IconId::CargoAttach,  IconId::CargoInfo, IconId::Coupling,
+        IconId::Dismiss,    IconId::Dispense,       IconId::Drive,        IconId::DriveMode, IconId::Hook,
+        IconId::Joystick,   IconId::Lights,         IconId::LinkedAction, IconId::Load,      IconId::LocationMachine,
+        IconId::Mill,       IconId::MissionMachine, IconId::Open,         IconId::Outlet,    IconId::PartToggle,
+        IconId::Pave,       IconId::Recover,        IconId::Scrap,        IconId::SellLoad,  IconId::SendBack,
+        IconId::SetUpright, IconId::SiteView,       IconId::SpotCheck,    IconId::Spread,    IconId::Store,
+        IconId::ToDepot,    IconId::ToolToggle,     IconId::Unload,       IconId::Unlock,    IconId::View,
+        IconId::Zone,
+    };
+    for (const IconId entry : entries) {
+        const auto picture = table.Find(entry);
+        EXPECT_TRUE(picture) << EnumName(entry);
+        EXPECT_NE(picture, fallback) << EnumName(entry);
+    }
+}
+
 // The dealer's filter and a job's machine list show what a machine does by the picture of its feature bit: a road
 // tool's feature, the bit of its kind, shows the picture of the tool's switch in the machine's menu, and no other bit
 // shows it (the spreading bit showed the crane once).
