@@ -397,6 +397,21 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
+void BodyNode::FetchBody() const {
+    const auto* solver = reinterpret_cast<const char*>(body.get());
+    for (std::size_t line = 0; line < 3; ++line) { // its pose
+        __builtin_prefetch(solver + line * kCacheLine);
+    }
+    __builtin_prefetch(solver + 6 * kCacheLine); // its broad phase handle, shape and state
+    __builtin_prefetch(&owner);
+}
+
+void BodyNode::FetchParts() const {
+    __builtin_prefetch(compound.get());
+    __builtin_prefetch(body->getBroadphaseHandle());
+    __builtin_prefetch(&owner.GetGameObject());
+}
+
 bool BodyNode::KeepPreviousPose() {
     // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
     if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {

@@ -11,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,16 @@ public:
     bool IsDynamic() const { return inWorld && !owner.IsKinematic(); }
     /// How many bodies lie above this one, for writing poses parents first.
     int Depth() const { return depth; }
+    /// Ask the processor for what the passes over the bodies read of this one, each once the one before is at hand:
+    /// its own record; the solver's (its pose, its handle in the broad phase and its state) and its component; its
+    /// shape, its box in the broad phase and its object.
+    void FetchNode() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + kCacheLine);
+    }
+    void FetchBody() const;
+    void FetchParts() const;
+    static constexpr std::size_t kCacheLine = 64;
 
     // Membership, kept in the order of joining so that the shape is the same in every run.
     void AddCollider(ColliderNode& collider);

@@ -181,7 +181,7 @@ void ColliderNode::Refresh() {
             body->AddCollider(*this);
         }
     }
-    Layers().CountBodyCollider(layerCountedInBody, body ? layer : -1);
+    Layers().CountBodyCollider(layerCountedInBody, body && !isTrigger ? layer : -1);
     followed.reset();
     if (body) {
         const Transform& bodyTransform = body->Owner().GetTransform();
@@ -228,9 +228,8 @@ void ColliderNode::EnterAsStandalone() {
         // skips it with the bodies that sleep on it, and its bounds are only worked out when it moves.
         standalone->setActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         SolverWorld().addCollisionObject(standalone.get(), -1, -1);
-        if (!body) {
-            Layers().Place(layerEntry, *standalone, layer);
-        } else {
+        Layers().Place(layerEntry, *standalone, layer);
+        if (body) {
             body->Stir(); // a trigger of its own, which follows it after each step
         }
         WakeAround(*standalone, standalone->getBroadphaseHandle()->m_aabbMin,
@@ -268,6 +267,7 @@ void ColliderNode::FollowBody() {
     }
     standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
     world.updateSingleAabb(standalone.get());
+    Layers().Place(layerEntry, *standalone, layer);
     const btBroadphaseProxy& proxy = *standalone->getBroadphaseHandle();
     followed =
         Followed{bodyPose, body->ObjectToBody(), standalone->getWorldTransform(), proxy.m_aabbMin, proxy.m_aabbMax};

@@ -5,6 +5,11 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 namespace sitework::engine {
 
 void LayerTrees::Place(Entry& entry, btCollisionObject& object, int layer) {
@@ -37,43 +42,50 @@ void LayerTrees::CountBodyCollider(int& counted, int wanted) {
     if (counted == wanted) {
         return;
     }
-    if (counted >= 0) {
-        --bodyColliders[counted];
+    if (counted >= 0 && --bodyColliders[counted] == 0) {
+        bodyLayers = bodyLayers.Without(counted);
     }
-    if (wanted >= 0) {
-        ++bodyColliders[wanted];
+    if (wanted >= 0 && ++bodyColliders[wanted] == 1) {
+        bodyLayers = bodyLayers | LayerMask::Of(wanted);
     }
     counted = wanted;
 }
 
-bool LayerTrees::HoldAll(LayerMask layers) const {
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-        if (layers.Contains(layer) && bodyColliders[layer] > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void LayerTrees::RayTest(LayerMask layers, const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& callback, ShapeTest test) const {
-    TreeRay ray(from, to, test); // the tree's walk takes the signs as they are, not as constants
-    struct Tester final : btDbvt::ICollide {
-        const TreeRay& ray;
-        btCollisionWorld::RayResultCallback& callback;
-
-        Tester(const TreeRay& ray, btCollisionWorld::RayResultCallback& callback) : ray(ray), callback(callback) {}
-
-        void Process(const btDbvtNode* leaf) override {
-            ray.Offer(*static_cast<btCollisionObject*>(leaf->data), callback);
+    TreeRay ray(from, to, test); // the solver's tree walk takes the signs as they are, not as constants
+    leaves.clear();
+    for (std::uint32_t left = layers.bits; left != 0; left &= left - 1) {
+        const int layer = std::countr_zero(left);
+        if (trees[layer].empty()) {
+            continue;
         }
-    } tester(ray, callback);
-    const btVector3 none(0, 0, 0);
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-        if (layers.Contains(layer) && !trees[layer].empty()) {
+        if (!GatherRayLeaves(trees[layer], from, to, ray, leaves)) {
+            // A ray that is no number in some part, or of no length, is walked as the solver's own tree walks it.
+            struct Gatherer final : btDbvt::ICollide {
+                std::vector<const btDbvtNode*>& leaves;
+
+                explicit Gatherer(std::vector<const btDbvtNode*>& leaves) : leaves(leaves) {}
+
+                void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
+            } gatherer(leaves);
+            const btVector3 none(0, 0, 0);
             trees[layer].rayTestInternal(trees[layer].m_root, from, to, ray.inverse, ray.signs, ray.reach, none, none,
-                                         stack, tester);
+                                         stack, gatherer);
         }
+    }
+    // In the order of the broad phase's walk, which decides between hits that are equally near: the same hit as the
+    // world's ray test, whatever the layers' trees look like. Mostly one object or none, a few at a crossing.
+    const auto objectOf = [](const btDbvtNode* leaf) { return static_cast<btCollisionObject*>(leaf->data); };
+    for (auto next = leaves.begin(); next != leaves.end(); ++next) {
+        std::rotate(std::upper_bound(leaves.begin(), next, *next,
+                                     [&objectOf](const btDbvtNode* leaf, const btDbvtNode* other) {
+                                         return WalkedBefore(*objectOf(leaf), *objectOf(other));
+                                     }),
+                    next, next + 1);
+    }
+    for (const btDbvtNode* leaf : leaves) {
+        ray.Offer(*objectOf(leaf), callback);
     }
 }
 

@@ -940,7 +940,8 @@ FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, cons
 SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearestLayers, LayerMask firstLayers,
                             const Rigidbody& passedOver) {
     const QueryFilter nearestFilter = QueryFilter::Solid(nearestLayers);
-    // A ray of layers that the layers' own trees hold whole is cast there, and meets its colliders in another order.
+    // A ray of layers that the layers' own trees hold whole is cast there for its nearest hit, which keeps of equally
+    // near hits the one that the world's walk would.
     if (PhysicsSystem::Get().World().Layers().HoldAll(nearestLayers)) {
         FirstHit first = FirstSolidHit(ray, maxDistance, firstLayers, passedOver);
         return {CastClosestRay(ray, maxDistance, {nearestFilter, &BodyNode::Of(passedOver)}, ShapeTest::ClosedForm),

@@ -22,6 +22,7 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace sitework::engine {
@@ -33,6 +34,30 @@ namespace {
 
 /// Changes that cause others (a body that enters claims its colliders) settle within this many rounds.
 constexpr int kFlushRounds = 8;
+
+/// The passes over the bodies wait on memory more than they work: each body, its record in the solver and its object
+/// lie apart from the others'. What a pass reads of the body a few places on is fetched while it works on this one, the
+/// body's own record first and, once each is at hand, what it points to.
+constexpr std::size_t kNodesAhead = 8;
+constexpr std::size_t kBodiesAhead = 4;
+constexpr std::size_t kPartsAhead = 2;
+
+template <typename Pass>
+void ForEachFetchingAhead(const std::vector<BodyNode*>& bodies, Pass&& pass) {
+    const std::size_t count = bodies.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        if (at + kNodesAhead < count) {
+            bodies[at + kNodesAhead]->FetchNode();
+        }
+        if (at + kBodiesAhead < count) {
+            bodies[at + kBodiesAhead]->FetchBody();
+        }
+        if (at + kPartsAhead < count) {
+            bodies[at + kPartsAhead]->FetchParts();
+        }
+        pass(*bodies[at]);
+    }
+}
 
 } // namespace
 
@@ -246,11 +271,11 @@ void PhysicsSystem::PrepareStep(float seconds) {
     if (pairsStale) {
         DropFilteredPairs();
     }
-    for (BodyNode* body : SteppingBodies()) {
-        if (body->InWorld()) {
-            body->BeforeStep(seconds, gravity);
+    ForEachFetchingAhead(SteppingBodies(), [this, seconds](BodyNode& body) {
+        if (body.InWorld()) {
+            body.BeforeStep(seconds, gravity);
         }
-    }
+    });
     steppingJoints.assign(joints.begin(), joints.end());
     for (JointNode* joint : steppingJoints) {
         joint->BeforeStep(seconds);
@@ -346,22 +371,20 @@ void PhysicsSystem::FinishStep() {
         steppingAt.reset();
     }
     WritePoses(1);
-    for (BodyNode* body : SteppingBodies()) {
-        body->AfterStep();
-    }
+    ForEachFetchingAhead(SteppingBodies(), [](BodyNode& body) { body.AfterStep(); });
     contacts->Report(*world->World().getDispatcher());
 }
 
 void PhysicsSystem::WritePoses(float blend) {
     std::vector<BodyNode*> moving = std::move(movingBodies); // its room kept between calls
     moving.clear();
-    for (BodyNode* body : SteppingBodies()) {
-        const bool moved = body->IsDynamic() ? body->Body().isActive() || (blend < 1 && !body->PoseAtRest())
-                                             : blend == 1 && body->Travelled();
-        if (body->InWorld() && moved && (blend == 1 || body->Interpolates())) {
-            moving.push_back(body);
+    ForEachFetchingAhead(SteppingBodies(), [blend, &moving](BodyNode& body) {
+        const bool moved = body.IsDynamic() ? body.Body().isActive() || (blend < 1 && !body.PoseAtRest())
+                                            : blend == 1 && body.Travelled();
+        if (body.InWorld() && moved && (blend == 1 || body.Interpolates())) {
+            moving.push_back(&body);
         }
-    }
+    });
     // Parents before children, since a child's pose is stored relative to its parent's: sorted stably by depth. Most
     // bodies are roots, which keep their order in front; the few below them are sorted apart, in room kept between
     // calls, and follow.
@@ -382,9 +405,7 @@ void PhysicsSystem::WritePoses(float blend) {
         std::ranges::copy(below, roots);
     }
     writingPoses = true;
-    for (BodyNode* body : moving) {
-        body->WritePose(blend);
-    }
+    ForEachFetchingAhead(moving, [blend](BodyNode& body) { body.WritePose(blend); });
     writingPoses = false;
     movingBodies = std::move(moving);
     for (BodyNode* body : SteppingBodies()) {

@@ -14,6 +14,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <tuple>
 
 namespace sitework::engine {
@@ -22,6 +23,34 @@ namespace {
 /// Tiny compliance that keeps the direct solver's matrix regular without softening the joints.
 constexpr btScalar kGlobalCfm = 1e-9;
 constexpr int kIterations = 30;
+
+/// The solver's passes over its objects wait on memory more than they work: each object lies apart from the others.
+/// What a pass reads of the object a few places on is fetched while it works on this one: its kind and state first,
+/// on which most objects of the world are passed by, and once that is at hand, for one that the pass works on, the
+/// rest of it and what it points to.
+constexpr int kStatesAhead = 8;
+constexpr int kObjectsAhead = 4;
+constexpr std::size_t kCacheLine = 64;
+/// Where an object's broad phase handle, shape, flags and state lie, past its two poses.
+constexpr std::size_t kStateLine = 6;
+
+void FetchState(const btCollisionObject& object) {
+    const auto* at = reinterpret_cast<const char*>(&object);
+    __builtin_prefetch(at + kStateLine * kCacheLine);
+    __builtin_prefetch(at + (kStateLine + 1) * kCacheLine);
+}
+
+void Fetch(const void* start, std::size_t bytes) {
+    const auto* at = static_cast<const char*>(start);
+    for (std::size_t line = 0; line < bytes; line += kCacheLine) {
+        __builtin_prefetch(at + line);
+    }
+}
+
+/// Whether the solver moves it in this step, and a pass over the moving objects works on it.
+bool Moves(const btCollisionObject& object) {
+    return object.isActive() && !object.isStaticOrKinematicObject();
+}
 
 struct Side {
     BodyNode* body = nullptr;
@@ -266,7 +295,19 @@ SplitSolverWorld::SplitSolverWorld(btDispatcher* dispatcher, btBroadphaseInterfa
 }
 
 void SplitSolverWorld::updateAabbs() {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    const int count = m_collisionObjects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + kStatesAhead < count) {
+            FetchState(*m_collisionObjects[i + kStatesAhead]);
+        }
+        if (i + kObjectsAhead < count) {
+            if (const btCollisionObject& ahead = *m_collisionObjects[i + kObjectsAhead];
+                ahead.isActive() && !ahead.isStaticObject()) {
+                Fetch(&ahead, kStateLine * kCacheLine); // its poses
+                __builtin_prefetch(ahead.getCollisionShape());
+                __builtin_prefetch(ahead.getBroadphaseHandle());
+            }
+        }
         btCollisionObject* object = m_collisionObjects[i];
         if (object->isActive() && !object->isStaticObject()) {
             updateSingleAabb(object);
@@ -275,7 +316,16 @@ void SplitSolverWorld::updateAabbs() {
 }
 
 void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const int count = m_nonStaticRigidBodies.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + kStatesAhead < count) {
+            FetchState(*m_nonStaticRigidBodies[i + kStatesAhead]);
+        }
+        if (i + kObjectsAhead < count) {
+            if (const btRigidBody& ahead = *m_nonStaticRigidBodies[i + kObjectsAhead]; Moves(ahead)) {
+                Fetch(&ahead, sizeof(btRigidBody)); // its poses, velocities and damping
+            }
+        }
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (!body->isStaticOrKinematicObject() && body->isActive()) {
             body->applyDamping(timeStep);
@@ -285,7 +335,11 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void SplitSolverWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    const int count = m_collisionObjects.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + kStatesAhead < count) {
+            FetchState(*m_collisionObjects[i + kStatesAhead]); // its kind, on which most objects are passed by
+        }
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
         if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
             continue;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -380,18 +381,75 @@ bool LeftToWorld(const btVector3& from, const btVector3& to) {
     return !Finite(from) || !Finite(to) || from == to;
 }
 
+/// Whether the ray passes a leaf's bounds, asked as the world's walk asks it.
+bool PassesLeaf(const TreeRay& ray, const btVector3& from, const btDbvtNode& leaf) {
+    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+    btScalar entered = 1;
+    return btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach);
+}
+
 /// Offers the object of a leaf that the ray's walk came to, where the ray passes the leaf, as the world's walk does.
 void OfferLeaf(const TreeRay& ray, const btVector3& from, const btDbvtNode& leaf,
                btCollisionWorld::RayResultCallback& callback) {
-    const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
-    btScalar entered = 1;
-    if (btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach)) {
+    if (PassesLeaf(ray, from, leaf)) {
         ray.Offer(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject),
                   callback);
     }
 }
 
 } // namespace
+
+bool GatherRayLeaves(const btDbvt& tree, const btVector3& from, const btVector3& to, const TreeRay& ray,
+                     std::vector<const btDbvtNode*>& met) {
+    if (LeftToWorld(from, to)) {
+        return false;
+    }
+    btVector3 low;
+    btVector3 high;
+    WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), low, high);
+    thread_local std::vector<const btDbvtNode*> stack;
+    WalkTreeLeaves(
+        tree, stack, [&low, &high](const btDbvtNode* node) { return NodeMeetsBox(*node, low, high); },
+        [&ray, &from, &met](const btDbvtNode& leaf) {
+            if (PassesLeaf(ray, from, leaf)) {
+                met.push_back(&leaf);
+            }
+        });
+    return true;
+}
+
+bool WalkedBefore(const btCollisionObject& first, const btCollisionObject& second) {
+    const auto& one = static_cast<const btDbvtProxy&>(*first.getBroadphaseHandle());
+    const auto& other = static_cast<const btDbvtProxy&>(*second.getBroadphaseHandle());
+    const bool oneFixed = one.stage == btDbvtBroadphase::STAGECOUNT;
+    if (oneFixed != (other.stage == btDbvtBroadphase::STAGECOUNT)) {
+        return !oneFixed;
+    }
+    if (one.leaf == other.leaf) {
+        return false;
+    }
+    // Each leaf's way up to the root; followed down from the root, they part below the node where the walk decides.
+    thread_local std::vector<const btDbvtNode*> oneWay;
+    thread_local std::vector<const btDbvtNode*> otherWay;
+    const auto wayUp = [](const btDbvtNode* leaf, std::vector<const btDbvtNode*>& way) {
+        way.clear();
+        for (const btDbvtNode* node = leaf; node; node = node->parent) {
+            way.push_back(node);
+        }
+    };
+    wayUp(one.leaf, oneWay);
+    wayUp(other.leaf, otherWay);
+    std::size_t oneAt = oneWay.size() - 1;
+    std::size_t otherAt = otherWay.size() - 1;
+    while (oneAt > 0 && otherAt > 0 && oneWay[oneAt - 1] == otherWay[otherAt - 1]) {
+        --oneAt;
+        --otherAt;
+    }
+    if (oneAt == 0 || otherAt == 0) {
+        return false; // a leaf lies above no other node
+    }
+    return oneWay[oneAt]->childs[1] == oneWay[oneAt - 1];
+}
 
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback, ShapeTest test) {

@@ -87,6 +87,17 @@ private:
     std::vector<const btDbvtNode*> leaves;
 };
 
+/// Adds to `met` every leaf of `tree` whose bounds the ray (set up as `ray`) from `from` to `to` passes, asked as
+/// `WalkRay` asks the leaves of the broad phase's trees and found by the same walk, in its order. False, with nothing
+/// added, for a ray that is no number in some part or of no length, which that walk leaves to the world's own.
+bool GatherRayLeaves(const btDbvt& tree, const btVector3& from, const btVector3& to, const TreeRay& ray,
+                     std::vector<const btDbvtNode*>& met);
+
+/// Whether the walk of the world's broad phase (as `WalkRay` and the world's own ray test walk it) comes to `first`
+/// before `second`, both objects of that broad phase: its moving set before its fixed one, and in a tree a node's
+/// second child, with all below it, before its first. Of two hits equally near, a ray keeps the one it came to first.
+bool WalkedBefore(const btCollisionObject& first, const btCollisionObject& second);
+
 /// What takes over a sweep's test of an object: true where it has settled what the object adds to the sweep.
 class SweepSettler {
 public:

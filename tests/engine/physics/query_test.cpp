@@ -3,6 +3,7 @@
 #include "engine_api/physics/mesh_collider.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/time/time.h"
 #include "machine_rig.h"
 #include "support/allocation_counter.h"
 #include "support/engine_test.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace sitework {
@@ -309,9 +311,57 @@ TEST_F(Queries, ARayOfLayersThatNoBodyIsOnMeetsTheirCollidersAsTheyMoveChangeLay
     expect("Beacon", "left where its body stood");
     truck.GetTransform().SetPosition({0, 0, -2});
     expect("Far", "moved out of the ray without a body");
+    // A trigger whose body the solver carries into the ray and out of it.
+    GameObject& van = GameObject::Create("Van");
+    van.GetTransform().SetPosition({0, 4, 3});
+    Rigidbody& vanBody = van.AddComponent<Rigidbody>();
+    vanBody.useGravity = false;
+    Box("Lamp", {0, 4, 3}, kIgnoreRaycastLayer, true).GetTransform().SetParent(&van.GetTransform());
+    RunFixedSteps();
+    vanBody.SetVelocity({0, -4 / (10 * Time::FixedDeltaTime()), 0});
+    RunFixedSteps(10);
+    vanBody.SetVelocity({});
+    RunFixedSteps();
+    expect("Lamp", "carried into the ray by its body");
+    vanBody.SetVelocity({0, 4 / (10 * Time::FixedDeltaTime()), 0});
+    RunFixedSteps(10);
+    expect("Far", "carried out of it");
     Destroy(far);
     RunFrames();
     expect("", "destroyed");
+}
+
+TEST_F(Queries, ARayOfLayersThatNoBodyIsOnKeepsOfEquallyNearHitsTheOneThatTheWorldsWalkMeetsFirst) {
+    // Zones stacked on one another, as a light's trigger and a crossing's approach can be, some of them carried by
+    // bodies of their own, among others of the layer and a truck's solid box on another: the nearest hit is the one
+    // that the walk through the whole world keeps, the first of the list of all, however the trees have grown.
+    const QueryFilter zones(LayerMask::Of(kIgnoreRaycastLayer), QueryTriggerInteraction::Collide);
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> place(-20, 20);
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            GameObject& zone = Box("Zone " + std::to_string(round * 8 + i), {0, 0, 2}, kIgnoreRaycastLayer, true);
+            if (i % 3 == 0) {
+                GameObject& carrier = GameObject::Create("Carrier");
+                carrier.GetTransform().SetPosition({0, 0, 2});
+                carrier.AddComponent<Rigidbody>().useGravity = false;
+                zone.GetTransform().SetParent(&carrier.GetTransform());
+            }
+            Box("Around", {place(random), place(random), place(random)}, kIgnoreRaycastLayer, i % 2 == 0);
+        }
+        GameObject& truck = Box("Truck", {place(random), 0, place(random)}, 3);
+        truck.AddComponent<Rigidbody>().useGravity = false;
+        RunFrames(3);
+        for (const Vector3& from : {Vector3(0, 0, -5), Vector3(0.2f, -0.3f, -8), Vector3(-0.4f, 0.1f, -3)}) {
+            const Ray ray(from, Vector3(0, 0, 2) - from);
+            const auto nearest = Physics::Raycast(ray, Physics::kUnlimited, zones);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(ray, Physics::kUnlimited, zones);
+            ASSERT_TRUE(nearest);
+            ASSERT_GT(all.size(), 1u);
+            ASSERT_EQ(all[1].distance, all[0].distance) << "the zones are met equally near";
+            EXPECT_EQ(nearest->collider, all.front().collider) << "round " << round;
+        }
+    }
 }
 
 TEST_F(Queries, MeshesAndHeightfieldsAreHitOnTheirFrontFaces) {
