@@ -1,14 +1,20 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/machine_fixture.h"
+#include "machines/save/machine_save_state.h"
 #include "machines/tools/digging_tool.h"
+#include "machines/tools/tool_load_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace sitework::test {
 namespace {
@@ -27,7 +33,8 @@ protected:
         table = &GroundTileManager::Table();
     }
 
-    DiggingTool& SpawnTool(std::string_view settings, std::uint8_t groundType = 1, float capacity = 0.5f) {
+    DiggingTool& SpawnTool(std::string_view settings, std::uint8_t groundType = 1, float capacity = 0.5f,
+                           MachineSaveState* saved = nullptr) {
         if (machine) {
             Destroy(&machine->GetGameObject());
             RunFrames(1);
@@ -57,9 +64,11 @@ children:
                                     gravityModifier: 1}}, emission: {{enabled: false, rateOverTime: 15}}}}
             ParticleTransfer: {{stateMask: 4, particles: .}}
 )",
-                                            capacity, settings));
+                                            capacity, settings),
+                                saved);
         machine->Activate();
-        EXPECT_TRUE(machine->SetState(Machine::kWorking));
+        // A machine loaded at work comes back at work.
+        EXPECT_TRUE(machine->GetState() == Machine::kWorking || machine->SetState(Machine::kWorking));
         // The test carries the tool where it wants it, as an arm would; until then it waits off the tile, since the
         // machine spawns under the ground and its tool would dig there.
         body = &PartOf<Rigidbody>(*machine, "Body");
@@ -73,6 +82,23 @@ children:
     void PlaceTool(const Vector3& position, const Quaternion& rotation = Quaternion::Identity()) {
         body->GetTransform().SetPosition(position);
         machine->GetTransform().Find("Body/Tool")->SetRotation(rotation);
+    }
+
+    /// Scoops until the tool is full, as a bucket driven down through the ground would.
+    void FillTool(DiggingTool& tool) {
+        for (int frame = 0; frame < 120 && tool.GetFillLevel() < 1.0f; ++frame) {
+            PlaceTool({12.5f, kGround - 0.2f - 0.01f * static_cast<float>(frame), 12.5f});
+            RunFrames(1);
+        }
+        ASSERT_EQ(tool.GetFillLevel(), 1.0f);
+    }
+
+    /// Holds the tool turned mouth down at the height for three seconds, as the arm would.
+    void TipTool(float height) {
+        for (int frame = 0; frame < 180; ++frame) {
+            PlaceTool({6, height, 6}, Quaternion::Euler(180, 0, 0));
+            RunFrames(1);
+        }
     }
 
     /// What has left the tile's root layer, in cubic metres.
@@ -137,6 +163,51 @@ TEST_F(DiggingToolTest, TippedOverTheGroundItPoursItsLoadIntoAHeapOfTheSameVolum
     EXPECT_LT(VolumeRemoved() - VolumeHeaped(), 0.5 * dug);
     EXPECT_NEAR(VolumeRemoved() - VolumeHeaped(), tool.GetVolume(), 0.01 * dug)
         << "within 1%: what left the ground is in the bucket or back on the ground";
+}
+
+TEST_F(DiggingToolTest, TippedIntoTheGroundItStillPoursOntoTheGroundItIsOver) {
+    DiggingTool& tool = SpawnTool(", pourEffect: Pour");
+    FillTool(tool);
+    const double dug = VolumeRemoved();
+    // So low that the stream's start lies 0.7 m under the surface, as a bucket tipped with the boom right down.
+    TipTool(kGround + 0.5f);
+    EXPECT_LT(tool.GetFillLevel(), 0.05f) << "the load has gone";
+    EXPECT_NEAR(VolumeRemoved() - VolumeHeaped(), tool.GetVolume(), 0.01 * dug) << "onto the ground, none lost";
+    EXPECT_NEAR(machine->GetTransform().Find("Body/Tool/Pour")->LocalPosition().y, 1.2f, 1e-4f)
+        << "the stream starts at its place on the tool again once it stops";
+}
+
+TEST_F(DiggingToolTest, ASavedLoadComesBackAndPoursOut) {
+    DiggingTool& tool = SpawnTool(", pourEffect: Pour, id: 4");
+    FillTool(tool);
+    const double full = tool.GetVolume();
+    machine->SaveToRecord();
+    machine->GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
+    BinaryWriter writer;
+    machine->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+
+    DiggingTool& again = SpawnTool(", pourEffect: Pour, id: 4", 1, 0.5f, &loaded);
+    EXPECT_EQ(again.GetFillLevel(), 1.0f);
+    EXPECT_EQ(again.GetMaterial(), 2);
+    TipTool(kGround + 2.5f);
+    EXPECT_LT(again.GetFillLevel(), 0.05f);
+    // Poured onto a fresh tile of soil, it raises the soil itself.
+    EXPECT_NEAR(VolumeHeaped() - VolumeRemoved(), full - again.GetVolume(), 0.01 * full) << "what was saved lands";
+
+    // A damaged record gives an empty tool rather than a load that could never pour.
+    for (auto [level, kind] : {std::pair{std::nanf(""), std::uint8_t{2}}, std::pair{0.6f, std::uint8_t{7}}}) {
+        ToolLoadState state;
+        state.fillLevel = level;
+        state.material = kind;
+        again.saveState = std::make_shared<ToolLoadState>(state);
+        again.ReadSaveState();
+        EXPECT_EQ(again.GetFillLevel(), 0.0f) << level << " of " << int{kind};
+        EXPECT_EQ(again.GetMaterial(), 0);
+    }
 }
 
 TEST_F(DiggingToolTest, BakedZonePointsLieInTheirVolumesAndDigAsTheBoxesDo) {

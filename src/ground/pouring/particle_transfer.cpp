@@ -3,6 +3,7 @@
 
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/transform.h"
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/particle_renderer.h"
@@ -38,6 +39,8 @@ constexpr double kMarkShare = 0.2;
 constexpr float kCarriersPerLoad = 10.0f;
 /// A load bed's carriers fall fast, so that a tipped body pours as a heavy stream.
 constexpr float kBedGravity = 4.0f;
+/// Metres over the ground's surface that a stream lifted out of the ground starts at: a carrier's size.
+constexpr float kGroundClearance = 0.25f;
 
 } // namespace
 
@@ -66,6 +69,7 @@ void ParticleTransfer::RebuildKernel() {
 }
 
 void ParticleTransfer::OnInitialize() {
+    restPosition = GetTransform().LocalPosition();
     RebuildKernel();
     if (!particles) {
         return;
@@ -114,6 +118,7 @@ void ParticleTransfer::SetEmissionRate(float perSecond) {
 
 void ParticleTransfer::SetPouring(bool on) {
     const float now = Time::Now();
+    PlaceEmitter(on);
     if (!on) {
         if (particles && particles->emission.enabled) {
             particles->emission.enabled = false;
@@ -152,7 +157,26 @@ void ParticleTransfer::Update() {
     if (visualStream && !fromLoadBed && Time::Now() > stopTime) {
         visualStream->StopFirst();
     }
+    PlaceEmitter(particles && particles->emission.enabled);
     CheckPour();
+}
+
+void ParticleTransfer::PlaceEmitter(bool pouring) {
+    Transform& transform = GetTransform();
+    if (pouring) {
+        const Ref<Transform> parent = transform.Parent();
+        const Vector3 held = parent ? parent->TransformPoint(restPosition) : restPosition;
+        const float ground = GroundTileManager::Table().GetGroundHeight(held);
+        if (ground != GroundTileTable::kNoGroundHeight && held.y < ground + kGroundClearance) {
+            transform.SetPosition({held.x, ground + kGroundClearance, held.z});
+            lifted = true;
+            return;
+        }
+    }
+    if (lifted) {
+        transform.SetLocalPosition(restPosition);
+        lifted = false;
+    }
 }
 
 void ParticleTransfer::CheckPour() {

@@ -86,6 +86,10 @@ private:
     void CheckPour();
     /// Tells the player, at most once in `kNoticeInterval`, that the stream finds nothing to land on.
     void NoteNothingToPourOn(float now);
+    /// While it pours, keeps the stream's start over the ground: a bucket tipped into the ground would let its
+    /// carriers go under the surface, where they fall away from it and never land. Otherwise the stream starts where
+    /// its machine holds it.
+    void PlaceEmitter(bool pouring);
 
     Ref<IMaterialContainer> source;
     float flowPerHit = 0;
@@ -101,6 +105,9 @@ private:
     /// Carriers ended on what takes no material since the stream started or last delivered.
     int misses = 0;
     Vector3 lastHitPoint;
+    /// Where the stream starts on its machine, and whether it has been lifted from there out of the ground.
+    Vector3 restPosition;
+    bool lifted = false;
     float lastDeliveryTime = std::numeric_limits<float>::max();
 };
 

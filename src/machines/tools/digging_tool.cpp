@@ -34,11 +34,13 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/tools/tool_load_state.h"
 #include "texts/digging.h"
 #include "ui/popups/popup_manager.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace sitework {
 
@@ -145,6 +147,26 @@ void DiggingTool::OnResetPlacement() {
     samplePosition = GetTransform().Position();
     lastFramePosition = samplePosition;
     velocity = previousVelocity = Vector3::Zero();
+}
+
+void DiggingTool::WriteSaveState() {
+    auto state = std::make_shared<ToolLoadState>();
+    saveState = state;
+    MachineComponent::WriteSaveState();
+    state->fillLevel = fillLevel;
+    state->material = material;
+}
+
+void DiggingTool::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    const auto* state = dynamic_cast<const ToolLoadState*>(saveState.get());
+    if (!state) {
+        return; // a save from before tools kept their load: the tool stays as its prefab has it
+    }
+    // A load of no material that lands as ground could never be poured out again, so it is not taken back.
+    const bool usable = std::isfinite(state->fillLevel) && LooseMaterial::ToGround(state->material) != 0;
+    fillLevel = usable ? Mathf::Clamp01(state->fillLevel) : 0.0f;
+    material = fillLevel > 0 ? state->material : 0;
 }
 
 // ---- The material held ---------------------------------------------------------------------------------------------

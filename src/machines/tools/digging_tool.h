@@ -112,6 +112,9 @@ public:
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineUpdate() override { WorkGround(); }
     void OnResetPlacement() override;
+    /// The load is kept with the machine, so that a bucket saved full comes back full.
+    void WriteSaveState() override;
+    void ReadSaveState() override;
 
     /// One frame of ground work, in the machine's update phase only (not the engine's own frame call, which would
     /// dig a second time and also while the machine stands idle).
