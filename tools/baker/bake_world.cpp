@@ -54,6 +54,8 @@ constexpr int kRoundTreeKind = 2;
 constexpr int kBinKind = 3;
 constexpr int kPostGroupKind = 1;
 constexpr int kShrubGroupKind = 2;
+/// A road's end barrier stands this far inside the town's edge.
+constexpr float kRoadEndBarrierInset = 0.8f;
 /// Marker posts stand this far apart along the ring roads, and this many make one group.
 constexpr float kPostSpacing = 8;
 constexpr int kPostsPerGroup = 8;
@@ -457,6 +459,7 @@ public:
         }
         BuildHouses();
         BuildLamps();
+        BuildRoadEnds();
         BuildTrees();
         BuildBins();
         BuildPosts();
@@ -1105,6 +1108,22 @@ private:
                 lamp.rotation = Quaternion::Euler(0, yaw, 0);
                 lamp.color = Color(1.0f, 0.9f, 0.7f, 1.0f);
                 CellAt(p.x, p.y).props.push_back(lamp);
+            }
+        }
+    }
+
+    /// Where a road runs out at the town's edge, a barrier stands across it just inside the wall that keeps machines
+    /// in, so that the road ends where a driver can see it end; the traffic turns round short of it.
+    void BuildRoadEnds() {
+        for (const Road& road : town.roads) {
+            const Vector2 dir = (road.to - road.from).Normalized();
+            for (const auto& [end, outward] : {std::pair{road.from, -dir}, std::pair{road.to, dir}}) {
+                if (Inside(end, 1)) {
+                    continue;
+                }
+                const Vector2 p = end - outward * kRoadEndBarrierInset;
+                Place("road_end_barrier", p.x, p.y, std::atan2(outward.x, outward.y) * 180.0f / 3.1415927f, true,
+                      {0, 0, 0, 0});
             }
         }
     }

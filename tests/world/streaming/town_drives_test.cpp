@@ -14,6 +14,7 @@
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/world_detail_streamer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -167,6 +168,34 @@ TEST_F(TownDrivesTest, APlacesSpotsSetNoMachineAmongTheTownsBoxes) {
         }
     }
     EXPECT_GT(spots, 20);
+}
+
+TEST_F(TownDrivesTest, EveryRoadThatRunsOutAtTheTownsEdgeEndsAtABarrierAcrossIt) {
+    // The main street and the high street (10 m wide) run to the edge, where a wall keeps machines in the town: a
+    // driver sees the road end at a solid barrier across its whole width, just inside the wall.
+    struct RoadEnd {
+        Vector2 end;
+        Vector2 outward;
+    };
+    constexpr float kRoadWidth = 10;
+    const RoadEnd kEnds[] = {{{-450, 20}, {-1, 0}}, {{450, 20}, {1, 0}}, {{-20, -450}, {0, -1}}, {{-20, 450}, {0, 1}}};
+    for (const RoadEnd& road : kEnds) {
+        const Vector2 eye = road.end - road.outward * 25;
+        LookFrom({eye.x, 60, eye.y}, {road.end.x, 42, road.end.y});
+        CapturePicture(fmt::format("town_road_end_{}_{}", road.end.x, road.end.y));
+        bool barred = false;
+        for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+            const Vector3 middle = record->position + record->rotation * Vector3::Scale(record->center, record->scale);
+            const Vector2 apart = road.end - Vector2(middle.x, middle.z);
+            const float inside = Vector2::Dot(apart, road.outward);
+            const float aside = Vector2::Dot(apart, Vector2::Perpendicular(road.outward));
+            const Vector3 length = record->rotation * Vector3(record->size.x * record->scale.x, 0, 0);
+            const Vector2 across(length.x, length.z);
+            barred |= inside > 0 && inside < 2 && std::abs(aside) < 1 &&
+                      std::abs(Vector2::Dot(across, Vector2::Perpendicular(road.outward))) >= kRoadWidth;
+        }
+        EXPECT_TRUE(barred) << "the road that runs out at " << road.end.x << ", " << road.end.y;
+    }
 }
 
 } // namespace
