@@ -20,6 +20,9 @@ constexpr float kSpacing = kTownCellSize / static_cast<float>(kTownGroundQuads);
 constexpr float kWallThickness = 20;
 constexpr float kWallBottom = 0;
 constexpr float kWallTop = 120;
+/// Their inner faces stand this far inside the edge, just inside the fence and the roads' barriers that show a driver
+/// where the town ends (bake_world.cpp), so that a machine stops short of them.
+constexpr float kWallInset = 1.2f;
 
 /// One heightfield from (x0, z0) to (x1, z1), corners on the grid.
 std::string Field(const TownGround& land, std::string_view name, float x0, float z0, float x1, float z1) {
@@ -67,10 +70,11 @@ std::string LandPrefab(const ContentNode& document, const std::string& sourceNam
     text += Field(land, "Grass North", -inner, inner, inner, maxZ);
     const float wallLength = maxZ - minZ + 2 * kWallThickness;
     const float wallWidth = maxX - minX + 2 * kWallThickness;
-    text += Wall("Edge West", minX - kWallThickness / 2, (minZ + maxZ) / 2, kWallThickness, wallLength);
-    text += Wall("Edge East", maxX + kWallThickness / 2, (minZ + maxZ) / 2, kWallThickness, wallLength);
-    text += Wall("Edge South", (minX + maxX) / 2, minZ - kWallThickness / 2, wallWidth, kWallThickness);
-    text += Wall("Edge North", (minX + maxX) / 2, maxZ + kWallThickness / 2, wallWidth, kWallThickness);
+    const float middle = kWallThickness / 2 - kWallInset;
+    text += Wall("Edge West", minX - middle, (minZ + maxZ) / 2, kWallThickness, wallLength);
+    text += Wall("Edge East", maxX + middle, (minZ + maxZ) / 2, kWallThickness, wallLength);
+    text += Wall("Edge South", (minX + maxX) / 2, minZ - middle, wallWidth, kWallThickness);
+    text += Wall("Edge North", (minX + maxX) / 2, maxZ + middle, wallWidth, kWallThickness);
     return text;
 }
 

@@ -54,6 +54,11 @@ constexpr int kRoundTreeKind = 2;
 constexpr int kBinKind = 3;
 constexpr int kPostGroupKind = 1;
 constexpr int kShrubGroupKind = 2;
+/// The fence round the town stands this far inside its edge, in sections of about this length (m), and a road's end
+/// barrier this far in: both just inside the wall that keeps machines in (bake_land.cpp).
+constexpr float kEdgeFenceInset = 0.9f;
+constexpr float kEdgeFenceSection = 3;
+constexpr float kRoadEndBarrierInset = 1.6f;
 /// Marker posts stand this far apart along the ring roads, and this many make one group.
 constexpr float kPostSpacing = 8;
 constexpr int kPostsPerGroup = 8;
@@ -457,6 +462,8 @@ public:
         }
         BuildHouses();
         BuildLamps();
+        BuildRoadEnds();
+        BuildEdgeFence();
         BuildTrees();
         BuildBins();
         BuildPosts();
@@ -1105,6 +1112,61 @@ private:
                 lamp.rotation = Quaternion::Euler(0, yaw, 0);
                 lamp.color = Color(1.0f, 0.9f, 0.7f, 1.0f);
                 CellAt(p.x, p.y).props.push_back(lamp);
+            }
+        }
+    }
+
+    /// Where a road runs out at the town's edge, a barrier stands across it just inside the wall that keeps machines
+    /// in, so that the road ends where a driver can see it end; the traffic turns round short of it.
+    void BuildRoadEnds() {
+        for (const Road& road : town.roads) {
+            const Vector2 dir = (road.to - road.from).Normalized();
+            for (const auto& [end, outward] : {std::pair{road.from, -dir}, std::pair{road.to, dir}}) {
+                if (Inside(end, 1)) {
+                    continue;
+                }
+                const Vector2 p = end - outward * kRoadEndBarrierInset;
+                Place("road_end_barrier", p.x, p.y, std::atan2(outward.x, outward.y) * 180.0f / 3.1415927f, true,
+                      {0, 0, 0, 0});
+            }
+        }
+    }
+
+    /// A field fence runs round the town just inside the wall at its edge, so that the land ends where a driver can
+    /// see it end; it leaves a gap where a road runs out, whose barrier stands there instead.
+    void BuildEdgeFence() {
+        const float low = kEdgeFenceInset;
+        const Vector2 corners[] = {{town.MinX() + low, town.MinZ() + low},
+                                   {town.MaxX() - low, town.MinZ() + low},
+                                   {town.MaxX() - low, town.MaxZ() - low},
+                                   {town.MinX() + low, town.MaxZ() - low}};
+        const Mesh& section = Model("edge_fence");
+        for (int side = 0; side < 4; ++side) {
+            const Vector2 a = corners[side];
+            const Vector2 b = corners[(side + 1) % 4];
+            const Vector2 inward = Vector2::Perpendicular((b - a).Normalized());
+            const int count = static_cast<int>(std::ceil((b - a).Magnitude() / kEdgeFenceSection));
+            const float length = (b - a).Magnitude() / static_cast<float>(count);
+            for (int i = 0; i < count; ++i) {
+                const Vector2 from = Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(count));
+                const Vector2 to = Vector2::Lerp(a, b, static_cast<float>(i + 1) / static_cast<float>(count));
+                const Vector2 middle = (from + to) * 0.5f;
+                if (OnAnyRoad(middle, length / 2 + 0.5f)) {
+                    continue;
+                }
+                // Each section follows the land's lie between its posts, its rails on the town's side.
+                const Vector3 start(from.x, GroundHeight(town, from.x, from.y), from.y);
+                const Vector3 end(to.x, GroundHeight(town, to.x, to.y), to.y);
+                Vector3 along = (end - start).Normalized();
+                const Vector3 forward(inward.x, 0, inward.y);
+                Vector3 up = Vector3::Cross(forward, along);
+                if (up.y < 0) {
+                    up = -up;
+                }
+                CellBuild& build = CellAt(middle.x, middle.y);
+                build.buildings.SetPlacement(Matrix4x4::TRS((start + end) * 0.5f, Quaternion::LookRotation(forward, up),
+                                                            {length / kEdgeFenceSection, 1, 1}));
+                build.buildings.Append(section);
             }
         }
     }

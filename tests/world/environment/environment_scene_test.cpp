@@ -62,6 +62,18 @@ TEST_F(EnvironmentSceneTest, NoonDuskAndNightEachLookTheirPart) {
     EXPECT_GT(Brightness(PixelAt(*night, ground)), 0.02f) << "the moon still shows the site";
 }
 
+TEST_F(EnvironmentSceneTest, AStreetLampLightsTheGroundUnderItsHeadAtNight) {
+    // The light that the town's cells put at the foot of a street lamp once night falls, its head hanging over the
+    // point looked at: the ground there shows the lamp's warm light.
+    const Vector3 ground{5.5f, 0, 3.5f};
+    const float dark = Brightness(PixelAt(*Picture(0.93f, "street_lamp_off"), ground));
+    const Ref<GameObject> lamp = Instantiate(Resources::LoadPrefab("world/street_lamp_light"));
+    lamp->GetTransform().SetPosition(ground - Vector3(0, 0, 1.3f));
+    const Color lit = PixelAt(*Picture(0.93f, "street_lamp_on"), ground);
+    EXPECT_GT(Brightness(lit), dark * 1.5f + 0.03f);
+    EXPECT_GT(lit.r, lit.b) << "a warm light";
+}
+
 TEST_F(EnvironmentSceneTest, TheMapShowsTheTownAtMidnightAsAtNoonAndTheNightComesBackAfter) {
     const Vector3 ground{5.5f, 0, 3.5f};
     const float noon = Brightness(PixelAt(*Picture(0.5f, "map_noon"), ground));

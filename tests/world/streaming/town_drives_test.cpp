@@ -1,8 +1,10 @@
 #include "data/localization/localization_manager.h"
+#include "data/mesh_format/mesh_document_loader.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/resources/resources.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -14,10 +16,13 @@
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/world_detail_streamer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace sitework::test {
@@ -167,6 +172,91 @@ TEST_F(TownDrivesTest, APlacesSpotsSetNoMachineAmongTheTownsBoxes) {
         }
     }
     EXPECT_GT(spots, 20);
+}
+
+TEST_F(TownDrivesTest, EveryRoadThatRunsOutAtTheTownsEdgeEndsAtABarrierAcrossIt) {
+    // The main street and the high street (10 m wide) run to the edge, where a wall keeps machines in the town: a
+    // driver sees the road end at a solid barrier across its whole width, just inside the wall.
+    struct RoadEnd {
+        Vector2 end;
+        Vector2 outward;
+    };
+    constexpr float kRoadWidth = 10;
+    const RoadEnd kEnds[] = {{{-450, 20}, {-1, 0}}, {{450, 20}, {1, 0}}, {{-20, -450}, {0, -1}}, {{-20, 450}, {0, 1}}};
+    for (const RoadEnd& road : kEnds) {
+        const Vector2 eye = road.end - road.outward * 25;
+        LookFrom({eye.x, 60, eye.y}, {road.end.x, 42, road.end.y});
+        CapturePicture(fmt::format("town_road_end_{}_{}", road.end.x, road.end.y));
+        bool barred = false;
+        for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+            const Vector3 middle = record->position + record->rotation * Vector3::Scale(record->center, record->scale);
+            const Vector2 apart = road.end - Vector2(middle.x, middle.z);
+            const float inside = Vector2::Dot(apart, road.outward);
+            const float aside = Vector2::Dot(apart, Vector2::Perpendicular(road.outward));
+            const Vector3 length = record->rotation * Vector3(record->size.x * record->scale.x, 0, 0);
+            const Vector2 across(length.x, length.z);
+            barred |= inside > 0 && inside < 2 && std::abs(aside) < 1 &&
+                      std::abs(Vector2::Dot(across, Vector2::Perpendicular(road.outward))) >= kRoadWidth;
+        }
+        EXPECT_TRUE(barred) << "the road that runs out at " << road.end.x << ", " << road.end.y;
+    }
+}
+
+/// The town (content/world/town.world.yaml) reaches 450 m from its middle each way, and its main and high streets run
+/// out at the edge at these points.
+constexpr float kTownEdge = 450;
+const Vector2 kRoadEnds[] = {{-450, 20}, {450, 20}, {-20, -450}, {-20, 450}};
+
+class TownEdgeTest : public EngineTest {};
+
+TEST_F(TownEdgeTest, AFenceRunsRoundTheTownJustOutsideTheWallThatStopsAMachine) {
+    // How far inside the edge the inner face of each wall at the edge stands.
+    const Ref<GameObject> land = Instantiate(Resources::LoadPrefab("world/town_land"));
+    float wallInset = kTownEdge;
+    for (const char* name : {"Edge West", "Edge East", "Edge South", "Edge North"}) {
+        const Ref<Transform> wall = land->GetTransform().Find(name);
+        ASSERT_TRUE(wall) << name;
+        const Ref<BoxCollider> box = wall->GetGameObject().GetComponent<BoxCollider>();
+        ASSERT_TRUE(box) << name;
+        const Vector3 middle = wall->Position() + box->Center();
+        const bool acrossX = box->Size().x < box->Size().z;
+        const float reach = acrossX ? std::abs(middle.x) - box->Size().x / 2 : std::abs(middle.z) - box->Size().z / 2;
+        wallInset = std::min(wallInset, kTownEdge - reach);
+    }
+    // Where the fence stands: the posts and rails of the edge cells' scenery, seen every 5 m along each side but
+    // where a road runs out.
+    int looked = 0;
+    for (int side = 0; side < 4; ++side) {
+        for (float along = -kTownEdge + 5; along < kTownEdge - 5; along += 5) {
+            const Vector2 outward = side == 0   ? Vector2(-1, 0)
+                                    : side == 1 ? Vector2(1, 0)
+                                    : side == 2 ? Vector2(0, -1)
+                                                : Vector2(0, 1);
+            const Vector2 edge = outward * kTownEdge + Vector2(std::abs(outward.y), std::abs(outward.x)) * along;
+            if (std::any_of(std::begin(kRoadEnds), std::end(kRoadEnds),
+                            [&](Vector2 end) { return (end - edge).Magnitude() < 10; })) {
+                continue;
+            }
+            const Vector2 inside = edge - outward * 3;
+            const IntPoint cell{static_cast<int>(std::floor(inside.x / 150)),
+                                static_cast<int>(std::floor(inside.y / 150))};
+            const std::optional<MeshData> mesh =
+                MeshDocumentLoader::Load(fmt::format("world/meshes/town_{}_{}_buildings.mesh", cell.x, cell.y));
+            ASSERT_TRUE(mesh) << cell.x << ", " << cell.y;
+            float nearest = kTownEdge;
+            for (const Vector3& vertex : mesh->vertices) {
+                const Vector2 p(vertex.x, vertex.z);
+                if ((p - edge).Magnitude() < 3) {
+                    nearest = std::min(nearest, Vector2::Dot(edge - p, outward));
+                }
+            }
+            ++looked;
+            EXPECT_LT(nearest, wallInset) << "no fence at " << edge.x << ", " << edge.y
+                                          << " between the town and the wall " << wallInset << " m inside the edge";
+            EXPECT_GT(nearest, 0.5f) << "the fence at " << edge.x << ", " << edge.y << " stands on the wall's edge";
+        }
+    }
+    EXPECT_GT(looked, 600);
 }
 
 } // namespace
