@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -149,7 +150,7 @@ TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffe
     };
     GpuMesh::Of(mesh, streams);
     nextFrame();
-    // Changed in the next frame: streamed, with a vertex array of its own.
+    // Changed in the next frame: with a vertex array of its own.
     mesh.SetNormals(std::vector<Vector3>(3, Vector3{0, 0, -1}));
     GpuMesh::Of(mesh, streams).Bind(0, 0);
     GLint own = 0;
@@ -157,8 +158,11 @@ TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffe
     ASSERT_NE(own, 0);
     ASSERT_TRUE(glIsVertexArray(static_cast<GLuint>(own)));
 
-    // Unchanged a frame later: it has a place in a page, and its own array is gone.
-    nextFrame();
+    // Unchanged for a while: it has a place in a page, and its own array is gone.
+    for (std::int64_t frame = 0; frame < GpuMesh::kQuietFrames; ++frame) {
+        nextFrame();
+        GpuMesh::Of(mesh, streams);
+    }
     GpuMesh::Of(mesh, streams).Bind(0, 0);
     GLint paged = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &paged);
