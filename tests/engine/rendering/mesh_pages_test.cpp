@@ -232,9 +232,10 @@ TEST_F(MeshPagesTest, AMeshChangedInPartSendsFromItsFirstChangedElementToItsLast
         std::size_t grownTo;
         std::size_t sent; ///< positions
     };
-    for (const Case& c : {Case{"one vertex", {40}, 0, 1}, Case{"two far apart: all between", {10, 209}, 0, 200},
-                          Case{"all of them", {}, 0, kVertices}, Case{"grown within its room: the new ones", {}, 400, 100},
-                          Case{"grown beyond its room: all of it again", {}, 700, 700}}) {
+    for (const Case& c :
+         {Case{"one vertex", {40}, 0, 1}, Case{"two far apart: all between", {10, 209}, 0, 200},
+          Case{"all of them", {}, 0, kVertices}, Case{"grown within its room: the new ones", {}, 400, 100},
+          Case{"grown beyond its room: all of it again", {}, 700, 700}}) {
         SCOPED_TRACE(c.what);
         for (const std::size_t vertex : c.moved) {
             positions[vertex].z += 1;

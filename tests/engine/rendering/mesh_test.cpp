@@ -138,14 +138,20 @@ TEST(MeshTest, SaysWhichElementsOfEachPartChangedSinceARevisionThatADeviceCopyHo
         ElementRange triangles;
     };
     const Case cases[] = {
-        {"given what it holds: no change", [](Mesh& mesh, std::vector<Vector3>& at) { mesh.SetVertices(at); }, {}, {}, {}},
+        {"given what it holds: no change",
+         [](Mesh& mesh, std::vector<Vector3>& at) { mesh.SetVertices(at); },
+         {},
+         {},
+         {}},
         {"two vertices in one refill: the run between them",
          [](Mesh& mesh, std::vector<Vector3>& at) {
              at[3].y = 1;
              at[150].y = 1;
              mesh.SetVertices(at);
          },
-         {3, 151}, {}, {}},
+         {3, 151},
+         {},
+         {}},
         {"two refills: each part its own",
          [](Mesh& mesh, std::vector<Vector3>& at) {
              at[70].y = 1;
@@ -154,17 +160,27 @@ TEST(MeshTest, SaysWhichElementsOfEachPartChangedSinceARevisionThatADeviceCopyHo
              normals[199] = Vector3::Forward();
              mesh.SetNormals(normals);
          },
-         {70, 71}, {199, 200}, {}},
+         {70, 71},
+         {199, 200},
+         {}},
         {"grown with the same first vertices: the new ones",
          [](Mesh& mesh, std::vector<Vector3>& at) {
              at.resize(250, Vector3::One());
              mesh.SetVertices(at);
          },
-         {200, 250}, {}, {}},
+         {200, 250},
+         {},
+         {}},
         {"fewer triangles, the first ones kept: only the length",
-         [](Mesh& mesh, std::vector<Vector3>&) { mesh.SetTriangles(std::vector{0, 1, 2}); }, {}, {}, {}},
-        {"the normals recalculated: all of them", [](Mesh& mesh, std::vector<Vector3>&) { mesh.RecalculateNormals(); },
-         {}, {0, kVertices}, {}},
+         [](Mesh& mesh, std::vector<Vector3>&) { mesh.SetTriangles(std::vector{0, 1, 2}); },
+         {},
+         {},
+         {}},
+        {"the normals recalculated: all of them",
+         [](Mesh& mesh, std::vector<Vector3>&) { mesh.RecalculateNormals(); },
+         {},
+         {0, kVertices},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
