@@ -13,7 +13,7 @@ namespace sitework {
 
 namespace {
 
-static_assert(MeshChanges::kVertexStreams == 4 + Mesh::kUvChannels);
+static_assert(MeshChanges::kStreams == 4 + Mesh::kUvChannels);
 
 /// The parts of a mesh, as `MeshChanges` orders them.
 enum Part : std::uint8_t { kPositions, kNormals, kTangents, kColors, kUv0 };

@@ -52,9 +52,9 @@ struct ElementRange {
 /// tangents, colours and the UV channels, and in the triangles' indices. Each element outside its part's range is
 /// as it was; what lies beyond a part's length now is no longer part of it.
 struct MeshChanges {
-    static constexpr std::size_t kVertexStreams = 8;
+    static constexpr std::size_t kStreams = 8;
 
-    std::array<ElementRange, kVertexStreams> streams;
+    std::array<ElementRange, kStreams> streams;
     ElementRange triangles;
 };
 
@@ -143,7 +143,7 @@ private:
     void Own();
 
     /// The parts of a mesh, as `MeshChanges` orders them.
-    static constexpr std::uint8_t kTrianglesPart = MeshChanges::kVertexStreams;
+    static constexpr std::uint8_t kTrianglesPart = MeshChanges::kStreams;
     /// A new revision, in which `range` of the part changed (or only the part's length, when it is empty).
     void Changed(std::uint8_t part, ElementRange range);
 

@@ -69,8 +69,8 @@ private:
 
     /// Where a part of a kept mesh is: in its block of the buffers of its own, or in the frame's streams.
     enum class Held : std::uint8_t { Nowhere, Own, Streamed };
-    static constexpr std::size_t kParts = MeshChanges::kVertexStreams + 1;
-    static constexpr std::size_t kIndexPart = MeshChanges::kVertexStreams;
+    static constexpr std::size_t kParts = MeshChanges::kStreams + 1;
+    static constexpr std::size_t kIndexPart = MeshChanges::kStreams;
     /// Whether a mesh that `changes` made from the copy is better kept, and sent in part from now on: one that changes
     /// in every draw when some part of it stays, one that changes now and then when at most half of it changed.
     static bool SentInPart(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw);
