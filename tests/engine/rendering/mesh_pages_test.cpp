@@ -231,11 +231,13 @@ TEST_F(MeshPagesTest, AMeshChangedInPartSendsFromItsFirstChangedElementToItsLast
         std::vector<std::size_t> moved;
         std::size_t grownTo;
         std::size_t sent; ///< positions
+        bool anew;        ///< into new storage, which holds nothing: the indices go too
     };
     for (const Case& c :
-         {Case{"one vertex", {40}, 0, 1}, Case{"two far apart: all between", {10, 209}, 0, 200},
-          Case{"all of them", {}, 0, kVertices}, Case{"grown within its room: the new ones", {}, 400, 100},
-          Case{"grown beyond its room: all of it again", {}, 700, 700}}) {
+         {Case{"one vertex", {40}, 0, 1, false}, Case{"two far apart: all between", {10, 209}, 0, 200, false},
+          Case{"all of them", {}, 0, kVertices, false},
+          Case{"grown beyond its room: all of it, with room for as much again", {}, 400, 400, true},
+          Case{"grown within its room: the new ones", {}, 550, 150, false}}) {
         SCOPED_TRACE(c.what);
         for (const std::size_t vertex : c.moved) {
             positions[vertex].z += 1;
@@ -250,8 +252,7 @@ TEST_F(MeshPagesTest, AMeshChangedInPartSendsFromItsFirstChangedElementToItsLast
         }
         const auto [uploads, staged] = refill();
         EXPECT_EQ(uploads, 1) << "one write to the streams";
-        // New storage holds nothing: the indices go too.
-        const std::size_t indexBytes = c.grownTo > 400 ? indices.size() * sizeof(int) : 0;
+        const std::size_t indexBytes = c.anew ? indices.size() * sizeof(int) : 0;
         EXPECT_EQ(staged, c.sent * sizeof(Vector3) + indexBytes);
     }
 }

@@ -239,8 +239,9 @@ bool GpuMesh::SentInPart(const Mesh& mesh, const MeshChanges& changes, bool chan
 }
 
 bool GpuMesh::KeepsRoomFor(const Mesh& mesh) const {
-    return kept && keptStreams == MeshPages::StreamsOf(mesh) && mesh.Vertices().size() <= vertexRoom &&
-           mesh.Triangles().size() <= indexRoom;
+    // A mesh emptied for a while, as particles that have all gone, has no streams and keeps its place for them.
+    const bool sameLayout = keptStreams == MeshPages::StreamsOf(mesh) || mesh.Vertices().empty();
+    return kept && sameLayout && mesh.Vertices().size() <= vertexRoom && mesh.Triangles().size() <= indexRoom;
 }
 
 std::size_t GpuMesh::BlockOf(std::size_t stream) const {
@@ -256,12 +257,17 @@ std::size_t GpuMesh::BlockOf(std::size_t stream) const {
 void GpuMesh::Keep(const Mesh& mesh) {
     LeavePage();
     Own();
+    // Room for the mesh as it is; one that outgrows its room gets twice as much, so that a mesh that grows often
+    // seldom needs new storage.
+    const bool grows = kept && keptStreams == MeshPages::StreamsOf(mesh);
+    const auto room = [grows](std::size_t needed, std::size_t had) {
+        return grows && needed > had ? std::max(needed, 2 * had) : needed;
+    };
+    vertexRoom = room(mesh.Vertices().size(), vertexRoom);
+    indexRoom = room(mesh.Triangles().size(), indexRoom);
     kept = true;
     streamed = false;
     keptStreams = MeshPages::StreamsOf(mesh);
-    // Room to grow by half again before new storage is needed.
-    vertexRoom = mesh.Vertices().size() + mesh.Vertices().size() / 2;
-    indexRoom = mesh.Triangles().size() + mesh.Triangles().size() / 2;
     held.fill(Held::Nowhere);
     std::size_t bytes = 0;
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {

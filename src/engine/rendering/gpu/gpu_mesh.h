@@ -76,7 +76,8 @@ private:
     static bool SentInPart(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw);
     /// Kept, with buffers that have room for the mesh's layout and size.
     bool KeepsRoomFor(const Mesh& mesh) const;
-    /// Gives the buffers of its own new storage, with room for the mesh and for some growth, holding no part yet.
+    /// Gives the buffers of its own new storage, with room for the mesh (twice the room it had when it outgrew it),
+    /// holding no part yet.
     void Keep(const Mesh& mesh);
     /// Sends the parts of a kept mesh that `changes` changed, or that are not in its own buffers.
     void Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw);
