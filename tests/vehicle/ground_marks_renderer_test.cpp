@@ -1,6 +1,10 @@
 #include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
 #include "support/engine_test.h"
 #include "vehicle/effects/ground_marks_renderer.h"
+
+#include <optional>
 
 namespace sitework::test {
 namespace {
@@ -52,6 +56,34 @@ TEST_F(GroundMarksRendererTest, TheOldestHalfFadesOnceTheBufferFillsAndAnOverwri
     const std::int32_t count = marks.GetQuadCount();
     EXPECT_GE(marks.AddMark(0, {0, 0, -5}, Vector3::Up(), 1, 1, 0.4f), 0);
     EXPECT_EQ(marks.GetQuadCount(), count) << "point 0 was overwritten: no quad back to it";
+}
+
+// The marks hand their mesh the whole of each stream, and what reaches the device is what differs: a new quad of a
+// straight strip on flat ground changes its four corners and the alphas of the fading band, and neither the normals
+// nor the tangents, nor the texture's corners nor the triangles.
+TEST_F(GroundMarksRendererTest, ANewQuadChangesOnlyItsCornersAndTheFadingAlphasOfTheMesh) {
+    struct Copy : GpuCopy::Resource {};
+    std::int32_t strip = Add(-1, 0);
+    for (int i = 1; i <= 1500; ++i) {
+        strip = Add(strip, static_cast<float>(i) * 0.2f);
+    }
+    RunFrames(1);
+    const Mesh& mesh = *marks.GetComponent<MeshFilter>()->SharedMesh();
+    mesh.Gpu().On<Copy>(1); // as a device's copy of it would
+    const unsigned drawn = mesh.Revision();
+
+    Add(strip, 1501 * 0.2f);
+    RunFrames(1);
+    const std::optional<MeshChanges> changes = mesh.ChangesSince(drawn);
+    ASSERT_TRUE(changes);
+    const auto slot = static_cast<std::size_t>((marks.GetQuadCount() - 1) % marks.maxMarks);
+    EXPECT_EQ(changes->streams[0], (ElementRange{4 * slot, 4 * slot + 4})) << "the new quad's corners";
+    EXPECT_TRUE(changes->streams[1].Empty()) << "the normals, all up";
+    EXPECT_TRUE(changes->streams[2].Empty()) << "the tangents, those of the quad it replaces on a straight strip";
+    EXPECT_FALSE(changes->streams[3].Empty()) << "the fading alphas";
+    EXPECT_LT(changes->streams[3].Count(), mesh.Colors32().size());
+    EXPECT_TRUE(changes->streams[4].Empty()) << "the texture's corners";
+    EXPECT_TRUE(changes->triangles.Empty());
 }
 
 } // namespace

@@ -4,20 +4,94 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace sitework {
 
 namespace {
 
-/// Spares the copy when a stream is given back to its own mesh.
+static_assert(MeshChanges::kStreams == 4 + Mesh::kUvChannels);
+
+/// The parts of a mesh, as `MeshChanges` orders them.
+enum Part : std::uint8_t { kPositions, kNormals, kTangents, kColors, kUv0 };
+
+/// The changes kept while a device holds a copy: a mesh refilled each frame makes a few in each.
+constexpr std::size_t kChangesKept = 16;
+
+/// Whether two runs of elements hold the same bytes, as the device would read them.
 template <class T>
-void Assign(std::vector<T>& stream, std::span<const T> values) {
+bool SameBytes(const T* a, const T* b, std::size_t count) {
+    return std::memcmp(a, b, count * sizeof(T)) == 0;
+}
+
+/// The first of `count` elements in which the two differ, or `count`. Compared a block at a time, so that long runs
+/// that are alike go at the speed of the library's comparison.
+template <class T>
+std::size_t FirstDifference(const T* a, const T* b, std::size_t count) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    while (at + kBlock <= count && SameBytes(a + at, b + at, kBlock)) {
+        at += kBlock;
+    }
+    while (at < count && SameBytes(a + at, b + at, 1)) {
+        ++at;
+    }
+    return at;
+}
+
+/// One past the last of `count` elements in which the two differ, or 0.
+template <class T>
+std::size_t EndOfDifference(const T* a, const T* b, std::size_t count) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t end = count;
+    while (end >= kBlock && SameBytes(a + end - kBlock, b + end - kBlock, kBlock)) {
+        end -= kBlock;
+    }
+    while (end > 0 && SameBytes(a + end - 1, b + end - 1, 1)) {
+        --end;
+    }
+    return end;
+}
+
+/// Puts `values` in the stream's place and gives the elements that now differ from what it held; only those are
+/// copied. Spares the copy when a stream is given back to its own mesh.
+template <class T>
+ElementRange Assign(std::vector<T>& stream, std::span<const T> values) {
     if (values.data() == stream.data()) {
         stream.resize(values.size());
-    } else {
-        stream.assign(values.begin(), values.end());
+        return {};
     }
+    const auto inside = [&](const T* element) {
+        return std::less_equal<>()(stream.data(), element) && std::less<>()(element, stream.data() + stream.size());
+    };
+    if (!values.empty() && (inside(values.data()) || inside(values.data() + values.size() - 1))) {
+        // A part of its own storage: copied out first, as the stream may move.
+        const std::vector<T> copy(values.begin(), values.end());
+        return Assign(stream, std::span<const T>(copy));
+    }
+    const std::size_t common = std::min(stream.size(), values.size());
+    const std::size_t first = FirstDifference(stream.data(), values.data(), common);
+    const std::size_t end = values.size() > stream.size()
+                                ? values.size()
+                                : first + EndOfDifference(stream.data() + first, values.data() + first, common - first);
+    stream.resize(values.size());
+    std::copy(values.begin() + static_cast<std::ptrdiff_t>(first), values.begin() + static_cast<std::ptrdiff_t>(end),
+              stream.begin() + static_cast<std::ptrdiff_t>(first));
+    return {first, end};
+}
+
+/// `Assign`, or none when the stream's length and elements stay as they were.
+template <class T>
+std::optional<ElementRange> Replace(std::vector<T>& stream, std::span<const T> values) {
+    const std::size_t length = stream.size();
+    const ElementRange range = Assign(stream, values);
+    if (range.Empty() && stream.size() == length) {
+        return std::nullopt;
+    }
+    return range;
 }
 
 /// Adds `count` vertices to a stream that should hold `first`, unless neither side has the stream.
@@ -34,6 +108,18 @@ void AppendStream(std::vector<T>& to, const std::vector<T>& from, std::size_t fi
 
 } // namespace
 
+void ElementRange::Join(const ElementRange& other) {
+    if (other.Empty()) {
+        return;
+    }
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    first = std::min(first, other.first);
+    end = std::max(end, other.end);
+}
+
 std::vector<Color> Mesh::Colors() const {
     Held();
     std::vector<Color> values(colors.size());
@@ -43,53 +129,70 @@ std::vector<Color> Mesh::Colors() const {
 
 void Mesh::SetVertices(std::span<const Vector3> values) {
     Own();
-    Assign(vertices, values);
+    if (const std::optional<ElementRange> range = Replace(vertices, values)) {
+        Changed(kPositions, *range);
+    }
     RecalculateBounds();
-    ++revision;
 }
 
 void Mesh::SetVertices(std::span<const Vector3> values, const Bounds& holding) {
     Own();
-    Assign(vertices, values);
+    if (const std::optional<ElementRange> range = Replace(vertices, values)) {
+        Changed(kPositions, *range);
+    }
     bounds = holding;
-    ++revision;
 }
 
 void Mesh::SetNormals(std::span<const Vector3> values) {
     Own();
-    Assign(normals, values);
-    ++revision;
+    if (const std::optional<ElementRange> range = Replace(normals, values)) {
+        Changed(kNormals, *range);
+    }
 }
 
 void Mesh::SetTangents(std::span<const Vector4> values) {
     Own();
-    Assign(tangents, values);
-    ++revision;
+    if (const std::optional<ElementRange> range = Replace(tangents, values)) {
+        Changed(kTangents, *range);
+    }
 }
 
 void Mesh::SetColors32(std::span<const Color32> values) {
     Own();
-    Assign(colors, values);
-    ++revision;
+    if (const std::optional<ElementRange> range = Replace(colors, values)) {
+        Changed(kColors, *range);
+    }
 }
 
 void Mesh::SetColors(std::span<const Color> values) {
     Own();
-    colors.assign(values.begin(), values.end());
-    ++revision;
+    const std::size_t length = colors.size();
+    ElementRange range;
+    colors.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Color32 color(values[i]);
+        if (i >= length || !SameBytes(&colors[i], &color, 1)) {
+            colors[i] = color;
+            range.Join({i, i + 1});
+        }
+    }
+    if (!range.Empty() || colors.size() != length) {
+        Changed(kColors, range);
+    }
 }
 
 void Mesh::SetUvs(int channel, std::span<const Vector2> values) {
     Own();
-    Assign(uvs.at(channel), values);
-    ++revision;
+    if (const std::optional<ElementRange> range = Replace(uvs.at(channel), values)) {
+        Changed(static_cast<std::uint8_t>(kUv0 + channel), *range);
+    }
 }
 
 void Mesh::SetSubMeshCount(int count) {
     Own();
     subMeshEnds.resize(std::max(count, 1), indices.size());
     indices.resize(subMeshEnds.back());
-    ++revision;
+    Changed(kTrianglesPart, {});
 }
 
 std::span<const int> Mesh::Triangles(int subMesh) const {
@@ -106,9 +209,12 @@ IndexRange Mesh::SubMeshRange(int subMesh) const {
 void Mesh::SetTriangles(std::span<const int> values) {
     Own();
     CheckIndices(values);
-    Assign(indices, values);
+    const bool oneSubMesh = subMeshEnds.size() == 1;
+    const std::optional<ElementRange> range = Replace(indices, values);
     subMeshEnds.assign(1, indices.size());
-    ++revision;
+    if (range || !oneSubMesh) {
+        Changed(kTrianglesPart, range.value_or(ElementRange{}));
+    }
 }
 
 void Mesh::SetTriangles(std::span<const int> values, int subMesh) {
@@ -121,7 +227,8 @@ void Mesh::SetTriangles(std::span<const int> values, int subMesh) {
     for (std::size_t& later : std::span(subMeshEnds).subspan(subMesh)) {
         later = later - oldCount + replacement.size();
     }
-    ++revision;
+    // What follows the replaced indices has moved.
+    Changed(kTrianglesPart, {SubMeshRange(subMesh).first, indices.size()});
 }
 
 void Mesh::CheckIndices(std::span<const int> values) const {
@@ -153,7 +260,7 @@ void Mesh::Clear() {
     indices.clear();
     subMeshEnds.assign(1, 0);
     bounds = {};
-    ++revision;
+    Changed(kPositions, {}); // every part is empty now: none holds an element that could differ
 }
 
 void Mesh::RecalculateBounds() {
@@ -183,7 +290,7 @@ void Mesh::RecalculateNormals() {
         const float length = normal.Magnitude();
         normal = length > 0 ? normal / length : Vector3::Up();
     }
-    ++revision;
+    Changed(kNormals, {0, normals.size()});
 }
 
 void Mesh::CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMeshes, bool useMatrices) {
@@ -201,6 +308,8 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMe
     combined.RecalculateBounds();
     combined.SetName(Name());
     combined.revision = revision + 1;
+    combined.changes.clear();
+    combined.changesFrom = combined.revision; // not known what differs from before
     *this = std::move(combined);
 }
 
@@ -276,11 +385,46 @@ void Mesh::Redraw() const {
     // The streams come back as they were: the device copies that hold them stay good, and the bounds stay as set.
     const unsigned keptRevision = revision;
     const Bounds keptBounds = bounds;
+    std::vector<Change> keptChanges = std::move(self.changes);
+    const unsigned keptChangesFrom = changesFrom;
     std::function<void(Mesh&)> drawing = std::move(self.redraw);
     drawing(self);
     self.redraw = std::move(drawing);
     self.revision = keptRevision;
     self.bounds = keptBounds;
+    self.changes = std::move(keptChanges);
+    self.changesFrom = keptChangesFrom;
+}
+
+void Mesh::Changed(std::uint8_t part, ElementRange range) {
+    ++revision;
+    if (gpu.Empty()) {
+        // No device holds an earlier revision, and a copy made later is made whole.
+        changes.clear();
+        changesFrom = revision;
+        return;
+    }
+    if (changes.size() == kChangesKept) {
+        changesFrom = changes.front().revision;
+        changes.erase(changes.begin());
+    }
+    if (!range.Empty()) {
+        changes.push_back({revision, part, range});
+    }
+}
+
+std::optional<MeshChanges> Mesh::ChangesSince(unsigned earlier) const {
+    if (earlier < changesFrom || earlier > revision) {
+        return std::nullopt;
+    }
+    MeshChanges since;
+    for (const Change& change : changes) {
+        if (change.revision > earlier) {
+            ElementRange& range = change.part == kTrianglesPart ? since.triangles : since.streams[change.part];
+            range.Join(change.range);
+        }
+    }
+    return since;
 }
 
 void Mesh::Own() {

@@ -101,7 +101,8 @@ const Mesh& ParticleRenderer::Refresh(const Camera& camera) {
             quads.indices.insert(quads.indices.end(), {first, first + 2, first + 1, first + 1, first + 2, first + 3});
         }
     }
-    mesh->SetTriangles(std::span<const int>());
+    // The triangles last, as they name the vertices; those of the same number of quads are those of the frame before,
+    // and are not sent again.
     mesh->SetVertices(quads.vertices);
     mesh->SetColors32(quads.colors);
     mesh->SetUvs(0, quads.uvs);

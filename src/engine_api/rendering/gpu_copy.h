@@ -36,6 +36,8 @@ public:
     }
 
     void Drop() { resource.reset(); }
+    /// No device holds a counterpart.
+    bool Empty() const { return !resource; }
 
 private:
     std::unique_ptr<Resource> resource;

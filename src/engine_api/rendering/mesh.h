@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,28 @@ struct CombineInstance {
 struct IndexRange {
     std::size_t first = 0;
     std::size_t count = 0;
+};
+
+/// The elements of a stream, or of the indices, from `first` up to `end`.
+struct ElementRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+
+    bool Empty() const { return end <= first; }
+    std::size_t Count() const { return Empty() ? 0 : end - first; }
+    /// The smallest range that holds both.
+    void Join(const ElementRange& other);
+    bool operator==(const ElementRange&) const = default;
+};
+
+/// What changed in a mesh between two of its revisions: in each vertex stream, in the order positions, normals,
+/// tangents, colours and the UV channels, and in the triangles' indices. Each element outside its part's range is
+/// as it was; what lies beyond a part's length now is no longer part of it.
+struct MeshChanges {
+    static constexpr std::size_t kStreams = 8;
+
+    std::array<ElementRange, kStreams> streams;
+    ElementRange triangles;
 };
 
 /// A stream counts only while it is as long as the positions. Setters copy into storage that is kept, so refilling
@@ -83,8 +107,12 @@ public:
     /// Replaces the contents. Streams that only some parts have are filled up with neutral values.
     void CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMeshes = true, bool useMatrices = true);
 
-    /// Rises with every change to a stream or to the triangles.
+    /// Rises with every change to a stream or to the triangles. A setter that gives a stream what it holds already
+    /// changes nothing.
     unsigned Revision() const { return revision; }
+    /// What changed since `earlier`, one of the mesh's revisions: none when the mesh no longer knows, as when it had
+    /// no copy on a device then, or has changed many times since.
+    std::optional<MeshChanges> ChangesSince(unsigned earlier) const;
     GpuCopy& Gpu() const { return gpu; }
 
     /// For a mesh that only its draws read, such as one read from a file: once a device holds it, its streams and
@@ -114,6 +142,11 @@ private:
     /// Before a change: the mesh holds its streams, and is no longer the one that its redraw makes.
     void Own();
 
+    /// The parts of a mesh, as `MeshChanges` orders them.
+    static constexpr std::uint8_t kTrianglesPart = MeshChanges::kStreams;
+    /// A new revision, in which `range` of the part changed (or only the part's length, when it is empty).
+    void Changed(std::uint8_t part, ElementRange range);
+
     void Append(const Mesh& source, int subMesh, const Matrix4x4& transform);
     void CheckIndices(std::span<const int> values) const;
 
@@ -126,6 +159,15 @@ private:
     std::vector<std::size_t> subMeshEnds{0};
     Bounds bounds;
     unsigned revision = 1;
+    /// A change of one part, in the revision that it made.
+    struct Change {
+        unsigned revision;
+        std::uint8_t part;
+        ElementRange range;
+    };
+    /// The latest changes since `changesFrom`, while a device holds a copy, which may need to know what changed.
+    std::vector<Change> changes;
+    unsigned changesFrom = 1;
     mutable GpuCopy gpu;
     std::function<void(Mesh&)> redraw;
     mutable bool released = false;

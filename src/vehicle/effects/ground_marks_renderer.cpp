@@ -89,7 +89,6 @@ void GroundMarksRenderer::Prepare() {
     mesh->SetColors32(colors);
     mesh->SetUvs(0, uvs);
     mesh->SetTriangles(triangles);
-    mesh->RecalculateBounds();
     filter->SetSharedMesh(mesh);
 }
 
@@ -183,11 +182,12 @@ void GroundMarksRenderer::LateUpdate() {
             slot = (slot + 1) % quadCapacity;
         }
     }
+    // Each stream is compared with what the mesh holds, and only the changed stretch of it is sent: the new quad's
+    // corners, and the alphas of the fading band. Setting the positions measures the bounds again.
     mesh->SetVertices(vertices);
     mesh->SetNormals(normals);
     mesh->SetTangents(tangents);
     mesh->SetColors32(colors);
-    mesh->RecalculateBounds();
 }
 
 void GroundMarksRenderer::Clear() {

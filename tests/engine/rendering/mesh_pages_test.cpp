@@ -3,11 +3,14 @@
 #include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
+#include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/mesh.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -149,7 +152,7 @@ TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffe
     };
     GpuMesh::Of(mesh, streams);
     nextFrame();
-    // Changed in the next frame: streamed, with a vertex array of its own.
+    // Changed in the next frame: with a vertex array of its own.
     mesh.SetNormals(std::vector<Vector3>(3, Vector3{0, 0, -1}));
     GpuMesh::Of(mesh, streams).Bind(0, 0);
     GLint own = 0;
@@ -157,14 +160,101 @@ TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffe
     ASSERT_NE(own, 0);
     ASSERT_TRUE(glIsVertexArray(static_cast<GLuint>(own)));
 
-    // Unchanged a frame later: it has a place in a page, and its own array is gone.
-    nextFrame();
+    // Unchanged for a while: it has a place in a page, and its own array is gone.
+    for (std::int64_t frame = 0; frame < GpuMesh::kQuietFrames; ++frame) {
+        nextFrame();
+        GpuMesh::Of(mesh, streams);
+    }
     GpuMesh::Of(mesh, streams).Bind(0, 0);
     GLint paged = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &paged);
     EXPECT_NE(paged, own);
     EXPECT_FALSE(glIsVertexArray(static_cast<GLuint>(own)));
     VertexArray::Unbind();
+}
+
+/// What the device holds of a drawn mesh's positions, read through its vertex array.
+std::vector<Vector3> PositionsOnDevice(const GpuMesh& copy, std::size_t count) {
+    copy.Bind(0, 0);
+    GLint buffer = 0;
+    void* offset = nullptr;
+    glGetVertexAttribiv(VertexLayout::kPosition, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    glGetVertexAttribPointerv(VertexLayout::kPosition, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
+    VertexArray::Unbind();
+    std::vector<Vector3> positions(count);
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(buffer));
+    const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, reinterpret_cast<GLintptr>(offset),
+                                          static_cast<GLsizeiptr>(count * sizeof(Vector3)), GL_MAP_READ_BIT);
+    if (mapped) {
+        std::memcpy(positions.data(), mapped, count * sizeof(Vector3));
+        glUnmapBuffer(GL_COPY_READ_BUFFER);
+    }
+    return positions;
+}
+
+// A mesh refilled now and then, as the tyre marks are, after the change that gives it buffers of its own: each
+// refill sends its positions from the first that changed to the last, in one write, and the device holds the mesh as
+// it is now; the indices, which stay, are not sent again.
+TEST_F(MeshPagesTest, AMeshChangedInPartSendsFromItsFirstChangedElementToItsLastAndTheDeviceHoldsAllOfIt) {
+    constexpr std::size_t kVertices = 300;
+    std::vector<Vector3> positions(kVertices);
+    for (std::size_t i = 0; i < kVertices; ++i) {
+        positions[i] = {static_cast<float>(i), 0, 0};
+    }
+    std::vector<int> indices(kVertices);
+    for (std::size_t i = 0; i < kVertices; ++i) {
+        indices[i] = static_cast<int>(i);
+    }
+    Mesh mesh;
+    mesh.SetVertices(positions);
+    mesh.SetTriangles(indices);
+    MeshStreams streams;
+    // A frame that draws it unchanged between each refill and the next: it changes now and then.
+    const auto refill = [&] {
+        fence.Renew();
+        streams.EndFrame(fence);
+        GpuMesh::Of(mesh, streams);
+        fence.Renew();
+        streams.EndFrame(fence);
+        mesh.SetVertices(positions);
+        const int before = GpuDevice::uploads;
+        const GpuMesh& copy = GpuMesh::Of(mesh, streams);
+        EXPECT_EQ(PositionsOnDevice(copy, positions.size()), positions);
+        return std::pair{GpuDevice::uploads - before, streams.staging.size()};
+    };
+    GpuMesh::Of(mesh, streams);
+    positions[0].y = 1;
+    refill(); // into buffers of its own, whole
+
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> moved;
+        std::size_t grownTo;
+        std::size_t sent; ///< positions
+        bool anew;        ///< into new storage, which holds nothing: the indices go too
+    };
+    for (const Case& c :
+         {Case{"one vertex", {40}, 0, 1, false}, Case{"two far apart: all between", {10, 209}, 0, 200, false},
+          Case{"all of them", {}, 0, kVertices, false},
+          Case{"grown beyond its room: all of it, with room for as much again", {}, 400, 400, true},
+          Case{"grown within its room: the new ones", {}, 550, 150, false}}) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t vertex : c.moved) {
+            positions[vertex].z += 1;
+        }
+        if (c.moved.empty() && c.grownTo == 0) {
+            for (Vector3& position : positions) {
+                position.x += 1;
+            }
+        }
+        if (c.grownTo != 0) {
+            positions.resize(c.grownTo, Vector3{5, 5, 5});
+        }
+        const auto [uploads, staged] = refill();
+        EXPECT_EQ(uploads, 1) << "one write to the streams";
+        const std::size_t indexBytes = c.anew ? indices.size() * sizeof(int) : 0;
+        EXPECT_EQ(staged, c.sent * sizeof(Vector3) + indexBytes);
+    }
 }
 
 } // namespace

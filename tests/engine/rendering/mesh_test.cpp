@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -121,6 +123,106 @@ TEST(MeshTest, CombiningFillsMissingStreamsAndKeepsMirroredFacesOutward) {
     EXPECT_EQ(mesh.Colors().at(0), Color::White());
     EXPECT_EQ(mesh.Colors().at(3), Color::Red());
     EXPECT_EQ(mesh.Normals(), std::vector(6, Vector3::Up()));
+}
+
+// What a mesh says changed since a revision that a device's copy of it holds: for each part, the elements from the
+// first that differs to the last, which is what the copy must be sent to hold the mesh as it is now.
+TEST(MeshTest, SaysWhichElementsOfEachPartChangedSinceARevisionThatADeviceCopyHolds) {
+    struct Copy : GpuCopy::Resource {};
+    constexpr std::size_t kVertices = 200;
+    struct Case {
+        const char* what;
+        std::function<void(Mesh&, std::vector<Vector3>&)> change;
+        ElementRange positions;
+        ElementRange normals;
+        ElementRange triangles;
+    };
+    const Case cases[] = {
+        {"given what it holds: no change",
+         [](Mesh& mesh, std::vector<Vector3>& at) { mesh.SetVertices(at); },
+         {},
+         {},
+         {}},
+        {"two vertices in one refill: the run between them",
+         [](Mesh& mesh, std::vector<Vector3>& at) {
+             at[3].y = 1;
+             at[150].y = 1;
+             mesh.SetVertices(at);
+         },
+         {3, 151},
+         {},
+         {}},
+        {"two refills: each part its own",
+         [](Mesh& mesh, std::vector<Vector3>& at) {
+             at[70].y = 1;
+             mesh.SetVertices(at);
+             std::vector<Vector3> normals(kVertices, Vector3::Up());
+             normals[199] = Vector3::Forward();
+             mesh.SetNormals(normals);
+         },
+         {70, 71},
+         {199, 200},
+         {}},
+        {"grown with the same first vertices: the new ones",
+         [](Mesh& mesh, std::vector<Vector3>& at) {
+             at.resize(250, Vector3::One());
+             mesh.SetVertices(at);
+         },
+         {200, 250},
+         {},
+         {}},
+        {"fewer triangles, the first ones kept: only the length",
+         [](Mesh& mesh, std::vector<Vector3>&) { mesh.SetTriangles(std::vector{0, 1, 2}); },
+         {},
+         {},
+         {}},
+        {"the normals recalculated: all of them",
+         [](Mesh& mesh, std::vector<Vector3>&) { mesh.RecalculateNormals(); },
+         {},
+         {0, kVertices},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vector3> positions(kVertices);
+        for (std::size_t i = 0; i < kVertices; ++i) {
+            positions[i] = {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)};
+        }
+        Mesh mesh;
+        mesh.SetVertices(positions);
+        mesh.SetNormals(std::vector(kVertices, Vector3::Up()));
+        mesh.SetTriangles(std::vector{0, 1, 2, 2, 1, 3});
+        const unsigned copied = mesh.Revision();
+        EXPECT_FALSE(mesh.ChangesSince(copied - 1)) << "before any device held a copy";
+        mesh.Gpu().On<Copy>(1);
+
+        c.change(mesh, positions);
+        const std::optional<MeshChanges> changes = mesh.ChangesSince(copied);
+        ASSERT_TRUE(changes);
+        EXPECT_EQ(changes->streams[0], c.positions);
+        EXPECT_EQ(changes->streams[1], c.normals);
+        EXPECT_EQ(changes->triangles, c.triangles);
+        const bool changed = !c.positions.Empty() || !c.normals.Empty() || mesh.Triangles().size() != 6;
+        EXPECT_EQ(mesh.Revision() != copied, changed);
+    }
+}
+
+TEST(MeshTest, ForgetsWhatChangedLongAgoAndAfterItWasCombinedAnew) {
+    struct Copy : GpuCopy::Resource {};
+    Mesh mesh = *UpwardTriangle();
+    mesh.Gpu().On<Copy>(1);
+    const unsigned copied = mesh.Revision();
+    for (int refill = 0; refill < 40; ++refill) {
+        mesh.SetVertices(std::vector<Vector3>{{0, 0, 0}, {0, 0, 1}, {static_cast<float>(refill + 2), 0, 0}});
+    }
+    EXPECT_FALSE(mesh.ChangesSince(copied)) << "too many changes ago";
+    ASSERT_TRUE(mesh.ChangesSince(mesh.Revision() - 1));
+    EXPECT_EQ(mesh.ChangesSince(mesh.Revision() - 1)->streams[0], (ElementRange{2, 3}));
+
+    const unsigned before = mesh.Revision();
+    const std::shared_ptr<const Mesh> part = UpwardTriangle();
+    mesh.CombineMeshes(std::vector{CombineInstance{part}});
+    EXPECT_FALSE(mesh.ChangesSince(before));
 }
 
 } // namespace

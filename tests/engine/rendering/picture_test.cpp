@@ -809,10 +809,10 @@ TEST_F(PictureTest, AMeshKeptOnTheDeviceLetsItsStreamsGoOnceDrawnAndReadsThemAga
     EXPECT_EQ(redrawn, 1);
 }
 
-TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndAreStreamedOnceEachChangesEveryTimeItShows) {
+TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndStreamOnlyWhatChangesEveryTimeItShows) {
     camera->SetBackgroundColor(Color::Black());
     // A quad with normals and a texture's corners: three streams, which its own storage takes one upload each for,
-    // and its indices a fourth; a streamed mesh is one write of all its streams and one of its indices.
+    // and its indices a fourth. Only its corners move: they are streamed, and the rest stays where it is.
     const auto quadAt = [](Mesh& mesh, float x) {
         const Vector3 corners[] = {
             {x - 0.25f, -0.5f, 0}, {x + 0.25f, -0.5f, 0}, {x - 0.25f, 0.5f, 0}, {x + 0.25f, 0.5f, 0}};
@@ -866,9 +866,9 @@ TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndAreStreamedOnce
     EXPECT_EQ(at(1.4f), red) << "it keeps its last shape once it stops changing";
     const int unchanged = draw();
     EXPECT_EQ(at(1.4f), red);
-    for (int frame = 2; frame < kFrames; ++frame) {
-        EXPECT_EQ(sent[frame], unchanged + 2)
-            << "frame " << frame << ": a stream of its vertices and one of its indices";
+    // Each mesh's first change moves it into storage of its own, in frames 2 and 3.
+    for (int frame = 4; frame < kFrames; ++frame) {
+        EXPECT_EQ(sent[frame], unchanged + 1) << "frame " << frame << ": a stream of its positions alone";
     }
 }
 

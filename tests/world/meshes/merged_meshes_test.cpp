@@ -81,7 +81,8 @@ TEST(MergedMeshesTest, TheMergeIsFilledAgainOnlyWhenTheListOrOneOfItsMeshesChang
                  ->SetVertices(std::vector<Vector3>{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}});
          },
          12},
-        {"a mesh freed and another made", [&] { meshes.back() = Quad(0, {255, 0, 0, 255}); }, 12},
+        // Of another colour: a merge filled again with what it held already changes nothing that a device would see.
+        {"a mesh freed and another made", [&] { meshes.back() = Quad(0, {255, 0, 1, 255}); }, 12},
         {"a mesh taken away", [&] { meshes.pop_back(); }, 8},
     };
     for (const Case& c : cases) {

@@ -7,7 +7,9 @@
 #include "engine/rendering/gpu/vertex_streams.h"
 #include "engine_api/rendering/mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -73,12 +75,25 @@ GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
         // that, with no draw between, it is one of two meshes that take turns, each filled while the other shows.
         const bool changesEachDraw = copy.uploadedFrame + 1 >= streams.frame ||
                                      (copy.uploadedFrame + 2 == streams.frame && copy.drawnFrame == copy.uploadedFrame);
-        if (changesEachDraw) {
+        const std::optional<MeshChanges> changes = mesh.ChangesSince(copy.revision);
+        if (changes && (copy.kept || SentInPart(mesh, *changes, changesEachDraw))) {
+            if (!copy.KeepsRoomFor(mesh)) {
+                copy.Keep(mesh);
+            }
+            copy.Refresh(mesh, *changes, streams, changesEachDraw);
+        } else if (changesEachDraw) {
             copy.Stream(mesh, streams);
         } else {
             copy.Upload(mesh);
         }
         copy.uploadedFrame = streams.frame;
+    } else if (copy.kept && copy.uploadedFrame + kQuietFrames <= streams.frame) {
+        // Unchanged for a while, it shares a page again.
+        copy.Upload(mesh);
+    } else if (copy.kept && std::ranges::find(copy.held, Held::Streamed) != copy.held.end() &&
+               !copy.StreamedHolds(streams)) {
+        // What was streamed of it holds no longer: it has its place in its own buffers.
+        copy.Refresh(mesh, MeshChanges{}, streams, false);
     } else if (copy.streamed && !copy.StreamedHolds(streams)) {
         // Unchanged since it was streamed, in an earlier frame or before the streams grew: it has storage of its
         // own again.
@@ -103,6 +118,7 @@ bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
 void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     revision = mesh.Revision();
     streamed = true;
+    kept = false;
     std::vector<std::byte>& bytes = streams.staging;
     bytes.clear();
     // Where each stream that the mesh has starts among the bytes written.
@@ -141,6 +157,7 @@ void GpuMesh::Upload(const Mesh& mesh) {
     if (auto found = MeshPages::Find(mesh)) {
         revision = mesh.Revision();
         streamed = false;
+        kept = false;
         std::tie(page, place) = std::move(*found);
         page->Fill(place, mesh);
         Disown();
@@ -153,6 +170,7 @@ void GpuMesh::Upload(const Mesh& mesh) {
 void GpuMesh::Place(const Mesh& mesh) {
     revision = mesh.Revision();
     streamed = false;
+    kept = false;
     indexBase = 0;
     std::size_t bytes = 0;
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
@@ -184,6 +202,190 @@ void GpuMesh::Place(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(),
                  GL_STATIC_DRAW);
     GpuDevice::CountUpload();
+    VertexArray::Unbind();
+}
+
+namespace {
+
+/// A part's range of changes, within its length now.
+ElementRange Within(ElementRange range, std::size_t length) {
+    range.end = std::min(range.end, length);
+    return range.Empty() ? ElementRange{} : range;
+}
+
+} // namespace
+
+bool GpuMesh::SentInPart(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw) {
+    const std::size_t vertices = mesh.Vertices().size();
+    if (vertices == 0) {
+        return false;
+    }
+    std::size_t all = 0;
+    std::size_t changed = 0;
+    bool somePartStays = false;
+    const auto add = [&](ElementRange range, std::size_t length, std::size_t bytes) {
+        const std::size_t count = Within(range, length).Count();
+        all += length * bytes;
+        changed += count * bytes;
+        somePartStays = somePartStays || (length != 0 && count == 0);
+    };
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (HasStream(mesh, stream)) {
+            add(changes.streams[stream], vertices, kVertexStreams[stream].bytes);
+        }
+    }
+    add(changes.triangles, mesh.Triangles().size(), sizeof(int));
+    return changesEachDraw ? somePartStays : 2 * changed <= all;
+}
+
+bool GpuMesh::KeepsRoomFor(const Mesh& mesh) const {
+    // A mesh emptied for a while, as particles that have all gone, has no streams and keeps its place for them.
+    const bool sameLayout = keptStreams == MeshPages::StreamsOf(mesh) || mesh.Vertices().empty();
+    return kept && sameLayout && mesh.Vertices().size() <= vertexRoom && mesh.Triangles().size() <= indexRoom;
+}
+
+std::size_t GpuMesh::BlockOf(std::size_t stream) const {
+    std::size_t block = 0;
+    for (std::size_t before = 0; before < stream; ++before) {
+        if (before == 0 || (keptStreams & (1u << (before - 1))) != 0) {
+            block += kVertexStreams[before].bytes * vertexRoom;
+        }
+    }
+    return block;
+}
+
+void GpuMesh::Keep(const Mesh& mesh) {
+    LeavePage();
+    Own();
+    // Room for the mesh as it is; one that outgrows its room gets twice as much, so that a mesh that grows often
+    // seldom needs new storage.
+    const bool grows = kept && keptStreams == MeshPages::StreamsOf(mesh);
+    const auto room = [grows](std::size_t needed, std::size_t had) {
+        return grows && needed > had ? std::max(needed, 2 * had) : needed;
+    };
+    vertexRoom = room(mesh.Vertices().size(), vertexRoom);
+    indexRoom = room(mesh.Triangles().size(), indexRoom);
+    kept = true;
+    streamed = false;
+    keptStreams = MeshPages::StreamsOf(mesh);
+    held.fill(Held::Nowhere);
+    std::size_t bytes = 0;
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        bytes += HasStream(mesh, stream) ? kVertexStreams[stream].bytes * vertexRoom : 0;
+    }
+    // Fresh storage: the draws already sent keep the old one as long as they need it.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, vertexBuffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(indexRoom, 1) * sizeof(int)),
+                 nullptr, GL_DYNAMIC_DRAW);
+    ownArray.Bind();
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (!HasStream(mesh, stream)) {
+            glDisableVertexAttribArray(kVertexStreams[stream].location);
+        }
+    }
+    VertexArray::Unbind();
+}
+
+void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw) {
+    revision = mesh.Revision();
+    // A part that changed for the most part in a mesh that changes in every draw is drawn from the frame's streams;
+    // any other is copied into its block, whole where the block does not hold it, else only where it changed. What
+    // goes to the device goes in one write to the streams, from which the device copies into the blocks, after the
+    // draws already sent that read them: no write waits for the device, nor lands where a draw sent still reads.
+    enum class Send : std::uint8_t { Nothing, Changed, Whole, Streamed };
+    const auto sendOf = [&](std::size_t part, ElementRange changed, std::size_t length) {
+        if (changesEachDraw && 2 * changed.Count() > length) {
+            return Send::Streamed;
+        }
+        if (held[part] != Held::Own) {
+            return Send::Whole;
+        }
+        return changed.Empty() ? Send::Nothing : Send::Changed;
+    };
+    /// Bytes of the staged write, and where they go in a buffer of its own (none: drawn from the streams).
+    struct Staged {
+        std::size_t part;
+        std::size_t from;
+        std::size_t size;
+        std::optional<std::size_t> into;
+    };
+    std::array<Staged, kParts> stagedParts{};
+    std::size_t stagedCount = 0;
+    std::vector<std::byte>& staged = streams.staging;
+    staged.clear();
+    const auto stage = [&](std::size_t part, std::span<const std::byte> bytes, std::optional<std::size_t> into) {
+        stagedParts[stagedCount++] = {part, staged.size(), bytes.size(), into};
+        staged.insert(staged.end(), bytes.begin(), bytes.end());
+    };
+
+    const std::size_t vertices = mesh.Vertices().size();
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (!HasStream(mesh, stream)) {
+            continue;
+        }
+        const ElementRange changed = Within(changes.streams[stream], vertices);
+        const Send send = sendOf(stream, changed, vertices);
+        const std::span<const std::byte> bytes = StreamBytes(mesh, stream);
+        const std::size_t size = kVertexStreams[stream].bytes;
+        if (send == Send::Streamed) {
+            stage(stream, bytes, std::nullopt);
+        } else if (send != Send::Nothing) {
+            const ElementRange written = send == Send::Whole ? ElementRange{0, vertices} : changed;
+            stage(stream, bytes.subspan(written.first * size, written.Count() * size),
+                  BlockOf(stream) + written.first * size);
+        }
+    }
+    const std::vector<int>& indices = mesh.Triangles();
+    const ElementRange changedIndices = Within(changes.triangles, indices.size());
+    const Send sendIndices = sendOf(kIndexPart, changedIndices, indices.size());
+    if (sendIndices == Send::Changed || sendIndices == Send::Whole) {
+        const ElementRange written = sendIndices == Send::Whole ? ElementRange{0, indices.size()} : changedIndices;
+        if (!written.Empty()) {
+            stage(kIndexPart, std::as_bytes(std::span(indices).subspan(written.first, written.Count())),
+                  written.first * sizeof(int));
+        }
+    }
+
+    ownArray.Bind();
+    if (!staged.empty()) {
+        const std::size_t base = streams.vertices.Write(std::span<const std::byte>(staged));
+        glBindBuffer(GL_COPY_READ_BUFFER, streams.vertices.Name());
+        bool pointedOwn = false;
+        for (const Staged& part : std::span(stagedParts).first(stagedCount)) {
+            if (!part.into) {
+                kVertexStreams[part.part].Point(base + part.from); // reads the streams, bound by their write
+                held[part.part] = Held::Streamed;
+                continue;
+            }
+            glBindBuffer(GL_COPY_WRITE_BUFFER, part.part == kIndexPart ? indexBuffer : vertexBuffer);
+            glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(base + part.from),
+                                static_cast<GLintptr>(*part.into), static_cast<GLsizeiptr>(part.size));
+            GpuDevice::CountChange();
+            pointedOwn = pointedOwn || (part.part != kIndexPart && held[part.part] != Held::Own);
+        }
+        if (pointedOwn) {
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+            for (const Staged& part : std::span(stagedParts).first(stagedCount)) {
+                if (part.into && part.part != kIndexPart && held[part.part] != Held::Own) {
+                    kVertexStreams[part.part].Point(BlockOf(part.part));
+                    held[part.part] = Held::Own;
+                }
+            }
+        }
+    }
+    if (sendIndices == Send::Streamed) {
+        // Written while the vertex array is bound, the index stream becomes its index buffer.
+        indexBase = streams.indices.Write(std::span<const int>(indices));
+        held[kIndexPart] = Held::Streamed;
+    } else if (sendIndices != Send::Nothing && held[kIndexPart] != Held::Own) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        indexBase = 0;
+        held[kIndexPart] = Held::Own;
+    }
+    vertexGeneration = streams.vertices.Generation();
+    indexGeneration = streams.indices.Generation();
     VertexArray::Unbind();
 }
 

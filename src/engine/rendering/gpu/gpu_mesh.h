@@ -1,21 +1,21 @@
 /// A mesh's buffers on the graphics device, refreshed when the mesh has changed since they were filled. A mesh that
 /// stays as it is takes a place in a page that it shares with others of its vertex layout, unless it is too large; a
 /// mesh that changes from one frame to the next is written into streamed buffers instead, which need no new storage
-/// each time.
+/// each time. A mesh that changes in part keeps buffers of its own, with room for each of its parts (a vertex stream,
+/// or the indices), and only what changed is sent: a part that changes little is written where it changed, one that
+/// changes whole in every frame is streamed, and one that stays is not sent again.
 #pragma once
 
 #include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine_api/rendering/gpu_copy.h"
+#include "engine_api/rendering/mesh.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace sitework {
-class Mesh;
-}
 
 namespace sitework::engine {
 
@@ -38,6 +38,9 @@ public:
     ~GpuMesh() override;
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
+
+    /// A kept mesh that stays unchanged for so many frames takes a place in a page again.
+    static constexpr std::int64_t kQuietFrames = 30;
 
     /// The mesh's counterpart, made or refreshed now. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
@@ -64,6 +67,23 @@ private:
     /// What was streamed is still there to draw.
     bool StreamedHolds(const MeshStreams& streams) const;
 
+    /// Where a part of a kept mesh is: in its block of the buffers of its own, or in the frame's streams.
+    enum class Held : std::uint8_t { Nowhere, Own, Streamed };
+    static constexpr std::size_t kParts = MeshChanges::kStreams + 1;
+    static constexpr std::size_t kIndexPart = MeshChanges::kStreams;
+    /// Whether a mesh that `changes` made from the copy is better kept, and sent in part from now on: one that changes
+    /// in every draw when some part of it stays, one that changes now and then when at most half of it changed.
+    static bool SentInPart(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw);
+    /// Kept, with buffers that have room for the mesh's layout and size.
+    bool KeepsRoomFor(const Mesh& mesh) const;
+    /// Gives the buffers of its own new storage, with room for the mesh (twice the room it had when it outgrew it),
+    /// holding no part yet.
+    void Keep(const Mesh& mesh);
+    /// Sends the parts of a kept mesh that `changes` changed, or that are not in its own buffers.
+    void Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw);
+    /// Where a vertex stream's block starts in the buffer of its own.
+    std::size_t BlockOf(std::size_t stream) const;
+
     int device = 0;
     unsigned revision = 0;
     std::shared_ptr<MeshPage> page;
@@ -76,6 +96,12 @@ private:
     std::int64_t uploadedFrame = -2;
     std::int64_t drawnFrame = -1;
     bool streamed = false;
+    /// For a kept mesh: its layout (`MeshPages::StreamsOf`), the room of its buffers and where its parts are.
+    bool kept = false;
+    unsigned keptStreams = 0;
+    std::size_t vertexRoom = 0;
+    std::size_t indexRoom = 0;
+    std::array<Held, kParts> held{};
     unsigned vertexGeneration = 0;
     unsigned indexGeneration = 0;
 };
