@@ -69,11 +69,27 @@ TEST_F(OptionsScreenTest, TheResolutionButtonsStepTheCamerasListFromTheDevicesOw
     EXPECT_EQ(Screen::Width(), 960);
     EXPECT_TRUE(Enabled(row, "Down"));
     EXPECT_TRUE(Enabled(row, "Up"));
-    EXPECT_EQ(Label(row), "Low");
+    EXPECT_EQ(Label(row), "High") << "a step below the device's own";
 
     Options().ChangeOption("Resolution", true);
     EXPECT_FALSE(Enabled(row, "Up")) << "the list ends";
     EXPECT_EQ(Label(row), "Medium");
+}
+
+TEST_F(OptionsScreenTest, TheGraphicsRowNamesThePresetThatDrawsTheMostHighAndTheOneThatDrawsTheLeastLow) {
+    GameSettings::SetQualityPreset(0);
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    GameObject& row = Row("Graphics");
+    EXPECT_TRUE(GameSettings::GetTrafficEnabled()) << "the first preset draws everything";
+    EXPECT_EQ(Label(row), "High");
+
+    Options().ChangeOption("Graphics", true);
+    EXPECT_EQ(Label(row), "Medium");
+    Options().ChangeOption("Graphics", true);
+    EXPECT_FALSE(GameSettings::GetTrafficEnabled()) << "the last preset leaves the traffic out";
+    EXPECT_EQ(Label(row), "Low");
+    EXPECT_FALSE(Enabled(row, "Up"));
 }
 
 } // namespace
