@@ -1,7 +1,7 @@
 #include "career/profile/game_state.h"
 #include "career/profile/player_statistics.h"
-#include "data/localization/value_text_formatter.h"
 #include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "support/engine_test.h"
 #include "texts/career.h"
 
