@@ -1,5 +1,7 @@
+#include "career/profile/game_state.h"
 #include "career/profile/player_statistics.h"
 #include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "support/engine_test.h"
 #include "texts/career.h"
 
@@ -19,8 +21,7 @@ TEST_F(PlayerStatisticsRows, ThePlayTimeReadsInHoursAndMinutesAsTheCompanysSlotS
     LocalizationManager::LoadTexts(true);
     PlayerStatistics statistics;
     statistics.totalPlayTime = 7000.0f;
-    statistics.playTimeSinceLoad = 260.0f; // the time of this run counts as well
-    const auto rows = statistics.BuildStatisticsList();
+    const auto rows = statistics.BuildStatisticsList(260.0f); // the time of this run that no save has committed yet
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().first, text::kStatPlayTime);
     EXPECT_EQ(rows.front().second, "2 h 1 min");
@@ -39,6 +40,23 @@ TEST_F(PlayerStatisticsRows, AMachinesRowsReadTimeAtWorkTimeOwnedAndDistanceInTh
         {text::kStatMachineDistance, "12.3 km"},
     };
     EXPECT_EQ(statistics.BuildMachineStatisticsList(3), rows); // the time at work first, the distance last
+}
+
+TEST_F(PlayerStatisticsRows, TheCompanyPageCountsTheTimeOfThisRunOnceAsTheSlotDoes) {
+    LocalizationManager::LoadTexts(true);
+    GameState profile(true);
+    // Ten minutes of this run are committed by a save already: into the total and into the time since the load.
+    PlayerStatistics& statistics = profile.GetData().statistics;
+    statistics.totalPlayTime = 3000.0f;
+    statistics.playTimeSinceLoad = 600.0f;
+    profile.CommitPlayTime(false);
+    RunSeconds(2.0);
+    profile.UpdatePlayTime();
+
+    const auto rows = statistics.BuildStatisticsList(profile.GetSegmentTime());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().second, ValueTextFormatter::FormatPlayTime(profile.GetTotalPlayTime()));
+    EXPECT_EQ(rows.front().second, "0 h 50 min");
 }
 
 TEST(PlayerStatistics, ResultsGiveTheExtremesAndTheMean) {

@@ -1,3 +1,4 @@
+#include "career/finance/finance_clock.h"
 #include "career/save/save_file_store.h"
 #include "career_fixture.h"
 #include "cargo/save/cargo_record.h"
@@ -92,6 +93,17 @@ TEST_F(SaveTest, ASaveHoldsEverySectionAndReadsBack) {
     EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetData().GetLedgerHistory().size(), 0u)
         << "the ledgers come with the game scene";
     EXPECT_EQ(SaveFileStore::ReadSectionValue<std::vector<FinanceLedger>>(SaveSection::Ledgers)->size(), 1u);
+}
+
+TEST_F(SaveTest, TheCompanyKeepsTheFinanceClockOfItsLastSaveForItsNextStartInTheSameRun) {
+    GameState& profile = SelectNewSlot();
+    FinanceClock::SetSource([] { return FinancePeriodReading{12.5f, 7, 30.0f, 600.0f}; });
+    SaveFileStore::SaveGame();
+    FinanceClock::SetSource({}); // the game is left
+    EXPECT_EQ(profile.GetSavedPeriodElapsed(), 12.5f);
+    EXPECT_EQ(profile.GetSavedPeriodCounter(), 7u);
+    EXPECT_EQ(profile.GetSavedPeriodLength(), 30.0f);
+    EXPECT_EQ(profile.GetSavedPendingLength(), 600.0f);
 }
 
 TEST_F(SaveTest, TheBackupsRunOnceRoundBeforeTheFirstIsWrittenAgain) {

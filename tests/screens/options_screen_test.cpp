@@ -3,6 +3,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/preferences.h"
 #include "engine_api/system/screen.h"
 #include "screens/main_menu_panel.h"
 #include "screens/options_screen.h"
@@ -69,11 +70,44 @@ TEST_F(OptionsScreenTest, TheResolutionButtonsStepTheCamerasListFromTheDevicesOw
     EXPECT_EQ(Screen::Width(), 960);
     EXPECT_TRUE(Enabled(row, "Down"));
     EXPECT_TRUE(Enabled(row, "Up"));
-    EXPECT_EQ(Label(row), "Low");
+    EXPECT_EQ(Label(row), "High") << "a step below the device's own";
 
     Options().ChangeOption("Resolution", true);
     EXPECT_FALSE(Enabled(row, "Up")) << "the list ends";
     EXPECT_EQ(Label(row), "Medium");
+}
+
+TEST_F(OptionsScreenTest, TheGraphicsRowNamesThePresetThatDrawsTheMostHighAndTheOneThatDrawsTheLeastLow) {
+    GameSettings::SetQualityPreset(0);
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    GameObject& row = Row("Graphics");
+    EXPECT_TRUE(GameSettings::GetTrafficEnabled()) << "the first preset draws everything";
+    EXPECT_EQ(Label(row), "High");
+
+    Options().ChangeOption("Graphics", true);
+    EXPECT_EQ(Label(row), "Medium");
+    Options().ChangeOption("Graphics", true);
+    EXPECT_FALSE(GameSettings::GetTrafficEnabled()) << "the last preset leaves the traffic out";
+    EXPECT_EQ(Label(row), "Low");
+    EXPECT_FALSE(Enabled(row, "Up"));
+}
+
+TEST_F(OptionsScreenTest, OutOfAGameTheGraphicsRowShowsTheStoredChoiceThatTheNextLoadApplies) {
+    // A restart: the preset in force is the first one until a game loads the stored choice.
+    GameSettings::SetQualityPreset(0);
+    Preferences::SetInt("graphics.qualityPreset", 1);
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    GameObject& row = Row("Graphics");
+    EXPECT_EQ(Label(row), "Medium");
+
+    // Back to the preset that is in force already: the choice is kept all the same.
+    Options().ChangeOption("Graphics", false);
+    EXPECT_EQ(Label(row), "High");
+    GameSettings::LoadFromPrefs();
+    EXPECT_EQ(GameSettings::GetQualityPreset(), 0);
+    EXPECT_EQ(Label(row), "High");
 }
 
 } // namespace

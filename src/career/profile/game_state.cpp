@@ -1,6 +1,7 @@
 // The profile of one save slot: its name and colour, and the career that it holds.
 #include "career/profile/game_state.h"
 
+#include "career/finance/finance_clock.h"
 #include "career/finance/loan_catalogue.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
@@ -135,6 +136,15 @@ void GameState::PrepareWrite(std::int32_t currentSlot) {
     }
     versionText = AppConfig::GetVersionText();
     data.options = GameOptions::GetData();
+    // The clock's copies are taken at write time too: the game left and played again in this run starts the clock
+    // from them, not from what the slot held when it was first read.
+    if (FinanceClock::IsRunning()) {
+        const FinancePeriodReading clock = FinanceClock::Read();
+        data.savedPeriodElapsed = clock.elapsed;
+        data.savedPeriodCounter = clock.counter;
+        data.savedPeriodLength = clock.length;
+        data.savedPendingLength = clock.pendingLength;
+    }
 }
 
 void GameState::Write(BinaryWriter& writer) const {

@@ -78,8 +78,9 @@ public:
     std::vector<std::string> GetCompletedMissions() const;
     std::int32_t CountMissionCompletions() const;
 
-    /// The figures of the profile page, in order: each caption's text and its value as shown.
-    std::vector<std::pair<TextId, std::string>> BuildStatisticsList() const;
+    /// The figures of the profile page, in order: each caption's text and its value as shown. The play time is the
+    /// committed total and the running segment (`GameState::GetSegmentTime`) that no save has committed yet.
+    std::vector<std::pair<TextId, std::string>> BuildStatisticsList(float runningSegment) const;
     /// The figures of one machine type, in the same form: distance driven, hours at work and time owned; a type
     /// never used shows none.
     std::vector<std::pair<TextId, std::string>> BuildMachineStatisticsList(std::int32_t type) const;

@@ -127,6 +127,15 @@ void GameSettings::SetQualityPreset(std::int32_t preset) {
     state->presetChanged.Raise(preset);
 }
 
+std::int32_t GameSettings::GetChosenQualityPreset() {
+    return Preferences::HasKey(kPresetKey) ? Preferences::GetInt(kPresetKey) : state->preset;
+}
+
+void GameSettings::ChooseQualityPreset(std::int32_t preset) {
+    SelectQualityPreset(preset);
+    Preferences::SetInt(kPresetKey, preset);
+}
+
 void GameSettings::LoadFromPrefs() {
     if (Preferences::HasKey(kPresetKey)) {
         SelectQualityPreset(Preferences::GetInt(kPresetKey));

@@ -35,6 +35,12 @@ public:
     static void SelectQualityPreset(std::int32_t preset);
     /// Applies a preset's values without storing it.
     static void SetQualityPreset(std::int32_t preset);
+    /// The preset that the game plays with: the stored choice, which a game-scene load applies, else the one in
+    /// force. Out of a game the two may differ, since the stored one is applied only by the load.
+    static std::int32_t GetChosenQualityPreset();
+    /// The options' choice: stored even when it is the preset in force, so that the next load keeps it; a new one
+    /// is applied as by `SelectQualityPreset`.
+    static void ChooseQualityPreset(std::int32_t preset);
     /// The game-scene load: the stored preset, then the stored resolution level, which is always applied.
     static void LoadFromPrefs();
 

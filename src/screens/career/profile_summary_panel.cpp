@@ -51,7 +51,7 @@ void ProfileSummaryPanel::Refresh() {
     }
     Clear();
     std::size_t index = 0;
-    for (const auto& [label, value] : profile.GetStatistics().BuildStatisticsList()) {
+    for (const auto& [label, value] : profile.GetStatistics().BuildStatisticsList(profile.GetSegmentTime())) {
         const Ref<GameObject> made =
             Instantiate(Ref<GameObject>(&statRowPrefab->GetGameObject()), statRowPrefab->GetTransform().Parent());
         const Ref<ListRow> row = made->GetComponent<ListRow>();
