@@ -42,6 +42,12 @@ constexpr float kBedGravity = 4.0f;
 /// Metres over the ground's surface that a stream lifted out of the ground starts at: a carrier's size.
 constexpr float kGroundClearance = 0.25f;
 
+/// Whether the point lies within a carrier's size of a ground tile's surface.
+bool IsFlushWithGround(const Vector3& point) {
+    const float height = GroundTileManager::Table().GetGroundHeight(point);
+    return height != GroundTileTable::kNoGroundHeight && std::fabs(point.y - height) <= kGroundClearance;
+}
+
 } // namespace
 
 std::vector<double> ParticleTransfer::GaussianKernel(int size, double sigma) {
@@ -200,10 +206,29 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
     }
     const float now = Time::Now();
     if (other.Layer() != kReceiverLayer && other.Layer() != DeformableGround::kPatchLayer) {
-        // A carrier that ends here takes nothing from the source, so the load stays where it was; a stream that
-        // keeps ending on such things says so, rather than pouring on with nothing coming out.
-        misses += particles->GetCollisionEvents(other, collisionEvents);
-        if (misses >= kMissesBeforeNotice) {
+        // A carrier that ends on something else flush with a ground tile, such as a slab laid level with a plot,
+        // lands on the tile; one that ends anywhere else takes nothing from the source, so the load stays where it
+        // was, and a stream that keeps ending on such things says so, rather than pouring on with nothing coming out.
+        const int count = particles->GetCollisionEvents(other, collisionEvents);
+        bool delivered = false;
+        for (int i = 0; i < count; ++i) {
+            const Vector3& point = collisionEvents[static_cast<std::size_t>(i)].intersection;
+            if (!SourceDelivers()) {
+                break;
+            }
+            if (IsFlushWithGround(point)) {
+                delivered |= DeliverAt(point);
+            } else {
+                ++misses;
+            }
+        }
+        if (delivered) {
+            lastDeliveryTime = now;
+            misses = 0;
+            if (visualStream && source) {
+                visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
+            }
+        } else if (misses >= kMissesBeforeNotice) {
             NoteNothingToPourOn(now);
         }
         return;

@@ -14,10 +14,12 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace sitework::test {
 namespace {
@@ -61,6 +63,23 @@ protected:
         transfer = object.GetComponent<ParticleTransfer>().Get();
         transfer->OnInitialize();
         transfer->Bind(*source);
+    }
+
+    /// A bucket of its own at the point, mouth down and pouring.
+    GameObject& SpawnPouringBucket(const Vector3& at) {
+        GameObject& bucket = Spawn(fmt::format(R"(name: Bucket
+position: [{}, {}, {}]
+rotation: [90, 0, 0]
+TestSource: {{}}
+ParticleTransfer: {{particles: .}}
+ParticleSystem: {{main: {{startLifetime: 3, startSpeed: 1}}, shape: {{type: Sphere, radius: 0.1}}}}
+)",
+                                               at.x, at.y, at.z));
+        const Ref<ParticleTransfer> stream = bucket.GetComponent<ParticleTransfer>();
+        stream->OnInitialize();
+        stream->Bind(*bucket.GetComponent<TestSource>());
+        stream->SetPouring(true);
+        return bucket;
     }
 
     double VolumeAdded() const {
@@ -148,21 +167,34 @@ TEST_F(ParticleTransferTest, AStreamOntoAFloorWithoutGroundKeepsItsLoadAndSaysSo
     Instantiate(Resources::LoadPrefab("ui/popups/popups"));
     // A yard's floor slab off every ground tile, and a bucket pouring onto it from 3 m.
     Spawn("name: Floor\nposition: [-50, 0, 0]\nBoxCollider: {size: [20, 1, 20]}");
-    GameObject& bucket = Spawn(R"(name: Bucket
-position: [-50, 3, 0]
-rotation: [90, 0, 0]
-TestSource: {}
-ParticleTransfer: {particles: .}
-ParticleSystem: {main: {startLifetime: 3, startSpeed: 1}, shape: {type: Sphere, radius: 0.1}}
-)");
-    const Ref<TestSource> load = bucket.GetComponent<TestSource>();
-    const Ref<ParticleTransfer> stream = bucket.GetComponent<ParticleTransfer>();
-    stream->OnInitialize();
-    stream->Bind(*load);
-    stream->SetPouring(true);
+    const Ref<TestSource> load = SpawnPouringBucket({-50, 3, 0}).GetComponent<TestSource>();
     RunSeconds(2);
     EXPECT_EQ(load->volume, 1.0) << "nothing left the bucket";
     EXPECT_EQ(PopupManager::Instance()->toastView->label->GetText(), "There is nothing here to pour onto.");
+}
+
+TEST_F(ParticleTransferTest, AStreamOntoASlabFlushWithTheGroundLandsOnTheGround) {
+    LocalizationManager::LoadTexts(true);
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    // A slab over the tile, as a plain laid level with a plot: its top 0.1 m over the ground counts as the ground,
+    // 0.6 m over it is a floor of its own. Each is poured onto apart from the other.
+    for (const auto& [top, lands, x] : {std::tuple{0.1f, true, 6.0f}, std::tuple{0.6f, false, 19.0f}}) {
+        GameObject& slab = Spawn(fmt::format("name: Slab\nposition: [{}, {}, 12.5]\nBoxCollider: {{size: [8, 0.2, 8]}}",
+                                             x, kGround + top - 0.1f));
+        GameObject& bucket = SpawnPouringBucket({x, kGround + 3, 12.5f});
+        const Ref<TestSource> load = bucket.GetComponent<TestSource>();
+        RunSeconds(3);
+        if (lands) {
+            EXPECT_LT(load->volume, 0.9) << "the load pours";
+            EXPECT_NEAR(VolumeAdded() + load->volume, 1.0, 1e-4) << "onto the ground, none lost";
+        } else {
+            EXPECT_EQ(load->volume, 1.0) << "nothing left the bucket";
+            EXPECT_EQ(PopupManager::Instance()->toastView->label->GetText(), "There is nothing here to pour onto.");
+        }
+        Destroy(&bucket);
+        Destroy(&slab);
+        RunFrames(1);
+    }
 }
 
 TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {
