@@ -223,11 +223,7 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
             }
         }
         if (delivered) {
-            lastDeliveryTime = now;
-            misses = 0;
-            if (visualStream && source) {
-                visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
-            }
+            NoteDelivered(now);
         } else if (misses >= kMissesBeforeNotice) {
             NoteNothingToPourOn(now);
         }
@@ -250,13 +246,17 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
         }
     }
     if (delivered) {
-        lastDeliveryTime = now;
-        misses = 0;
-        if (visualStream && source) {
-            visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
-        }
+        NoteDelivered(now);
     } else {
         NoteNothingToPourOn(now);
+    }
+}
+
+void ParticleTransfer::NoteDelivered(float now) {
+    lastDeliveryTime = now;
+    misses = 0;
+    if (visualStream && source) {
+        visualStream->StartFirst(static_cast<std::uint8_t>(source->GetLoadState()));
     }
 }
 

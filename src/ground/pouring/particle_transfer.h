@@ -84,6 +84,8 @@ private:
     /// has landed.
     double ShareToSpread();
     void CheckPour();
+    /// The stream landed something: it counts its misses afresh and shows its first stream of the load.
+    void NoteDelivered(float now);
     /// Tells the player, at most once in `kNoticeInterval`, that the stream finds nothing to land on.
     void NoteNothingToPourOn(float now);
     /// While it pours, keeps the stream's start over the ground: a bucket tipped into the ground would let its
