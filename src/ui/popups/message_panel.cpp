@@ -68,8 +68,11 @@ void MessagePanel::Place() {
     // the stretch of it that the controls in that band leave free, short of the screen's far edge.
     const auto spaceCorners = space->WorldCorners();
     const Vector2 spaceSize = space->Size();
-    const Vector2 perUnit{(spaceCorners[2].x - spaceCorners[0].x) / spaceSize.x,
-                          (spaceCorners[2].y - spaceCorners[0].y) / spaceSize.y};
+    const Vector2 span{spaceCorners[2].x - spaceCorners[0].x, spaceCorners[2].y - spaceCorners[0].y};
+    if (span.x <= 0.0f || span.y <= 0.0f || spaceSize.x <= 0.0f || spaceSize.y <= 0.0f) {
+        return; // a canvas with no size yet: the panel takes its place when it shows or the screen has a size
+    }
+    const Vector2 perUnit{span.x / spaceSize.x, span.y / spaceSize.y};
     const float top = spaceSize.y + homePosition.y;
     const float bottom = top - maxHeight;
     float left = homePosition.x;
