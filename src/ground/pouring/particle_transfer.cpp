@@ -205,33 +205,15 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
         return;
     }
     const float now = Time::Now();
-    if (other.Layer() != kReceiverLayer && other.Layer() != DeformableGround::kPatchLayer) {
-        // A carrier that ends on something else flush with a ground tile, such as a slab laid level with a plot,
-        // lands on the tile; one that ends anywhere else takes nothing from the source, so the load stays where it
-        // was, and a stream that keeps ending on such things says so, rather than pouring on with nothing coming out.
-        const int count = particles->GetCollisionEvents(other, collisionEvents);
-        bool delivered = false;
-        for (int i = 0; i < count; ++i) {
-            const Vector3& point = collisionEvents[static_cast<std::size_t>(i)].intersection;
-            if (!SourceDelivers()) {
-                break;
-            }
-            if (IsFlushWithGround(point)) {
-                delivered |= DeliverAt(point);
-            } else {
-                ++misses;
-            }
-        }
-        if (delivered) {
-            NoteDelivered(now);
-        } else if (misses >= kMissesBeforeNotice) {
-            NoteNothingToPourOn(now);
-        }
-        return;
-    }
+    // A carrier that ends on something that takes no material, but flush with a ground tile, such as a slab laid
+    // level with a plot, lands on the tile; one that ends anywhere else takes nothing from the source, so the load
+    // stays where it was, and a stream that keeps ending on such things says so, rather than pouring on with nothing
+    // coming out.
+    const bool receives = other.Layer() == kReceiverLayer || other.Layer() == DeformableGround::kPatchLayer;
     const Ref<DeformableGround> patch =
         other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
-    const Ref<IMaterialDeposit> deposit = patch ? nullptr : other.GetComponentInParent<IMaterialDeposit>();
+    const Ref<IMaterialDeposit> deposit =
+        receives && !patch ? other.GetComponentInParent<IMaterialDeposit>() : nullptr;
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
@@ -241,13 +223,17 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
         const Vector3& point = collisionEvents[static_cast<std::size_t>(i)].intersection;
         if (deposit) {
             delivered |= DeliverToDeposit(*deposit, point);
+        } else if (patch) {
+            delivered |= DeliverToPatch(*patch, point);
+        } else if (receives || IsFlushWithGround(point)) {
+            delivered |= DeliverAt(point);
         } else {
-            delivered |= patch ? DeliverToPatch(*patch, point) : DeliverAt(point);
+            ++misses;
         }
     }
     if (delivered) {
         NoteDelivered(now);
-    } else {
+    } else if (receives || misses >= kMissesBeforeNotice) {
         NoteNothingToPourOn(now);
     }
 }
