@@ -177,11 +177,6 @@ AssetStreamer::StandInHold* AssetStreamer::FindStandInHold(IntPoint cell) {
     return found == standInsDrawn.end() ? nullptr : &*found;
 }
 
-bool AssetStreamer::IsStandInDrawn(IntPoint cell) const {
-    return std::any_of(standInsDrawn.begin(), standInsDrawn.end(),
-                       [cell](const StandInHold& entry) { return entry.cell == cell; });
-}
-
 void AssetStreamer::SetBandDistances(float nearDistance, float farDistance) {
     // Kept for a culling group that is made later, when streaming starts.
     bandDistances = {nearDistance, farDistance, std::numeric_limits<float>::infinity()};

@@ -75,7 +75,6 @@ public:
     /// One more or one fewer of the cell's stand-ins for its far mesh drawing its detail; while any does, the far
     /// mesh is held back, and the last of them to go gives it back if it is still wanted then.
     void CountStandInDrawn(IntPoint cell, bool drawn);
-    bool IsStandInDrawn(IntPoint cell) const;
     const std::vector<std::pair<IntPoint, std::shared_ptr<Mesh>>>& CellMeshes() const { return cellMeshes; }
     CullingGroup* GetCullingGroup() const { return cullingGroup.get(); }
     void SetBandDistances(float nearDistance, float farDistance);
