@@ -1,6 +1,7 @@
 // The career values of one profile: money, experience and levels, stages, sites, perks, ledgers and statistics.
 #include "career/profile/game_state_data.h"
 
+#include "career/finance/finance_clock.h"
 #include "career/finance/loan_catalogue.h"
 #include "career/profile/player_level_config.h"
 #include "career/sites/gas_station_site.h"
@@ -341,11 +342,14 @@ void GameStateData::Write(BinaryWriter& writer) const {
     writer.WriteSingle(weatherBlend);
     writer.WriteSingle(timeToNextWeather);
     writer.WriteObject(completedEntries);
-    // The clock's copies, as the profile took them from the running clock when it prepared this write.
-    writer.WriteSingle(savedPeriodElapsed);
-    writer.WriteUInt32(savedPeriodCounter);
-    writer.WriteSingle(savedPeriodLength);
-    writer.WriteSingle(savedPendingLength);
+    const FinancePeriodReading clock =
+        FinanceClock::IsRunning()
+            ? FinanceClock::Read()
+            : FinancePeriodReading{savedPeriodElapsed, savedPeriodCounter, savedPeriodLength, savedPendingLength};
+    writer.WriteSingle(clock.elapsed);
+    writer.WriteUInt32(clock.counter);
+    writer.WriteSingle(clock.length);
+    writer.WriteSingle(clock.pendingLength);
     writer.WriteInt32(evoStage);
     writer.WriteInt32(siteStage);
     for (bool owned : workshops) {
