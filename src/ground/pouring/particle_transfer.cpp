@@ -212,8 +212,7 @@ void ParticleTransfer::OnParticleCollision(GameObject& other) {
     const bool receives = other.Layer() == kReceiverLayer || other.Layer() == DeformableGround::kPatchLayer;
     const Ref<DeformableGround> patch =
         other.Layer() == DeformableGround::kPatchLayer ? other.GetComponent<DeformableGround>() : nullptr;
-    const Ref<IMaterialDeposit> deposit =
-        receives && !patch ? other.GetComponentInParent<IMaterialDeposit>() : nullptr;
+    const Ref<IMaterialDeposit> deposit = receives && !patch ? other.GetComponentInParent<IMaterialDeposit>() : nullptr;
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     bool delivered = false;
     for (int i = 0; i < count; ++i) {
