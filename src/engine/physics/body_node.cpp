@@ -399,9 +399,7 @@ Quaternion BodyNode::Rotation() const {
 
 void BodyNode::FetchBody() const {
     const auto* solver = reinterpret_cast<const char*>(body.get());
-    for (std::size_t line = 0; line < 3; ++line) { // its pose
-        __builtin_prefetch(solver + line * kCacheLine);
-    }
+    Prefetch(solver, 3 * kCacheLine);            // its pose
     __builtin_prefetch(solver + 6 * kCacheLine); // its broad phase handle, shape and state
     __builtin_prefetch(&owner);
 }

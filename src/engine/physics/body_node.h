@@ -2,6 +2,7 @@
 /// the object, down to the next body.
 #pragma once
 
+#include "engine/core/prefetch.h"
 #include "engine/physics/changed_places.h"
 #include "engine/physics/physics_fwd.h"
 #include "engine_api/math/quaternion.h"
@@ -47,13 +48,9 @@ public:
     /// Ask the processor for what the passes over the bodies read of this one, each once the one before is at hand:
     /// its own record; the solver's (its pose, its handle in the broad phase and its state) and its component; its
     /// shape, its box in the broad phase and its object.
-    void FetchNode() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + kCacheLine);
-    }
+    void FetchNode() const { Prefetch(this, 2 * kCacheLine); }
     void FetchBody() const;
     void FetchParts() const;
-    static constexpr std::size_t kCacheLine = 64;
 
     // Membership, kept in the order of joining so that the shape is the same in every run.
     void AddCollider(ColliderNode& collider);

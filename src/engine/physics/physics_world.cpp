@@ -2,6 +2,7 @@
 // engine's layers and bodies to them.
 #include "engine/physics/physics_world.h"
 
+#include "engine/core/prefetch.h"
 #include "engine/physics/body_node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider_node.h"
@@ -30,7 +31,6 @@ constexpr int kIterations = 30;
 /// rest of it and what it points to.
 constexpr int kStatesAhead = 8;
 constexpr int kObjectsAhead = 4;
-constexpr std::size_t kCacheLine = 64;
 /// Where an object's broad phase handle, shape, flags and state lie, past its two poses.
 constexpr std::size_t kStateLine = 6;
 
@@ -38,13 +38,6 @@ void FetchState(const btCollisionObject& object) {
     const auto* at = reinterpret_cast<const char*>(&object);
     __builtin_prefetch(at + kStateLine * kCacheLine);
     __builtin_prefetch(at + (kStateLine + 1) * kCacheLine);
-}
-
-void Fetch(const void* start, std::size_t bytes) {
-    const auto* at = static_cast<const char*>(start);
-    for (std::size_t line = 0; line < bytes; line += kCacheLine) {
-        __builtin_prefetch(at + line);
-    }
 }
 
 /// Whether the solver moves it in this step, and a pass over the moving objects works on it.
@@ -303,7 +296,7 @@ void SplitSolverWorld::updateAabbs() {
         if (i + kObjectsAhead < count) {
             if (const btCollisionObject& ahead = *m_collisionObjects[i + kObjectsAhead];
                 ahead.isActive() && !ahead.isStaticObject()) {
-                Fetch(&ahead, kStateLine * kCacheLine); // its poses
+                Prefetch(&ahead, kStateLine * kCacheLine); // its poses
                 __builtin_prefetch(ahead.getCollisionShape());
                 __builtin_prefetch(ahead.getBroadphaseHandle());
             }
@@ -323,7 +316,7 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
         }
         if (i + kObjectsAhead < count) {
             if (const btRigidBody& ahead = *m_nonStaticRigidBodies[i + kObjectsAhead]; Moves(ahead)) {
-                Fetch(&ahead, sizeof(btRigidBody)); // its poses, velocities and damping
+                Prefetch(&ahead, sizeof(btRigidBody)); // its poses, velocities and damping
             }
         }
         btRigidBody* body = m_nonStaticRigidBodies[i];

@@ -3,6 +3,7 @@
 #include "engine/rendering/render_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/prefetch.h"
 #include "engine/rendering/canvas_drawer.h"
 #include "engine/rendering/debug_line_ribbons.h"
 #include "engine/rendering/draw_submitter.h"
@@ -108,7 +109,6 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 constexpr int kCubeFaces = 6;
 /// How far ahead the walk of the renderers fetches the next ones, and the bytes of a fetch.
 constexpr std::size_t kRenderersAhead = 4;
-constexpr std::size_t kCacheLine = 64;
 /// Texels around a surface's own place in the shadow map that its look-up may read, with room to spare.
 constexpr float kShadowReadTexels = 8;
 constexpr float kDebugLinePixels = 2;
@@ -542,9 +542,7 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
         // Each renderer lies apart from the others in memory, so the walk waits on memory more than it tests: the one a
         // few places on is fetched while this one is looked at.
         if (at + kRenderersAhead < renderers.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(renderers[at + kRenderersAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + kCacheLine);
+            Prefetch(renderers[at + kRenderersAhead], 2 * kCacheLine);
         }
         Renderer* renderer = renderers[at];
         const Mesh* mesh = renderer->DrawnMesh();
