@@ -132,7 +132,9 @@ std::int32_t GameSettings::GetChosenQualityPreset() {
 }
 
 void GameSettings::ChooseQualityPreset(std::int32_t preset) {
-    SelectQualityPreset(preset);
+    if (preset != state->preset) {
+        SetQualityPreset(preset);
+    }
     Preferences::SetInt(kPresetKey, preset);
 }
 
