@@ -136,6 +136,19 @@ TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtO
     EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), moved)) << Screen();
 }
 
+TEST_P(MessagePanelLayoutTest, TheHudGoingGivesTheMessageBackItsCorner) {
+    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    const Corners home = RectTransform::Of(*panel->root).WorldCorners();
+    ControlLayout working(MachineKind::Road, Machine::kDriving | Machine::kWorking);
+    working.AddBits(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    hud->SetupControls(Machine::kWorking, working);
+
+    hud->SetShown(false);
+    const Corners gone = RectTransform::Of(*panel->root).WorldCorners();
+    EXPECT_EQ(gone[0].x, home[0].x) << Screen() << ": the stick has gone with the HUD";
+    EXPECT_GE(gone[2].x, home[2].x) << Screen() << ": and so has the map";
+}
+
 TEST_P(MessagePanelLayoutTest, AScreenThatChangesSizeUnderTheMessageLeavesItClearOfTheThirdStick) {
     ShowWelcome(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
     // A tall screen puts the stick below the panel and a wide one beside it: to the other shape, then a frame.

@@ -44,8 +44,6 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 
-#include <vector>
-
 namespace sitework {
 namespace {
 
@@ -152,6 +150,15 @@ void HudController::Awake() {
         attach->Clicked().Add({this, &HudController::PressAttachKey});
     }
     machineControls.Init();
+    // The mission's message stands at the upper left, beside the third stick's reach and short of the map.
+    if (thirdStick) {
+        const Ref<CanvasGroup> reach = thirdStick->hintGroup;
+        messageClearOf.push_back(reach ? reach->GetComponent<RectTransform>()
+                                       : thirdStick->GetComponent<RectTransform>());
+    }
+    if (minimap) {
+        messageClearOf.push_back(minimap->GetComponent<RectTransform>());
+    }
     hudAnimator->Initialize();
     if (minimap) {
         minimap->Init();
@@ -168,16 +175,7 @@ void HudController::Awake() {
 }
 
 void HudController::KeepMessagesClear() {
-    // The mission's message stands at the upper left, beside the third stick's reach and short of the map.
-    std::vector<Ref<RectTransform>> areas;
-    if (thirdStick) {
-        const Ref<CanvasGroup> reach = thirdStick->hintGroup;
-        areas.push_back(reach ? reach->GetComponent<RectTransform>() : thirdStick->GetComponent<RectTransform>());
-    }
-    if (minimap) {
-        areas.push_back(minimap->GetComponent<RectTransform>());
-    }
-    PopupManager::KeepInstructionClearOf(std::move(areas));
+    PopupManager::KeepInstructionClearOf(messageClearOf);
 }
 
 void HudController::ShowMachineIndicator(Machine& machine, Transform& at) {
@@ -298,11 +296,10 @@ void HudController::SetShown(bool show) {
             minimap->SetEnabled(true);
         }
         frameCounter = 0;
-        KeepMessagesClear();
         EventChannelRegistry::InterfaceEvent.Raise(this, InterfaceEventArgs(kShownEvent));
         ResetControls();
         ConnectSpeedPanel();
-        RefreshControls();
+        RefreshControls(); // which has the mission's message make way for the map and the controls
         if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
             ShowLevelBar(profile->GetData().GetLevelBar());
         }
@@ -315,7 +312,7 @@ void HudController::SetShown(bool show) {
         minimap->SetEnabled(false);
     }
     SetVisible(false, true);
-    HideAllControls();
+    machineControls.HideEveryControl();
     UnsubscribeUpdate();
     GetGameObject().SetActive(false);
     KeepMessagesClear();

@@ -36,6 +36,7 @@ class Sprite;
 class Minimap;
 class WorldMarkerLayer;
 class OnScreenControl;
+class RectTransform;
 class SelectionListWindow;
 class StageTabListPanel;
 class SpeedDisplayWidget;
@@ -169,7 +170,7 @@ public:
     // Machine controls.
 
     /// Has the mission's message make way for the HUD's controls where they show now: the controls call it whenever
-    /// they come, go or move, and the HUD when it shows or goes.
+    /// they come, go or move, and the HUD when it goes.
     void KeepMessagesClear();
     void SetupControls(std::int32_t state, const ControlLayout& layout) {
         machineControls.SetupControls(state, layout);
@@ -255,6 +256,8 @@ private:
     Subscription levelSubscription;
     Subscription periodSubscription;
     Coroutine screenshot;
+    /// What the mission's message keeps clear of: the third stick's reach and the map.
+    std::vector<Ref<RectTransform>> messageClearOf;
 };
 
 } // namespace sitework

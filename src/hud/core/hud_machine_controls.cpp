@@ -107,12 +107,16 @@ void HudMachineControls::ApplyControlSet(const ControlGroup& group) {
 }
 
 void HudMachineControls::ShowControlsFor(const ControlGroup& group) {
+    AddControlsOf(group);
+    hud.KeepMessagesClear();
+}
+
+void HudMachineControls::AddControlsOf(const ControlGroup& group) {
     if ((controlMask & group.mask) != 0) {
         Log::Warning("the controls of a coupled machine overlap those of the machine in hand ({:#x})",
                      controlMask & group.mask);
     }
     SetVisibleMatching(group.mask, true);
-    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::HideControlsFor(const ControlGroup& group) {
@@ -185,10 +189,12 @@ void HudMachineControls::LayoutButtonColumn(float y) {
     }
 }
 
-void HudMachineControls::ShowCoupledControls(Machine& machine, std::int32_t state) {
+void HudMachineControls::ArrangeControlsFor(Machine& machine, std::int32_t state) {
+    ArrangeControls(state, ControlLayout::Build(machine));
+    // A machine attached to another works with the host's controls of the same state beside its own.
     if (machine.IsAttachedToHost()) {
         if (const Ref<Machine> host = machine.GetHost()) {
-            ShowControlsFor(ControlLayout::Build(*host).GetGroup(state));
+            AddControlsOf(ControlLayout::Build(*host).GetGroup(state));
         }
     }
 }
@@ -199,17 +205,16 @@ void HudMachineControls::RefreshControls() {
         HideAllControls();
         return;
     }
-    const std::int32_t state = machine->GetState();
-    SetupControls(state, ControlLayout::Build(*machine));
-    ShowCoupledControls(*machine, state);
+    ArrangeControlsFor(*machine, machine->GetState());
+    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::OnMachineStateChanged(const MachineStateChangedArgs& args) {
     if (!args.machine) {
         return;
     }
-    SetupControls(args.newState, ControlLayout::Build(*args.machine));
-    ShowCoupledControls(*args.machine, args.newState);
+    ArrangeControlsFor(*args.machine, args.newState);
+    hud.KeepMessagesClear();
 }
 
 void HudMachineControls::OnCouplingChanged(const MachineCoupledArgs& args) {

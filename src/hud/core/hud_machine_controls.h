@@ -34,6 +34,9 @@ public:
     void HideControlsFor(const ControlGroup& group);
     void ApplyControlSet(const ControlGroup& group);
     void HideAllControls();
+    /// Hides every control but leaves the mission's message where it stands: for the HUD as it goes, which has the
+    /// message make way once it has gone.
+    void HideEveryControl();
     void ResetControls();
     void ShowAttachButton(bool visible, bool enabled, std::int32_t kind);
     void SetAttachHolding(bool holding);
@@ -50,15 +53,17 @@ public:
     const std::vector<Ref<OnScreenControl>>& GetControls() const { return controls; }
 
 private:
-    // The public calls that show, hide or move controls end by having the mission's message make way for them; these
-    // steps of theirs leave that to them.
+    // The public calls that show, hide or move controls end by having the mission's message make way for them, once
+    // each; these steps of theirs leave that to them.
     void ArrangeControls(std::int32_t state, const ControlLayout& layout);
-    void HideEveryControl();
+    /// The machine's controls for the state, and those of the machine it is attached to.
+    void ArrangeControlsFor(Machine& machine, std::int32_t state);
+    /// Shows the group's controls beside those of the machine in hand.
+    void AddControlsOf(const ControlGroup& group);
     void SetVisibleMatching(std::int32_t mask, bool visible);
     void LayoutStickPair(bool wide);
     void LayoutThirdStick(bool wide, float y);
     void LayoutButtonColumn(float y);
-    void ShowCoupledControls(Machine& machine, std::int32_t state);
     /// Gives the attach button the icon and caption of what a press does now.
     void ApplyAttachLook();
     /// Shows the attach and turn buttons again as the machine's parts last asked for them.

@@ -42,8 +42,8 @@ void MessagePanel::OnShow(const InstructionData& record) {
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
 }
 
-void MessagePanel::KeepClearOf(std::vector<Ref<RectTransform>> areas) {
-    keptClearOf = std::move(areas);
+void MessagePanel::KeepClearOf(std::span<const Ref<RectTransform>> areas) {
+    keptClearOf.assign(areas.begin(), areas.end());
     if (IsOpen()) {
         Place();
     }

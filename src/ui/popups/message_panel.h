@@ -8,6 +8,7 @@
 #include "ui/popups/popup_view.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sitework {
@@ -29,7 +30,7 @@ public:
     /// Controls of the HUD that the panel stays clear of while they show in its band of the screen: one to its left
     /// moves it right, one to its right narrows it. The HUD tells it again whenever they come, go or move; an open
     /// panel takes its place among them at once.
-    void KeepClearOf(std::vector<Ref<RectTransform>> areas);
+    void KeepClearOf(std::span<const Ref<RectTransform>> areas);
 
     /// The panel grows with its text, from its least height to its greatest; a longer text shrinks to fit.
     float minHeight = 72;

@@ -361,11 +361,11 @@ void PopupManager::CloseInstruction() {
     }
 }
 
-void PopupManager::KeepInstructionClearOf(std::vector<Ref<RectTransform>> areas) {
+void PopupManager::KeepInstructionClearOf(std::span<const Ref<RectTransform>> areas) {
     // A HUD without popups over it has no message to place.
     if (PopupManager* manager = instance->Get()) {
         if (const Ref<MessagePanel> panel = manager->instructionView.As<MessagePanel>()) {
-            panel->KeepClearOf(std::move(areas));
+            panel->KeepClearOf(areas);
         }
     }
 }

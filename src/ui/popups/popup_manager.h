@@ -15,6 +15,7 @@
 #include "ui/popups/checklist_data.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +104,7 @@ public:
     static void ShowInstructionById(TextId textId, Action onButton = {}, Action onClosed = {});
     static void CloseInstruction();
     /// The controls of the HUD that the message panel makes way for while they show.
-    static void KeepInstructionClearOf(std::vector<Ref<RectTransform>> areas);
+    static void KeepInstructionClearOf(std::span<const Ref<RectTransform>> areas);
 
     /// A question with up to two answers on the dialog; `onAnswer` gets the index of the answer chosen. Answers past
     /// the second are not offered.
