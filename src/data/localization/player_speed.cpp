@@ -20,4 +20,8 @@ PlayerSpeed PlayerSpeed::FromKmh(float kmh) {
     return {kmh * kMphPerKmh, text::kTrafficSpeedUnitMph};
 }
 
+TextId PlayerSpeed::Unit() {
+    return FromKmh(0.0f).unit;
+}
+
 } // namespace sitework

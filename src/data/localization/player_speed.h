@@ -10,6 +10,8 @@ struct PlayerSpeed {
 
     /// `kmh` in the player's unit.
     static PlayerSpeed FromKmh(float kmh);
+    /// The player's unit's short text, such as "km/h".
+    static TextId Unit();
 
     float value = 0.0f;
     /// The unit's short text, such as "km/h".

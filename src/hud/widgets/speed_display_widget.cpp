@@ -35,7 +35,7 @@ void SpeedDisplayWidget::SetShown(bool shown) {
 }
 
 void SpeedDisplayWidget::RefreshUnitLabel() {
-    unitText->SetText(Localization::GetText(PlayerSpeed::FromKmh(0.0f).unit));
+    unitText->SetText(Localization::GetText(PlayerSpeed::Unit()));
 }
 
 void SpeedDisplayWidget::UpdateSpeed() {
