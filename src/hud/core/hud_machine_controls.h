@@ -33,6 +33,7 @@ public:
     void ShowControlsFor(const ControlGroup& group);
     void HideControlsFor(const ControlGroup& group);
     void ApplyControlSet(const ControlGroup& group);
+    /// Hides every control, and has the mission's message make way for what is left of the HUD.
     void HideAllControls();
     /// Hides every control but leaves the mission's message where it stands: for the HUD as it goes, which has the
     /// message make way once it has gone.
