@@ -20,8 +20,9 @@ constexpr float kSpacing = kTownCellSize / static_cast<float>(kTownGroundQuads);
 constexpr float kWallThickness = 20;
 constexpr float kWallBottom = 0;
 constexpr float kWallTop = 120;
-/// Their inner faces stand this far inside the edge, just inside the fence and the roads' barriers that show a driver
-/// where the town ends (bake_world.cpp), so that a machine stops short of them.
+/// Their inner faces stand this far inside the edge: just inside the fence that shows a driver where the town ends, so
+/// that a machine stops short of it, and just behind the barriers across the roads that run out (bake_world.cpp),
+/// which stop a machine themselves.
 constexpr float kWallInset = 1.2f;
 
 /// One heightfield from (x0, z0) to (x1, z1), corners on the grid.

@@ -54,8 +54,8 @@ constexpr int kRoundTreeKind = 2;
 constexpr int kBinKind = 3;
 constexpr int kPostGroupKind = 1;
 constexpr int kShrubGroupKind = 2;
-/// The fence round the town stands this far inside its edge, in sections of about this length (m), and a road's end
-/// barrier this far in: both just inside the wall that keeps machines in (bake_land.cpp).
+/// The fence round the town stands this far inside its edge, in sections of about this length (m), just behind the
+/// face of the wall that keeps machines in (bake_land.cpp); a road's end barrier stands this far in, just before it.
 constexpr float kEdgeFenceInset = 0.9f;
 constexpr float kEdgeFenceSection = 3;
 constexpr float kRoadEndBarrierInset = 1.6f;
@@ -1132,8 +1132,8 @@ private:
         }
     }
 
-    /// A field fence runs round the town just inside the wall at its edge, so that the land ends where a driver can
-    /// see it end; it leaves a gap where a road runs out, whose barrier stands there instead.
+    /// A field fence runs round the town just behind the face of the wall at its edge, so that the land ends where a
+    /// driver can see it end; it leaves a gap where a road runs out, whose barrier stands there instead.
     void BuildEdgeFence() {
         const float low = kEdgeFenceInset;
         const Vector2 corners[] = {{town.MinX() + low, town.MinZ() + low},
