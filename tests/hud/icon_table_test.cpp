@@ -83,8 +83,7 @@ TEST_F(IconTableTest, TheMainSceneTableLoadsWhole) {
 }
 
 // Each entry that the ring of a machine, a piece of cargo or a place offers shows a picture of its own: one that the
-// table lacks falls back to the general action's triangle, as the mixer's Chute and a cargo piece's Hook and Info
-// did.
+// table lacks falls back to the general action's triangle.
 TEST_F(IconTableTest, EveryEntryOfTheMenusOfMachinesCargoAndPlacesHasAPictureOfItsOwn) {
     const ContentNode root = ParseMainScene();
     const ContentNode* found = MainSceneTable(root);
