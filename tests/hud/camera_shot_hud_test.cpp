@@ -2,6 +2,7 @@
 #include "camera_input/input/player_input.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "game_interface.h"
 #include "hud/core/hud_controller.h"
 #include "hud/interface/ui_manager.h"
 #include "ui/canvas/interface_root.h"
@@ -18,19 +19,7 @@ protected:
     CameraShotHudTest() {
         SaveSlotManager::SelectSlot(1); // the money counter shows the slot's money
         GameObject::Create("Player Input").AddComponent<PlayerInput>();
-        Spawn(R"(
-name: Game Interface
-layer: 5
-RectTransform: {}
-Canvas: {referenceSize: [1136, 640]}
-UIManager: {}
-children:
-  - name: Hud
-    prefab: ui/hud/hud
-    HudController: {listWindow: ../List Window}
-  - name: List Window
-    prefab: ui/hud/selection_list
-)");
+        Spawn(test::GameInterface("UIManager: {}"));
         camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
         RunFrames();
         hud = HudController::Instance();

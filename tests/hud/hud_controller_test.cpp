@@ -10,6 +10,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/io/file_store.h"
+#include "game_interface.h"
 #include "hud/controls/on_screen_control.h"
 #include "hud/controls/virtual_input_button.h"
 #include "hud/controls/virtual_joystick.h"
@@ -45,18 +46,7 @@ protected:
     HudControllerTest() {
         SaveSlotManager::SelectSlot(1); // the money counter shows the slot's money
         GameObject::Create("Player Input").AddComponent<PlayerInput>();
-        Spawn(R"(
-name: Game Interface
-layer: 5
-RectTransform: {}
-Canvas: {referenceSize: [1136, 640]}
-children:
-  - name: Hud
-    prefab: ui/hud/hud
-    HudController: {listWindow: ../List Window}
-  - name: List Window
-    prefab: ui/hud/selection_list
-)");
+        Spawn(test::GameInterface());
         RunFrames();
         hud = HudController::Instance();
         GameFlags::SetInGame(true);

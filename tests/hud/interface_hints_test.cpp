@@ -8,6 +8,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
+#include "game_interface.h"
 #include "hud/controls/virtual_axis_slider.h"
 #include "hud/controls/virtual_input_button.h"
 #include "hud/controls/virtual_joystick.h"
@@ -40,25 +41,14 @@ name: Interface
 UIManager: {pointerPrefab: "@ui/hud/pointer_hint"}
 )");
         manager = interface.GetComponent<UIManager>();
-        Spawn(R"(
-name: Game Interface
-layer: 5
-RectTransform: {}
-Canvas: {referenceSize: [1136, 640]}
-children:
-  - name: Hud
-    prefab: ui/hud/hud
-    HudController: {listWindow: ../List Window}
+        Spawn(test::GameInterface("", R"(
   - name: Hint Layer
     RectTransform: {}
   - name: Hint Highlighter
     active: false
     RectTransform: {}
     HintHighlighter: {frame: Dim, frameHome: ., buttonLayer: ../Hint Layer}
-    children: [{name: Dim, RectTransform: {}, Image: {}}]
-  - name: List Window
-    prefab: ui/hud/selection_list
-)");
+    children: [{name: Dim, RectTransform: {}, Image: {}}])"));
         RunFrames();
         hud = HudController::Instance();
         GameFlags::SetInGame(true);

@@ -8,6 +8,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
+#include "game_interface.h"
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_controller.h"
 #include "hud/map/minimap.h"
@@ -41,18 +42,7 @@ protected:
         SaveSlotManager::SelectSlot(1);
         GameObject::Create("Player Input").AddComponent<PlayerInput>();
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-        Spawn(R"(
-name: Game Interface
-layer: 5
-RectTransform: {}
-Canvas: {referenceSize: $theme.referenceSize}
-children:
-  - name: Hud
-    prefab: ui/hud/hud
-    HudController: {listWindow: ../List Window}
-  - name: List Window
-    prefab: ui/hud/selection_list
-)");
+        Spawn(test::GameInterface());
         RunFrames();
         GameFlags::SetInGame(true);
         RunFrames();
