@@ -52,11 +52,18 @@ protected:
 
     ~MessagePanelLayoutTest() override { GameFlags::Set(0); }
 
-    /// The introduction's first message, over the goal's notice, with the machine's controls for its state.
-    void ShowWelcome(std::int32_t state, std::int32_t bits) {
+    /// The controls of a road machine in that state: the truck's pedals and steering while it drives, or the crane
+    /// truck's three sticks at work, its third above the left one.
+    void SetupControls(std::int32_t state) {
         ControlLayout layout(MachineKind::Road, Machine::kDriving | Machine::kWorking);
-        layout.AddBits(state, bits);
+        layout.AddBits(state,
+                       state == Machine::kWorking ? 256 | 512 | 1024 | ControlLayout::kStateToggleBit : 2 | 4 | 16);
         hud->SetupControls(state, layout);
+    }
+
+    /// The introduction's first message, over the goal's notice, with the machine's controls for its state.
+    void ShowWelcome(std::int32_t state) {
+        SetupControls(state);
         PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
         PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroWelcome"));
         RunSeconds(0.6);
@@ -69,7 +76,7 @@ protected:
 };
 
 TEST_P(MessagePanelLayoutTest, TheLongestMessageReadsAtTheBodySizeClearOfTheTopButtonsAndTheNotice) {
-    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    ShowWelcome(Machine::kDriving);
     const RectTransform& label = RectTransform::Of(*panel->label);
     EXPECT_LE(panel->label->PreferredHeight(), label.Size().y + 0.5f) << Screen() << ": the text shrinks to fit";
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
@@ -88,7 +95,7 @@ TEST_P(MessagePanelLayoutTest, TheLongestMessageReadsAtTheBodySizeClearOfTheTopB
 
 TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherClear) {
     // The crane truck at work: its third stick above the left one, where its knob goes up to the edge of its travel.
-    ShowWelcome(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    ShowWelcome(Machine::kWorking);
     ASSERT_TRUE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
     const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
@@ -106,14 +113,12 @@ TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherC
 }
 
 TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtOnce) {
-    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    ShowWelcome(Machine::kDriving);
     ASSERT_FALSE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
     const Corners before = RectTransform::Of(*panel->root).WorldCorners();
 
     // The crane truck goes to work under the message: its third stick shows where the panel stood.
-    ControlLayout working(MachineKind::Road, Machine::kDriving | Machine::kWorking);
-    working.AddBits(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
-    hud->SetupControls(Machine::kWorking, working);
+    SetupControls(Machine::kWorking);
     ASSERT_TRUE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
     const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
     const Corners moved = RectTransform::Of(*panel->root).WorldCorners();
@@ -127,11 +132,9 @@ TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtO
 }
 
 TEST_P(MessagePanelLayoutTest, TheHudGoingGivesTheMessageBackItsCorner) {
-    ShowWelcome(Machine::kDriving, 2 | 4 | 16);
+    ShowWelcome(Machine::kDriving);
     const Corners home = RectTransform::Of(*panel->root).WorldCorners();
-    ControlLayout working(MachineKind::Road, Machine::kDriving | Machine::kWorking);
-    working.AddBits(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
-    hud->SetupControls(Machine::kWorking, working);
+    SetupControls(Machine::kWorking);
 
     hud->SetShown(false);
     const Corners gone = RectTransform::Of(*panel->root).WorldCorners();
@@ -140,7 +143,7 @@ TEST_P(MessagePanelLayoutTest, TheHudGoingGivesTheMessageBackItsCorner) {
 }
 
 TEST_P(MessagePanelLayoutTest, AScreenThatChangesSizeUnderTheMessageLeavesItClearOfTheThirdStick) {
-    ShowWelcome(Machine::kWorking, 256 | 512 | 1024 | ControlLayout::kStateToggleBit);
+    ShowWelcome(Machine::kWorking);
     // A tall screen puts the stick below the panel and a wide one beside it: to the other shape, then a frame.
     const bool tall = GetParam().first * 3 <= GetParam().second * 4;
     Screen::SetResolution(tall ? 1920 : 1024, tall ? 1080 : 768);
