@@ -8,6 +8,7 @@
 #include "locations/menu/location_panel.h"
 #include "machines/core/i_located_cargo.h"
 #include "machines/core/i_location_cargo.h"
+#include "machines/core/i_location_missions.h"
 #include "texts/locations.h"
 
 #include <gmock/gmock.h>
@@ -204,11 +205,9 @@ TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce)
 TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAndListedOnce) {
     manager->SetEvoStage(3);
     const std::vector<PoseValue> spots{PoseValue{{305, 0, 5}, {}}};
+    // As a running job makes its site's place: never unlocked, and no navigation target.
     const auto site = [](const std::string& name, const Vector3& at, const std::vector<PoseValue>* own) {
-        const Ref<Location> made =
-            LocationManager::CreateRectLocation(name, LocationKind::JobSite, 1, 1, own, 3, false, at, 10, false);
-        made->Unlock(false);
-        return made;
+        return LocationManager::CreateRectLocation(name, LocationKind::JobSite, 1, 1, own, 3, false, at, 10, false);
     };
     const Ref<Location> onPlot = site("PlotSite", {300, 0, 0}, nullptr);
     const Ref<Location> withSpots = site("SpotSite", {300, 0, 0}, &spots);
@@ -235,6 +234,34 @@ TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAn
     plot->Lock();
     EXPECT_EQ(manager->FindTravelDestination(onPlot), onPlot);
     EXPECT_THAT(listed(), ElementsAre("PlotSite", "SpotSite", "RoadSite"));
+}
+
+/// A special job loaded while it lives, whose sites wait for the company's yard.
+struct SpecialJob final : Trackable, ILocationMissions {
+    SpecialJob() { LocationManager::SetMissions(this); }
+    ~SpecialJob() override { LocationManager::SetMissions({}); }
+    bool IsMissionLoaded() override { return true; }
+    bool IsSpecialMissionLoaded() override { return true; }
+    bool ChecksMissionArea() override { return false; }
+    Ref<Location> GetMissionArea() override { return {}; }
+    void EndBehindLoadingScreen(int) override {}
+};
+
+TEST_F(LocationManagerTest, AJobSiteWaitingForTheCompanysYardIsNotListedUntilTheYardOpens) {
+    const SpecialJob job;
+    const std::vector<PoseValue> spots{PoseValue{{705, 0, 5}, {}}};
+    ASSERT_TRUE(LocationManager::CreateRectLocation("RoadSite", LocationKind::JobSite, 1, 1, &spots, 3, false,
+                                                    {700, 0, 0}, 10, false));
+    const auto listed = [this] {
+        std::vector<std::string> names;
+        for (const Ref<Location>& location : manager->GetTravelDestinations()) {
+            names.push_back(location->name);
+        }
+        return names;
+    };
+    EXPECT_THAT(listed(), IsEmpty());
+    manager->FindLocation(LocationManager::kCompanyYardName)->Unlock(false);
+    EXPECT_THAT(listed(), ElementsAre("RoadSite", "CompanyYard"));
 }
 
 TEST_F(LocationManagerTest, APlaceWhoseOwnSpotsAreTakenOrMissingFallsBackToTheNearestOpenSpot) {

@@ -39,6 +39,8 @@
 #include "screens/career/site_row.h"
 #include "screens/career/sites_overview_window.h"
 #include "screens/career/window_tile.h"
+#include "screens/fleet/machine_menu_panel.h"
+#include "screens/fleet/machine_window_id.h"
 #include "screens/missions/mission_hub_window.h"
 #include "support/temporary_directory.h"
 #include "texts/career.h"
@@ -382,6 +384,51 @@ TEST_F(CareerPagesTest, BackFromTheLoansReturnsToThePageTheyWereOpenedFrom) {
     RunFrames();
     Open<UIWindow>(CareerWindowId::Loans);
     EXPECT_EQ(backFromLoans(), CareerWindowId::Jobs);
+}
+
+TEST_F(CareerPagesTest, TheMachineMenuOpenedFromTheHomeClosesBackToTheHomeUnlessAJobTakesThePlayerOut) {
+    GameObject& canvas = SpawnCanvas("[{name: Machines, prefab: ui/screens/fleet/machine_menu}]");
+    const Ref<MachineMenuPanel> machines = Find(canvas, "Machines").GetComponent<MachineMenuPanel>();
+    const auto openDealerFromHome = [&] {
+        const Ref<UIWindow> home = Open<UIWindow>(CareerWindowId::Home);
+        for (const Ref<WindowTile>& card : home->GetGameObject().GetComponentsInChildren<WindowTile>(false)) {
+            if (card->GetItem().targetWindow == kDealerWindowId) {
+                card->OnClick();
+            }
+        }
+        RunFrames(2);
+        ASSERT_TRUE(machines->IsOpen()) << "the home has a card for the dealer";
+        EXPECT_EQ(machines->GetCurrentPage()->windowId, kDealerWindowId);
+        EXPECT_FALSE(panel->IsOpen()) << "the machine menu takes over";
+    };
+    const auto backAtHome = [&](const char* how) {
+        RunFrames(2);
+        EXPECT_FALSE(machines->IsOpen()) << how;
+        ASSERT_TRUE(panel->IsOpen()) << how;
+        EXPECT_EQ(panel->GetCurrentPage()->windowId, ToWindowId(CareerWindowId::Home)) << how;
+        EXPECT_TRUE(host->paused) << how;
+        EXPECT_FALSE(host->hudVisible) << how;
+    };
+
+    openDealerFromHome();
+    machines->closeButton->GetClickEvent().Raise();
+    backAtHome("the close button");
+    openDealerFromHome();
+    machines->Back();
+    backAtHome("the back key");
+
+    // A job started from the dealer closes the menu into the game, and so does any close after it.
+    openDealerFromHome();
+    machines->OnWindowCommand(1);
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_TRUE(host->hudVisible);
+    ASSERT_TRUE(MachineMenuPanel::OpenPage(kFleetWindowId));
+    RunFrames(2);
+    machines->closeButton->GetClickEvent().Raise();
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsOpen()) << "opened from the HUD, it closes to the game";
+    EXPECT_FALSE(host->paused);
 }
 
 } // namespace

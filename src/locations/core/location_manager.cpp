@@ -195,7 +195,8 @@ Ref<Location> LocationManager::FindTravelDestination(const Ref<Location>& locati
 std::vector<Ref<Location>> LocationManager::GetTravelDestinations() const {
     std::vector<Ref<Location>> destinations;
     for (const std::unique_ptr<Location>& location : quietLocations.Values()) {
-        if (location->kind == LocationKind::JobSite && location->IsAvailable() &&
+        // A job site stands while a job runs on it: the player who took the job can go there, on a plot or off one.
+        if (location->kind == LocationKind::JobSite && !location->IsAwaitingSiteUnlock() &&
             FindTravelDestination(location.get()) == location.get()) {
             destinations.emplace_back(location.get());
         }

@@ -134,8 +134,9 @@ public:
     /// Where a travel to `location` arrives: the place itself, or for a job site with no spots of its own the unlocked
     /// main place that holds its middle, the plot it lies on.
     Ref<Location> FindTravelDestination(const Ref<Location>& location) const;
-    /// The travel list's places, in its order: the open job sites that are their own destination, then every unlocked
-    /// main place. A job site reached through its plot is not listed twice: the plot's row takes the player there.
+    /// The travel list's places, in its order: the job sites of the running jobs that are their own destination (none
+    /// that waits for the company's yard to open), then every unlocked main place. A job site reached through its plot
+    /// is not listed twice: the plot's row takes the player there.
     std::vector<Ref<Location>> GetTravelDestinations() const;
 
     // Registration and run-time locations.

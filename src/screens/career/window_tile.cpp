@@ -93,9 +93,12 @@ void WindowTile::OnClick() {
         panel->ShowPage(target);
         return;
     }
-    // The machines' windows are in a menu of their own, which takes over from this one.
+    // The machines' windows are in a menu of their own, which takes over from this one and, when the player closes
+    // it, gives back to this window.
+    const std::int32_t openedFrom = window->windowId;
     panel->Close(true);
-    MachineMenuPanel::OpenPage(target);
+    MachineMenuPanel::OpenPage(
+        target, {}, {panel.Get(), [panel, openedFrom] { panel->Open(MachineMenuPanel::kOpenFlags, openedFrom); }});
 }
 
 void WindowTile::LeaveGame() {

@@ -13,6 +13,9 @@
 #include "texts/fleet.h"
 #include "ui/controls/animated_button.h"
 #include "ui/loading/loading_screen.h"
+#include "ui/windows/ui_window.h"
+
+#include <utility>
 
 namespace sitework {
 
@@ -44,12 +47,13 @@ Ref<MachineMenuPanel> MachineMenuPanel::Instance() {
     return *instance;
 }
 
-bool MachineMenuPanel::OpenPage(std::int32_t pageId, std::string place) {
+bool MachineMenuPanel::OpenPage(std::int32_t pageId, std::string place, Action back) {
     const Ref<MachineMenuPanel> panel = Instance();
     if (!panel) {
         return false;
     }
     panel->currentPlace = std::move(place);
+    panel->backToOpener = std::move(back);
     if (panel->IsOpen()) {
         return panel->ShowPage(pageId);
     }
@@ -109,10 +113,30 @@ void MachineMenuPanel::RefreshTabs(std::int32_t pageId) {
 }
 
 void MachineMenuPanel::Close(bool showHud) {
+    backToOpener = {};
     MenuPanel::Close(showHud);
     if (loadingOnClose) {
         loadingOnClose = false;
         LoadingScreen::Show(SettleOneFrame(), {}, {}, true, kSettleOverlayFlags, true);
+    }
+}
+
+void MachineMenuPanel::Back() {
+    if (HasCurrentPage() && GetCurrentPage()->OpenBackWindow()) {
+        return;
+    }
+    CloseToOpener();
+}
+
+void MachineMenuPanel::OnCloseClicked() {
+    CloseToOpener();
+}
+
+void MachineMenuPanel::CloseToOpener() {
+    const Action opener = std::exchange(backToOpener, {});
+    Close(true);
+    if (opener) {
+        opener();
     }
 }
 

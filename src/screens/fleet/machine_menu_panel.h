@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine_api/math/color.h"
+#include "engine_api/objects/delegate.h"
 #include "locations/core/location_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "ui/windows/menu_panel.h"
@@ -34,11 +35,15 @@ public:
 
     /// The panel of the loaded game, if there is one.
     static Ref<MachineMenuPanel> Instance();
-    /// Opens the panel of the loaded game on the page; false without one.
-    static bool OpenPage(std::int32_t pageId, std::string place = {});
+    /// Opens the panel of the loaded game on the page; false without one. `back` is the menu that handed over to this
+    /// one, if any: the close button and the back key then lead there, as the player opened it, and not to the game.
+    static bool OpenPage(std::int32_t pageId, std::string place = {}, Action back = {});
 
     bool ShowPage(std::int32_t pageId) override;
+    /// Forgets the menu it was opened from: a close other than the player's own goes on into the game.
     void Close(bool showHud) override;
+    /// The filter pages go back to their list; the lists to the menu it was opened from, else into the game.
+    void Back() override;
 
     std::string GetCurrentPlace() override { return currentPlace.empty() ? defaultPlace : currentPlace; }
     void RequestLoadingTransition() override { loadingOnClose = true; }
@@ -49,11 +54,15 @@ protected:
     void OnDestroy() override;
     void OnInitialized() override;
     void OnOpened(std::int32_t argument) override;
+    void OnCloseClicked() override;
 
 private:
     void RefreshTabs(std::int32_t pageId);
+    /// Closes, and opens the menu it was opened from.
+    void CloseToOpener();
 
     std::string currentPlace;
+    Action backToOpener;
     bool loadingOnClose = false;
 };
 

@@ -32,7 +32,7 @@ void MenuPanel::Init() {
         animated = true;
     }
     if (closeButton) {
-        closeButton->GetClickEvent().Add({this, [this] { Close(true); }});
+        closeButton->GetClickEvent().Add({this, [this] { OnCloseClicked(); }});
     }
     OnInitialized();
 }

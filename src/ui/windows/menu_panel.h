@@ -64,6 +64,8 @@ public:
 protected:
     /// After the pages are found.
     virtual void OnInitialized() {}
+    /// The close button: by default the panel closes and the HUD shows again.
+    virtual void OnCloseClicked() { Close(true); }
     virtual void OnOpened(std::int32_t /*argument*/) {}
     virtual void OnPageOpened(std::int32_t /*argument*/, std::int32_t pageId) { ShowPage(pageId); }
     /// The name of a page's help text without the suffix.
