@@ -78,14 +78,13 @@ public:
     /// Held in the vehicle, which reads it in each of its steps.
     std::optional<TrafficSteeringTarget> steeringTarget;
 
-    // Driving, each fixed step; the engine sound's pass reads the first three.
-    Ref<TrafficVehicleSound> sound;
-
 private:
-    /// Whether the sound was last switched on: only then has it an engine to follow the speed.
+    /// Whether the sound was last switched on: only then has it an engine to follow the speed. The engine sound's
+    /// pass reads this, and `sound` and `speed` only when it is set.
     bool heard = false;
 
 public:
+    // Driving, each fixed step, in the order it reads them; then what it reads only while it stands or brakes.
     float speed = 0;
     float targetSpeed = 5;
     float minSpeed = 0;
@@ -120,14 +119,15 @@ public:
     float castDistance = 0;
     float rayBaseLength = 10;
     float rayLength = 10;
-    float brakeDistanceFactor = 150;
     Ref<Rigidbody> body;
     Ref<TrafficVehicle> vehicleAhead;
-    Ref<Transform> obstacleAhead;
-    Ref<TrafficLight> signalAhead;
     Ref<TrafficLight> lastSignal;
     std::vector<Ref<Transform>> wheelsFront;
     std::vector<Ref<Transform>> wheelsRear;
+    Ref<Transform> obstacleAhead;
+    Ref<TrafficLight> signalAhead;
+    float brakeDistanceFactor = 150;
+    Ref<TrafficVehicleSound> sound;
 
     // The frame's sensing.
     std::int32_t angleToNode = 0;
