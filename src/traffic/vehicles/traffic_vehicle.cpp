@@ -277,7 +277,6 @@ void TrafficVehicle::OnDestroy() {
 
 Routine TrafficVehicle::IndicatorRoutine() {
     while (true) {
-        const WaypointNode* node = GetCurrentNode();
         if (steerLeft || turnLeft || (driveMode == 2 && !hazardFlashing)) {
             SetLampBits(kLeftIndicator, (LampFlags() & kLeftIndicator) == 0);
             co_await Seconds(indicatorInterval);
@@ -285,7 +284,10 @@ Routine TrafficVehicle::IndicatorRoutine() {
             SetLampBits(kRightIndicator, (LampFlags() & kRightIndicator) == 0);
             co_await Seconds(indicatorInterval);
         } else {
-            if ((!node || !node->IsConnector()) && !hazardFlashing) {
+            // Lamps that are out stay out: the lane point is looked at only when one is lit.
+            const WaypointNode* node = GetCurrentNode();
+            if ((LampFlags() & (kLeftIndicator | kRightIndicator)) != 0 && !hazardFlashing &&
+                (!node || !node->IsConnector())) {
                 SetLampBits(kLeftIndicator | kRightIndicator, false);
             }
             // Every pass waits, whatever it did, so that the routine never holds the frame.
