@@ -65,6 +65,9 @@ public:
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
+    // The frame's, which sets the two above, in every frame.
+    std::int32_t angleToNode = 0;
+    std::int32_t senseInterval = 2;
 
 private:
     // The visibility pass.
@@ -130,8 +133,6 @@ public:
     Ref<TrafficVehicleSound> sound;
 
     // The frame's sensing.
-    std::int32_t angleToNode = 0;
-    std::int32_t senseInterval = 2;
     float cruiseSpeed = 0;
     bool mustWait = false;
     /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
