@@ -65,7 +65,7 @@ public:
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
-    // The frame's, which sets the two above, in every frame.
+    // What every frame reads, beside the steering flags that it sets.
     std::int32_t angleToNode = 0;
     std::int32_t senseInterval = 2;
 
