@@ -1,9 +1,13 @@
+#include "audio/core/audio_manager.h"
+#include "audio/world/traffic_vehicle_sound.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/renderer.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/kind_handler.h"
@@ -218,6 +222,41 @@ TEST_F(TrafficManagerTest, VehiclesDriveTheirLanesAndTurnRoundAtTheEnds) {
     }
     EXPECT_GT(moving, 3);
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, TheEngineOfACarThatIsHeardFollowsItsSpeedAndACarThatIsNotHeardHasNone) {
+    const Ref<AudioManager> audio =
+        Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+    WriteContent("traffic/heard_car.prefab.yaml", R"(name: Heard Car
+layer: 22
+Rigidbody: {mass: 1, useGravity: false}
+BoxCollider: {size: [1.8, 1.2, 4.2], center: [0, 0.9, 0]}
+TrafficVehicle: {body: ., bodyCollider: ., sound: ., sensorOffset: [0, 0.9, 2.1]}
+TrafficVehicleSound: {engineClip: audio/traffic/car_engine}
+)");
+    traffic->vehiclePrefabs = {Resources::LoadPrefab("traffic/heard_car")->GetComponent<TrafficVehicle>()};
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    ASSERT_TRUE(audio->IsReady());
+    ASSERT_GE(traffic->GetVehicles().size(), 2u);
+    const Ref<TrafficVehicle> heard = traffic->GetVehicles()[0];
+    const Ref<TrafficVehicle> unheard = traffic->GetVehicles()[1];
+    ASSERT_GT(heard->speed, 1.0f);
+    heard->SetHeard(true);
+    unheard->SetHeard(false);
+    ASSERT_TRUE(heard->sound->HasEngineSource());
+    RunSeconds(2);
+    EXPECT_NE(heard->sound->GetGearProgress(), 1.0f) << "the engine goes through its gears with the speed";
+    EXPECT_FALSE(unheard->sound->HasEngineSource());
+    EXPECT_FLOAT_EQ(unheard->sound->GetGearProgress(), 1) << "a car that is not heard follows nothing";
+    // Heard again, it follows at once; back to the pool, it is heard no more.
+    unheard->SetHeard(true);
+    RunSeconds(2);
+    EXPECT_NE(unheard->sound->GetGearProgress(), 1.0f);
+    traffic->Despawn(*heard);
+    EXPECT_FALSE(heard->sound->HasEngineSource());
+    EXPECT_FALSE(heard->sound->IsActive());
 }
 
 TEST_F(TrafficManagerTest, SwitchingTrafficOffTakesEveryVehicleAtOnceAndOnBringsThemBack) {

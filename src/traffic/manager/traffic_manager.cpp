@@ -356,7 +356,7 @@ void TrafficManager::UpdateTraffic() {
             const float range = audio ? audio->TrafficDistanceSquared() : 100 * 100;
             const Vector3 camera = GameCameraController::GetCameraPosition();
             const Vector3 toVehicle = vehicle->Position() - camera;
-            vehicle->sound->SetActive(toVehicle.SqrMagnitude() < kHearingShare * range);
+            vehicle->SetHeard(toVehicle.SqrMagnitude() < kHearingShare * range);
             vehicle->sound->SetVolumeFactor(
                 Vector3::Dot(toVehicle, GameCameraController::GetCameraForward()) > 0 ? 1.0f : 0.5f);
         }
@@ -405,9 +405,7 @@ void TrafficManager::Despawn(TrafficVehicle& vehicle) {
     vehicle.onRoad = false;
     vehicle.ResetForPool();
     vehicle.SetSimulationActive(false);
-    if (vehicle.sound) {
-        vehicle.sound->SetActive(false);
-    }
+    vehicle.SetHeard(false);
     --aliveCount;
     Erase(vehicles, vehicle);
     if (const Ref<TrafficRegistry> registry = TrafficRegistry::Instance()) {

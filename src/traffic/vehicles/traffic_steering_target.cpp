@@ -21,7 +21,7 @@ TrafficSteeringTarget::TrafficSteeringTarget(TrafficVehicle& vehicle)
 }
 
 void TrafficSteeringTarget::Reset() {
-    const Transform& transform = vehicle.GetTransform();
+    const Transform& transform = vehicle.OwnTransform();
     position = transform.Position() + transform.Forward() * (vehicle.lookAheadDistance / 2);
 }
 

@@ -96,7 +96,7 @@ void TrafficVehicle::Init() {
     const WaypointNode* node = GetCurrentNode();
     targetSpeed = speed = std::max(0.0f, (node ? node->speed : 0) - (traffic ? traffic->speedVariation : 0));
     if (body) {
-        body->SetVelocity(GetTransform().Forward() * speed);
+        body->SetVelocity(OwnTransform().Forward() * speed);
     }
     cruiseSpeed = targetSpeed + speedOffset;
     castDistance = castBaseDistance + sensorOffset.z;
@@ -188,8 +188,16 @@ void TrafficVehicle::SetSignalContact(TrafficLight& light) {
     timeSinceSignal = 0;
 }
 
-void TrafficVehicle::UpdateEngineSound(float step) {
+void TrafficVehicle::SetHeard(bool on) {
     if (sound) {
+        sound->SetActive(on);
+        heard = sound->IsActive();
+    }
+}
+
+void TrafficVehicle::UpdateEngineSound(float step) {
+    // A sound that is off has no engine to follow the speed: the pass over every car then reads no more of it.
+    if (heard && sound) {
         sound->UpdateSound(speed, step);
     }
 }
@@ -261,9 +269,7 @@ void TrafficVehicle::ResetForPool() {
 
 void TrafficVehicle::OnDestroy() {
     halos.Hide();
-    if (sound) {
-        sound->SetActive(false);
-    }
+    SetHeard(false);
     ManagedBehaviour::OnDestroy();
 }
 
@@ -271,7 +277,6 @@ void TrafficVehicle::OnDestroy() {
 
 Routine TrafficVehicle::IndicatorRoutine() {
     while (true) {
-        const WaypointNode* node = GetCurrentNode();
         if (steerLeft || turnLeft || (driveMode == 2 && !hazardFlashing)) {
             SetLampBits(kLeftIndicator, (LampFlags() & kLeftIndicator) == 0);
             co_await Seconds(indicatorInterval);
@@ -279,7 +284,10 @@ Routine TrafficVehicle::IndicatorRoutine() {
             SetLampBits(kRightIndicator, (LampFlags() & kRightIndicator) == 0);
             co_await Seconds(indicatorInterval);
         } else {
-            if ((!node || !node->IsConnector()) && !hazardFlashing) {
+            // Lamps that are out stay out: the lane point is looked at only when one is lit.
+            const WaypointNode* node = GetCurrentNode();
+            if ((LampFlags() & (kLeftIndicator | kRightIndicator)) != 0 && !hazardFlashing &&
+                (!node || !node->IsConnector())) {
                 SetLampBits(kLeftIndicator | kRightIndicator, false);
             }
             // Every pass waits, whatever it did, so that the routine never holds the frame.
@@ -308,7 +316,7 @@ Routine TrafficVehicle::HazardRoutine() {
 }
 
 bool TrafficVehicle::LiesAhead(const GameObject& other) const {
-    return Vector3::Dot(GetTransform().Forward(), other.GetTransform().Position() - Position()) > 0;
+    return Vector3::Dot(OwnTransform().Forward(), other.GetTransform().Position() - Position()) > 0;
 }
 
 // Driving.
@@ -317,7 +325,7 @@ void TrafficVehicle::OnManagedUpdate() {
     if (Time::TimeScale() == 0 || !steeringTarget) {
         return;
     }
-    const Transform& transform = GetTransform();
+    const Transform& transform = OwnTransform();
     if (const WaypointNode* node = GetCurrentNode()) {
         const Vector3 d = (node->position - transform.Position()).Normalized();
         const float cosine = std::clamp(Vector3::Dot(transform.Forward(), d), -1.0f, 1.0f);
@@ -341,7 +349,7 @@ void TrafficVehicle::OnManagedUpdate() {
 void TrafficVehicle::Sense() {
     blocked = mustWait;
     stopAtSignal = false;
-    const Transform& transform = GetTransform();
+    const Transform& transform = OwnTransform();
     const Vector3 origin = transform.Position() + transform.Up() * sensorOffset.y;
     sensors.CastAhead(origin, transform.Forward(), castRadius, steerLeft ? 1.3f : 1.0f);
     if (vehicleAhead && vehicleAhead->IsObstacleVehicle()) {
@@ -349,7 +357,7 @@ void TrafficVehicle::Sense() {
     } else if (vehicleAhead) {
         // One that stands is in the way whichever way it faces.
         if (vehicleAhead->speed <= 0 ||
-            Vector3::Angle(transform.Forward(), vehicleAhead->GetTransform().Forward()) > kFollowAngle) {
+            Vector3::Angle(transform.Forward(), vehicleAhead->OwnTransform().Forward()) > kFollowAngle) {
             blocked = true;
         }
         // Vehicles that wait for each other, two or a ring of them: one deadlock check at a time.
@@ -443,7 +451,7 @@ void TrafficVehicle::OnManagedFixedUpdate() {
 
 void TrafficVehicle::DriveStep() {
     const float step = Time::FixedDeltaTime();
-    Transform& transform = GetTransform();
+    Transform& transform = OwnTransform();
     steeringTarget->Update();
     Vector3 aim = steeringTarget->position - transform.Position();
     aim.x += lateralJitter;
@@ -539,7 +547,7 @@ void TrafficVehicle::ApproachPoint(const Vector3& point) {
     }
     speed = std::max(speed, 0.0f);
     if (body) {
-        body->SetVelocity(GetTransform().Forward() * speed);
+        body->SetVelocity(OwnTransform().Forward() * speed);
         body->SetAngularVelocity(Vector3::Zero());
     }
     UpdateSensorRanges(curvature);
@@ -567,7 +575,7 @@ std::int32_t TrafficVehicle::GetConnectorTurnSide() const {
         return 1;
     }
     const Vector3 d = (node->position - Position()).Normalized();
-    return Vector3::Dot(d, GetTransform().Right()) < 0 ? 2 : 3;
+    return Vector3::Dot(d, OwnTransform().Right()) < 0 ? 2 : 3;
 }
 
 bool TrafficVehicle::WaitsInARing() const {

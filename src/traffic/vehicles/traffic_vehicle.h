@@ -65,18 +65,29 @@ public:
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
+    // What every frame reads, beside the steering flags that it sets.
+    std::int32_t angleToNode = 0;
+    std::int32_t senseInterval = 2;
 
 private:
     // The visibility pass.
     bool renderersShown = true;
     float boundingRadius = -1;
+    /// The transform, kept beside what every pass over the traffic reads: reached through the object it would cost
+    /// each of them a cache line more.
+    mutable Transform* ownTransform = nullptr;
 
 public:
     /// Held in the vehicle, which reads it in each of its steps.
     std::optional<TrafficSteeringTarget> steeringTarget;
 
-    // Driving, each fixed step; the engine sound's pass reads the first two.
-    Ref<TrafficVehicleSound> sound;
+private:
+    /// Whether the sound was last switched on: only then has it an engine to follow the speed. The engine sound's
+    /// pass reads this, and `sound` and `speed` only when it is set.
+    bool heard = false;
+
+public:
+    // Driving, each fixed step, in the order it reads them; then what it reads only while it stands or brakes.
     float speed = 0;
     float targetSpeed = 5;
     float minSpeed = 0;
@@ -111,18 +122,17 @@ public:
     float castDistance = 0;
     float rayBaseLength = 10;
     float rayLength = 10;
-    float brakeDistanceFactor = 150;
     Ref<Rigidbody> body;
     Ref<TrafficVehicle> vehicleAhead;
-    Ref<Transform> obstacleAhead;
-    Ref<TrafficLight> signalAhead;
     Ref<TrafficLight> lastSignal;
     std::vector<Ref<Transform>> wheelsFront;
     std::vector<Ref<Transform>> wheelsRear;
+    Ref<Transform> obstacleAhead;
+    Ref<TrafficLight> signalAhead;
+    float brakeDistanceFactor = 150;
+    Ref<TrafficVehicleSound> sound;
 
     // The frame's sensing.
-    std::int32_t angleToNode = 0;
-    std::int32_t senseInterval = 2;
     float cruiseSpeed = 0;
     bool mustWait = false;
     /// The approach of a crossing without lights that the vehicle is queued in, and the one its ray sees ahead.
@@ -193,6 +203,8 @@ public:
     void SetJunction(Ref<JunctionArm> arm) { junction = std::move(arm); }
     /// A machine's stand-in among the traffic: it never drives, and traffic yields to it.
     virtual bool IsObstacleVehicle() const { return false; }
+    /// Switches the sound on or off, as the manager finds the vehicle within hearing or not.
+    void SetHeard(bool on);
     void UpdateEngineSound(float step);
     void BeginCrash();
     /// Whether the body, were its collider back, would touch what the vehicle last ran into.
@@ -203,7 +215,14 @@ public:
     /// Back to the pool: everything it did on the road stops, and none of it is left for its next life.
     void ResetForPool();
     std::int32_t LampFlags() const { return lampFlags ? lampFlags->Flags() : 0; }
-    Vector3 Position() const { return GetTransform().Position(); }
+    Vector3 Position() const { return OwnTransform().Position(); }
+    /// The object's transform, as `GetTransform`.
+    Transform& OwnTransform() const {
+        if (ownTransform == nullptr) [[unlikely]] {
+            ownTransform = &GetTransform();
+        }
+        return *ownTransform;
+    }
 
     // Driving: sensing in the frame, driving in the fixed step.
     void Sense();

@@ -76,7 +76,7 @@ Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
     if (!traffic) {
         return {};
     }
-    const Transform& transform = vehicle.GetTransform();
+    const Transform& transform = vehicle.OwnTransform();
     const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
                       Vector3::Up() * vehicle.sensorOffset.y,
                   transform.Forward());
@@ -101,7 +101,7 @@ Ref<JunctionArm> TrafficVehicleSensors::FindJunctionAhead() {
     if (!traffic) {
         return {};
     }
-    const Transform& transform = vehicle.GetTransform();
+    const Transform& transform = vehicle.OwnTransform();
     const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
                       Vector3::Up() * (vehicle.sensorOffset.y * 0.5f),
                   transform.Forward());
