@@ -992,11 +992,17 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
         }
         picture->SetPixels32(0, band.firstRow, band.screen.width, band.rows, band.pixels);
     });
-    picture->Apply();
+    if (picture) {
+        picture->Apply();
+    }
     return picture;
 }
 
 void RenderSystem::ReadScreen(const std::function<void(const ScreenBand&)>& band) {
+    // A minimised window may leave the screen without a pixel: there is no picture, and no frame is drawn for one.
+    if (const Resolution screen = Screen::CurrentResolution(); screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
     BindScreenForReading();
     const Resolution size = targets->Screen();
     const int bandRows = std::clamp(kReadBandPixels / size.width, 1, size.height);
@@ -1047,6 +1053,10 @@ void SaveScreenshot(const std::filesystem::path& file) {
                        size.height, kRgbBytes, rows);
         }
     });
+    if (rows.empty()) {
+        throw std::runtime_error(fmt::format(
+            "the screen has no pixels (is the window minimised?), so no screenshot goes to {}", file.string()));
+    }
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }

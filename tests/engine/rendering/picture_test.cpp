@@ -285,6 +285,59 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
     EXPECT_EQ(redrawn, 2) << "once";
 }
 
+TEST_F(PictureTest, ATargetMadeAsAMaterialFirstSamplesItLeavesTheRestOfThePassDrawingIntoTheScene) {
+    // As in the first picture of a headless run, where the reflection cube is made on the device as the first lit
+    // surface samples it: the draws after it still land on the screen.
+    camera->SetBackgroundColor(Color::Black());
+    const auto sampled = std::make_shared<Material>(Shader::Find("unlit"));
+    sampled->SetTexture("mainTexture", std::make_shared<RenderTexture>(8, 8));
+    const auto red = std::make_shared<Material>(Shader::Find("unlit")); // after the sampling one, as it came later
+    red->SetColor(Color::Red());
+    const auto place = [](const std::shared_ptr<Material>& material, float x) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({x, 0, 4});
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    place(sampled, -1);
+    place(red, 1);
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(At(*picture, 46, 32), Color32(255, 0, 0, 255)) << "the red cube, drawn after the target was made";
+    EXPECT_EQ(At(*picture, 18, 32), Color32(0, 0, 0, 255)) << "the sampled target is transparent black";
+}
+
+/// A screen without a pixel, as a minimised window may leave it, with a camera that would draw on it.
+class EmptyScreenTest : public test::EngineTest {
+protected:
+    static engine::RunSettings NoPixels() {
+        engine::RunSettings settings;
+        settings.width = 0;
+        settings.height = 0;
+        return settings;
+    }
+
+    EmptyScreenTest() : EngineTest(NoPixels()) {
+        GameObject::Create("Camera").AddComponent<Camera>().SetClearFlags(CameraClearFlags::SolidColor);
+        CreatePrimitive(PrimitiveType::Cube).GetTransform().SetPosition({0, 0, 4});
+    }
+};
+
+TEST_F(EmptyScreenTest, ReadingItGivesNoPictureAndSavingItSaysSoWithoutAFile) {
+    RunFrames(1);
+    int bands = 0;
+    engine::RenderSystem::Get().ReadScreen([&](const engine::RenderSystem::ScreenBand&) { ++bands; });
+    EXPECT_EQ(bands, 0);
+    EXPECT_EQ(engine::CaptureScreen(), nullptr);
+    Texture2D copy(4, 4);
+    copy.ReadPixels({0, 0, 4, 4});
+    EXPECT_EQ(copy.GetPixel32(1, 1), Color32(0, 0, 0, 0)) << "nothing read into it";
+
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "empty_screen" / "shot.png";
+    EXPECT_THROW(engine::SaveScreenshot(file), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    RunFrames(1);
+}
+
 TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBottom) {
     const auto target = std::make_shared<RenderTexture>(8, 8);
     camera->SetTargetTexture(target);
