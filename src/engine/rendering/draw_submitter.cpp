@@ -229,8 +229,8 @@ void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
     GpuDevice::CountChange();
 }
 
-void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies) {
-    instanceBase = instances.Write(copies);
+void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies, std::span<const DrawList* const> lists) {
+    keptInstances.Place(copies, lists);
 }
 
 void DrawSubmitter::EndFrame(const FrameFence& fence) {
@@ -238,6 +238,7 @@ void DrawSubmitter::EndFrame(const FrameFence& fence) {
     frameHolds = false;
     frameValues.EndFrame(fence);
     instances.EndFrame(fence);
+    keptInstances.EndFrame();
     immediates.EndFrame(fence);
     meshStreams.EndFrame(fence);
 }
@@ -390,9 +391,9 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         }
         const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
         const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
-        const std::size_t firstCopy = instanceBase / sizeof(InstanceData) + batch.firstInstance;
+        const std::size_t firstCopy = keptInstances.FirstCopy(batch.firstInstance);
         if (drawFromCopy) {
-            mesh.Bind(instances.Name(), 0);
+            mesh.Bind(keptInstances.Buffer(), 0);
             const DrawTime timed;
             reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count),
                                                          GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
@@ -400,7 +401,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
                                                          static_cast<GLuint>(firstCopy));
             continue;
         }
-        mesh.Bind(instances.Name(), firstCopy * sizeof(InstanceData));
+        mesh.Bind(keptInstances.Buffer(), firstCopy * sizeof(InstanceData));
         const DrawTime timed;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));

@@ -698,7 +698,9 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
     const bool drawsShadows = DrawsShadows(in, draws);
     if (draws || drawsShadows) {
         gpu.BeginCamera();
-        gpu.UploadInstances(instances);
+        const DrawList* const lists[] = {&in.sky,       &in.scene,     &in.shadowCasters,
+                                         &in.events[0], &in.events[1], &in.events[2]};
+        gpu.UploadInstances(instances, lists);
     }
     if (drawsShadows) {
         FrameUniforms shadowFrame = in.frame;

@@ -919,9 +919,10 @@ TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndStreamOnlyWhatC
     EXPECT_EQ(at(1.4f), red) << "it keeps its last shape once it stops changing";
     const int unchanged = draw();
     EXPECT_EQ(at(1.4f), red);
-    // Each mesh's first change moves it into storage of its own, in frames 2 and 3.
+    // Each mesh's first change moves it into storage of its own, in frames 2 and 3. The board's copy, which stays
+    // on the device while it draws one mesh, goes again with each turn to the other.
     for (int frame = 4; frame < kFrames; ++frame) {
-        EXPECT_EQ(sent[frame], unchanged + 1) << "frame " << frame << ": a stream of its positions alone";
+        EXPECT_EQ(sent[frame], unchanged + 2) << "frame " << frame << ": a stream of its positions, and its copy";
     }
 }
 
@@ -1135,7 +1136,8 @@ TEST_F(PictureTest, ABatchDrawsTheIndicesItsMeshHasWhenItIsDrawn) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     submitter.BeginCamera();
     submitter.SetFrame(frame);
-    submitter.UploadInstances(instances);
+    const engine::DrawList* const lists[] = {&list};
+    submitter.UploadInstances(instances, lists);
     submitter.Draw(list);
 
     RenderTexture::SetActive(target);
