@@ -9,6 +9,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
+#include "engine/rendering/gpu/kept_instances.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -862,6 +864,80 @@ TEST_F(PictureTest, AMeshKeptOnTheDeviceLetsItsStreamsGoOnceDrawnAndReadsThemAga
     EXPECT_EQ(redrawn, 1);
 }
 
+TEST_F(PictureTest, CopiesKeptOnTheDeviceFollowWhatMovesComesAndGoesAndOnlyWhatChangedIsSent) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto cube = [](const Color& color, float x) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({x, 0, 4});
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        return &object;
+    };
+    GameObject* red = cube(Color::Red(), -1);
+    GameObject* green = cube(Color::Green(), 1);
+    GameObject* blue = nullptr;
+    // Far behind the cubes and hidden by nothing: a block of copies larger than a pass first has room for.
+    const std::vector<Matrix4x4> crowd(600, Matrix4x4::TRS({0, 20, 60}, Quaternion::Identity(), Vector3::One()));
+    const auto crowdMaterial = std::make_shared<Material>(Shader::Find("unlit"));
+    bool crowded = false;
+    // The cameras beyond those whose copies are kept write theirs into the frame's stream whole, each frame.
+    std::vector<Camera*> over;
+
+    const Color32 black(0, 0, 0, 255);
+    const Color32 redPixel(255, 0, 0, 255);
+    const Color32 greenPixel(0, 255, 0, 255);
+    const Color32 bluePixel(0, 0, 255, 255);
+    struct Step {
+        std::string_view what;
+        std::function<void()> change;
+        Color32 left, middle, right;
+        int moreSent; ///< uploads beyond a frame in which nothing moved, -1 for not counted
+    };
+    const Step steps[] = {
+        {"first", [] {}, redPixel, black, greenPixel, -1},
+        {"still", [] {}, redPixel, black, greenPixel, 0},
+        {"moved", [&] { red->GetTransform().SetPosition({0, 0, 4}); }, black, redPixel, greenPixel, 1},
+        {"moved back", [&] { red->GetTransform().SetPosition({-1, 0, 4}); }, redPixel, black, greenPixel, 1},
+        {"another comes", [&] { blue = cube(Color::Blue(), 0); }, redPixel, bluePixel, greenPixel, 1},
+        {"one goes", [&] { green->SetActive(false); }, redPixel, bluePixel, black, 0},
+        {"still again", [] {}, redPixel, bluePixel, black, 0},
+        {"a crowd that outgrows the room", [&] { crowded = true; }, redPixel, bluePixel, black, 1},
+        {"the crowd and a move", [&] { blue->GetTransform().SetPosition({1, 0, 4}); }, redPixel, black, bluePixel, 1},
+        {"more cameras than are kept",
+         [&] {
+             for (int i = 0; i < static_cast<int>(engine::KeptInstances::kPasses) + 2; ++i) {
+                 Camera& added = GameObject::Create("Over").AddComponent<Camera>();
+                 added.SetClearFlags(CameraClearFlags::Nothing);
+                 added.SetDepth(1.0f + static_cast<float>(i));
+                 over.push_back(&added);
+             }
+         },
+         redPixel, black, bluePixel, -1},
+        {"they move", [&] { red->GetTransform().SetPosition({0, 0, 4}); }, black, redPixel, bluePixel, -1},
+    };
+    int still = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        if (crowded) {
+            Graphics::DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Cube), crowd, crowdMaterial);
+        }
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        const auto picture = engine::CaptureScreen();
+        const int sent = engine::GpuDevice::uploads - before;
+        EXPECT_EQ(At(*picture, 18, 32), step.left);
+        EXPECT_EQ(At(*picture, 32, 32), step.middle);
+        EXPECT_EQ(At(*picture, 46, 32), step.right);
+        if (step.what == "still") {
+            still = sent;
+        } else if (step.moreSent >= 0) {
+            EXPECT_EQ(sent, still + step.moreSent);
+        }
+    }
+}
+
 TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndStreamOnlyWhatChangesEveryTimeItShows) {
     camera->SetBackgroundColor(Color::Black());
     // A quad with normals and a texture's corners: three streams, which its own storage takes one upload each for,
@@ -919,10 +995,9 @@ TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndStreamOnlyWhatC
     EXPECT_EQ(at(1.4f), red) << "it keeps its last shape once it stops changing";
     const int unchanged = draw();
     EXPECT_EQ(at(1.4f), red);
-    // Each mesh's first change moves it into storage of its own, in frames 2 and 3. The board's copy, which stays
-    // on the device while it draws one mesh, goes again with each turn to the other.
+    // Each mesh's first change moves it into storage of its own, in frames 2 and 3.
     for (int frame = 4; frame < kFrames; ++frame) {
-        EXPECT_EQ(sent[frame], unchanged + 2) << "frame " << frame << ": a stream of its positions, and its copy";
+        EXPECT_EQ(sent[frame], unchanged + 1) << "frame " << frame << ": a stream of its positions alone";
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kSmallestBlock = 256;
 /// Changed ranges this many copies apart or closer go to the device as one, the copies between them too: a copy on
 /// the device costs more than the bytes.
-constexpr std::uint32_t kJoinedGap = 8;
+constexpr std::uint32_t kJoinedGap = 32;
 
 std::uint64_t Mix(std::uint64_t key, std::uint64_t value) {
     // The finaliser of SplitMix64 over the sum: a change in any bit of either moves about half of the key's.
@@ -27,10 +27,10 @@ std::uint64_t Mix(std::uint64_t key, std::uint64_t value) {
     return mixed ^ (mixed >> 31);
 }
 
-/// What tells a batch from the others of its pass from one frame to the next: its list, and what it draws with.
-std::uint64_t KeyOf(std::size_t list, const DrawItem& item) {
-    std::uint64_t key = Mix(list, reinterpret_cast<std::uintptr_t>(item.mesh));
-    key = Mix(key, reinterpret_cast<std::uintptr_t>(item.material));
+/// What tells a batch from the others of its pass from one frame to the next, its mesh aside: its list, and what it
+/// draws with.
+std::uint64_t LooseKeyOf(std::size_t list, const DrawItem& item) {
+    std::uint64_t key = Mix(list, reinterpret_cast<std::uintptr_t>(item.material));
     key = Mix(key, reinterpret_cast<std::uintptr_t>(item.properties));
     return Mix(key, static_cast<std::uint64_t>(item.subMesh) << 1 | (item.receiveShadows ? 1 : 0));
 }
@@ -152,7 +152,9 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
     runs.clear();
     for (std::size_t list = 0; list < lists.size(); ++list) {
         for (const DrawBatch& batch : lists[list]->Batches()) {
-            runs.push_back({KeyOf(list, *batch.item), 0, batch.instanceCount, batch.firstInstance});
+            const std::uint64_t loose = LooseKeyOf(list, *batch.item);
+            runs.push_back({Mix(loose, reinterpret_cast<std::uintptr_t>(batch.item->mesh)), loose, 0,
+                            batch.instanceCount, batch.firstInstance});
         }
     }
     // In the order in which they came among those alike: a stable sort would take memory of its own.
@@ -173,19 +175,35 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
     }
     Block& block = blocks[index];
 
-    // A batch of as many copies as one that the block held keeps its place; the others take free room.
+    // A batch of as many copies as the one that the block held for it keeps its place; one whose mesh is another
+    // now (of two that take turns, each filled while the other shows) takes that of a batch left over with what else
+    // it draws with. The others take free room.
     keptPlace.assign(runs.size(), 0);
     if (block.holds) {
         std::ranges::sort(block.runs, {}, &Run::key);
         heldTaken.assign(block.runs.size(), 0);
+        const auto keep = [&](std::size_t run, std::size_t held) {
+            heldTaken[held] = 1;
+            keptPlace[run] = 1;
+            runs[run].first = block.runs[held].first;
+        };
+        bool leftOver = false;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const auto held = std::ranges::lower_bound(block.runs, runs[i].key, {}, &Run::key);
             const auto at = static_cast<std::size_t>(held - block.runs.begin());
             if (held != block.runs.end() && held->key == runs[i].key && held->count == runs[i].count &&
                 heldTaken[at] == 0) {
-                heldTaken[at] = 1;
-                keptPlace[i] = 1;
-                runs[i].first = held->first;
+                keep(i, at);
+            } else {
+                leftOver = true;
+            }
+        }
+        for (std::size_t i = 0; leftOver && i < runs.size(); ++i) {
+            for (std::size_t at = 0; keptPlace[i] == 0 && at < block.runs.size(); ++at) {
+                const Run& held = block.runs[at];
+                if (heldTaken[at] == 0 && held.loose == runs[i].loose && held.count == runs[i].count) {
+                    keep(i, at);
+                }
             }
         }
     }

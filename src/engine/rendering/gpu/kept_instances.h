@@ -44,9 +44,11 @@ public:
     }
 
 private:
-    /// A batch's copies in a pass's block; `key` tells the batch from the others of its pass across frames.
+    /// A batch's copies in a pass's block; `key` tells the batch from the others of its pass across frames, `loose`
+    /// the same but for its mesh.
     struct Run {
         std::uint64_t key = 0;
+        std::uint64_t loose = 0;
         std::uint32_t first = 0;
         std::uint32_t count = 0;
         std::uint32_t from = 0; ///< where the batch's copies start among the pass's, as it is placed
