@@ -364,12 +364,19 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     if (!UseMaterial(*item.material, item.properties, item.receiveShadows)) {
         return;
     }
-    const InstanceData instance = ToInstance(item.matrix, item.instance);
-    const std::size_t instanceAt = immediates.Write(std::span(&instance, 1));
+    // Its copy goes beside the kept ones: drawn from there, the mesh's vertex array reads them as it did.
+    const std::uint32_t copy = keptInstances.PlaceAtOnce(ToInstance(item.matrix, item.instance), immediates);
     const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
     const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
-    mesh.Bind(immediates.Name(), instanceAt);
     const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
+    if (drawFromCopy) {
+        mesh.Bind(keptInstances.KeptBuffer(), 0);
+        const DrawTime timed;
+        reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
+                                                     reinterpret_cast<const void*>(offset), 1, copy);
+        return;
+    }
+    mesh.Bind(keptInstances.KeptBuffer(), copy * sizeof(InstanceData));
     const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);

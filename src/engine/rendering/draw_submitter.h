@@ -93,7 +93,8 @@ private:
     /// What is sent of the copies, on its way into `keptInstances`.
     StreamBuffer instances;
     KeptInstances keptInstances{instances};
-    /// The copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held before.
+    /// What is sent of the copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held
+    /// before, and a pass beyond the kept ones draws from `instances`.
     StreamBuffer immediates;
     MeshStreams meshStreams;
     /// Draws copies from a given one on, where the device can: a mesh's vertex array then reads the instances from

@@ -1227,15 +1227,40 @@ TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
     const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
     unlit->SetColor(Color::Blue());
     camera->SetBackgroundColor(Color::Black());
+    std::vector<Rect> quads = {{0.5f, 0, 0.5f, 1}};
     engine::RenderSystem::Get().SetRenderObjectCallback([&](Camera&) {
         unlit->SetPass();
-        Graphics::DrawViewportQuadNow({0.5f, 0, 0.5f, 1});
+        for (const Rect& quad : quads) {
+            Graphics::DrawViewportQuadNow(quad);
+        }
     });
     Graphics::DrawViewportQuadNow();
     RunFrames(1);
     const auto picture = engine::CaptureScreen();
     EXPECT_EQ(picture->GetPixel32(48, 32), Color32(0, 0, 255, 255)) << "the right half";
     EXPECT_EQ(picture->GetPixel32(16, 32), Color32(0, 0, 0, 255)) << "and only inside a camera's drawing";
+
+    // Each copy drawn by hand keeps a place of its own on the device from frame to frame, sent again when it changes.
+    const Color32 blue(0, 0, 255, 255);
+    const Color32 black(0, 0, 0, 255);
+    struct Frame {
+        std::string_view what;
+        std::vector<Rect> quads;
+        Color32 lowerLeft, upperLeft, right;
+    };
+    const Frame frames[] = {{"the same again", {{0.5f, 0, 0.5f, 1}}, black, black, blue},
+                            {"moved", {{0, 0, 0.5f, 0.5f}}, blue, black, black},
+                            {"a second beside it", {{0, 0, 0.5f, 0.5f}, {0, 0.5f, 0.5f, 0.5f}}, blue, blue, black},
+                            {"the first gone", {{0, 0.5f, 0.5f, 0.5f}}, black, blue, black}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        quads = frame.quads;
+        RunFrames(1);
+        const auto shown = engine::CaptureScreen();
+        EXPECT_EQ(shown->GetPixel32(16, 16), frame.lowerLeft);
+        EXPECT_EQ(shown->GetPixel32(16, 48), frame.upperLeft);
+        EXPECT_EQ(shown->GetPixel32(48, 32), frame.right);
+    }
 }
 
 /// Dust rising before the camera, thick enough to whiten the middle of the screen.

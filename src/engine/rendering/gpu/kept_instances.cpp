@@ -15,6 +15,7 @@ namespace {
 
 /// The fewest copies that a pass's block has room for.
 constexpr std::uint32_t kSmallestBlock = 256;
+
 /// Changed ranges this many copies apart or closer go to the device as one, the copies between them too: a copy on
 /// the device costs more than the bytes.
 constexpr std::uint32_t kJoinedGap = 32;
@@ -57,6 +58,9 @@ void KeptInstances::Grow(std::size_t grown, std::uint32_t count) {
         block.holds = false;
         base += block.capacity;
     }
+    atOnceBase = base;
+    atOnceHeld.fill(0);
+    base += kAtOnce;
     mirror.resize(base);
     // Fresh storage: the draws already sent keep the old one as long as they need it.
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
@@ -100,7 +104,7 @@ bool KeptInstances::PlaceNew(std::span<Run> placed, std::span<const std::uint8_t
     return true;
 }
 
-void KeptInstances::Send(std::vector<Range>& ranges) {
+void KeptInstances::Send(std::vector<Range>& ranges, StreamBuffer& through) {
     if (ranges.empty()) {
         return;
     }
@@ -120,8 +124,8 @@ void KeptInstances::Send(std::vector<Range>& ranges) {
         staged.insert(staged.end(), bytes.begin(), bytes.end());
     }
     // One write for the pass, copied on the device into the places, after the draws already sent that read them.
-    const std::size_t from = stream.Write(std::span<const std::byte>(staged));
-    glBindBuffer(GL_COPY_READ_BUFFER, stream.Name());
+    const std::size_t from = through.Write(std::span<const std::byte>(staged));
+    glBindBuffer(GL_COPY_READ_BUFFER, through.Name());
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
     std::size_t at = from;
     for (const Range& range : ranges) {
@@ -239,9 +243,31 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
             }
         }
     }
-    Send(changed);
+    Send(changed, stream);
     block.runs.assign(runs.begin(), runs.end());
     block.holds = true;
+}
+
+std::uint32_t KeptInstances::PlaceAtOnce(const InstanceData& copy, StreamBuffer& staging) {
+    if (device != GpuDevice::Current() || mirror.empty()) {
+        // A device of its own or none yet: each place is sent before it is drawn from.
+        device = GpuDevice::Current();
+        for (Block& block : blocks) {
+            block.holds = false;
+        }
+        Grow(0, 0);
+    }
+    const std::uint32_t slot = atOnce++ % kAtOnce;
+    const std::uint32_t place = atOnceBase + slot;
+    if (atOnceHeld[slot] != 0 && SameCopy(mirror[place], copy)) {
+        return place;
+    }
+    atOnceHeld[slot] = 1;
+    mirror[place] = copy;
+    changed.clear();
+    changed.push_back({place, place + 1});
+    Send(changed, staging);
+    return place;
 }
 
 } // namespace sitework::engine

@@ -32,11 +32,19 @@ public:
     /// The next pass of the frame: `copies` holds the copies of the lists' batches (`DrawList::Build`). Afterwards
     /// the device holds them, where `Buffer` and `FirstCopy` say.
     void Place(std::span<const InstanceData> copies, std::span<const DrawList* const> lists);
+    /// A copy drawn at once, in the middle of a pass, sent through `staging` unless the device holds it already: where
+    /// it stands in `KeptBuffer`, counted in copies. Each of a frame's has a place of its own, the same in every frame.
+    std::uint32_t PlaceAtOnce(const InstanceData& copy, StreamBuffer& staging);
     /// The frame's passes are all sent: the next frame's first pass takes the place of this one's.
-    void EndFrame() { pass = 0; }
+    void EndFrame() {
+        pass = 0;
+        atOnce = 0;
+    }
 
     /// The buffer that holds the last placed pass's copies.
     unsigned Buffer() const { return streamed ? stream.Name() : buffer; }
+    /// The buffer that holds the copies drawn at once.
+    unsigned KeptBuffer() const { return buffer; }
     /// Where, counted in copies, the copies of the batch that starts at `firstInstance` of the pass's copies begin in
     /// `Buffer`.
     std::uint32_t FirstCopy(std::uint32_t firstInstance) const {
@@ -73,8 +81,8 @@ private:
     void PlaceAll(std::span<Run> runs) const;
     /// Places the runs that kept no place in the free room of the block, first fit; false where one does not fit.
     bool PlaceNew(std::span<Run> runs, std::span<const std::uint8_t> kept, std::uint32_t capacity);
-    /// Sends the changed ranges of the mirror from the stream into the buffer.
-    void Send(std::vector<Range>& ranges);
+    /// Sends the changed ranges of the mirror from `through` into the buffer.
+    void Send(std::vector<Range>& ranges, StreamBuffer& through);
 
     StreamBuffer& stream;
     unsigned buffer = 0;
@@ -82,6 +90,12 @@ private:
     std::vector<InstanceData> mirror;
     std::array<Block, kPasses> blocks{};
     std::size_t pass = 0;
+    /// Places for the copies drawn at once in a frame, after the blocks: a frame that draws more takes them again
+    /// from the first, which the device fills after the draws sent before have read it.
+    static constexpr std::uint32_t kAtOnce = 64;
+    std::uint32_t atOnceBase = 0;
+    std::uint32_t atOnce = 0;                       ///< taken this frame
+    std::array<std::uint8_t, kAtOnce> atOnceHeld{}; ///< by place: its copy in `mirror` is what the device holds
     int device = 0;
 
     // The last placed pass.
