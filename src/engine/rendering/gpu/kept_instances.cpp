@@ -137,14 +137,20 @@ void KeptInstances::Send(std::vector<Range>& ranges, StreamBuffer& through) {
     }
 }
 
-void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const DrawList* const> lists) {
-    if (device != GpuDevice::Current()) {
-        // What was kept on another device says nothing of this one.
-        device = GpuDevice::Current();
-        for (Block& block : blocks) {
-            block.holds = false;
-        }
+void KeptInstances::Follow() {
+    if (device == GpuDevice::Current()) {
+        return;
     }
+    // What was kept on another device says nothing of this one.
+    device = GpuDevice::Current();
+    for (Block& block : blocks) {
+        block.holds = false;
+    }
+    atOnceHeld.fill(0);
+}
+
+void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const DrawList* const> lists) {
+    Follow();
     const std::size_t index = pass++;
     streamed = index >= kPasses;
     if (streamed) {
@@ -249,13 +255,9 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
 }
 
 std::uint32_t KeptInstances::PlaceAtOnce(const InstanceData& copy, StreamBuffer& staging) {
-    if (device != GpuDevice::Current() || mirror.empty()) {
-        // A device of its own or none yet: each place is sent before it is drawn from.
-        device = GpuDevice::Current();
-        for (Block& block : blocks) {
-            block.holds = false;
-        }
-        Grow(0, 0);
+    Follow();
+    if (mirror.empty()) {
+        Grow(0, 0); // the places drawn at once come with the first storage
     }
     const std::uint32_t slot = atOnce++ % kAtOnce;
     const std::uint32_t place = atOnceBase + slot;

@@ -74,6 +74,8 @@ private:
         std::uint32_t end;
     };
 
+    /// Forgets what the device held once it is another.
+    void Follow();
     /// Gives the pass's block room for `count` copies: every block is laid out again in new storage, none holding
     /// anything.
     void Grow(std::size_t pass, std::uint32_t count);
