@@ -229,8 +229,8 @@ void DrawSubmitter::SetFrame(const FrameUniforms& frame) {
     GpuDevice::CountChange();
 }
 
-void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies) {
-    instanceBase = instances.Write(copies);
+void DrawSubmitter::UploadInstances(std::span<const InstanceData> copies, std::span<const DrawList* const> lists) {
+    keptInstances.Place(copies, lists);
 }
 
 void DrawSubmitter::EndFrame(const FrameFence& fence) {
@@ -238,6 +238,7 @@ void DrawSubmitter::EndFrame(const FrameFence& fence) {
     frameHolds = false;
     frameValues.EndFrame(fence);
     instances.EndFrame(fence);
+    keptInstances.EndFrame();
     immediates.EndFrame(fence);
     meshStreams.EndFrame(fence);
 }
@@ -363,12 +364,19 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     if (!UseMaterial(*item.material, item.properties, item.receiveShadows)) {
         return;
     }
-    const InstanceData instance = ToInstance(item.matrix, item.instance);
-    const std::size_t instanceAt = immediates.Write(std::span(&instance, 1));
+    // Its copy goes beside the kept ones: drawn from there, the mesh's vertex array reads them as it did.
+    const std::uint32_t copy = keptInstances.PlaceAtOnce(ToInstance(item.matrix, item.instance), immediates);
     const IndexRange indices = item.mesh->SubMeshRange(item.subMesh);
     const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
-    mesh.Bind(immediates.Name(), instanceAt);
     const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
+    if (drawFromCopy) {
+        mesh.Bind(keptInstances.KeptBuffer(), 0);
+        const DrawTime timed;
+        reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
+                                                     reinterpret_cast<const void*>(offset), 1, copy);
+        return;
+    }
+    mesh.Bind(keptInstances.KeptBuffer(), copy * sizeof(InstanceData));
     const DrawTime timed;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(offset), 1);
@@ -390,9 +398,9 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         }
         const GpuMesh& mesh = GpuMesh::Of(*item.mesh, meshStreams);
         const std::size_t offset = mesh.IndexBase() + indices.first * sizeof(int);
-        const std::size_t firstCopy = instanceBase / sizeof(InstanceData) + batch.firstInstance;
+        const std::size_t firstCopy = keptInstances.FirstCopy(batch.firstInstance);
         if (drawFromCopy) {
-            mesh.Bind(instances.Name(), 0);
+            mesh.Bind(keptInstances.Buffer(), 0);
             const DrawTime timed;
             reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count),
                                                          GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
@@ -400,7 +408,7 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
                                                          static_cast<GLuint>(firstCopy));
             continue;
         }
-        mesh.Bind(instances.Name(), firstCopy * sizeof(InstanceData));
+        mesh.Bind(keptInstances.Buffer(), firstCopy * sizeof(InstanceData));
         const DrawTime timed;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount));

@@ -4,6 +4,7 @@
 #include "engine/rendering/draw_list.h"
 #include "engine/rendering/frame_uniforms.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
+#include "engine/rendering/gpu/kept_instances.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 
 #include <cstdint>
@@ -43,7 +44,9 @@ public:
         chosen = {};
     }
     void SetFrame(const FrameUniforms& frame);
-    void UploadInstances(std::span<const InstanceData> instances);
+    /// The copies of the camera's lists, which it draws next (`DrawList::Build`): the device gets those it does not
+    /// hold from the frame before.
+    void UploadInstances(std::span<const InstanceData> instances, std::span<const DrawList* const> lists);
     /// 0 for none. Soft shadows take four samples.
     void SetShadowMap(unsigned texture, bool soft);
     /// Stands in for every material's shader while it is set.
@@ -87,12 +90,13 @@ private:
     void SetValues(const GpuProgram& program, const Material& material, const MaterialPropertyBlock* properties);
 
     StreamBuffer frameValues;
+    /// What is sent of the copies, on its way into `keptInstances`.
     StreamBuffer instances;
-    /// The copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held before.
+    KeptInstances keptInstances{instances};
+    /// What is sent of the copies drawn at once, apart: a write that grows a buffer leaves nothing of what it held
+    /// before, and a pass beyond the kept ones draws from `instances`.
     StreamBuffer immediates;
     MeshStreams meshStreams;
-    /// Where the pass's instances start in `instances`.
-    std::size_t instanceBase = 0;
     /// Draws copies from a given one on, where the device can: a mesh's vertex array then reads the instances from
     /// the start of their buffer for good, and a batch only says where its copies begin.
     void (*drawFromCopy)() = nullptr;

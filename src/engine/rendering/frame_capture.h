@@ -26,10 +26,12 @@ struct FrameStats {
 
 FrameStats LastFrameStats();
 
-/// The picture of the last frame; a headless run draws it now. Throws `WindowError` when there is no OpenGL.
+/// The picture of the last frame; a headless run draws it now. None while the screen has no pixels, as a minimised
+/// window may leave it. Throws `WindowError` when there is no OpenGL.
 std::shared_ptr<Texture2D> CaptureScreen();
 
-/// The same as a PNG file, with the folders that lead to it. Throws when it cannot be written.
+/// The same as a PNG file, with the folders that lead to it. Throws when it cannot be written, or when the screen
+/// has no pixels.
 void SaveScreenshot(const std::filesystem::path& file);
 
 } // namespace sitework::engine

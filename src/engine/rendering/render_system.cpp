@@ -698,7 +698,9 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
     const bool drawsShadows = DrawsShadows(in, draws);
     if (draws || drawsShadows) {
         gpu.BeginCamera();
-        gpu.UploadInstances(instances);
+        const DrawList* const lists[] = {&in.sky,       &in.scene,     &in.shadowCasters,
+                                         &in.events[0], &in.events[1], &in.events[2]};
+        gpu.UploadInstances(instances, lists);
     }
     if (drawsShadows) {
         FrameUniforms shadowFrame = in.frame;
@@ -992,11 +994,17 @@ std::shared_ptr<Texture2D> RenderSystem::CaptureScreen() {
         }
         picture->SetPixels32(0, band.firstRow, band.screen.width, band.rows, band.pixels);
     });
-    picture->Apply();
+    if (picture) {
+        picture->Apply();
+    }
     return picture;
 }
 
 void RenderSystem::ReadScreen(const std::function<void(const ScreenBand&)>& band) {
+    // A minimised window may leave the screen without a pixel: there is no picture, and no frame is drawn for one.
+    if (const Resolution screen = Screen::CurrentResolution(); screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
     BindScreenForReading();
     const Resolution size = targets->Screen();
     const int bandRows = std::clamp(kReadBandPixels / size.width, 1, size.height);
@@ -1047,6 +1055,10 @@ void SaveScreenshot(const std::filesystem::path& file) {
                        size.height, kRgbBytes, rows);
         }
     });
+    if (rows.empty()) {
+        throw std::runtime_error(fmt::format(
+            "the screen has no pixels (is the window minimised?), so no screenshot goes to {}", file.string()));
+    }
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }

@@ -85,7 +85,8 @@ public:
     int ShadowMapSize() const;
     /// Gives back a shadow map that the quality settings no longer ask for.
     void FitShadowMap();
-    /// The screen's picture of the last frame, drawn now in a headless run. Throws `WindowError`.
+    /// The screen's picture of the last frame, drawn now in a headless run; none while the screen has no pixels.
+    /// Throws `WindowError`.
     std::shared_ptr<Texture2D> CaptureScreen();
     /// Rows of the screen's picture, as `ReadScreen` hands them on.
     struct ScreenBand {
@@ -95,7 +96,7 @@ public:
         std::span<const Color32> pixels; ///< Bottom row first; they last until the call returns.
     };
     /// The same picture a band of rows at a time, from the bottom up: only a band is held at once, never a copy of
-    /// the whole screen.
+    /// the whole screen. No band at all while the screen has no pixels.
     void ReadScreen(const std::function<void(const ScreenBand&)>& band);
     /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
     void BindScreenForReading();

@@ -9,6 +9,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
+#include "engine/rendering/gpu/kept_instances.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/camera.h"
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -283,6 +285,59 @@ TEST_F(PictureTest, TheCanvasAtlasKeepsItsPixelsOnTheDeviceAndDrawsThemAgainForA
     EXPECT_EQ(redrawn, 2);
     draw();
     EXPECT_EQ(redrawn, 2) << "once";
+}
+
+TEST_F(PictureTest, ATargetMadeAsAMaterialFirstSamplesItLeavesTheRestOfThePassDrawingIntoTheScene) {
+    // As in the first picture of a headless run, where the reflection cube is made on the device as the first lit
+    // surface samples it: the draws after it still land on the screen.
+    camera->SetBackgroundColor(Color::Black());
+    const auto sampled = std::make_shared<Material>(Shader::Find("unlit"));
+    sampled->SetTexture("mainTexture", std::make_shared<RenderTexture>(8, 8));
+    const auto red = std::make_shared<Material>(Shader::Find("unlit")); // after the sampling one, as it came later
+    red->SetColor(Color::Red());
+    const auto place = [](const std::shared_ptr<Material>& material, float x) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({x, 0, 4});
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    place(sampled, -1);
+    place(red, 1);
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(At(*picture, 46, 32), Color32(255, 0, 0, 255)) << "the red cube, drawn after the target was made";
+    EXPECT_EQ(At(*picture, 18, 32), Color32(0, 0, 0, 255)) << "the sampled target is transparent black";
+}
+
+/// A screen without a pixel, as a minimised window may leave it, with a camera that would draw on it.
+class EmptyScreenTest : public test::EngineTest {
+protected:
+    static engine::RunSettings NoPixels() {
+        engine::RunSettings settings;
+        settings.width = 0;
+        settings.height = 0;
+        return settings;
+    }
+
+    EmptyScreenTest() : EngineTest(NoPixels()) {
+        GameObject::Create("Camera").AddComponent<Camera>().SetClearFlags(CameraClearFlags::SolidColor);
+        CreatePrimitive(PrimitiveType::Cube).GetTransform().SetPosition({0, 0, 4});
+    }
+};
+
+TEST_F(EmptyScreenTest, ReadingItGivesNoPictureAndSavingItSaysSoWithoutAFile) {
+    RunFrames(1);
+    int bands = 0;
+    engine::RenderSystem::Get().ReadScreen([&](const engine::RenderSystem::ScreenBand&) { ++bands; });
+    EXPECT_EQ(bands, 0);
+    EXPECT_EQ(engine::CaptureScreen(), nullptr);
+    Texture2D copy(4, 4);
+    copy.ReadPixels({0, 0, 4, 4});
+    EXPECT_EQ(copy.GetPixel32(1, 1), Color32(0, 0, 0, 0)) << "nothing read into it";
+
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "empty_screen" / "shot.png";
+    EXPECT_THROW(engine::SaveScreenshot(file), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    RunFrames(1);
 }
 
 TEST_F(PictureTest, ACameraDrawsIntoItsTargetAndReadingBackKeepsRowZeroAtTheBottom) {
@@ -809,6 +864,80 @@ TEST_F(PictureTest, AMeshKeptOnTheDeviceLetsItsStreamsGoOnceDrawnAndReadsThemAga
     EXPECT_EQ(redrawn, 1);
 }
 
+TEST_F(PictureTest, CopiesKeptOnTheDeviceFollowWhatMovesComesAndGoesAndOnlyWhatChangedIsSent) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto cube = [](const Color& color, float x) {
+        GameObject& object = CreatePrimitive(PrimitiveType::Cube);
+        object.GetTransform().SetPosition({x, 0, 4});
+        auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(color);
+        object.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+        return &object;
+    };
+    GameObject* red = cube(Color::Red(), -1);
+    GameObject* green = cube(Color::Green(), 1);
+    GameObject* blue = nullptr;
+    // Far behind the cubes and hidden by nothing: a block of copies larger than a pass first has room for.
+    const std::vector<Matrix4x4> crowd(600, Matrix4x4::TRS({0, 20, 60}, Quaternion::Identity(), Vector3::One()));
+    const auto crowdMaterial = std::make_shared<Material>(Shader::Find("unlit"));
+    bool crowded = false;
+    // The cameras beyond those whose copies are kept write theirs into the frame's stream whole, each frame.
+    std::vector<Camera*> over;
+
+    const Color32 black(0, 0, 0, 255);
+    const Color32 redPixel(255, 0, 0, 255);
+    const Color32 greenPixel(0, 255, 0, 255);
+    const Color32 bluePixel(0, 0, 255, 255);
+    struct Step {
+        std::string_view what;
+        std::function<void()> change;
+        Color32 left, middle, right;
+        int moreSent; ///< uploads beyond a frame in which nothing moved, -1 for not counted
+    };
+    const Step steps[] = {
+        {"first", [] {}, redPixel, black, greenPixel, -1},
+        {"still", [] {}, redPixel, black, greenPixel, 0},
+        {"moved", [&] { red->GetTransform().SetPosition({0, 0, 4}); }, black, redPixel, greenPixel, 1},
+        {"moved back", [&] { red->GetTransform().SetPosition({-1, 0, 4}); }, redPixel, black, greenPixel, 1},
+        {"another comes", [&] { blue = cube(Color::Blue(), 0); }, redPixel, bluePixel, greenPixel, 1},
+        {"one goes", [&] { green->SetActive(false); }, redPixel, bluePixel, black, 0},
+        {"still again", [] {}, redPixel, bluePixel, black, 0},
+        {"a crowd that outgrows the room", [&] { crowded = true; }, redPixel, bluePixel, black, 1},
+        {"the crowd and a move", [&] { blue->GetTransform().SetPosition({1, 0, 4}); }, redPixel, black, bluePixel, 1},
+        {"more cameras than are kept",
+         [&] {
+             for (int i = 0; i < static_cast<int>(engine::KeptInstances::kPasses) + 2; ++i) {
+                 Camera& added = GameObject::Create("Over").AddComponent<Camera>();
+                 added.SetClearFlags(CameraClearFlags::Nothing);
+                 added.SetDepth(1.0f + static_cast<float>(i));
+                 over.push_back(&added);
+             }
+         },
+         redPixel, black, bluePixel, -1},
+        {"they move", [&] { red->GetTransform().SetPosition({0, 0, 4}); }, black, redPixel, bluePixel, -1},
+    };
+    int still = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        if (crowded) {
+            Graphics::DrawMeshInstanced(PrimitiveMesh(PrimitiveType::Cube), crowd, crowdMaterial);
+        }
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        const auto picture = engine::CaptureScreen();
+        const int sent = engine::GpuDevice::uploads - before;
+        EXPECT_EQ(At(*picture, 18, 32), step.left);
+        EXPECT_EQ(At(*picture, 32, 32), step.middle);
+        EXPECT_EQ(At(*picture, 46, 32), step.right);
+        if (step.what == "still") {
+            still = sent;
+        } else if (step.moreSent >= 0) {
+            EXPECT_EQ(sent, still + step.moreSent);
+        }
+    }
+}
+
 TEST_F(PictureTest, TwoMeshesThatTakeTurnsShowTheirLatestShapeAndStreamOnlyWhatChangesEveryTimeItShows) {
     camera->SetBackgroundColor(Color::Black());
     // A quad with normals and a texture's corners: three streams, which its own storage takes one upload each for,
@@ -1082,7 +1211,8 @@ TEST_F(PictureTest, ABatchDrawsTheIndicesItsMeshHasWhenItIsDrawn) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     submitter.BeginCamera();
     submitter.SetFrame(frame);
-    submitter.UploadInstances(instances);
+    const engine::DrawList* const lists[] = {&list};
+    submitter.UploadInstances(instances, lists);
     submitter.Draw(list);
 
     RenderTexture::SetActive(target);
@@ -1097,15 +1227,40 @@ TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {
     const auto unlit = std::make_shared<Material>(Shader::Find("unlit"));
     unlit->SetColor(Color::Blue());
     camera->SetBackgroundColor(Color::Black());
+    std::vector<Rect> quads = {{0.5f, 0, 0.5f, 1}};
     engine::RenderSystem::Get().SetRenderObjectCallback([&](Camera&) {
         unlit->SetPass();
-        Graphics::DrawViewportQuadNow({0.5f, 0, 0.5f, 1});
+        for (const Rect& quad : quads) {
+            Graphics::DrawViewportQuadNow(quad);
+        }
     });
     Graphics::DrawViewportQuadNow();
     RunFrames(1);
     const auto picture = engine::CaptureScreen();
     EXPECT_EQ(picture->GetPixel32(48, 32), Color32(0, 0, 255, 255)) << "the right half";
     EXPECT_EQ(picture->GetPixel32(16, 32), Color32(0, 0, 0, 255)) << "and only inside a camera's drawing";
+
+    // Each copy drawn by hand keeps a place of its own on the device from frame to frame, sent again when it changes.
+    const Color32 blue(0, 0, 255, 255);
+    const Color32 black(0, 0, 0, 255);
+    struct Frame {
+        std::string_view what;
+        std::vector<Rect> quads;
+        Color32 lowerLeft, upperLeft, right;
+    };
+    const Frame frames[] = {{"the same again", {{0.5f, 0, 0.5f, 1}}, black, black, blue},
+                            {"moved", {{0, 0, 0.5f, 0.5f}}, blue, black, black},
+                            {"a second beside it", {{0, 0, 0.5f, 0.5f}, {0, 0.5f, 0.5f, 0.5f}}, blue, blue, black},
+                            {"the first gone", {{0, 0.5f, 0.5f, 0.5f}}, black, blue, black}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        quads = frame.quads;
+        RunFrames(1);
+        const auto shown = engine::CaptureScreen();
+        EXPECT_EQ(shown->GetPixel32(16, 16), frame.lowerLeft);
+        EXPECT_EQ(shown->GetPixel32(16, 48), frame.upperLeft);
+        EXPECT_EQ(shown->GetPixel32(48, 32), frame.right);
+    }
 }
 
 /// Dust rising before the camera, thick enough to whiten the middle of the screen.

@@ -6,11 +6,44 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine_api/rendering/render_texture.h"
 
+#include <array>
+
 namespace sitework::engine {
 
 namespace {
+
 constexpr int kCubeFaces = 6;
-}
+
+/// The framebuffers bound for drawing and reading, and the state that a clear follows.
+struct DrawingState {
+    GLint drawing = 0;
+    GLint reading = 0;
+    GLboolean scissor = GL_FALSE;
+    GLboolean depthWrites = GL_TRUE;
+    std::array<GLfloat, 4> clearColor{};
+
+    static DrawingState Read() {
+        DrawingState state;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &state.drawing);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &state.reading);
+        state.scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &state.depthWrites);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColor.data());
+        return state;
+    }
+
+    void Restore() const {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        if (scissor == GL_TRUE) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+        glDepthMask(depthWrites);
+        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    }
+};
+
+} // namespace
 
 GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
     : device(GpuDevice::Current()),
@@ -22,6 +55,9 @@ GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
     color.ApplySampling(texture.Sampling(), false);
     color.filled = true;
 
+    // A target is often made as a material first samples it, in the middle of a camera's drawing: what that drawing
+    // draws into, and the state that its clears and draws rely on, are left as they were found.
+    const DrawingState found = DrawingState::Read();
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (texture.HasDepth()) {
@@ -30,12 +66,15 @@ GpuRenderTarget::GpuRenderTarget(const RenderTexture& texture)
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.Width(), texture.Height());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
-    // A new target starts as transparent black.
+    // A new target starts as transparent black, all of it whatever the scissor and the depth writes were.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
     for (int face = 0; face < (cube ? kCubeFaces : 1); ++face) {
         BindForDrawing(face);
-        glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | (depth != 0 ? GL_DEPTH_BUFFER_BIT : 0));
     }
+    found.Restore();
 }
 
 GpuRenderTarget::~GpuRenderTarget() {
