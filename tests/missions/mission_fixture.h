@@ -17,7 +17,10 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace sitework::test {
@@ -43,6 +46,32 @@ protected:
         Destroy(&source->GetGameObject());
         return std::make_shared<MissionData>(
             BinarySerializer::Deserialize<MissionData>(bytes, MissionDocument::kVersion));
+    }
+
+    /// The prefab `missions/<name>.prefab.yaml` in the content as the game finds it, with the mission file that the
+    /// baker makes of it beside it.
+    void WriteMission(std::string_view name, std::string_view prefabYaml) {
+        const std::string prefab = fmt::format("missions/{}", name);
+        WriteContent(prefab + ".prefab.yaml", prefabYaml);
+        MissionDocument document;
+        document.mission.Add(*BakeDefinition(prefab));
+        const Bytes bytes = document.ToBytes();
+        WriteContent(prefab + ".mission", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    /// A mission of one stage that waits on a placeholder objective, written as `WriteMission` does. `data` is the
+    /// rest of its definition, as "needsArea: false".
+    void WriteWaitingMission(std::string_view name, std::string_view data) {
+        WriteMission(name, fmt::format(R"(
+Mission:
+  data: {{name: {}, {}}}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {{data: {{name: stage0}}, topObjectives: [Wait]}}
+    children: [{{name: Wait, PlaceholderObjective: {{}}}}]
+)",
+                                       name, data));
     }
 
     /// A new instance of the prefab, bound to its baked definition and reset, ready to start.
