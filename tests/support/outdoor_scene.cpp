@@ -35,6 +35,18 @@ children:
     Camera: {fieldOfView: 60, farClipPlane: 1000}
 )";
 
+const std::string_view kSteadyEnvironmentYaml = R"(name: Environment
+EnvironmentController:
+  sunLight: Sun
+  skyMaterial: materials/sky
+  daylightCurve: [[0, 0], [1, 1]]
+  timeOfDayKeyframes:
+    - {key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080", lightEuler: [50, 0, 0], sunEuler: [50, 0, 0]}
+children:
+  - name: Sun
+    Light: {}
+)";
+
 std::string TownViewYaml(std::string_view sunRotation, std::string_view camera, std::string_view more) {
     return fmt::format(R"(name: Town View
 children:

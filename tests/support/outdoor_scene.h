@@ -37,6 +37,9 @@ std::string TownViewYaml(std::string_view sunRotation, std::string_view camera, 
 /// A scene, "View", of the main camera alone, 2 m above the origin and looking along +z, 60 degrees wide.
 extern const std::string_view kEyeLevelViewYaml;
 
+/// A scene, "Environment": the sky's controller with one time of day, a white light 50 degrees up, and its sun.
+extern const std::string_view kSteadyEnvironmentYaml;
+
 /// The screen as it stands, also kept as `pictures/<name>.png` beside the baked content.
 std::shared_ptr<Texture2D> CapturePicture(std::string_view name);
 
