@@ -5,6 +5,8 @@
 #include "data/localization/localization_manager.h"
 #include "foundation/io/file_store.h"
 
+#include <fmt/format.h>
+
 namespace sitework::test {
 
 SITEWORK_COMPONENT(TestFleet);
@@ -36,6 +38,19 @@ MachineTest::MachineTest() {
 }
 
 MachineTest::~MachineTest() = default;
+
+std::string OneBodyMachineYaml(std::string_view name, std::string_view parts) {
+    return fmt::format(R"(name: {}
+InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
+children:
+  - name: Body
+    Rigidbody: {{mass: 40, isKinematic: true}}
+    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
+    children:
+      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
+{})",
+                       name, parts);
+}
 
 Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord) {
     Machine& machine = *Spawn(prefabYaml).GetComponent<Machine>();

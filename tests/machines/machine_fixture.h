@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace sitework::test {
 
@@ -244,6 +246,10 @@ public:
 };
 
 /// A headless engine with the machine's services standing in.
+/// A machine of no kind of its own (8) on one kinematic body, "Body", with its bounds; `parts` are the body's further
+/// children, each line indented by six (blank lines among them are passed over).
+std::string OneBodyMachineYaml(std::string_view name, std::string_view parts);
+
 class MachineTest : public EngineTest {
 protected:
     /// The truck of the game's content, with its own vehicle and the test's parts on its body.
