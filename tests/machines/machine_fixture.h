@@ -246,8 +246,8 @@ public:
 };
 
 /// A headless engine with the machine's services standing in.
-/// A machine of no kind of its own (8) on one kinematic body, "Body", with its bounds; `parts` are the body's further
-/// children, each line indented by six (blank lines among them are passed over).
+/// A fixed machine (kind 8, which nothing drives) on one kinematic body, "Body", with its bounds; `parts` are the
+/// body's further children, each line indented by six (blank lines among them are passed over).
 std::string OneBodyMachineYaml(std::string_view name, std::string_view parts);
 
 class MachineTest : public EngineTest {
