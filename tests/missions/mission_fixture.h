@@ -13,6 +13,7 @@
 #include "foundation/io/file_store.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
+#include "missions/data/mission_progress_record.h"
 #include "missions/runtime/mission.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
@@ -81,6 +82,16 @@ children:
         EXPECT_TRUE(mission->SetData(definition));
         mission->Reset();
         return mission;
+    }
+
+    /// The player quits: the mission's progress as the game saves it, read back from its bytes, and the mission gone
+    /// with the scene a frame later.
+    MissionProgressRecord Quit(const Ref<Mission>& mission) {
+        MissionProgressRecord saved =
+            BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+        Destroy(&mission->GetGameObject());
+        RunFrames(1);
+        return saved;
     }
 
     /// Frames in which the mission is updated as the mission manager updates it.
