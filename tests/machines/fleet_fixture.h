@@ -3,29 +3,19 @@
 /// machines' own.
 #pragma once
 
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
-#include "foundation/io/file_store.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/machine_fixture.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 
 #include <string_view>
 
 namespace sitework::test {
 
-class FleetTest : public EngineTest {
+class FleetTest : public CompanyTest {
 protected:
-    FleetTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
-    }
+    FleetTest() {}
 
     /// The fleet manager of `yaml`, which also names a `TestHud` and `TestLocations`, up and running.
     void LoadFleet(std::string_view yaml) {
@@ -47,7 +37,6 @@ protected:
         RunFrames(4);
     }
 
-    TemporaryDirectory folder;
     Ref<FleetManager> fleet;
 };
 

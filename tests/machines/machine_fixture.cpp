@@ -1,10 +1,5 @@
 #include "machines/machine_fixture.h"
 
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
-#include "foundation/io/file_store.h"
-
 #include <fmt/format.h>
 
 namespace sitework::test {
@@ -22,11 +17,6 @@ SITEWORK_MACHINE_PART(GatePart);
 SITEWORK_GAME_STATE_RECORD(CounterState);
 
 MachineTest::MachineTest() {
-    LocalizationManager::LoadTexts(true);
-    // Machines play on the selected slot's profile.
-    FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-    GameFlags::Set(0);
-    SaveSlotManager::SelectSlot(1);
     GameObject& services = Spawn("name: Services\nTestFleet: {}\nTestHud: {}\nTestLocations: {}");
     fleet = services.GetComponent<TestFleet>();
     hud = services.GetComponent<TestHud>();
