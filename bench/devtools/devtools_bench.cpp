@@ -25,6 +25,20 @@ void UseSettings(const test::TemporaryDirectory& folder, bool tools) {
     IniSettings::SetBool(DeveloperTools::kSettingsSection, DeveloperTools::kSettingsKey, tools);
 }
 
+/// A developer's tools with the log, the timers and the chart open over 200 lines of the game's log, 60 frames on.
+void OpenPanels(engine::Engine& engine, const test::TemporaryDirectory& folder) {
+    UseSettings(folder, true);
+    const Ref<DeveloperTools> tools = DeveloperTools::StartIfEnabled();
+    tools->ShowWindow("Profiling", true);
+    tools->ShowWindow("Graph", true);
+    for (int i = 0; i < 200; ++i) {
+        Log::Info("Line {} of the game's log, as long as a usual one", i);
+    }
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame();
+    }
+}
+
 /// A frame of a player's game: the tools are off, and the immediate-mode layer is never run.
 void FrameWithToolsOff(benchmark::State& state) {
     const test::TemporaryDirectory folder;
@@ -46,16 +60,7 @@ BENCHMARK(FrameWithToolsOff)->Unit(benchmark::kMicrosecond);
 void FrameWithPanelsOpen(benchmark::State& state) {
     const test::TemporaryDirectory folder;
     engine::Engine engine(Phone());
-    UseSettings(folder, true);
-    const Ref<DeveloperTools> tools = DeveloperTools::StartIfEnabled();
-    tools->ShowWindow("Profiling", true);
-    tools->ShowWindow("Graph", true);
-    for (int i = 0; i < 200; ++i) {
-        Log::Info("Line {} of the game's log, as long as a usual one", i);
-    }
-    for (int i = 0; i < 60; ++i) {
-        engine.RunFrame();
-    }
+    OpenPanels(engine, folder);
     for (auto _ : state) {
         engine.RunFrame();
     }
@@ -68,16 +73,7 @@ BENCHMARK(FrameWithPanelsOpen)->Unit(benchmark::kMicrosecond);
 void PanelsAlone(benchmark::State& state) {
     const test::TemporaryDirectory folder;
     engine::Engine engine(Phone());
-    UseSettings(folder, true);
-    const Ref<DeveloperTools> tools = DeveloperTools::StartIfEnabled();
-    tools->ShowWindow("Profiling", true);
-    tools->ShowWindow("Graph", true);
-    for (int i = 0; i < 200; ++i) {
-        Log::Info("Line {} of the game's log, as long as a usual one", i);
-    }
-    for (int i = 0; i < 60; ++i) {
-        engine.RunFrame();
-    }
+    OpenPanels(engine, folder);
     engine::GuiSystem& gui = engine::GuiSystem::Get();
     for (auto _ : state) {
         gui.AfterLateUpdate();

@@ -6,16 +6,13 @@
 #include "career/sites/site_prices.h"
 #include "career/sites/site_record.h"
 #include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "foundation/io/file_store.h"
 #include "services/analytics/analytics_events.h"
-#include "support/engine_test.h"
+#include "support/company_test.h"
 #include "support/recording_analytics_sink.h"
-#include "support/temporary_directory.h"
 #include "ui/popups/level_up_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/rank_up_view.h"
@@ -36,14 +33,9 @@ using RecordingSink = test::RecordingAnalyticsSink;
 using Events = std::vector<std::string>;
 
 /// A new company in the game scene's reporter, with the game's popups and the autosaves counted.
-class ProfileReporterTest : public test::EngineTest {
+class ProfileReporterTest : public test::CompanyTest {
 protected:
     ProfileReporterTest() {
-        // The game's texts first, from the shipped folder; then a player's folder of its own.
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         profile = &SaveSlotManager::GetCurrentGameState();
         AnalyticsEvents::SetSink(sink);
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
@@ -56,7 +48,6 @@ protected:
     Events Take() { return std::exchange(sink->events, {}); }
     RankUpView& LevelPopup() { return *PopupManager::Instance()->levelUpView.As<RankUpView>(); }
 
-    test::TemporaryDirectory folder;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     GameState* profile = nullptr;
     int autoSaves = 0;

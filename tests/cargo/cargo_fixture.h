@@ -8,24 +8,16 @@
 #include "cargo/piece/cargo_component.h"
 #include "cargo/piece/cargo_instance.h"
 #include "cargo/receivers/cargo_holder.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 
 namespace sitework::test {
 
-class CargoTest : public EngineTest {
+class CargoTest : public CompanyTest {
 protected:
     CargoTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         // The bed's notices are toasts.
         Instantiate(Resources::LoadPrefab("ui/popups/popups"));
         manager = Instantiate(Resources::LoadPrefab("cargo/cargo_manager"))->GetComponent<CargoManager>();
@@ -52,7 +44,6 @@ protected:
         return bed;
     }
 
-    TemporaryDirectory folder;
     Ref<CargoManager> manager;
 };
 

@@ -1,8 +1,6 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "devtools/menu/cheats_page.h"
 #include "devtools/menu/debug_menu_button.h"
 #include "devtools/menu/debug_menu_panel.h"
@@ -14,9 +12,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
-#include "foundation/io/file_store.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 #include "ui/controls/animated_button.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +21,8 @@ namespace sitework::test {
 namespace {
 
 /// The developer menu made by its HUD button, on a company of the first slot.
-class DebugMenuTest : public EngineTest {
+class DebugMenuTest : public CompanyTest {
 protected:
-    DebugMenuTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
-    }
-
     /// The HUD's button with its menu, as the game scene lays them out.
     Ref<DebugMenuButton> SpawnButton() {
         GameObject& button = Spawn(R"(
@@ -47,8 +36,6 @@ DebugMenuButton: {button: ., panelPrefab: "@devtools/menu/debug_menu"}
     }
 
     Toggle& Tab(DebugMenuPanel& panel, std::size_t index) { return *panel.tabs.at(index).toggle; }
-
-    TemporaryDirectory folder;
 };
 
 TEST_F(DebugMenuTest, WithoutTheSwitchTheButtonMakesNoMenuAndIsOff) {

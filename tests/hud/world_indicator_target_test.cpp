@@ -1,6 +1,4 @@
 #include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "foundation/io/file_store.h"
 #include "hud/map/indicator_layer.h"
 #include "hud/map/map_stage_area.h"
@@ -8,6 +6,7 @@
 #include "locations/job_sites/job_site_registry.h"
 #include "machines/core/machine.h"
 #include "missions/data/mission_data.h"
+#include "support/company_test.h"
 #include "support/driven_machine.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
@@ -161,13 +160,9 @@ TEST(WorldIndicatorTarget, AGroupOfThreeLetsTheOneThatDriftedGoAndMovesToTheRest
 }
 
 /// Two job sites of the yard, one held by a job that runs.
-class OfferMarkTest : public test::EngineTest {
+class OfferMarkTest : public test::CompanyTest {
 protected:
     OfferMarkTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         Spawn(R"(
 children:
   - name: Ground
@@ -202,7 +197,6 @@ children:
         return target.WorldPosition();
     }
 
-    test::TemporaryDirectory folder;
     FlatLayer layer;
 };
 

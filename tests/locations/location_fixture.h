@@ -1,14 +1,9 @@
 /// A profile on the first slot, a machine record in the world and a log of the location channels.
 #pragma once
 
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "foundation/events/event_channel_registry.h"
-#include "foundation/io/file_store.h"
 #include "machines/core/machine_record.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 
 #include <string>
 #include <vector>
@@ -40,14 +35,9 @@ struct ChannelLog : Trackable {
     void OnEvoStageChanged(const EvoStageChangedArgs& args) { evoStages.push_back(args.stage); }
 };
 
-class LocationTest : public EngineTest {
+class LocationTest : public CompanyTest {
 protected:
     LocationTest() {
-        LocalizationManager::LoadTexts(true);
-        // The unlocks read the selected slot's profile.
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         record.id = 3;
         record.state = MachineRecord::kInUse;
     }
@@ -57,7 +47,6 @@ protected:
         return {{x - 2, 10, z - 2}, {x + 2, 10, z - 2}, {x + 2, 10, z + 2}, {x - 2, 10, z + 2}};
     }
 
-    TemporaryDirectory folder;
     MachineRecord record;
     ChannelLog log;
     std::vector<bool>& changes = log.changes;

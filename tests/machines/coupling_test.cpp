@@ -1,8 +1,5 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "career/save/save_file_store.h"
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
@@ -15,12 +12,12 @@
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
-#include "machines/core/machine_services.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/implement_coupling_point.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/fleet_fixture.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/track_input_relay.h"
 #include "support/outdoor_scene.h"
@@ -65,32 +62,18 @@ TestLocations: {}
 constexpr std::string_view kHitch = "Body/Hitch";
 constexpr std::string_view kTowEye = "Body/Tow Eye";
 
-class CouplingTest : public EngineTest {
+class CouplingTest : public FleetTest {
 protected:
     CouplingTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         Spawn("name: Ground\nBoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}");
-        GameObject& object = Spawn(kFleetYaml);
-        fleet = object.GetComponent<FleetManager>();
-        MachineServices::Get().hud = object.GetComponent<TestHud>();
-        MachineServices::Get().locations = object.GetComponent<TestLocations>();
-        RunFrames(2);
+        LoadFleet(kFleetYaml);
         SpawnFleet();
     }
 
     void SpawnFleet() {
-        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
-        RunFrames(3);
+        FleetTest::SpawnFleet();
         fleet->SetCurrentMachine(fleet->GetMachineInstance(1)); // the player drives the truck
         RunSeconds(0.5);                                        // both settle on their wheels and their reaches meet
-    }
-
-    void TearDownFleet() {
-        fleet->StartCoroutine(fleet->DeactivateAll());
-        RunFrames(4);
     }
 
     Machine& Truck() { return *fleet->GetMachineInstance(1); }
@@ -192,9 +175,6 @@ protected:
         EXPECT_NEAR(Trailer().GetBodyTransform().InverseTransformPoint(machine.GetPosition()).y, 1.0f, 0.15f);
         MachineInput::Get().axes = nullptr;
     }
-
-    TemporaryDirectory folder;
-    Ref<FleetManager> fleet;
 };
 
 TEST_F(CouplingTest, PointsInReachLinkAndTheHostMovesOntoTheImplement) {

@@ -13,17 +13,8 @@ namespace {
 class FillContainerTest : public MachineTest {
 protected:
     Machine& SpawnTank(std::string_view tank) {
-        return SpawnMachine(fmt::format(R"(name: Tanker
-InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
-children:
-  - name: Body
-    Rigidbody: {{mass: 40, isKinematic: true}}
-    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
-    children:
-      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
-      - {{name: Tank, FillContainer: {}}}
-)",
-                                        tank));
+        return SpawnMachine(
+            OneBodyMachineYaml("Tanker", fmt::format("      - {{name: Tank, FillContainer: {}}}\n", tank)));
     }
 };
 

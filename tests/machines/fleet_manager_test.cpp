@@ -10,7 +10,6 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
@@ -22,6 +21,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/fleet_fixture.h"
 #include "machines/machine_fixture.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
@@ -62,40 +62,15 @@ TestHud: {}
 TestLocations: {}
 )";
 
-class FleetManagerTest : public EngineTest {
+class FleetManagerTest : public FleetTest {
 protected:
     FleetManagerTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         WriteContent("test_fleet/second_truck.prefab.yaml", kSecondTruck);
         WriteContent("test_fleet/trailer.prefab.yaml", kTrailer);
-        LoadFleet();
-    }
-
-    void LoadFleet() {
-        GameObject& object = Spawn(kFleetYaml);
-        fleet = object.GetComponent<FleetManager>();
-        MachineServices::Get().hud = object.GetComponent<TestHud>();
-        MachineServices::Get().locations = object.GetComponent<TestLocations>();
-        RunFrames(2);
-    }
-
-    void SpawnFleet() {
-        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
-        RunFrames(3);
-    }
-
-    void TearDownFleet() {
-        fleet->StartCoroutine(fleet->DeactivateAll());
-        RunFrames(4);
+        LoadFleet(kFleetYaml);
     }
 
     Machine& MachineOf(int id) { return *fleet->GetMachineInstance(id); }
-
-    TemporaryDirectory folder;
-    Ref<FleetManager> fleet;
 };
 
 TEST_F(FleetManagerTest, NewGameSpawnsTheStartFleetAndControlsItsFirstMachine) {

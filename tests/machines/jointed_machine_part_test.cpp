@@ -277,20 +277,13 @@ TEST(JointedPartSaveStateTest, WritesItsFieldsAfterTheIdInAFixedOrder) {
 class SingleJointTest : public MachineTest {
 protected:
     Machine& SpawnArm(std::string_view part) {
-        return SpawnMachine(fmt::format(R"(name: Test Arm
-InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
-children:
-  - name: Body
-    Rigidbody: {{mass: 40, isKinematic: true}}
-    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
-    children:
-      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
+        return SpawnMachine(OneBodyMachineYaml("Test Arm", fmt::format(R"(
       - name: Arm
         position: [0, 1, 0]
         Rigidbody: {{mass: 0.2, useGravity: false}}
         {}
 )",
-                                        part));
+                                                                       part)));
     }
 };
 

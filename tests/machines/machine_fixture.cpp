@@ -1,9 +1,6 @@
 #include "machines/machine_fixture.h"
 
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
-#include "foundation/io/file_store.h"
+#include <fmt/format.h>
 
 namespace sitework::test {
 
@@ -20,11 +17,6 @@ SITEWORK_MACHINE_PART(GatePart);
 SITEWORK_GAME_STATE_RECORD(CounterState);
 
 MachineTest::MachineTest() {
-    LocalizationManager::LoadTexts(true);
-    // Machines play on the selected slot's profile.
-    FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-    GameFlags::Set(0);
-    SaveSlotManager::SelectSlot(1);
     GameObject& services = Spawn("name: Services\nTestFleet: {}\nTestHud: {}\nTestLocations: {}");
     fleet = services.GetComponent<TestFleet>();
     hud = services.GetComponent<TestHud>();
@@ -36,6 +28,19 @@ MachineTest::MachineTest() {
 }
 
 MachineTest::~MachineTest() = default;
+
+std::string OneBodyMachineYaml(std::string_view name, std::string_view parts) {
+    return fmt::format(R"(name: {}
+InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
+children:
+  - name: Body
+    Rigidbody: {{mass: 40, isKinematic: true}}
+    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
+    children:
+      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
+{})",
+                       name, parts);
+}
 
 Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord) {
     Machine& machine = *Spawn(prefabYaml).GetComponent<Machine>();

@@ -21,12 +21,13 @@
 #include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/save/game_state_record_registry.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace sitework::test {
 
@@ -244,7 +245,11 @@ public:
 };
 
 /// A headless engine with the machine's services standing in.
-class MachineTest : public EngineTest {
+/// A fixed machine (kind 8, which nothing drives) on one kinematic body, "Body", with its bounds; `parts` are the
+/// body's further children, each line indented by six (blank lines among them are passed over).
+std::string OneBodyMachineYaml(std::string_view name, std::string_view parts);
+
+class MachineTest : public CompanyTest {
 protected:
     /// The truck of the game's content, with its own vehicle and the test's parts on its body.
     static constexpr std::string_view kTestTruck = R"(name: Test Truck
@@ -269,7 +274,6 @@ overrides:
         return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();
     }
 
-    TemporaryDirectory folder;
     Ref<TestFleet> fleet;
     Ref<TestHud> hud;
     Ref<TestLocations> locations;

@@ -22,17 +22,7 @@ protected:
 
     /// A kinematic machine whose body holds its bounds and `parts`, lines of the body's children.
     Machine& SpawnKinematic(std::string_view name, std::string_view parts) {
-        return SpawnMachine(fmt::format(R"(name: {}
-InertiaTunedMachine: {{machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}}
-children:
-  - name: Body
-    Rigidbody: {{mass: 40, isKinematic: true}}
-    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
-    children:
-      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
-{}
-)",
-                                        name, parts));
+        return SpawnMachine(OneBodyMachineYaml(name, parts));
     }
     /// `outletFields` go into the dump's fields, `parts` are more children of the body.
     Machine& SpawnSpreader(float storeLevel, std::string_view outletFields = "", std::string_view parts = "") {

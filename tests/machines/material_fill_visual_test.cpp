@@ -13,14 +13,7 @@ namespace {
 class MaterialFillVisualTest : public MachineTest {
 protected:
     MaterialFillVisualTest() {
-        Machine& machine = SpawnMachine(R"(name: Tanker
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+        Machine& machine = SpawnMachine(OneBodyMachineYaml("Tanker", R"(
       - {name: Tank, FillContainer: {stateMask: 6, id: 2, baseCapacity: 10, fillLevel: 0.25}}
       - name: Heap
         MeshRenderer: {}
@@ -31,7 +24,7 @@ children:
           scaleCurveY: [[0, 0.2], [1, 1]]
           scaleCurveZ: [[0, 1], [1, 1]]
           positionRangeY: [0, 0.5]
-)");
+)"));
         tank = &PartOf<FillContainer>(machine, "Body/Tank");
         heap = &PartOf<MaterialFillVisual>(machine, "Body/Heap");
     }

@@ -8,14 +8,7 @@ namespace sitework::test {
 namespace {
 
 /// A boom, a stick on it and a bucket on that; the boom must rise before the stick and bucket move.
-constexpr std::string_view kLessonArm = R"(name: Lesson Arm
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+const std::string kLessonArm = OneBodyMachineYaml("Lesson Arm", R"(
       - name: Boom
         position: [0, 1, 0]
         Rigidbody: {mass: 1, useGravity: false}
@@ -41,7 +34,7 @@ children:
           steps:
             - {watchedPart: ../Boom, threshold: 0.5, unlockParts: [../Boom/Stick]}
             - {watchedPart: ../Boom/Stick, threshold: 0.5, unlockParts: [../Boom/Stick/Bucket]}
-)";
+)");
 
 class PartUnlockSequenceTest : public MachineTest {
 protected:

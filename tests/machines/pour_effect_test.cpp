@@ -10,19 +10,12 @@ namespace {
 class PourEffectTest : public MachineTest {
 protected:
     PourEffectTest() {
-        machine = &SpawnMachine(R"(name: Spreader
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+        machine = &SpawnMachine(OneBodyMachineYaml("Spreader", R"(
       - name: Stream
         MeshRenderer: {}
         ParticleSystem: {main: {loop: true}, emission: {enabled: true}}
         PourEffect: {stateMask: 6, particles: .}
-)");
+)"));
         effect = &PartOf<PourEffect>(*machine, "Body/Stream");
         RunFrames(1);
     }

@@ -1,16 +1,12 @@
-#include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/rigidbody.h"
-#include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
-#include "machines/core/machine_services.h"
 #include "machines/coupling/host_coupling_point.h"
 #include "machines/coupling/implement_coupling_point.h"
 #include "machines/drive/towed_input_follower.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/fleet_fixture.h"
 #include "machines/machine_fixture.h"
 #include "support/outdoor_scene.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -38,21 +34,12 @@ TestHud: {}
 TestLocations: {}
 )";
 
-class SteeredLowBedTest : public EngineTest {
+class SteeredLowBedTest : public FleetTest {
 protected:
     SteeredLowBedTest() {
-        LocalizationManager::LoadTexts(true);
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         Spawn("name: Ground\nBoxCollider: {size: [400, 1, 400], center: [0, -0.5, 0]}");
-        GameObject& object = Spawn(kFleetYaml);
-        fleet = object.GetComponent<FleetManager>();
-        MachineServices::Get().hud = object.GetComponent<TestHud>();
-        MachineServices::Get().locations = object.GetComponent<TestLocations>();
-        RunFrames(2);
-        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
-        RunFrames(3);
+        LoadFleet(kFleetYaml);
+        SpawnFleet();
         fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
         RunSeconds(0.5);
     }
@@ -77,9 +64,6 @@ protected:
             RunFixedSteps(1);
         }
     }
-
-    TemporaryDirectory folder;
-    Ref<FleetManager> fleet;
 };
 
 /// Hitched to the flatbed, its rear axle steers from the angle between the two, against the truck's turn, and comes

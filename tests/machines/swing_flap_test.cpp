@@ -14,14 +14,7 @@ namespace {
 /// slides along the bed with it.
 class SwingFlapTest : public MachineTest {
 protected:
-    static constexpr std::string_view kTipper = R"(name: Tipper
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+    static inline const std::string kTipper = OneBodyMachineYaml("Tipper", R"(
       - {name: Start, position: [0, 1, 0]}
       - {name: End, position: [0, 1, 4]}
       - name: Bed
@@ -39,7 +32,7 @@ children:
             SwingFlap: {stateMask: 6, id: 3, order: 20, watchedPart: .., unlockAbovePosition: 0.2, kickOnUnlock: true}
       - name: Marker
         PositionFollower: {stateMask: 6, order: 30, startPoint: ../Start, endPoint: ../End, driver: ../Bed}
-)";
+)");
 
     SwingFlapTest() {
         tipper = &SpawnMachine(kTipper);

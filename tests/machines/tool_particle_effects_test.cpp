@@ -25,19 +25,12 @@ children:
                                                                           name));
         }
         Spawn(R"(EffectPool: {prefabs: ["@soil", "@gravel"]})");
-        machine = &SpawnMachine(R"(name: Digger
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+        machine = &SpawnMachine(OneBodyMachineYaml("Digger", R"(
       - name: Bucket
         ToolParticleEffects:
           stateMask: 6
           stateEffects: [{state: 2, effectKind: 1}, {state: 4, effectKind: 1}, {state: 2, effectKind: 0}]
-)");
+)"));
         effects = &PartOf<ToolParticleEffects>(*machine, "Body/Bucket");
     }
 

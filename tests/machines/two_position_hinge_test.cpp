@@ -13,20 +13,13 @@ namespace {
 class TwoPositionHingeTest : public MachineTest {
 protected:
     TwoPositionHingeTest() {
-        machine = &SpawnMachine(R"(name: Chute
-InertiaTunedMachine: {machineKind: 8, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
+        machine = &SpawnMachine(OneBodyMachineYaml("Chute", R"(
       - name: Hatch
         position: [0, 1, 0]
         Rigidbody: {mass: 0.1}
         ConfigurableJoint: {connectedBody: ..}
         TwoPositionHinge: {stateMask: 6, id: 2, openRotation: [-60, 0, 0], useLimits: true, highLimitAngle: 70}
-)");
+)"));
         hinge = &PartOf<TwoPositionHinge>(*machine, "Body/Hatch");
         joint = hinge->GetGameObject().GetComponent<ConfigurableJoint>();
     }

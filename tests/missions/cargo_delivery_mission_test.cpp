@@ -1,5 +1,4 @@
 #include "data/config/game_flags.h"
-#include "data/serializer/binary_serializer.h"
 #include "engine_api/canvas/text.h"
 #include "machines/core/machine.h"
 #include "machines/fleet/fleet_manager.h"
@@ -169,11 +168,8 @@ TEST_F(CargoDeliveryMissionTest, ASavedDeliveryComesBackWithItsCountAndPaysOnce)
     Ref<Mission> mission = Start();
     MovePiece("cargo_delivery_pallet_1", kInDepot);
     PlayFrames(mission, 1);
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
     // Quitting: the mission goes with the scene, the cargo stays in the cargo save.
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     EXPECT_EQ(ListenerCount(), listenersBefore);
 
     mission = LoadSavedMission(kMission);

@@ -1,5 +1,4 @@
 #include "data/config/game_flags.h"
-#include "data/serializer/binary_serializer.h"
 #include "engine_api/canvas/text.h"
 #include "foundation/events/site_events.h"
 #include "machines/fleet/fleet_manager.h"
@@ -172,10 +171,7 @@ TEST_F(CraneLiftMissionTest, QuitWhileTheCraneIsStowedThePipesComeBackOnTheirSpo
     const std::int32_t paid = Profile().GetMoney();
     EXPECT_EQ(paid, before + kJobPay - 300) << "all but the stowing is paid";
 
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     mission = LoadSavedMission(kMission);
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
     PlayFrames(mission, 4);
@@ -209,10 +205,7 @@ TEST_F(CraneLiftMissionTest, EachStageTellsItsFirstTaskAsItStartsAndAgainOnceThe
     close(mission);
     EXPECT_EQ(Told(), "(nothing)");
 
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     mission = LoadSavedMission(kMission);
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
     PlayFrames(mission, 4);
@@ -241,10 +234,7 @@ TEST_F(CraneLiftMissionTest, ATaskToldBehindTheLoadingScreenOpensOnceTheScreenHa
     PlayFrames(mission, 3);
     ASSERT_EQ(Told(), "(nothing)");
 
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     GameFlags::SetBusy(true);
     mission = LoadSavedMission(kMission);
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
@@ -294,10 +284,7 @@ TEST_F(CraneLiftMissionTest, QuitWithOneBundleSetDownItComesBackAtTheSameCountAn
     const std::int32_t paid = Profile().GetMoney();
     EXPECT_EQ(paid, before + 150 + 250) << "the set-up stage is paid";
 
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     EXPECT_EQ(ListenerCount(), listenersBefore);
 
     mission = LoadSavedMission(kMission);

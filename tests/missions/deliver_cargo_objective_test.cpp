@@ -1,4 +1,3 @@
-#include "data/serializer/binary_serializer.h"
 #include "engine_api/canvas/text.h"
 #include "foundation/events/site_events.h"
 #include "missions/cargo_mission_fixture.h"
@@ -100,10 +99,7 @@ protected:
 
     /// Quits and loads the saved mission again.
     Ref<Mission> SaveAndLoad(Ref<Mission> mission, std::string_view name) {
-        const MissionProgressRecord saved =
-            BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-        Destroy(&mission->GetGameObject());
-        RunFrames(1);
+        const MissionProgressRecord saved = Quit(mission);
         mission = LoadSavedMission(fmt::format("missions/{}", name));
         mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
         PlayFrames(mission, 3);

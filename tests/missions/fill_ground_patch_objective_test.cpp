@@ -1,4 +1,3 @@
-#include "data/serializer/binary_serializer.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "ground/patches/deformable_ground.h"
@@ -83,10 +82,7 @@ TEST_F(FillGroundPatchObjectiveTest, APatchFilledPastTheThresholdFinishesIntoIts
     EXPECT_NEAR(fill->GetRawCompletion(), 0.5f / 0.9f, 1e-5);
 
     // Quit and load: the same fill.
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     mission = Load(false);
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
     PlayFrames(mission, 3);

@@ -5,7 +5,6 @@
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/job_sites/job_site_state.h"
-#include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
 #include "missions/runtime/end_kind.h"
@@ -14,37 +13,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace sitework::test {
 namespace {
+
+/// The ground, the locations and one job site, `name`, at the middle of tile (4, 4), its `JobSite` fields `site`.
+std::string GroundWithJobSite(std::string_view name, std::string_view site) {
+    return fmt::format(R"(
+children:
+  - {{name: Ground, GroundTileManager: {{priority: 1}}}}
+  - {{name: Locations, LocationManager: {{priority: 2}}}}
+  - name: Job Sites
+    JobSiteRegistry: {{priority: 3}}
+    children:
+      - {{name: {}, position: [112.5, 32, 112.5], JobSite: {{{}}}}}
+)",
+                       name, site);
+}
 
 /// A job on a plot of its own: the mission names the plot, which makes its ground when the job starts.
 class JobSiteMissionTest : public MissionTest {
 protected:
     JobSiteMissionTest() {
-        WriteContent("missions/plot_job.prefab.yaml", R"(
-Mission:
-  data: {name: plot_job, needsArea: false, useFixedLocation: true, fixedLocationName: TestPlot}
-  stages: [Stage]
-children:
-  - name: Stage
-    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
-    children: [{name: Wait, PlaceholderObjective: {}}]
-)");
-        MissionDocument document;
-        document.mission.Add(*BakeDefinition("missions/plot_job"));
-        const Bytes bytes = document.ToBytes();
-        WriteContent("missions/plot_job.mission",
-                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        Spawn(R"(
-children:
-  - {name: Ground, GroundTileManager: {priority: 1}}
-  - {name: Locations, LocationManager: {priority: 2}}
-  - name: Job Sites
-    JobSiteRegistry: {priority: 3}
-    children:
-      - {name: Plot, position: [112.5, 32, 112.5], JobSite: {name: TestPlot, category: 3, areaId: 1}}
-)");
+        WriteWaitingMission("plot_job", "needsArea: false, useFixedLocation: true, fixedLocationName: TestPlot");
+        Spawn(GroundWithJobSite("Plot", "name: TestPlot, category: 3, areaId: 1"));
         manager = Spawn("MissionManager: {priority: 4, missionNames: [plot_job]}").GetComponent<MissionManager>();
         RunFrames(3);
         JobSiteRegistry::Instance()->StartGame();
@@ -84,33 +78,10 @@ TEST_F(JobSiteMissionTest, TheMissionRunsOnItsPlotAndLeavesItFreeWithoutItsGroun
 /// A job on the company's building: finished, it moves the building on to its next site stage at once, and its
 /// work stands on its site.
 TEST_F(MissionTest, AFinishedJobOnTheCompanysBuildingMovesItsSiteStageOn) {
-    WriteContent("missions/building_foundations.prefab.yaml", R"(
-Mission:
-  data: {name: building_foundations, needsArea: false, useFixedLocation: true,
-         fixedLocationName: BuildingFoundations}
-  stages: [Stage]
-children:
-  - name: Stage
-    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
-    children: [{name: Wait, PlaceholderObjective: {}}]
-)");
+    WriteWaitingMission("building_foundations",
+                        "needsArea: false, useFixedLocation: true, fixedLocationName: BuildingFoundations");
     WriteContent("jobsites/results/building_foundations.prefab.yaml", "name: Slab Done\n");
-    MissionDocument document;
-    document.mission.Add(*BakeDefinition("missions/building_foundations"));
-    const Bytes bytes = document.ToBytes();
-    WriteContent("missions/building_foundations.mission",
-                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    Spawn(R"(
-children:
-  - {name: Ground, GroundTileManager: {priority: 1}}
-  - {name: Locations, LocationManager: {priority: 2}}
-  - name: Job Sites
-    JobSiteRegistry: {priority: 3}
-    children:
-      - name: Building
-        position: [112.5, 32, 112.5]
-        JobSite: {name: BuildingFoundations, category: 5, areaId: 1, preparesGround: false}
-)");
+    Spawn(GroundWithJobSite("Building", "name: BuildingFoundations, category: 5, areaId: 1, preparesGround: false"));
     const Ref<MissionManager> manager =
         Spawn("MissionManager: {priority: 4, missionNames: [building_foundations]}").GetComponent<MissionManager>();
     RunFrames(3);

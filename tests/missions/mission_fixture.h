@@ -13,11 +13,15 @@
 #include "foundation/io/file_store.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_document.h"
+#include "missions/data/mission_progress_record.h"
 #include "missions/runtime/mission.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace sitework::test {
@@ -45,6 +49,32 @@ protected:
             BinarySerializer::Deserialize<MissionData>(bytes, MissionDocument::kVersion));
     }
 
+    /// The prefab `missions/<name>.prefab.yaml` in the content as the game finds it, with the mission file that the
+    /// baker makes of it beside it.
+    void WriteMission(std::string_view name, std::string_view prefabYaml) {
+        const std::string prefab = fmt::format("missions/{}", name);
+        WriteContent(prefab + ".prefab.yaml", prefabYaml);
+        MissionDocument document;
+        document.mission.Add(*BakeDefinition(prefab));
+        const Bytes bytes = document.ToBytes();
+        WriteContent(prefab + ".mission", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    /// A mission of one stage that waits on a placeholder objective, written as `WriteMission` does. `data` is the
+    /// rest of its definition, as "needsArea: false".
+    void WriteWaitingMission(std::string_view name, std::string_view data) {
+        WriteMission(name, fmt::format(R"(
+Mission:
+  data: {{name: {}, {}}}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {{data: {{name: stage0}}, topObjectives: [Wait]}}
+    children: [{{name: Wait, PlaceholderObjective: {{}}}}]
+)",
+                                       name, data));
+    }
+
     /// A new instance of the prefab, bound to its baked definition and reset, ready to start.
     Ref<Mission> LoadMission(std::string_view prefabPath) {
         const std::shared_ptr<MissionData> definition = BakeDefinition(prefabPath);
@@ -52,6 +82,16 @@ protected:
         EXPECT_TRUE(mission->SetData(definition));
         mission->Reset();
         return mission;
+    }
+
+    /// The player quits: the mission's progress as the game saves it, read back from its bytes, and the mission gone
+    /// with the scene a frame later.
+    MissionProgressRecord Quit(const Ref<Mission>& mission) {
+        MissionProgressRecord saved =
+            BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
+        Destroy(&mission->GetGameObject());
+        RunFrames(1);
+        return saved;
     }
 
     /// Frames in which the mission is updated as the mission manager updates it.

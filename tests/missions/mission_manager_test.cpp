@@ -108,20 +108,7 @@ class IntroMissionTest : public MissionTest {
 protected:
     void StartPlayAtLevel(std::int32_t experience) {
         Instantiate(Resources::LoadPrefab("ui/loading/loading_screen"));
-        WriteContent("missions/intro_mission.prefab.yaml", R"(
-Mission:
-  data: {name: intro_mission, needsArea: false}
-  stages: [Stage]
-children:
-  - name: Stage
-    MissionStage: {data: {name: stage0}, topObjectives: [Wait]}
-    children: [{name: Wait, PlaceholderObjective: {}}]
-)");
-        MissionDocument document;
-        document.mission.Add(*BakeDefinition("missions/intro_mission"));
-        const Bytes bytes = document.ToBytes();
-        WriteContent("missions/intro_mission.mission",
-                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        WriteWaitingMission("intro_mission", "needsArea: false");
         Profile().AddExperience(experience);
         const Ref<MissionManager> manager =
             Spawn("MissionManager: {missionNames: [intro_mission]}").GetComponent<MissionManager>();

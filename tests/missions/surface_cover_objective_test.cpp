@@ -1,4 +1,3 @@
-#include "data/serializer/binary_serializer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
@@ -125,10 +124,7 @@ TEST_F(SurfaceCoverObjectiveTest, ThePavedShareCountsAndTheRoadComesBackFromASav
     const std::vector<std::int32_t> states = road->GetStates();
 
     // Quit and load: the same road, milled stretches too.
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     mission = Load(false);
     mission->StartCoroutine(mission->CreateRestoreRoutine(saved));
     PlayFrames(mission, 3);

@@ -1,4 +1,3 @@
-#include "data/serializer/binary_serializer.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
@@ -98,10 +97,7 @@ TEST_F(YardGroundworkMissionTest, QuittingInTheDeliveryAndLoadingKeepsTheStageIt
     MovePiece("yard_groundwork_pipes_1", kOnSite);
     PlayFrames(mission, 1);
     const std::int32_t paid = Profile().GetMoney();
-    const MissionProgressRecord saved =
-        BinarySerializer::Deserialize<MissionProgressRecord>(BinarySerializer::ToBytes(mission->MakeState()));
-    Destroy(&mission->GetGameObject());
-    RunFrames(1);
+    const MissionProgressRecord saved = Quit(mission);
     EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore);
 
     mission = Start(LoadSavedMission(kMission));

@@ -1,5 +1,4 @@
 #include "missions/cargo_mission_fixture.h"
-#include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/runtime/mission.h"
@@ -39,12 +38,7 @@ children:
 class CargoListWindowDeliveryTest : public CargoMissionTest {
 protected:
     CargoListWindowDeliveryTest() {
-        WriteContent("missions/test_two_deliveries.prefab.yaml", kTwoDeliveries);
-        MissionDocument document;
-        document.mission.Add(*BakeDefinition("missions/test_two_deliveries"));
-        const Bytes bytes = document.ToBytes();
-        WriteContent("missions/test_two_deliveries.mission",
-                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        WriteMission("test_two_deliveries", kTwoDeliveries);
         manager = Spawn("MissionManager: {missionNames: [test_two_deliveries]}").GetComponent<MissionManager>();
         RunFrames(2);
         manager->StartCoroutine(manager->CreateLoadRoutine("test_two_deliveries", std::nullopt, std::nullopt));

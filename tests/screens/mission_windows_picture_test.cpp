@@ -1,42 +1,22 @@
-#include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
-#include "engine/rendering/frame_capture.h"
-#include "engine/system/build_info.h"
 #include "engine_api/objects/instantiate.h"
-#include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
-#include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
 #include "screens/missions/mission_briefing_window.h"
-#include "support/temporary_directory.h"
-#include "ui/ui_test_support.h"
+#include "screens/screen_picture_test.h"
 
 namespace sitework {
 namespace {
 
 /// The mission windows drawn off screen at the smallest and a common screen, with a mission offered and with one
 /// running, for a person to look at.
-class MissionWindowsPictureTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
+class MissionWindowsPictureTest : public test::ScreenPictureTest {
 protected:
-    MissionWindowsPictureTest() {
-        settings.width = GetParam().first;
-        settings.height = GetParam().second;
-        RestartEngine();
-        GameFlags::Set(0);
-        LocalizationManager::LoadTexts(true);
-        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
-        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        SaveSlotManager::SelectSlot(1);
-        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
-        camera.SetClearFlags(CameraClearFlags::SolidColor);
-        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    MissionWindowsPictureTest() : ScreenPictureTest("career") {
         Instantiate(Resources::LoadPrefab("cargo/cargo_manager"));
         manager = Spawn("MissionManager: {missionNames: [practice_yard]}").GetComponent<MissionManager>();
         GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
@@ -47,14 +27,6 @@ protected:
         panel = GamePagePanel::Instance();
     }
 
-    void Picture(std::string_view name) {
-        RunSeconds(0.6);
-        ASSERT_TRUE(engine::CaptureScreen());
-        engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
-                               fmt::format("pictures/career/{}_{}x{}.png", name, GetParam().first, GetParam().second));
-    }
-
-    test::TemporaryDirectory folder;
     Ref<MissionManager> manager;
     Ref<GamePagePanel> panel;
 };
@@ -83,8 +55,7 @@ TEST_P(MissionWindowsPictureTest, OfferedAndRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MissionWindowsPictureTest,
-                         testing::Values(std::pair(1136, 640), std::pair(1280, 720)),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+                         testing::Values(std::pair(1136, 640), std::pair(1280, 720)), test::ScreenSizeName);
 
 } // namespace
 } // namespace sitework

@@ -3,21 +3,13 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
-#include "data/config/game_flags.h"
-#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/save/save_document.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
-#include "engine/rendering/frame_capture.h"
-#include "engine/system/build_info.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
-#include "engine_api/rendering/camera.h"
-#include "engine_api/resources/resources.h"
-#include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
 #include "locations/core/location.h"
 #include "machines/core/machine.h"
@@ -27,34 +19,19 @@
 #include "screens/career/site_card.h"
 #include "screens/locations/location_page.h"
 #include "screens/locations/location_view.h"
-#include "support/temporary_directory.h"
+#include "screens/screen_picture_test.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
-#include "ui/ui_test_support.h"
-
-#include <fmt/format.h>
 
 namespace sitework {
 namespace {
 
 /// The game's place view over a company of the first slot that drives its own flatbed, worn to 40 %, out in the
 /// world, with the excavator waiting at the depot; drawn off screen at the smallest and at the largest screen.
-class PlacePagesTest : public test::UITest, public testing::WithParamInterface<std::pair<int, int>> {
+class PlacePagesTest : public test::ScreenPictureTest {
 protected:
-    PlacePagesTest() {
-        settings.width = GetParam().first;
-        settings.height = GetParam().second;
-        RestartEngine();
-        GameFlags::Set(0);
-        LocalizationManager::LoadTexts(true);
-        host = &GameObject::Create("Interface").AddComponent<test::TestInterfaceHost>();
-        InterfaceRoot::SetHost(Ref<IInterfaceHost>(host));
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        SaveSlotManager::SelectSlot(1);
-        Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
-        camera.SetClearFlags(CameraClearFlags::SolidColor);
-        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    PlacePagesTest() : ScreenPictureTest("places") {
         fleet = Spawn(R"(name: Fleet
 FleetManager:
   records:
@@ -100,14 +77,6 @@ FleetManager:
         RunSeconds(0.5);
     }
 
-    void Picture(std::string_view name) {
-        RunSeconds(0.6);
-        ASSERT_TRUE(engine::CaptureScreen());
-        engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
-                               fmt::format("pictures/places/{}_{}x{}.png", name, GetParam().first, GetParam().second));
-    }
-
-    test::TemporaryDirectory folder;
     Ref<FleetManager> fleet;
     Ref<Machine> truck;
     Ref<LocationView> view;
@@ -229,7 +198,7 @@ TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlacePagesTest, testing::Values(std::pair{1136, 640}, std::pair{2048, 1536}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+                         test::ScreenSizeName);
 
 } // namespace
 } // namespace sitework

@@ -23,6 +23,43 @@ const std::string_view kGroundYaml = R"(  - name: Ground
     MeshRenderer: {material: materials/lit}
 )";
 
+const std::string_view kWorkerThreadsYaml = R"(  - name: Jobs
+    WorkerThreadPool: {}
+)";
+
+const std::string_view kEyeLevelViewYaml = R"(name: View
+children:
+  - name: Camera
+    tag: MainCamera
+    position: [0, 2, 0]
+    Camera: {fieldOfView: 60, farClipPlane: 1000}
+)";
+
+const std::string_view kSteadyEnvironmentYaml = R"(name: Environment
+EnvironmentController:
+  sunLight: Sun
+  skyMaterial: materials/sky
+  daylightCurve: [[0, 0], [1, 1]]
+  timeOfDayKeyframes:
+    - {key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080", lightEuler: [50, 0, 0], sunEuler: [50, 0, 0]}
+children:
+  - name: Sun
+    Light: {}
+)";
+
+std::string TownViewYaml(std::string_view sunRotation, std::string_view camera, std::string_view more) {
+    return fmt::format(R"(name: Town View
+children:
+{}  - name: Camera
+    tag: MainCamera
+    {}
+    Camera: {{fieldOfView: 50, farClipPlane: 900}}
+{}  - name: Town
+    prefab: world/town
+)",
+                       SunYaml(sunRotation), camera, more);
+}
+
 const std::string_view kTruckOnSiteYaml = R"(  - name: Truck
     rotation: [0, 22, 0]
     MeshFilter: {mesh: models/vehicles/flatbed_truck}

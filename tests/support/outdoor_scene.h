@@ -26,6 +26,20 @@ extern const std::string_view kGroundYaml;
 /// main camera where the driving camera would stand.
 extern const std::string_view kTruckOnSiteYaml;
 
+/// Scene children: the worker threads that the streaming and the ground hand their jobs to.
+extern const std::string_view kWorkerThreadsYaml;
+
+/// A scene, "Town View", of the whole town (`world/town`) under the sun turned by `sunRotation`, seen by the main
+/// camera that `camera` places ("position: [x, y, z]", and a "rotation:" line indented by four), with the children
+/// `more` besides.
+std::string TownViewYaml(std::string_view sunRotation, std::string_view camera, std::string_view more = {});
+
+/// A scene, "View", of the main camera alone, 2 m above the origin and looking along +z, 60 degrees wide.
+extern const std::string_view kEyeLevelViewYaml;
+
+/// A scene, "Environment": the sky's controller with one time of day, a white light 50 degrees up, and its sun.
+extern const std::string_view kSteadyEnvironmentYaml;
+
 /// The screen as it stands, also kept as `pictures/<name>.png` beside the baked content.
 std::shared_ptr<Texture2D> CapturePicture(std::string_view name);
 

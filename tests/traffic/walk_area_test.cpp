@@ -9,6 +9,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -92,18 +93,30 @@ TEST(WalkAreaTest, TheNextWaypointIsNeverBackUnlessItIsTheOnlyWay) {
     }
 }
 
-using PedestrianTest = EngineTest;
+constexpr std::string_view kWalkerPath = "people/walker.prefab.yaml";
+constexpr std::string_view kWalker = "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n";
 
-TEST_F(PedestrianTest, PeopleWalkTheirPavementAndLeaveByItsEnds) {
-    Random::Seed(2);
-    WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
-    GameObject& object = Spawn(R"(name: People
-LocationArea: {prefabs: ["@people/walker"], targetCount: 3, maxCount: 3, minSpawnDistance: 0}
+/// People on a pavement of their own.
+class PedestrianTest : public EngineTest {
+protected:
+    /// The people's object: `count` walkers wanted, and no more allowed, on a pavement of the given waypoints (each
+    /// a line indented by eight).
+    GameObject& SpawnPeople(int count, std::string_view waypoints) {
+        WriteContent(kWalkerPath, kWalker);
+        return Spawn(fmt::format(R"(name: People
+LocationArea: {{prefabs: ["@people/walker"], targetCount: {0}, maxCount: {0}, minSpawnDistance: 0}}
 children:
   - name: Pavement
     WalkArea:
       waypoints:
-        - {position: [0, 0, 0], links: [1], radius: 1.5, exit: true}
+{1})",
+                                 count, waypoints));
+    }
+};
+
+TEST_F(PedestrianTest, PeopleWalkTheirPavementAndLeaveByItsEnds) {
+    Random::Seed(2);
+    GameObject& object = SpawnPeople(3, R"(        - {position: [0, 0, 0], links: [1], radius: 1.5, exit: true}
         - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
         - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
         - {position: [30, 0, 0], links: [2], radius: 1.5, exit: true}
@@ -138,14 +151,7 @@ children:
 
 TEST_F(PedestrianTest, PeopleKeepOutOfAPlaceClosedToThemAndLeaveAWalkAreaHandedBack) {
     Random::Seed(3);
-    WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
-    GameObject& object = Spawn(R"(name: People
-LocationArea: {prefabs: ["@people/walker"], targetCount: 4, maxCount: 4, minSpawnDistance: 0}
-children:
-  - name: Pavement
-    WalkArea:
-      waypoints:
-        - {position: [0, 0, 0], links: [1], radius: 1.5, spawnable: true}
+    GameObject& object = SpawnPeople(4, R"(        - {position: [0, 0, 0], links: [1], radius: 1.5, spawnable: true}
         - {position: [10, 0, 0], links: [0, 2], radius: 1.5, spawnable: true}
         - {position: [20, 0, 0], links: [1, 3], radius: 1.5, spawnable: true}
         - {position: [30, 0, 0], links: [2, 4], radius: 1.5, spawnable: true}
@@ -188,7 +194,7 @@ children:
 class PedestrianMachineTest : public LocationTest {
 protected:
     PedestrianMachineTest() {
-        WriteContent("people/walker.prefab.yaml", "name: Walker\nAmbientCharacter: {baseSpeed: 1.5}\n");
+        WriteContent(kWalkerPath, kWalker);
         GameObject& site = Spawn(R"(name: Site
 children:
   - name: Floor

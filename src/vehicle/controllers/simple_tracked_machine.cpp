@@ -32,24 +32,14 @@ constexpr float kFullTurn = 360.0f;
 constexpr float kSpinBrakeShare = 0.5f;
 constexpr float kHalf = 0.5f;
 
-std::shared_ptr<DiffSettings> SideDiffSettings(float ratio) {
-    auto settings = std::make_shared<DiffSettings>();
-    settings->diffType = DiffType::LockFraction;
-    settings->ratio = ratio;
-    settings->driveLock = kSideLock;
-    settings->coastLock = kSideLock;
-    return settings;
+/// The side trees' differentials, which all but lock; the one next to the source adds the final drive.
+constexpr DiffSettings SideDiffSettings(float ratio) {
+    return {.diffType = DiffType::LockFraction, .ratio = ratio, .driveLock = kSideLock, .coastLock = kSideLock};
 }
 } // namespace
 
-SimpleTrackedMachine::SimpleTrackedMachine() : tireFriction(std::make_shared<TireFriction>()) {}
-
-SimpleTrackedMachine::~SimpleTrackedMachine() = default;
-
 void SimpleTrackedMachine::DescribeFields(FieldTable<SimpleTrackedMachine>& fields) {
-    fields.Inherit<VehicleController>();
-    fields.Add("leftWheels", &SimpleTrackedMachine::leftWheels);
-    fields.Add("rightWheels", &SimpleTrackedMachine::rightWheels);
+    fields.Inherit<TwoTrackVehicle>();
     fields.Add("turnSteerAngle", &SimpleTrackedMachine::turnSteerAngle);
     fields.Add("spinLimit", &SimpleTrackedMachine::spinLimit);
     fields.Add("commandRate", &SimpleTrackedMachine::commandRate);
@@ -77,41 +67,19 @@ void SimpleTrackedMachine::ConfigureVehicle() {
         Log::Error(*this, "{}: the tracked drive belongs on a tracked machine", GetGameObject().Name());
         return;
     }
-    if (!SetTrackWheels(leftWheels, rightWheels, tireFriction)) {
+    if (!BuildTracks(SideDiffSettings(1.0f), SideDiffSettings(finalDriveRatio))) {
         return;
     }
     driveTorque = torquePerSide * torqueMultiplier;
-    leftDrive = std::make_unique<SpeedDriveNode>();
-    rightDrive = std::make_unique<SpeedDriveNode>();
-    for (SpeedDriveNode* drive : {leftDrive.get(), rightDrive.get()}) {
-        drive->maxTorque = driveTorque;
-        drive->maxRpm = maxRpm;
-        drive->commandRate = commandRate;
-        drive->smoothTorque = smoothTorque;
-        drive->torqueRate = torqueRate;
-        drive->loadTorqueFactor = loadTorqueFactor;
+    for (std::size_t side = 0; side < kSides; ++side) {
+        SpeedDriveNode& drive = SideDrive(side);
+        drive.maxTorque = driveTorque;
+        drive.maxRpm = maxRpm;
+        drive.commandRate = commandRate;
+        drive.smoothTorque = smoothTorque;
+        drive.torqueRate = torqueRate;
+        drive.loadTorqueFactor = loadTorqueFactor;
     }
-    differentials.clear();
-    BuildSide(*leftDrive, 0);
-    BuildSide(*rightDrive, kWheelsPerSide);
-    strictHoldMajority = 1;
-}
-
-void SimpleTrackedMachine::BuildSide(SpeedDriveNode& drive, int firstWheel) {
-    const auto wheel = [&](int k) -> SimNode& { return *wheelNodes[static_cast<std::size_t>(firstWheel + k)]; };
-    auto front = std::make_unique<DiffNode>(SideDiffSettings(1.0f));
-    auto rear = std::make_unique<DiffNode>(SideDiffSettings(1.0f));
-    auto side = std::make_unique<DiffNode>(SideDiffSettings(finalDriveRatio));
-    SimNode::Connect(wheel(0), 0, *front, 0);
-    SimNode::Connect(wheel(1), 0, *front, 1);
-    SimNode::Connect(wheel(2), 0, *rear, 0);
-    SimNode::Connect(wheel(3), 0, *rear, 1);
-    SimNode::Connect(*front, 0, *side, 0);
-    SimNode::Connect(*rear, 0, *side, 1);
-    SimNode::Connect(*side, 0, drive, 0);
-    differentials.push_back(std::move(front));
-    differentials.push_back(std::move(rear));
-    differentials.push_back(std::move(side));
 }
 
 void SimpleTrackedMachine::OnSuspensionUpdated() {
@@ -153,12 +121,12 @@ void SimpleTrackedMachine::SetBrakes(float torque) {
 }
 
 void SimpleTrackedMachine::SetLowRange(bool on) {
-    leftDrive->lowRange = on;
-    rightDrive->lowRange = on;
+    GetLeftDrive()->lowRange = on;
+    GetRightDrive()->lowRange = on;
 }
 
 void SimpleTrackedMachine::OnBeforeDrivetrain() {
-    if (!leftDrive || !rightDrive) {
+    if (!HasDrives()) {
         return;
     }
     const float a = leftCommand;
@@ -205,25 +173,24 @@ void SimpleTrackedMachine::OnBeforeDrivetrain() {
 
     SetLowRange(false);
     const bool spinning = GetBody() && GetBody()->AngularVelocity().SqrMagnitude() > spinLimit;
-    const std::array<std::pair<SpeedDriveNode*, float>, 2> sides = {{{leftDrive.get(), a}, {rightDrive.get(), b}}};
-    for (std::size_t side = 0; side < sides.size(); ++side) {
-        SpeedDriveNode& drive = *sides[side].first;
-        for (int i = 0; i < kWheelsPerSide; ++i) {
-            WheelSimNode& node = *wheelNodes[side * kWheelsPerSide + static_cast<std::size_t>(i)];
-            node.brakeTorque = spinning ? parkingBrakeTorque * kSpinBrakeShare : 0.0f;
+    const std::array<float, kSides> commands = {a, b};
+    for (std::size_t side = 0; side < kSides; ++side) {
+        for (const auto& node : SideWheelNodes(side)) {
+            node->brakeTorque = spinning ? parkingBrakeTorque * kSpinBrakeShare : 0.0f;
         }
+        SpeedDriveNode& drive = SideDrive(side);
         drive.maxTorque = spinning ? 0.0f : driveTorque;
-        drive.command = sides[side].second;
+        drive.command = commands[side];
     }
 }
 
 void SimpleTrackedMachine::OnAfterForces() {
-    if (!leftDrive || !rightDrive) {
+    if (!HasDrives()) {
         return;
     }
     const float step = Time::DeltaTime();
-    const float torque =
-        std::fabs(leftDrive->GetOutputs()[0]->driveTorque) + std::fabs(rightDrive->GetOutputs()[0]->driveTorque);
+    const float torque = std::fabs(GetLeftDrive()->GetOutputs()[0]->driveTorque) +
+                         std::fabs(GetRightDrive()->GetOutputs()[0]->driveTorque);
     const float load = std::clamp(torque, 0.0f, torquePerSide);
     shownLoad = Mathf::Lerp(shownLoad, load, step * loadRate);
     dataBus.Set(StateSlot::EngineTorque, VehicleDataBus::FromPhysical(shownLoad));
@@ -237,7 +204,7 @@ void SimpleTrackedMachine::OnAfterForces() {
 
 bool SimpleTrackedMachine::TakeStill(StillPicture& picture, float time) const {
     // The load it shows is read from the drives' connections, which are in the picture only while they are stepped.
-    if (!solver.Steps(leftDrive.get()) || !solver.Steps(rightDrive.get())) {
+    if (!solver.Steps(GetLeftDrive()) || !solver.Steps(GetRightDrive())) {
         return false;
     }
     for (const float value :

@@ -5,25 +5,12 @@
 /// speed and load and the reversing flag to the data bus for the sounds and the HUD.
 #pragma once
 
-#include "vehicle/core/vehicle_controller.h"
-
-#include <array>
-#include <memory>
+#include "vehicle/controllers/two_track_vehicle.h"
 
 namespace sitework {
 
-class SpeedDriveNode;
-class TireFriction;
-class VehicleWheelCollider;
-
-class SimpleTrackedMachine : public VehicleController {
+class SimpleTrackedMachine : public TwoTrackVehicle {
 public:
-    static constexpr int kWheelsPerSide = 4;
-
-    /// Front to back.
-    std::array<Ref<VehicleWheelCollider>, kWheelsPerSide> leftWheels;
-    std::array<Ref<VehicleWheelCollider>, kWheelsPerSide> rightWheels;
-    std::shared_ptr<TireFriction> tireFriction;
     /// Degrees of wheel steering at a full turn.
     int turnSteerAngle = 55;
     /// Squared body angular speed above which a side's drive is cut and its wheels braked.
@@ -55,16 +42,11 @@ public:
     float rpmRate = 1.0f;
     float loadRate = 2.0f;
 
-    SimpleTrackedMachine();
-    ~SimpleTrackedMachine() override;
-
     /// km/h; 0 until the high-speed mode has set one.
     float GetSpeedLimit() const { return speedLimit; }
     float GetShownRpm() const { return shownRpm; }
     /// Idle rpm, top rpm and the torque of one side.
     EngineSoundFigures GetEngineSoundFigures() const override { return {idleRpm, maxRpm, torquePerSide}; }
-    SpeedDriveNode* GetLeftDrive() const { return leftDrive.get(); }
-    SpeedDriveNode* GetRightDrive() const { return rightDrive.get(); }
 
     /// A change of either side's command brings a machine that has stood long enough to rest back into its steps.
     void SetCommands(float left, float right);
@@ -82,14 +64,10 @@ protected:
     bool TakeStill(StillPicture& picture, float time) const override;
 
 private:
-    void BuildSide(SpeedDriveNode& drive, int firstWheel);
     void SetBrakes(float torque);
     void SetLowRange(bool on);
     float SignedSpeedKmh() const;
 
-    std::unique_ptr<SpeedDriveNode> leftDrive;
-    std::unique_ptr<SpeedDriveNode> rightDrive;
-    std::vector<std::unique_ptr<SimNode>> differentials;
     float highSpeedTimer = 0.0f;
     float speedLimit = 0.0f;
     float shownLoad = 0.0f;

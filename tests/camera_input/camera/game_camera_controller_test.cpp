@@ -10,10 +10,8 @@
 #include "camera_input/gestures/screen_transform_gesture.h"
 #include "camera_input/gestures/standard_input_source.h"
 #include "camera_input/input/player_input.h"
-#include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
-#include "data/localization/localization_manager.h"
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
@@ -28,10 +26,8 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
-#include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
+#include "support/company_test.h"
 
 #include <gmock/gmock.h>
 
@@ -55,14 +51,9 @@ children:
 )";
 
 /// The game camera over the truck on open ground, with the player's screen gestures.
-class GameCameraControllerTest : public test::EngineTest {
+class GameCameraControllerTest : public test::CompanyTest {
 protected:
     GameCameraControllerTest() {
-        LocalizationManager::LoadTexts(true);
-        // Machines play on the selected slot's profile.
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        GameFlags::Set(0);
-        SaveSlotManager::SelectSlot(1);
         Spawn(kGround);
         StandardInputSource::SetPointerTest([](Vector2) { return true; });
         GameObject& input = GameObject::Create("Player Input");
@@ -145,7 +136,6 @@ protected:
         RunFrames(1);
     }
 
-    test::TemporaryDirectory folder;
     Ref<GameCameraController> controller;
     Ref<Machine> truck;
     Ref<Transform> body;

@@ -13,11 +13,14 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace sitework::test {
 namespace {
@@ -58,6 +61,26 @@ public:
 };
 SITEWORK_COMPONENT(TestTipJoint);
 
+/// A tipper whose body carries a bed of 4 x 2 m in 16 x 8 cells, heaped to 1 m in its middle, that takes materials 2
+/// and 4; `machine` adds to the machine's settings and `more` to the body's children (lines indented by six).
+std::string TipperYaml(std::string_view machine, std::string_view more) {
+    return fmt::format(R"(name: Tipper
+InertiaTunedMachine: {{machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6{}}}
+children:
+  - name: Body
+    Rigidbody: {{mass: 40, isKinematic: true}}
+    MachineComponent: {{stateMask: 6, id: 1, order: 0}}
+    children:
+      - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
+      - name: Bed
+        MaterialContainer: {{stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
+                            maxCorner: [1, 0, 2], cellCount: {{col: 16, row: 8}}, profileRowStart: 0.5,
+                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1,
+                            dumpFrom: {{col: 10, row: 0}}, dumpTo: {{col: 0, row: 2}}}}
+{})",
+                       machine, more);
+}
+
 /// A machine with a 4 x 2 m body of 16 x 8 cells whose heap rises to 1 m in its middle.
 class MaterialContainerTest : public EngineTest {
 protected:
@@ -67,22 +90,10 @@ protected:
         SaveSlotManager::SelectSlot(1);
         Spawn("GroundTileManager: {}");
         RunFrames(2);
-        Machine& machine = *Spawn(R"(name: Tipper
-InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
-      - name: Bed
-        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
-                            maxCorner: [1, 0, 2], cellCount: {col: 16, row: 8}, profileRowStart: 0.5,
-                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1,
-                            dumpFrom: {col: 10, row: 0}, dumpTo: {col: 0, row: 2}}
-      - {name: Group, MaterialContainerGroup: {stateMask: 7, containers: [../Bed]}}
-)")
-                                .GetComponent<Machine>();
+        Machine& machine =
+            *Spawn(TipperYaml("",
+                              "      - {name: Group, MaterialContainerGroup: {stateMask: 7, containers: [../Bed]}}\n"))
+                 .GetComponent<Machine>();
         machine.Setup(nullptr);
         EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "a new bed starts empty without an error";
         bed = machine.GetTransform().Find("Body/Bed")->GetGameObject().GetComponent<MaterialContainer>().Get();
@@ -115,20 +126,7 @@ TEST_F(MaterialContainerTest, AnEmptyBedHoldsNothingAndFillsByRatio) {
 
 TEST_F(MaterialContainerTest, ALoadSavedUnderTheMachinesIdComesBackWithTheMachine) {
     // Machine 7's tipper, loaded and saved; the same machine made again, as loading the game makes it, reads it back.
-    constexpr std::string_view kTipper = R"(name: Tipper
-InertiaTunedMachine: {machineKind: 1, mainPart: Body, boundsCollider: Body/Bounds, allowedStates: 6, record: {id: 7}}
-children:
-  - name: Body
-    Rigidbody: {mass: 40, isKinematic: true}
-    MachineComponent: {stateMask: 6, id: 1, order: 0}
-    children:
-      - {name: Bounds, layer: 17, BoxCollider: {size: [1, 1, 1], isTrigger: true}}
-      - name: Bed
-        MaterialContainer: {stateMask: 7, acceptedMaterials: [2, 4], capacity: 25, minCorner: [-1, 0, -2],
-                            maxCorner: [1, 0, 2], cellCount: {col: 16, row: 8}, profileRowStart: 0.5,
-                            profileRowEnd: 0.5, profileColumnStart: 0.5, profileColumnEnd: 0.5, profileCentre: 1,
-                            dumpFrom: {col: 10, row: 0}, dumpTo: {col: 0, row: 2}}
-)";
+    const std::string kTipper = TipperYaml(", record: {id: 7}", "");
     auto makeBed = [&] {
         Machine& machine = *Spawn(kTipper).GetComponent<Machine>();
         machine.Setup(nullptr);

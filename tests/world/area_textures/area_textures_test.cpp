@@ -11,6 +11,7 @@
 #include "foundation/jobs/worker_thread_pool.h"
 #include "support/device_pixels.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "support/temporary_directory.h"
 #include "world/area_textures/area_baker.h"
 #include "world/area_textures/area_textures.h"
@@ -30,19 +31,6 @@
 namespace sitework {
 namespace {
 
-constexpr std::string_view kEnvironment = R"(
-name: Environment
-EnvironmentController:
-  sunLight: Sun
-  skyMaterial: materials/sky
-  daylightCurve: [[0, 0], [1, 1]]
-  timeOfDayKeyframes:
-    - {key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080", lightEuler: [50, 0, 0], sunEuler: [50, 0, 0]}
-children:
-  - name: Sun
-    Light: {}
-)";
-
 /// The area files of a folder of streaming assets, loaded through the game's job pool.
 class AreaTexturesTest : public test::EngineTest {
 protected:
@@ -55,7 +43,7 @@ protected:
         FileStore::Init({folder.Path(), folder.Path(), folder.Path()});
         GameSettings::SetHighQualityEnvironment(false);
         pool = &GameObject::Create("Jobs").AddComponent<WorkerThreadPool>();
-        environment = Spawn(kEnvironment).GetComponent<EnvironmentController>();
+        environment = Spawn(test::kSteadyEnvironmentYaml).GetComponent<EnvironmentController>();
         RunFrames(3);
     }
     ~AreaTexturesTest() override { GameSettings::SetHighQualityEnvironment(true); }

@@ -14,6 +14,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/parts/highlight_target.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "world/environment/environment_controller.h"
 #include "world/highlight/highlight_key.h"
 #include "world/highlight/highlight_mesh_drawer.h"
@@ -24,19 +25,6 @@
 
 namespace sitework::test {
 namespace {
-
-constexpr std::string_view kEnvironment = R"(
-name: Environment
-EnvironmentController:
-  sunLight: Sun
-  skyMaterial: materials/sky
-  daylightCurve: [[0, 0], [1, 1]]
-  timeOfDayKeyframes:
-    - {key: 0, lightColor: "#FFFFFF", ambientColor: "#808080", fogColor: "#808080", lightEuler: [50, 0, 0], sunEuler: [50, 0, 0]}
-children:
-  - name: Sun
-    Light: {}
-)";
 
 constexpr std::string_view kView = R"(name: Highlight View
 HighlightView: {highlightGroupsLayer: ., stagePreviewLayer: ., rendererHighlightLayer: .}
@@ -56,7 +44,7 @@ protected:
         drawer = viewObject.GetComponent<HighlightMeshDrawer>();
         preview = viewObject.GetComponent<HighlightMeshLayer>();
         view = viewObject.GetComponent<HighlightView>();
-        environment = Spawn(kEnvironment).GetComponent<EnvironmentController>();
+        environment = Spawn(kSteadyEnvironmentYaml).GetComponent<EnvironmentController>();
         RunFrames(3);
         tile = &GroundTileManager::Table().CreateTile(0, 0, 0, true, 1, false, 10.0f);
         world = MachineServices::Get().world;

@@ -5,6 +5,7 @@
 #include "engine_api/rendering/culling_group.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_detail_settings.h"
@@ -16,22 +17,13 @@
 namespace sitework {
 namespace {
 
-constexpr std::string_view kCameraScene = R"(
-name: View
-children:
-  - name: Camera
-    tag: MainCamera
-    position: [0, 2, 0]
-    Camera: {fieldOfView: 60, farClipPlane: 1000}
-)";
-
 constexpr int kGrass = 1;
 constexpr int kStone = 2;
 
 class InstancedDetailRendererTest : public test::EngineTest {
 protected:
     InstancedDetailRendererTest() {
-        Spawn(kCameraScene);
+        Spawn(test::kEyeLevelViewYaml);
         camera = Camera::Main();
         auto settings = std::make_shared<InstancedDetailSettings>();
         settings->cullRadius = 0.5f;

@@ -8,6 +8,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/instancing/instanced_prop_settings.h"
@@ -17,15 +18,6 @@
 namespace sitework {
 namespace {
 
-constexpr std::string_view kCameraScene = R"(
-name: View
-children:
-  - name: Camera
-    tag: MainCamera
-    position: [0, 2, 0]
-    Camera: {fieldOfView: 60, farClipPlane: 1000}
-)";
-
 constexpr int kTree = 1;
 constexpr int kPost = 1;
 constexpr std::int32_t kEvent = static_cast<std::int32_t>(CameraEvent::BeforeForwardOpaque);
@@ -33,7 +25,7 @@ constexpr std::int32_t kEvent = static_cast<std::int32_t>(CameraEvent::BeforeFor
 class InstancedPropRendererTest : public test::EngineTest {
 protected:
     InstancedPropRendererTest() {
-        Spawn(kCameraScene);
+        Spawn(test::kEyeLevelViewYaml);
         camera = Camera::Main();
         const std::shared_ptr<Mesh> cube = PrimitiveMesh(PrimitiveType::Cube);
         InstancedPropKind tree;

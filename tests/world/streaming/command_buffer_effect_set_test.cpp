@@ -5,6 +5,7 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
@@ -15,23 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace sitework {
 namespace {
 
-constexpr std::string_view kTownScene = R"(
-name: Town View
-children:
-  - name: Sun
-    rotation: [38, -35, 0]
-    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
-  - name: Camera
-    tag: MainCamera
-    position: [0, 60, -150]
-    Camera: {fieldOfView: 50, farClipPlane: 900}
-  - name: Town
-    prefab: world/town
-)";
+const std::string kTownScene = test::TownViewYaml("[38, -35, 0]", "position: [0, 60, -150]");
 
 class CommandBufferEffectSetTest : public test::EngineTest {
 protected:

@@ -13,6 +13,7 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/streaming/asset_streamer.h"
@@ -29,27 +30,14 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace sitework {
 namespace {
 
-constexpr std::string_view kTownScene = R"(
-name: Town View
-children:
-  - name: Sun
-    rotation: [40, -30, 0]
-    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
-  - name: Camera
-    tag: MainCamera
-    position: [0, 80, -200]
-    rotation: [25, 0, 0]
-    Camera: {fieldOfView: 50, farClipPlane: 900}
-  - name: Jobs
-    WorkerThreadPool: {}
-  - name: Town
-    prefab: world/town
-)";
+const std::string kTownScene =
+    test::TownViewYaml("[40, -30, 0]", "position: [0, 80, -200]\n    rotation: [25, 0, 0]", test::kWorkerThreadsYaml);
 
 struct CellOrder {
     bool operator()(IntPoint a, IntPoint b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }

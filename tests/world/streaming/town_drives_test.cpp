@@ -28,22 +28,8 @@
 namespace sitework::test {
 namespace {
 
-constexpr std::string_view kTownScene = R"(
-name: Town View
-children:
-  - name: Sun
-    rotation: [50, -30, 0]
-    Light: {color: "#FFE9C7", intensity: 1.05, shadowStrength: 0.85}
-  - name: Camera
-    tag: MainCamera
-    position: [0, 80, -200]
-    rotation: [25, 0, 0]
-    Camera: {fieldOfView: 50, farClipPlane: 900}
-  - name: Jobs
-    WorkerThreadPool: {}
-  - name: Town
-    prefab: world/town
-)";
+const std::string kTownScene =
+    TownViewYaml("[50, -30, 0]", "position: [0, 80, -200]\n    rotation: [25, 0, 0]", kWorkerThreadsYaml);
 
 /// A site's gravel drive in the town (content/world/town.world.yaml): from the middle of its road to its gate, 8 m
 /// wide, and what the owned company sites show on their ground.
