@@ -87,31 +87,31 @@ TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
     EXPECT_THROW(WorldTileAsset::FromBytes(foreign), FormatError);
 }
 
-TEST(WorldTileAssetTest, AFileOfTheVersionBeforePooledEffectsStillReads) {
-    WorldTileAsset older = Sample();
-    older.pooledEffects.reset();
-    older.renderSet.reset();
-    older.cameraBlocks.reset();
-    Bytes bytes = older.ToBytes();
-    // That version ended after the sound emitters: without the three flags of the lists it did not have.
-    bytes.resize(bytes.size() - 3);
-    bytes[4] = 4;
-    const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
-    EXPECT_TRUE(read.ContentEquals(&older));
-    EXPECT_TRUE(read.HasSoundEmitters());
-    EXPECT_FALSE(read.GetPooledEffects().has_value() || read.GetRenderSet().has_value());
-}
-
-TEST(WorldTileAssetTest, AFileOfTheVersionBeforeTheCamerasBlocksStillReads) {
-    WorldTileAsset older = Sample();
-    older.cameraBlocks.reset();
-    Bytes bytes = older.ToBytes();
-    bytes.resize(bytes.size() - 1);
-    bytes[4] = 5;
-    const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
-    EXPECT_TRUE(read.ContentEquals(&older));
-    EXPECT_TRUE(read.HasRenderSet());
-    EXPECT_FALSE(read.cameraBlocks.has_value());
+TEST(WorldTileAssetTest, AFileOfAnEarlierVersionStillReads) {
+    // Each version ended where the next one's lists begin: without the flags of the lists it did not have.
+    const struct {
+        std::uint8_t version;
+        bool renderSet; ///< Whether that version had the pooled effects and the renderers.
+        std::size_t missingFlags;
+    } versions[] = {{4, false, 3}, {5, true, 1}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.version);
+        WorldTileAsset older = Sample();
+        if (!v.renderSet) {
+            older.pooledEffects.reset();
+            older.renderSet.reset();
+        }
+        older.cameraBlocks.reset();
+        Bytes bytes = older.ToBytes();
+        bytes.resize(bytes.size() - v.missingFlags);
+        bytes[4] = v.version;
+        const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
+        EXPECT_TRUE(read.ContentEquals(&older));
+        EXPECT_TRUE(read.HasSoundEmitters());
+        EXPECT_EQ(read.GetPooledEffects().has_value(), v.renderSet);
+        EXPECT_EQ(read.GetRenderSet().has_value(), v.renderSet);
+        EXPECT_FALSE(read.cameraBlocks.has_value());
+    }
 }
 
 TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
