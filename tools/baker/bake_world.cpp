@@ -5,6 +5,7 @@
 #include "data/datafile/section_data_file.h"
 #include "data/mesh_format/mesh_value_converter.h"
 #include "data/streams/gzip.h"
+#include "data/world/camera_block.h"
 #include "engine/core/engine.h"
 #include "engine/rendering/models/mesh_builder.h"
 #include "engine_api/math/quaternion.h"
@@ -106,6 +107,16 @@ const std::map<std::string, StandingPart, std::less<>> kStandingParts = {
     {"street_lamp", {{0, 3, 0}, {0.24f, 6, 0.24f}}},
     {"house_gable", {{0, 2.8f, 0}, {8, 5.6f, 10}}},
     {"house_flat", {{0, 1.7f, 0}, {12, 3.4f, 9}}},
+};
+
+/// The roofs over those walls, which machines pass under or never reach but behind which the camera would lose the
+/// machine: blocks that only the camera keeps out of, from the middle of the eaves, narrowing to the ridge or the peak
+/// (and a chimney), in the model's own metres and turned with it.
+const std::map<std::string, std::vector<CameraBlock>, std::less<>> kCameraRoofs = {
+    {"house_gable",
+     {{.base = {0, 5.6f, 0}, .height = 3, .bottomHalf = {4.5f, 5.3f}, .topHalf = {0, 5.3f}},
+      {.base = {2.2f, 7, -2.5f}, .height = 2.4f, .bottomHalf = {0.35f, 0.35f}, .topHalf = {0.35f, 0.35f}}}},
+    {"house_flat", {{.base = {0, 3.4f, 0}, .height = 2, .bottomHalf = {6.3f, 4.8f}, .topHalf = {0, 0}}}},
 };
 
 struct Road {
@@ -361,6 +372,8 @@ struct CellBuild {
     engine::MeshBuilder buildings;
     engine::MeshBuilder far;
     std::vector<ColliderProxyRecord> colliders;
+    /// What only the camera keeps out of: the houses' roofs.
+    std::vector<CameraBlock> cameraBlocks;
     std::vector<KindMarkerRecord> props;
     /// The effects that the environment places from its pool: the chimneys' smoke.
     std::vector<EffectObjectRecord> effects;
@@ -522,6 +535,15 @@ private:
             const Vector3 size = standing != kStandingParts.end() ? standing->second.size : bounds.Size();
             (into ? into->colliders : build.colliders)
                 .emplace_back(Vector3(x, y, z), turn, center * scale, size * scale);
+        }
+        if (const auto roof = kCameraRoofs.find(name); roof != kCameraRoofs.end() && !into) {
+            for (const CameraBlock& part : roof->second) {
+                build.cameraBlocks.push_back({.base = Vector3(x, y, z) + turn * (part.base * scale),
+                                              .yaw = yaw,
+                                              .height = part.height * scale,
+                                              .bottomHalf = part.bottomHalf * scale,
+                                              .topHalf = part.topHalf * scale});
+            }
         }
         // A company building that may not be there has no stand-in on the far mesh.
         if (farColor.a > 0 && !into) {
@@ -1704,6 +1726,9 @@ void BakeWorld(BakeContext& context) {
                 asset.detailInstances = std::move(detail);
             }
             asset.colliderRecords = AsBuildings(build.colliders);
+            if (!build.cameraBlocks.empty()) {
+                asset.cameraBlocks = build.cameraBlocks;
+            }
             asset.pooledProps = build.props;
             if (!build.effects.empty()) {
                 asset.pooledEffects = build.effects;

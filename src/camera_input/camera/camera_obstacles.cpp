@@ -9,15 +9,16 @@ namespace sitework {
 
 namespace {
 
-/// The box that an obstacle fills, from the ground at its base to its top and as wide as its widest part.
+/// The box that a shape fills, from the ground at its base to its top and as wide as its widest part.
 struct Box {
     Vector3 low;
     Vector3 high;
 
-    explicit Box(const CameraObstacle& obstacle) {
-        const float reach = obstacle.Reach();
-        low = {obstacle.base.x - reach, obstacle.base.y, obstacle.base.z - reach};
-        high = {obstacle.base.x + reach, obstacle.base.y + obstacle.Top(), obstacle.base.z + reach};
+    template <class Shape>
+    explicit Box(const Shape& shape) {
+        const float reach = shape.Reach();
+        low = {shape.base.x - reach, shape.base.y, shape.base.z - reach};
+        high = {shape.base.x + reach, shape.base.y + shape.Top(), shape.base.z + reach};
     }
 
     void Encapsulate(const Box& other) {
@@ -32,17 +33,70 @@ struct Box {
     }
 };
 
-/// A cell's obstacles, each beside its box, and the box of them all: a line tests only the cells it comes near, and
-/// in those only the obstacles it comes near.
+/// A cell's shapes of one kind, each beside its box, and the box of them all: a line tests only the cells it comes
+/// near, and in those only the shapes it comes near.
+template <class Shape>
 struct Cell {
-    std::vector<CameraObstacle> obstacles;
+    std::vector<Shape> shapes;
     std::vector<Box> boxes;
     Box bounds;
 };
 
-std::unordered_map<IntPoint, Cell>& Cells() {
-    static std::unordered_map<IntPoint, Cell> cells;
+template <class Shape>
+std::unordered_map<IntPoint, Cell<Shape>>& Cells() {
+    static std::unordered_map<IntPoint, Cell<Shape>> cells;
     return cells;
+}
+
+template <class Shape>
+void SetCellShapes(IntPoint cell, std::vector<Shape> shapes) {
+    if (shapes.empty()) {
+        Cells<Shape>().erase(cell);
+        return;
+    }
+    std::vector<Box> boxes(shapes.begin(), shapes.end());
+    Box bounds = boxes.front();
+    for (const Box& box : boxes) {
+        bounds.Encapsulate(box);
+    }
+    Cells<Shape>().insert_or_assign(cell, Cell<Shape>{std::move(shapes), std::move(boxes), bounds});
+}
+
+/// The first entry into a shape of the kind along the line, if it comes before `first`.
+template <class Shape>
+void FindFirstEntry(const Vector3& from, const Vector3& along, float length, std::optional<float>& first) {
+    const Vector3 low = Vector3::Min(from, from + along);
+    const Vector3 high = Vector3::Max(from, from + along);
+    const int steps = static_cast<int>(std::ceil(length / CameraObstacles::kStep));
+    for (const auto& [at, cell] : Cells<Shape>()) {
+        if (!cell.bounds.Meets(low, high)) {
+            continue;
+        }
+        for (std::size_t index = 0; index < cell.shapes.size(); ++index) {
+            const Shape& shape = cell.shapes[index];
+            if (!cell.boxes[index].Meets(low, high) || shape.Contains(from)) {
+                continue;
+            }
+            for (int i = 1; i <= steps; ++i) {
+                const float outside = static_cast<float>(i - 1) / static_cast<float>(steps);
+                float inside = static_cast<float>(i) / static_cast<float>(steps);
+                if (first && inside * length >= *first) {
+                    break;
+                }
+                if (!shape.Contains(from + along * inside)) {
+                    continue;
+                }
+                // Narrowed down between the last sample outside and the first inside.
+                float before = outside;
+                for (int halving = 0; halving < 5; ++halving) {
+                    const float middle = (before + inside) * 0.5f;
+                    (shape.Contains(from + along * middle) ? inside : before) = middle;
+                }
+                first = inside * length;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -78,26 +132,25 @@ float CameraObstacle::Top() const {
 }
 
 void CameraObstacles::SetCell(IntPoint cell, std::vector<CameraObstacle> obstacles) {
-    if (obstacles.empty()) {
-        Cells().erase(cell);
-        return;
-    }
-    std::vector<Box> boxes(obstacles.begin(), obstacles.end());
-    Box bounds = boxes.front();
-    for (const Box& box : boxes) {
-        bounds.Encapsulate(box);
-    }
-    Cells().insert_or_assign(cell, Cell{std::move(obstacles), std::move(boxes), bounds});
+    SetCellShapes(cell, std::move(obstacles));
+}
+
+void CameraObstacles::SetCellBlocks(IntPoint cell, std::vector<CameraBlock> blocks) {
+    SetCellShapes(cell, std::move(blocks));
 }
 
 void CameraObstacles::Clear() {
-    Cells().clear();
+    Cells<CameraObstacle>().clear();
+    Cells<CameraBlock>().clear();
 }
 
 std::size_t CameraObstacles::Count() {
     std::size_t count = 0;
-    for (const auto& [at, cell] : Cells()) {
-        count += cell.obstacles.size();
+    for (const auto& [at, cell] : Cells<CameraObstacle>()) {
+        count += cell.shapes.size();
+    }
+    for (const auto& [at, cell] : Cells<CameraBlock>()) {
+        count += cell.shapes.size();
     }
     return count;
 }
@@ -108,39 +161,9 @@ std::optional<float> CameraObstacles::FirstEntry(const Vector3& from, const Vect
     if (length <= 0) {
         return std::nullopt;
     }
-    const Vector3 low = Vector3::Min(from, to);
-    const Vector3 high = Vector3::Max(from, to);
-    const int steps = static_cast<int>(std::ceil(length / kStep));
     std::optional<float> first;
-    for (const auto& [at, cell] : Cells()) {
-        if (!cell.bounds.Meets(low, high)) {
-            continue;
-        }
-        for (std::size_t index = 0; index < cell.obstacles.size(); ++index) {
-            const CameraObstacle& obstacle = cell.obstacles[index];
-            if (!cell.boxes[index].Meets(low, high) || obstacle.Contains(from)) {
-                continue;
-            }
-            for (int i = 1; i <= steps; ++i) {
-                const float outside = static_cast<float>(i - 1) / static_cast<float>(steps);
-                float inside = static_cast<float>(i) / static_cast<float>(steps);
-                if (first && inside * length >= *first) {
-                    break;
-                }
-                if (!obstacle.Contains(from + along * inside)) {
-                    continue;
-                }
-                // Narrowed down between the last sample outside and the first inside.
-                float before = outside;
-                for (int halving = 0; halving < 5; ++halving) {
-                    const float middle = (before + inside) * 0.5f;
-                    (obstacle.Contains(from + along * middle) ? inside : before) = middle;
-                }
-                first = inside * length;
-                break;
-            }
-        }
-    }
+    FindFirstEntry<CameraObstacle>(from, along, length, first);
+    FindFirstEntry<CameraBlock>(from, along, length, first);
     return first;
 }
 

@@ -1,8 +1,11 @@
 /// Shapes that the camera keeps out of though nothing else meets them: the crowns of the town's trees, which a machine
-/// drives under and past but which the camera must not end up in. The world lists them by the cell that holds them,
-/// and `CameraCollision` takes them into its casts from the near plane as it takes the solid colliders.
+/// drives under and past but which the camera must not end up in, and the houses' roofs, whose eaves a machine passes
+/// under and whose slopes it never reaches, but behind which the camera would lose the machine. The world lists them by
+/// the cell that holds them, and `CameraCollision` takes them into its casts from the near plane as it takes the solid
+/// colliders.
 #pragma once
 
+#include "data/world/camera_block.h"
 #include "engine_api/math/vector3.h"
 #include "foundation/containers/int_point.h"
 
@@ -37,10 +40,13 @@ public:
 
     /// Replaces the obstacles of the cell.
     static void SetCell(IntPoint cell, std::vector<CameraObstacle> obstacles);
+    /// Replaces the blocks of the cell, which its obstacles leave as they are.
+    static void SetCellBlocks(IntPoint cell, std::vector<CameraBlock> blocks);
     static void Clear();
+    /// The obstacles and the blocks of every cell.
     static std::size_t Count();
 
-    /// How far along the line from `from` to `to` it first enters an obstacle; an obstacle that `from` lies in is
+    /// How far along the line from `from` to `to` it first enters an obstacle or a block; one that `from` lies in is
     /// passed, as a ray passes a collider that it starts in. None when the line enters none.
     static std::optional<float> FirstEntry(const Vector3& from, const Vector3& to);
 };

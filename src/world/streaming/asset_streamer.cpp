@@ -3,6 +3,7 @@
 // priority and unloaded under a time budget in each frame.
 #include "world/streaming/asset_streamer.h"
 
+#include "camera_input/camera/camera_obstacles.h"
 #include "data/config/game_flags.h"
 #include "data/mesh_format/mesh_document_loader.h"
 #include "data/mesh_format/mesh_serializer.h"
@@ -269,6 +270,9 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
     }
     loadedContentCells.push_back(cell);
     const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
+    if (const auto blocks = cameraBlocksByCell.find(cell); blocks != cameraBlocksByCell.end()) {
+        CameraObstacles::SetCellBlocks(cell, blocks->second);
+    }
     if (const auto cached = contentByCell.find(cell); cached != contentByCell.end()) {
         if (detail) {
             detail->AddRenderables(cached->second);
@@ -278,6 +282,10 @@ void AssetStreamer::LoadCellContent(IntPoint cell) {
     std::shared_ptr<WorldTileAsset> asset = Resources::Load<WorldTileAsset>(ContentPath(cell));
     if (!asset) {
         return;
+    }
+    if (asset->HasCameraBlocks()) {
+        cameraBlocksByCell[cell] = *asset->cameraBlocks;
+        CameraObstacles::SetCellBlocks(cell, std::move(*asset->cameraBlocks));
     }
     const CulledRendererSet* renderers = asset->HasRenderSet() ? &*asset->renderSet : nullptr;
     if (renderers && detail) {
@@ -720,6 +728,10 @@ Routine AssetStreamer::Deactivate() {
     }
     assetUnloads.clear();
     contentByCell.clear();
+    for (const auto& [cell, blocks] : cameraBlocksByCell) {
+        CameraObstacles::SetCellBlocks(cell, {});
+    }
+    cameraBlocksByCell.clear();
     collidersByCell.clear();
     loadedColliderCells.clear();
     co_await WaitOneFrame();

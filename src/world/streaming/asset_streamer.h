@@ -18,6 +18,8 @@
 
 namespace sitework {
 
+struct CameraBlock;
+
 class CommandBufferEffect;
 class CullingGroup;
 class Material;
@@ -171,6 +173,8 @@ private:
     bool assetLoading = false;
     bool cellMeshLoading = false;
     std::unordered_map<IntPoint, EffectList> contentByCell;
+    /// The cells' roofs, which the camera keeps out of, as the cells' content gave them.
+    std::unordered_map<IntPoint, std::vector<CameraBlock>> cameraBlocksByCell;
     std::unordered_map<IntPoint, ColliderList> collidersByCell;
     std::unique_ptr<CullingGroup> cullingGroup;
     std::vector<bool> cellVisible;

@@ -1,5 +1,5 @@
 // What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props and effects, its
-// ambience, its placed sounds and its renderers' bounds.
+// ambience, its placed sounds, its renderers' bounds and the camera's blocks.
 #include "world/streaming/world_tile_asset.h"
 
 #include "data/serializer/binary_reader.h"
@@ -90,7 +90,8 @@ bool WorldTileAsset::ContentEquals(const WorldTileAsset* other) const {
     if (ambience && other->ambience && !(*ambience == *other->ambience)) {
         return false;
     }
-    if (!ListsEqual(soundEmitters, other->soundEmitters) || !ListsEqual(pooledEffects, other->pooledEffects)) {
+    if (!ListsEqual(soundEmitters, other->soundEmitters) || !ListsEqual(pooledEffects, other->pooledEffects) ||
+        !ListsEqual(cameraBlocks, other->cameraBlocks)) {
         return false;
     }
     return !renderSet || !other->renderSet || renderSet->Equals(&*other->renderSet);
@@ -124,6 +125,7 @@ Bytes WorldTileAsset::ToBytes() const {
     if (renderSet) {
         renderSet->Write(writer);
     }
+    WriteList(writer, cameraBlocks);
     return writer.TakeBytes();
 }
 
@@ -163,6 +165,9 @@ WorldTileAsset WorldTileAsset::FromBytes(ByteSpan bytes) {
         if (reader.ReadBoolean()) {
             asset.renderSet = CulledRendererSet::Read(reader);
         }
+    }
+    if (version >= 6) {
+        asset.cameraBlocks = ReadList<CameraBlock>(reader);
     }
     return asset;
 }

@@ -1,11 +1,13 @@
 /// What one cell of the world holds besides its ground: scenery effects, collider boxes, pooled props such as lamps,
-/// pooled effects such as chimney smoke, its ambience, its placed sounds and the bounds of its renderers. The baker
+/// pooled effects such as chimney smoke, its ambience, its placed sounds, the bounds of its renderers and the blocks
+/// that only the camera keeps out of (the houses' roofs). The baker
 /// writes one per cell and kind; the streamers load it, take their lists and let it go.
 ///
-///     file: "SWTL", version 5, label, kind, then each list as a count and its records (see docs/world.md)
+///     file: "SWTL", version 6, label, kind, then each list as a count and its records (see docs/world.md)
 #pragma once
 
 #include "data/world/ambient_emitter_settings.h"
+#include "data/world/camera_block.h"
 #include "engine_api/resources/asset.h"
 #include "foundation/io/bytes.h"
 #include "world/instancing/instanced_cell_record.h"
@@ -28,8 +30,8 @@ public:
     /// The content kinds that a cell may have an asset of; the streamers read `Content`.
     enum Kind : std::int32_t { kSite = 2, kContent = 3 };
     /// Version 2 adds the instanced props, version 3 the ground detail, version 4 the sound emitters, version 5 the
-    /// pooled effects and the renderer set; older files have none.
-    static constexpr std::uint32_t kFormatVersion = 5;
+    /// pooled effects and the renderer set, version 6 the camera's blocks; older files have none.
+    static constexpr std::uint32_t kFormatVersion = 6;
     static constexpr std::uint32_t kFirstVersion = 1;
 
     std::string label;
@@ -43,6 +45,7 @@ public:
     std::optional<InstancedCellRecord> detailInstances;
     std::optional<std::vector<EffectObjectRecord>> pooledEffects;
     std::optional<CulledRendererSet> renderSet;
+    std::optional<std::vector<CameraBlock>> cameraBlocks;
 
     bool HasEffects() const { return effects && !effects->empty(); }
     bool HasColliderRecords() const { return colliderRecords && !colliderRecords->empty(); }
@@ -50,6 +53,7 @@ public:
     bool HasSoundEmitters() const { return soundEmitters && !soundEmitters->empty(); }
     bool HasPooledEffects() const { return pooledEffects && !pooledEffects->empty(); }
     bool HasRenderSet() const { return renderSet && !renderSet->IsEmpty(); }
+    bool HasCameraBlocks() const { return cameraBlocks && !cameraBlocks->empty(); }
     const std::optional<std::vector<EffectPlacement>>& GetEffects() const { return effects; }
     const std::optional<std::vector<ColliderProxyRecord>>& GetColliderRecords() const { return colliderRecords; }
     const std::optional<AmbienceNames>& GetAmbience() const { return ambience; }

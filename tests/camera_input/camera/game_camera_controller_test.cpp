@@ -32,6 +32,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <span>
 
 namespace sitework {
 namespace {
@@ -271,22 +272,44 @@ TEST_F(GameCameraControllerTest, ATreesCrownBetweenMachineAndCameraPullsTheCamer
     EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
 }
 
-TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn) {
-    CameraObstacles::SetCell({0, 0}, {{.base = {0, 10, 0}, .parts = {{2, 8, 2.8f, 0}}}});
-    const struct {
-        const char* name;
-        Vector3 from;
-        Vector3 to;
-        std::optional<float> entry;
-    } cases[] = {
-        {"across its foot", {-10, 12, 0}, {10, 12, 0}, 10 - 2.8f},
-        {"halfway up, where it is half as wide", {-10, 15, 0}, {10, 15, 0}, 10 - 1.4f},
-        {"below it", {-10, 11, 0}, {10, 11, 0}, std::nullopt},
-        {"beside it", {-10, 12, 3}, {10, 12, 3}, std::nullopt},
-        {"short of it", {-10, 12, 0}, {-3, 12, 0}, std::nullopt},
-        {"out of it from inside", {0, 12, 0}, {10, 12, 0}, std::nullopt},
+// A house's walls reach only to its eaves; its roof stands over them. Seen across a house from a little above its
+// walls, the camera stood behind the roof with the truck out of sight: only the walls stopped it.
+TEST_F(GameCameraControllerTest, ARoofOverWallsThatTheLineClearsStillPullsTheCameraIn) {
+    RunSeconds(1);
+    const Vector3 target = orbit->GetTransform().Position();
+    const Vector3 free = CameraPosition();
+    const auto lineHeight = [&](float z) {
+        return target.y + (free.y - target.y) * (z - target.z) / (free.z - target.z);
     };
-    for (const auto& c : cases) {
+    const float eaves = lineHeight(-5) - 1;
+    GameObject& walls = GameObject::Create("Walls");
+    walls.GetTransform().SetPosition({0, eaves / 2, -7});
+    walls.AddComponent<BoxCollider>().SetSize({20, eaves, 4});
+    RunSeconds(1);
+    EXPECT_NEAR((CameraPosition() - free).Magnitude(), 0, 0.2f) << "the line clears the walls";
+
+    // A gabled roof from the eaves, its ridge running across the line, turned a quarter round.
+    CameraObstacles::SetCellBlocks(
+        {0, -1}, {{.base = {0, eaves, -7}, .yaw = 90, .height = 3, .bottomHalf = {2.3f, 10}, .topHalf = {0, 10}}});
+    RunSeconds(1);
+    // At the line's height the roof's slope begins 0.5 m past the walls' face.
+    EXPECT_GT(CameraPosition().z, -5.4f) << "the camera stays on the machine's side of the roof";
+
+    CameraObstacles::Clear();
+    RunSeconds(2);
+    EXPECT_NEAR((CameraPosition() - free).Magnitude(), 0, 0.2f);
+}
+
+/// A line and how far along it the line first enters a shape of the camera's obstacles, if it does.
+struct LineCase {
+    const char* name;
+    Vector3 from;
+    Vector3 to;
+    std::optional<float> entry;
+};
+
+void ExpectEntries(std::span<const LineCase> cases) {
+    for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<float> entry = CameraObstacles::FirstEntry(c.from, c.to);
         ASSERT_EQ(entry.has_value(), c.entry.has_value());
@@ -294,6 +317,19 @@ TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn)
             EXPECT_NEAR(*entry, *c.entry, 0.01f);
         }
     }
+}
+
+TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn) {
+    CameraObstacles::SetCell({0, 0}, {{.base = {0, 10, 0}, .parts = {{2, 8, 2.8f, 0}}}});
+    const LineCase cases[] = {
+        {"across its foot", {-10, 12, 0}, {10, 12, 0}, 10 - 2.8f},
+        {"halfway up, where it is half as wide", {-10, 15, 0}, {10, 15, 0}, 10 - 1.4f},
+        {"below it", {-10, 11, 0}, {10, 11, 0}, std::nullopt},
+        {"beside it", {-10, 12, 3}, {10, 12, 3}, std::nullopt},
+        {"short of it", {-10, 12, 0}, {-3, 12, 0}, std::nullopt},
+        {"out of it from inside", {0, 12, 0}, {10, 12, 0}, std::nullopt},
+    };
+    ExpectEntries(cases);
     // The nearest of two, and a cell's list replaced.
     CameraObstacles::SetCell({1, 0}, {{.base = {-5, 10, 0}, .parts = {{0, 9, 1, 1}}}});
     EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}).value_or(0), 4, 0.01f);
@@ -305,6 +341,31 @@ TEST(CameraObstaclesTest, ALineEntersACrownWhereItsSideIsAndPassesOneItStartsIn)
     EXPECT_EQ(CameraObstacles::Count(), 1u);
     CameraObstacles::Clear();
     EXPECT_FALSE(CameraObstacles::FirstEntry({-10, 12, 0}, {10, 12, 0}));
+}
+
+TEST(CameraObstaclesTest, ALineEntersATurnedRoofWhereItsSlopeIsAndPassesOneItStartsIn) {
+    // A hipped roof 10 by 6 at its eaves (10 m up), closing to its peak 2 m higher, turned so that its long side runs
+    // along z.
+    CameraObstacles::SetCellBlocks(
+        {0, 0}, {{.base = {0, 10, 0}, .yaw = 90, .height = 2, .bottomHalf = {5, 3}, .topHalf = {0, 0}}});
+    const LineCase cases[] = {
+        {"across its eaves, the short way", {-10, 10.5f, 0}, {10, 10.5f, 0}, 10 - 3 * 0.75f},
+        {"along it, the long way", {0, 10.5f, -10}, {0, 10.5f, 10}, 10 - 5 * 0.75f},
+        {"over its peak", {-10, 12.2f, 0}, {10, 12.2f, 0}, std::nullopt},
+        {"under its eaves", {-10, 9.8f, 0}, {10, 9.8f, 0}, std::nullopt},
+        {"past its end", {-10, 10.5f, 5.5f}, {10, 10.5f, 5.5f}, std::nullopt},
+        {"down onto it", {1, 20, 1}, {1, 10, 1}, 20 - (10 + 2 * (1 - 1.0f / 3))},
+        {"out of it from inside", {0, 11, 0}, {10, 11, 0}, std::nullopt},
+    };
+    ExpectEntries(cases);
+    // The blocks of a cell and its crowns are replaced apart, and the nearer of a crown and a roof is met first.
+    CameraObstacles::SetCell({0, 0}, {{.base = {-6, 9, 0}, .parts = {{0, 5, 1, 1}}}});
+    EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 10.5f, 0}, {10, 10.5f, 0}).value_or(0), 3, 0.02f);
+    CameraObstacles::SetCell({0, 0}, {});
+    EXPECT_NEAR(CameraObstacles::FirstEntry({-10, 10.5f, 0}, {10, 10.5f, 0}).value_or(0), 7.75f, 0.02f);
+    EXPECT_EQ(CameraObstacles::Count(), 1u);
+    CameraObstacles::Clear();
+    EXPECT_FALSE(CameraObstacles::FirstEntry({-10, 10.5f, 0}, {10, 10.5f, 0}));
 }
 
 TEST_F(GameCameraControllerTest, TheMultiHitCastAlsoStopsAtTheWallAndCollisionOffSitsAtTheOrbitDistance) {

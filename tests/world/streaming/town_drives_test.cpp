@@ -1,3 +1,4 @@
+#include "camera_input/camera/camera_obstacles.h"
 #include "data/localization/localization_manager.h"
 #include "data/mesh_format/mesh_document_loader.h"
 #include "engine_api/math/quaternion.h"
@@ -192,6 +193,37 @@ TEST_F(TownDrivesTest, EveryRoadThatRunsOutAtTheTownsEdgeEndsAtABarrierAcrossIt)
 /// out at the edge at these points.
 constexpr float kTownEdge = 450;
 const Vector2 kRoadEnds[] = {{-450, 20}, {450, 20}, {-20, -450}, {-20, 450}};
+
+// The houses' boxes are their walls, which machines meet; the camera also keeps out of the roofs over them. Without
+// them it stood behind a house's roof with the truck out of sight, over walls that no line of it met.
+TEST_F(TownDrivesTest, TheCameraKeepsOutOfEveryHousesRoofAsOfItsWalls) {
+    const struct {
+        Vector3 walls;
+        float roof; ///< How high the roof stands over the walls' middle.
+    } houses[] = {{{12, 3.4f, 9}, 2}, {{8, 5.6f, 10}, 3}};
+    LookFrom({45, 120, -60}, {45, 32, 20});
+    int looked = 0;
+    for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+        for (const auto& house : houses) {
+            if ((record->size - house.walls).Magnitude() > 0.01f) {
+                continue;
+            }
+            ++looked;
+            const Vector3 middle = record->position + record->rotation * record->center;
+            const float eaves = middle.y + house.walls.y / 2;
+            // Down onto the middle of the house, and across it along its width, just over the walls' top.
+            const std::optional<float> down =
+                CameraObstacles::FirstEntry({middle.x, eaves + 20, middle.z}, {middle.x, eaves, middle.z});
+            ASSERT_TRUE(down) << "no roof over the house at " << middle.x << ", " << middle.z;
+            EXPECT_NEAR(eaves + 20 - *down, eaves + house.roof, 0.05f) << middle.x << ", " << middle.z;
+            const Vector3 side = record->rotation * Vector3(house.walls.x, 0, 0);
+            EXPECT_TRUE(CameraObstacles::FirstEntry(middle + Vector3(0, house.walls.y / 2 + 0.2f, 0) - side,
+                                                    middle + Vector3(0, house.walls.y / 2 + 0.2f, 0) + side))
+                << "a line across the house at " << middle.x << ", " << middle.z << " just over its walls";
+        }
+    }
+    EXPECT_GT(looked, 20) << "the houses round the yard have come in";
+}
 
 class TownEdgeTest : public EngineTest {};
 

@@ -40,6 +40,8 @@ WorldTileAsset Sample() {
     set.Add(set.scenery, {.bounds = Bounds({190, 36, -230}, {60, 9, 40}), .id = 991});
     set.Add(set.ground, {.bounds = Bounds({225, 32, -225}, {150, 2, 150}), .id = 992});
     asset.renderSet = set;
+    asset.cameraBlocks = std::vector{CameraBlock{
+        .base = {160, 37.6f, -240}, .yaw = 90, .height = 3, .bottomHalf = {4.5f, 5.3f}, .topHalf = {0, 5.3f}}};
     return asset;
 }
 
@@ -48,7 +50,8 @@ TEST(WorldTileAssetTest, ANewAssetHoldsNothing) {
     EXPECT_EQ(asset.kind, WorldTileAsset::kContent);
     EXPECT_TRUE(asset.label.empty());
     EXPECT_FALSE(asset.HasEffects() || asset.HasColliderRecords() || asset.HasPooledProps() ||
-                 asset.HasPooledEffects() || asset.HasRenderSet() || asset.HasSoundEmitters());
+                 asset.HasPooledEffects() || asset.HasRenderSet() || asset.HasSoundEmitters() ||
+                 asset.HasCameraBlocks());
     asset.renderSet.emplace();
     asset.renderSet->ground.push_back({});
     EXPECT_TRUE(asset.HasRenderSet()) << "a set with ground renderers only";
@@ -74,6 +77,8 @@ TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
     ASSERT_TRUE(read.GetRenderSet()->Find(992));
     EXPECT_EQ(read.GetRenderSet()->Find(992)->bounds.center.x, 225);
     EXPECT_FALSE(read.GetRenderSet()->Find(7));
+    ASSERT_TRUE(read.HasCameraBlocks());
+    EXPECT_TRUE(read.cameraBlocks->front().Equals(original.cameraBlocks->front()));
 
     Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() - 3));
     EXPECT_THROW(WorldTileAsset::FromBytes(cut), FormatError);
@@ -82,18 +87,31 @@ TEST(WorldTileAssetTest, SurvivesItsFileAndRejectsDamage) {
     EXPECT_THROW(WorldTileAsset::FromBytes(foreign), FormatError);
 }
 
-TEST(WorldTileAssetTest, AFileOfTheVersionBeforePooledEffectsStillReads) {
-    WorldTileAsset older = Sample();
-    older.pooledEffects.reset();
-    older.renderSet.reset();
-    Bytes bytes = older.ToBytes();
-    // That version ended after the sound emitters: without the two flags of the lists it did not have.
-    bytes.resize(bytes.size() - 2);
-    bytes[4] = 4;
-    const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
-    EXPECT_TRUE(read.ContentEquals(&older));
-    EXPECT_TRUE(read.HasSoundEmitters());
-    EXPECT_FALSE(read.GetPooledEffects().has_value() || read.GetRenderSet().has_value());
+TEST(WorldTileAssetTest, AFileOfAnEarlierVersionStillReads) {
+    // Each version ended where the next one's lists begin: without the flags of the lists it did not have.
+    const struct {
+        std::uint8_t version;
+        bool renderSet; ///< Whether that version had the pooled effects and the renderers.
+        std::size_t missingFlags;
+    } versions[] = {{4, false, 3}, {5, true, 1}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.version);
+        WorldTileAsset older = Sample();
+        if (!v.renderSet) {
+            older.pooledEffects.reset();
+            older.renderSet.reset();
+        }
+        older.cameraBlocks.reset();
+        Bytes bytes = older.ToBytes();
+        bytes.resize(bytes.size() - v.missingFlags);
+        bytes[4] = v.version;
+        const WorldTileAsset read = WorldTileAsset::FromBytes(bytes);
+        EXPECT_TRUE(read.ContentEquals(&older));
+        EXPECT_TRUE(read.HasSoundEmitters());
+        EXPECT_EQ(read.GetPooledEffects().has_value(), v.renderSet);
+        EXPECT_EQ(read.GetRenderSet().has_value(), v.renderSet);
+        EXPECT_FALSE(read.cameraBlocks.has_value());
+    }
 }
 
 TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
@@ -116,6 +134,9 @@ TEST(WorldTileAssetTest, ComparesWhatBothSidesHave) {
     EXPECT_FALSE(a.ContentEquals(&b)) << "so do the renderers";
     b.renderSet.reset();
     EXPECT_TRUE(a.ContentEquals(&b));
+    b = Sample();
+    b.cameraBlocks->front().topHalf = {1, 5.3f};
+    EXPECT_FALSE(a.ContentEquals(&b)) << "and the camera's blocks";
     b = Sample();
     b.kind = WorldTileAsset::kSite;
     EXPECT_FALSE(a.ContentEquals(&b));
