@@ -3,6 +3,7 @@
 #include "engine/input/input_event.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
 #include "foundation/physics/physics_layer.h"
 #include "machines/core/machine_input.h"
@@ -373,6 +374,38 @@ TEST_F(SingleJointTest, AContactAgainstItsMotionStopsThePartWhileItMayStillBackA
     }
     EXPECT_LT(part.GetPosition(), stopped - 0.05f);
     MachineInput::Get().axes = nullptr;
+}
+
+TEST_F(SingleJointTest, AWorldAngleLimitHoldsThePartWhenItsBaseTiltsWhicheverWayItsAxisPoints) {
+    // The base pitches 10 degrees forward, and the part may lean no further forward than 5 in the world: it turns
+    // back on its joint by 5. Its world angle is read in its own sense, so on an axis that points the other way the
+    // same lean is its angle's lower limit.
+    struct Case {
+        std::string_view axis;
+        float minWorldAngle;
+        float maxWorldAngle;
+        float position; // of the range from -20 to 20
+    };
+    for (const Case& limited : {Case{"[1, 0, 0]", -30, 5, 15.0f / 40}, Case{"[-1, 0, 0]", -5, 30, 25.0f / 40}}) {
+        SCOPED_TRACE(limited.axis);
+        Machine& arm = SpawnArm(fmt::format("ConfigurableJoint: {{connectedBody: .., axis: {}}}\n"
+                                            "        JointedMachinePart: {{stateMask: 4, axisName: Arm, "
+                                            "alternateAxisName: Arm, minLimit: -20, maxLimit: 20, "
+                                            "limitWorldAngle: true, minWorldAngle: {}, maxWorldAngle: {}}}",
+                                            limited.axis, limited.minWorldAngle, limited.maxWorldAngle));
+        JointedMachinePart& part = PartOf<JointedMachinePart>(arm, "Body/Arm");
+        arm.Activate();
+        ASSERT_TRUE(arm.SetState(Machine::kWorking));
+        part.SnapToPosition(false, 0.5f);
+        Transform& base = *part.GetTransform().Parent();
+        const Quaternion pitched = Quaternion::Euler({10, 0, 0});
+        base.SetRotation(pitched);
+        base.GetGameObject().GetComponent<Rigidbody>()->MoveRotation(pitched);
+        RunFixedSteps(5);
+        EXPECT_NEAR(JointedMachinePart::WrapAngle(part.GetTransform().EulerAngles().x), 5.0f, 0.5f);
+        EXPECT_NEAR(part.GetPosition(), limited.position, 0.02f);
+        arm.Deactivate();
+    }
 }
 
 TEST_F(SingleJointTest, TogglingGoesToWorkThenRestAndArrivesOnce) {

@@ -127,6 +127,11 @@ void JointPartDrive::ApplyWorldAngleLimit() {
     } else if (axis == Vector3::Forward() || axis == -Vector3::Forward()) {
         angle = euler.z;
     }
+    // The part turns about its joint's axis, so on an axis that points the other way its angle grows as the world
+    // angle falls: measured in the world's sense there, the limit would move the part further past itself.
+    if (axis.x + axis.y + axis.z < 0) {
+        angle = -angle;
+    }
     angle = JointedMachinePart::WrapAngle(angle);
     const bool above = angle > owner.maxWorldAngle;
     if (!above && angle >= owner.minWorldAngle) {
