@@ -75,15 +75,13 @@ void LayerTrees::RayTest(LayerMask layers, const btVector3& from, const btVector
         }
     }
     // In the order of the broad phase's walk, which decides between hits that are equally near: the same hit as the
-    // world's ray test, whatever the layers' trees look like. Mostly one object or none, a few at a crossing.
+    // world's ray test, whatever the layers' trees look like. Mostly one object or none, a few at a crossing. Each
+    // object lies in one tree once, and the walk comes to no two objects at once: the order is whole, and any sort
+    // gives it.
     const auto objectOf = [](const btDbvtNode* leaf) { return static_cast<btCollisionObject*>(leaf->data); };
-    for (auto next = leaves.begin(); next != leaves.end(); ++next) {
-        std::rotate(std::upper_bound(leaves.begin(), next, *next,
-                                     [&objectOf](const btDbvtNode* leaf, const btDbvtNode* other) {
-                                         return WalkedBefore(*objectOf(leaf), *objectOf(other));
-                                     }),
-                    next, next + 1);
-    }
+    std::ranges::sort(leaves, [&objectOf](const btDbvtNode* leaf, const btDbvtNode* other) {
+        return WalkedBefore(*objectOf(leaf), *objectOf(other));
+    });
     for (const btDbvtNode* leaf : leaves) {
         ray.Offer(*objectOf(leaf), callback);
     }
