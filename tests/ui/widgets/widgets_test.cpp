@@ -184,30 +184,22 @@ TEST_F(WidgetsTest, APressOnTheShownPartOfAListRowActsAndOneBelowTheFoldReachesN
     const float viewBottom = corners[0].y;
     const float viewTop = corners[2].y;
     ASSERT_NEAR(viewTop - viewBottom, 360, 0.5f);
-    const auto tapAt = [this](Vector2 point) {
-        MoveTo(point);
-        RunFrames();
-        Press();
-        RunFrames();
-        Release();
-        RunFrames();
-    };
     const float fifthTop = viewTop - 4 * (76 + 6);
-    tapAt({left, fifthTop - 16});
+    Click({left, fifthTop - 16});
     EXPECT_THAT(pressed, ElementsAre(4)) << "the half of the fifth row that shows";
     pressed.clear();
-    tapAt({left, viewBottom - 4});
+    Click({left, viewBottom - 4});
     EXPECT_TRUE(pressed.empty()) << "under the view, where the fifth row's hidden half lies";
 
     // Scrolled to the end, by 44: the first row shows its lower 32, and its hidden top lies over the list's frame.
     list.ScrollToEnd(true);
     RunFrames(2);
-    tapAt({left, viewTop + 4});
+    Click({left, viewTop + 4});
     EXPECT_TRUE(pressed.empty()) << "over the view, where the first row's hidden top lies";
-    tapAt({left, viewTop - 16});
+    Click({left, viewTop - 16});
     EXPECT_THAT(pressed, ElementsAre(0)) << "the half of the first row that shows";
     pressed.clear();
-    tapAt({left, viewBottom + 38});
+    Click({left, viewBottom + 38});
     EXPECT_THAT(pressed, ElementsAre(4)) << "the fifth row, now whole";
 }
 
