@@ -32,6 +32,16 @@ protected:
     void MoveTo(Vector2 point) { engine::QueueInput(engine::MouseMoveEvent{point}); }
     void Press() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, true}); }
     void Release() { engine::QueueInput(engine::KeyEvent{KeyCode::Mouse0, false}); }
+
+    /// Moves there, presses and lets go, a frame for each.
+    void Click(Vector2 point) {
+        MoveTo(point);
+        RunFrames();
+        Press();
+        RunFrames();
+        Release();
+        RunFrames();
+    }
 };
 
 } // namespace sitework::test

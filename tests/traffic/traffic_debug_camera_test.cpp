@@ -37,15 +37,6 @@ TrafficVehicle: {body: ., bodyCollider: .}
     }
     ~TrafficDebugCameraTest() override { AppConfig::SetDebugMenuEnabled(false); }
 
-    void ClickAt(Vector2 point) {
-        MoveTo(point);
-        RunFrames();
-        Press();
-        RunFrames();
-        Release();
-        RunFrames();
-    }
-
     Ref<TrafficVehicle> car;
     Ref<TrafficDebugCamera> ride;
 };
@@ -53,11 +44,11 @@ TrafficVehicle: {body: ., bodyCollider: .}
 TEST_F(TrafficDebugCameraTest, APressThatAWidgetTakesPicksNoCarBehindItAndOneOnTheWorldDoes) {
     const Vector2 middle{kWidth / 2.0f, kHeight / 2.0f};
     // On the button: the car behind it is not taken, and the camera stays where it stood.
-    ClickAt(middle);
+    Click(middle);
     EXPECT_FALSE(ride->target);
     EXPECT_LT(ride->GetTransform().Position().Magnitude(), 1e-3f);
     // Beside the button, still on the car: the car is picked and the camera rides behind it.
-    ClickAt(middle + Vector2{30, 0});
+    Click(middle + Vector2{30, 0});
     EXPECT_EQ(ride->target, car);
     EXPECT_GT(ride->GetTransform().Position().y, 5.0f);
 }

@@ -64,16 +64,6 @@ protected:
         return RectTransform::Of(found->GetGameObject());
     }
 
-    /// Moves there, presses and lets go, a frame for each.
-    void Click(Vector2 point) {
-        MoveTo(point);
-        RunFrames();
-        Press();
-        RunFrames();
-        Release();
-        RunFrames();
-    }
-
     engine::CanvasSystem& System() { return engine::CanvasSystem::Get(); }
 
     std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }

@@ -144,5 +144,64 @@ TEST_F(WidgetsTest, ScrollListFitsItsRowsUpToItsLimitAndHandsCrossDragsToItsPare
     list.OnEndDrag(diagonal);
 }
 
+TEST_F(WidgetsTest, APressOnTheShownPartOfAListRowActsAndOneBelowTheFoldReachesNoRow) {
+    // Five rows of 76 with gaps of 6 in a view 360 high: the fifth shows its upper 32 and hides the rest.
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: List
+    RectTransform: {anchor: Center, size: [500, 400]}
+    Image: {color: '#1B222A'}
+    ScrollListView: {content: Viewport/Content, viewport: Viewport, horizontal: false}
+    children:
+      - name: Viewport
+        RectTransform: {margin: [8, 8, 8, 32]}
+        Mask: {}
+        children:
+          - name: Content
+            RectTransform: {anchor: StretchTop}
+            VerticalLayoutGroup: {spacing: 6}
+            ContentSizeFitter: {height: Preferred}
+  - name: Row
+    RectTransform: {height: 76}
+    LayoutElement: {preferredHeight: 76}
+    Image: {color: '#2A323C'}
+    AnimatedButton: {}
+)");
+    auto& list = *Find(canvas, "List").GetComponent<ScrollListView>();
+    list.Initialize();
+    GameObject& prefab = Find(canvas, "Row");
+    std::vector<int> pressed;
+    for (int i = 0; i < 5; ++i) {
+        const Ref<GameObject> row = Instantiate(Ref<GameObject>(&prefab));
+        row->GetComponent<AnimatedButton>()->GetClickEvent().Add([&pressed, i] { pressed.push_back(i); });
+        list.AddItem(&RectTransform::Of(*row), true);
+    }
+    prefab.SetActive(false);
+    list.ScrollToStart(true);
+    RunFrames(2);
+
+    const auto corners = RectTransform::Of(Find(canvas, "List/Viewport")).WorldCorners();
+    const float left = corners[0].x + 40;
+    const float viewBottom = corners[0].y;
+    const float viewTop = corners[2].y;
+    ASSERT_NEAR(viewTop - viewBottom, 360, 0.5f);
+    const float fifthTop = viewTop - 4 * (76 + 6);
+    Click({left, fifthTop - 16});
+    EXPECT_THAT(pressed, ElementsAre(4)) << "the half of the fifth row that shows";
+    pressed.clear();
+    Click({left, viewBottom - 4});
+    EXPECT_TRUE(pressed.empty()) << "under the view, where the fifth row's hidden half lies";
+
+    // Scrolled to the end, by 44: the first row shows its lower 32, and its hidden top lies over the list's frame.
+    list.ScrollToEnd(true);
+    RunFrames(2);
+    Click({left, viewTop + 4});
+    EXPECT_TRUE(pressed.empty()) << "over the view, where the first row's hidden top lies";
+    Click({left, viewTop - 16});
+    EXPECT_THAT(pressed, ElementsAre(0)) << "the half of the first row that shows";
+    pressed.clear();
+    Click({left, viewBottom + 38});
+    EXPECT_THAT(pressed, ElementsAre(4)) << "the fifth row, now whole";
+}
+
 } // namespace
 } // namespace sitework
