@@ -35,14 +35,17 @@ constexpr int kObjectsAhead = 4;
 constexpr std::size_t kStateLine = 6;
 
 void FetchState(const btCollisionObject& object) {
-    const auto* at = reinterpret_cast<const char*>(&object);
-    __builtin_prefetch(at + kStateLine * kCacheLine);
-    __builtin_prefetch(at + (kStateLine + 1) * kCacheLine);
+    Prefetch(reinterpret_cast<const char*>(&object) + kStateLine * kCacheLine, 2 * kCacheLine);
 }
 
 /// Whether the solver moves it in this step, and a pass over the moving objects works on it.
 bool Moves(const btCollisionObject& object) {
     return object.isActive() && !object.isStaticOrKinematicObject();
+}
+
+/// Whether the pass over the bounds brings its box up to date in this step.
+bool BoundsFollow(const btCollisionObject& object) {
+    return object.isActive() && !object.isStaticObject();
 }
 
 struct Side {
@@ -294,15 +297,14 @@ void SplitSolverWorld::updateAabbs() {
             FetchState(*m_collisionObjects[i + kStatesAhead]);
         }
         if (i + kObjectsAhead < count) {
-            if (const btCollisionObject& ahead = *m_collisionObjects[i + kObjectsAhead];
-                ahead.isActive() && !ahead.isStaticObject()) {
+            if (const btCollisionObject& ahead = *m_collisionObjects[i + kObjectsAhead]; BoundsFollow(ahead)) {
                 Prefetch(&ahead, kStateLine * kCacheLine); // its poses
                 __builtin_prefetch(ahead.getCollisionShape());
                 __builtin_prefetch(ahead.getBroadphaseHandle());
             }
         }
         btCollisionObject* object = m_collisionObjects[i];
-        if (object->isActive() && !object->isStaticObject()) {
+        if (BoundsFollow(*object)) {
             updateSingleAabb(object);
         }
     }
@@ -320,7 +322,7 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
             }
         }
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (!body->isStaticOrKinematicObject() && body->isActive()) {
+        if (Moves(*body)) {
             body->applyDamping(timeStep);
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
