@@ -13,6 +13,7 @@
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/math/geo_math.h"
 #include "foundation/physics/physics_layer.h"
 #include "foundation/pools/pool_kinds.h"
 #include "ground/tiles/ground_tile_table.h"
@@ -847,7 +848,7 @@ private:
             const float length = (b - a).Magnitude();
             const int count = static_cast<int>(length / kPanel);
             const Vector2 dir = (b - a) / length;
-            const float yaw = std::atan2(-dir.y, dir.x) * 180.0f / 3.1415927f;
+            const float yaw = GeoMath::Atan2Degrees(-dir.y, dir.x);
             for (int i = 0; i < count; ++i) {
                 const float t = (static_cast<float>(i) + 0.5f) * kPanel;
                 if (side == gapSide && std::abs(t - length / 2) < 6) {
@@ -1081,7 +1082,7 @@ private:
                     houses.push_back(p);
                     // The front faces the road.
                     const Vector2 face = normal * -sideSign;
-                    const float yaw = std::atan2(face.x, face.y) * 180.0f / 3.1415927f;
+                    const float yaw = GeoMath::Atan2Degrees(face.x, face.y);
                     const bool gable = dice.Next() < 0.6f;
                     const char* model = gable ? "house_gable" : "house_flat";
                     const bool smokes = gable && smoke.Next() < town.smokingShare;
@@ -1126,7 +1127,7 @@ private:
                 if (!Inside(p, 5) || InAnySite(p, 2) || NearOtherRoad(road, p, 6) || OnAnyDrive(p, 0.5f)) {
                     continue;
                 }
-                const float yaw = std::atan2(-normal.x, -normal.y) * 180.0f / 3.1415927f;
+                const float yaw = GeoMath::Atan2Degrees(-normal.x, -normal.y);
                 Place("street_lamp", p.x, p.y, yaw, true, {0, 0, 0, 0});
                 KindMarkerRecord lamp;
                 lamp.kind = kLampPropKind;
@@ -1148,8 +1149,7 @@ private:
                     continue;
                 }
                 const Vector2 p = end - outward * kRoadEndBarrierInset;
-                Place("road_end_barrier", p.x, p.y, std::atan2(outward.x, outward.y) * 180.0f / 3.1415927f, true,
-                      {0, 0, 0, 0});
+                Place("road_end_barrier", p.x, p.y, GeoMath::Atan2Degrees(outward.x, outward.y), true, {0, 0, 0, 0});
             }
         }
     }
@@ -1301,7 +1301,7 @@ private:
             const Vector2 dir = (road.to - road.from).Normalized();
             const Vector2 normal(dir.y, -dir.x);
             const float length = (road.to - road.from).Magnitude();
-            const float yaw = std::atan2(dir.x, dir.y) * 180.0f / 3.1415927f;
+            const float yaw = GeoMath::Atan2Degrees(dir.x, dir.y);
             for (const float side : {1.0f, -1.0f}) {
                 InstancedPropGroup group;
                 CellBuild* groupCell = nullptr;
