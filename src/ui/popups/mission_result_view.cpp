@@ -34,8 +34,10 @@ std::string Money(std::int32_t amount, MoneyColor color) {
     return ValueTextFormatter::FormatNumber(amount, color, true, true);
 }
 
+/// With its digits grouped, as the money beside it and the experience that achievements pay.
 std::string Experience(std::int32_t amount) {
-    return fmt::format("{}{}", amount, MissionResultView::kExperienceSuffix);
+    return fmt::format("{}{}", ValueTextFormatter::FormatNumber(amount, MoneyColor::None, false, false),
+                       MissionResultView::kExperienceSuffix);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(MissionResultViewTest, TheRecordSumsTheStagesAndPicksItsTextsByTheEnd) {
 TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     using enum StageResultState;
     MissionResultData data = MissionResultData::Make("pit", "The pit", MissionResultState::Completed,
-                                                     {Stage(Completed, 125.0f, 4'000, 200),
+                                                     {Stage(Completed, 125.0f, 4'000, 1'500),
                                                       Stage(PartlyCompleted, 30.0f, 1'000, 40),
                                                       {"Level the plot", NotStarted, 0.0f, 0, 0}});
     int claims = 0;
@@ -97,6 +97,7 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     const std::vector<Ref<ListRow>>& rows = view->GetRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(TextOf(rows[0]->columnLabels[0]), "2:05");
+    EXPECT_EQ(TextOf(rows[0]->columnLabels[2]), "1,500 XP") << "grouped, as the money and the achievements' pay";
     EXPECT_EQ(TextOf(rows[1]->columnLabels[2]), "40 XP");
     for (const Ref<Text>& cell : rows[2]->columnLabels) {
         EXPECT_EQ(TextOf(cell), "-") << "a stage that never ran";
@@ -104,7 +105,7 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_FLOAT_EQ(rows[0]->background->GetColor().a, 0.1f);
     EXPECT_FLOAT_EQ(rows[1]->background->GetColor().a, 0.0f);
     EXPECT_EQ(TextOf(view->timeTotal), "2:35");
-    EXPECT_EQ(TextOf(view->experienceTotal), "240 XP");
+    EXPECT_EQ(TextOf(view->experienceTotal), "1,540 XP");
     EXPECT_EQ(TextOf(view->bonusExperienceText), "+ 0 XP") << "no perks: factors of 1";
     EXPECT_EQ(TextOf(view->bonusPercentText), "0%");
     EXPECT_EQ(TextOf(view->bonusLabel), "No perk bonus this time");
