@@ -2,6 +2,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/mesh_pages.h"
+#include "engine/rendering/gpu/place_runs.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
 #include "engine_api/rendering/mesh.h"
@@ -44,6 +45,23 @@ TEST(PlaceRunsTest, TakesTheFirstFreeRunThatFitsAndJoinsWhatIsGivenBackToItsNeig
     runs.Give(10, 5);
     EXPECT_EQ(runs.End(), 0u) << "all of it, in one run";
     EXPECT_EQ(runs.Take(100, 100), 0u);
+}
+
+TEST(PlaceRunsTest, ResetLeavesFreeOnlyTheGapsBetweenThePlacesTaken) {
+    PlaceRuns runs;
+    runs.Take(50, 100);
+    const ElementRange taken[] = {{10, 20}, {20, 25}, {40, 60}};
+    runs.Reset(taken);
+    EXPECT_EQ(runs.End(), 60u);
+    EXPECT_EQ(runs.Take(12, 100), 25u) << "0-10 is too small; 25-40 fits";
+    EXPECT_EQ(runs.Take(10, 100), 0u);
+    EXPECT_EQ(runs.Take(3, 100), 37u) << "what is left of 25-40";
+    EXPECT_EQ(runs.Take(40, 100), 60u) << "the untaken places beyond the last";
+    EXPECT_EQ(runs.Take(1, 100), std::nullopt);
+
+    runs.Reset({});
+    EXPECT_EQ(runs.End(), 0u);
+    EXPECT_EQ(runs.Take(100, 100), 0u) << "nothing taken: all of it is free";
 }
 
 class MeshPagesTest : public test::EngineTest {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 namespace sitework::engine {
@@ -83,44 +84,39 @@ bool KeptInstances::PlaceNew(std::span<Run> placed, std::span<const std::uint8_t
             taken.push_back({placed[i].first, placed[i].first + placed[i].count});
         }
     }
-    std::ranges::sort(taken, {}, &Range::first);
+    std::ranges::sort(taken, {}, &ElementRange::first);
+    room.Reset(taken);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (kept[i] != 0) {
             continue;
         }
-        Run& run = placed[i];
         // The first gap between the places taken, or after the last, that has room.
-        std::uint32_t start = 0;
-        auto before = taken.begin();
-        for (; before != taken.end() && before->first - start < run.count; ++before) {
-            start = before->end;
-        }
-        if (before == taken.end() && capacity - start < run.count) {
+        const std::optional<std::size_t> first = room.Take(placed[i].count, capacity);
+        if (!first) {
             return false;
         }
-        run.first = start;
-        taken.insert(before, {start, start + run.count});
+        placed[i].first = static_cast<std::uint32_t>(*first);
     }
     return true;
 }
 
-void KeptInstances::Send(std::vector<Range>& ranges, StreamBuffer& through) {
+void KeptInstances::Send(std::vector<ElementRange>& ranges, StreamBuffer& through) {
     if (ranges.empty()) {
         return;
     }
-    std::ranges::sort(ranges, {}, &Range::first);
+    std::ranges::sort(ranges, {}, &ElementRange::first);
     std::size_t joined = 0;
     for (std::size_t i = 1; i < ranges.size(); ++i) {
         if (ranges[i].first <= ranges[joined].end + kJoinedGap) {
-            ranges[joined].end = std::max(ranges[joined].end, ranges[i].end);
+            ranges[joined].Join(ranges[i]);
         } else {
             ranges[++joined] = ranges[i];
         }
     }
     ranges.resize(joined + 1);
     staged.clear();
-    for (const Range& range : ranges) {
-        const auto bytes = std::as_bytes(std::span(mirror).subspan(range.first, range.end - range.first));
+    for (const ElementRange& range : ranges) {
+        const auto bytes = std::as_bytes(std::span(mirror).subspan(range.first, range.Count()));
         staged.insert(staged.end(), bytes.begin(), bytes.end());
     }
     // One write for the pass, copied on the device into the places, after the draws already sent that read them.
@@ -128,8 +124,8 @@ void KeptInstances::Send(std::vector<Range>& ranges, StreamBuffer& through) {
     glBindBuffer(GL_COPY_READ_BUFFER, through.Name());
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
     std::size_t at = from;
-    for (const Range& range : ranges) {
-        const std::size_t bytes = (range.end - range.first) * sizeof(InstanceData);
+    for (const ElementRange& range : ranges) {
+        const std::size_t bytes = range.Count() * sizeof(InstanceData);
         glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(at),
                             static_cast<GLintptr>(range.first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes));
         GpuDevice::CountChange();

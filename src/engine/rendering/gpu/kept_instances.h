@@ -4,8 +4,10 @@
 /// already sent that read the place. What stands still costs nothing after its first frame.
 #pragma once
 
+#include "engine/rendering/gpu/place_runs.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine_api/rendering/mesh.h"
 
 #include <array>
 #include <cstddef>
@@ -68,12 +70,6 @@ private:
         bool holds = false;    ///< `runs` and the copies of `mirror` in the block are what the device holds
         std::vector<Run> runs; ///< by key
     };
-    /// A range of copies in the buffer to send.
-    struct Range {
-        std::uint32_t first;
-        std::uint32_t end;
-    };
-
     /// Forgets what the device held once it is another.
     void Follow();
     /// Gives the pass's block room for `count` copies: every block is laid out again in new storage, none holding
@@ -83,8 +79,8 @@ private:
     void PlaceAll(std::span<Run> runs) const;
     /// Places the runs that kept no place in the free room of the block, first fit; false where one does not fit.
     bool PlaceNew(std::span<Run> runs, std::span<const std::uint8_t> kept, std::uint32_t capacity);
-    /// Sends the changed ranges of the mirror from `through` into the buffer.
-    void Send(std::vector<Range>& ranges, StreamBuffer& through);
+    /// Sends the changed ranges of the mirror, counted in copies, from `through` into the buffer.
+    void Send(std::vector<ElementRange>& ranges, StreamBuffer& through);
 
     StreamBuffer& stream;
     unsigned buffer = 0;
@@ -109,8 +105,9 @@ private:
     std::vector<Run> runs;
     std::vector<std::uint8_t> keptPlace; ///< by run: it keeps the place that the block held it at
     std::vector<std::uint8_t> heldTaken; ///< by the block's held run: a run of the pass keeps its place
-    std::vector<Range> changed;
-    std::vector<Range> taken;
+    std::vector<ElementRange> changed;
+    std::vector<ElementRange> taken; ///< the places that the runs keeping theirs hold, in order
+    PlaceRuns room;
     std::vector<std::byte> staged;
 };
 

@@ -2,10 +2,11 @@
 /// place of its own in the array's buffers, so that drawing one after another binds nothing in between.
 #pragma once
 
+#include "engine/rendering/gpu/place_runs.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace sitework {
 class Mesh;
@@ -29,24 +30,6 @@ struct VertexArray {
     static void Forget();
     /// Deletes it on the device, which then binds none in its place if it was bound.
     void Delete();
-};
-
-/// Runs of numbered places (vertices or indices) below a capacity: the first free run that fits is taken.
-class PlaceRuns {
-public:
-    /// The first of `count` places, or none when they do not fit below `capacity`.
-    std::optional<std::size_t> Take(std::size_t count, std::size_t capacity);
-    void Give(std::size_t first, std::size_t count);
-    /// The places below this have been taken at one time or another.
-    std::size_t End() const { return end; }
-
-private:
-    struct Run {
-        std::size_t first;
-        std::size_t count;
-    };
-    std::vector<Run> free; ///< below `end`, in order, never touching one another
-    std::size_t end = 0;
 };
 
 /// One vertex array with a buffer of vertices, each stream of the layout in a block of its own, and a buffer of
