@@ -90,14 +90,14 @@ GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     } else if (copy.kept && copy.uploadedFrame + kQuietFrames <= streams.frame) {
         // Unchanged for a while, it shares a page again.
         copy.Upload(mesh);
-    } else if (copy.kept && std::ranges::find(copy.held, Held::Streamed) != copy.held.end() &&
-               !copy.StreamedHolds(streams)) {
-        // What was streamed of it holds no longer: it has its place in its own buffers.
-        copy.Refresh(mesh, MeshChanges{}, streams, false);
-    } else if (copy.streamed && !copy.StreamedHolds(streams)) {
-        // Unchanged since it was streamed, in an earlier frame or before the streams grew: it has storage of its
-        // own again.
-        copy.Upload(mesh);
+    } else if (copy.DrawsFromStreams() && !copy.StreamedHolds(streams)) {
+        // Unchanged since it was streamed, in an earlier frame or before the streams grew: a kept mesh has its place
+        // in its own buffers again, any other storage of its own.
+        if (copy.kept) {
+            copy.Refresh(mesh, MeshChanges{}, streams, false);
+        } else {
+            copy.Upload(mesh);
+        }
     }
     copy.drawnFrame = streams.frame;
     return copy;
@@ -117,8 +117,8 @@ bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
 
 void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     revision = mesh.Revision();
-    streamed = true;
     kept = false;
+    held.fill(Held::Streamed);
     std::vector<std::byte>& bytes = streams.staging;
     bytes.clear();
     // Where each stream that the mesh has starts among the bytes written.
@@ -156,8 +156,8 @@ void GpuMesh::Upload(const Mesh& mesh) {
     LeavePage();
     if (auto found = MeshPages::Find(mesh)) {
         revision = mesh.Revision();
-        streamed = false;
         kept = false;
+        held.fill(Held::Nowhere);
         std::tie(page, place) = std::move(*found);
         page->Fill(place, mesh);
         Disown();
@@ -169,8 +169,8 @@ void GpuMesh::Upload(const Mesh& mesh) {
 
 void GpuMesh::Place(const Mesh& mesh) {
     revision = mesh.Revision();
-    streamed = false;
     kept = false;
+    held.fill(Held::Own);
     indexBase = 0;
     std::size_t bytes = 0;
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
@@ -266,7 +266,6 @@ void GpuMesh::Keep(const Mesh& mesh) {
     vertexRoom = room(mesh.Vertices().size(), vertexRoom);
     indexRoom = room(mesh.Triangles().size(), indexRoom);
     kept = true;
-    streamed = false;
     keptStreams = MeshPages::StreamsOf(mesh);
     held.fill(Held::Nowhere);
     std::size_t bytes = 0;
@@ -351,7 +350,6 @@ void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams&
     ownArray.Bind();
     if (!staged.empty()) {
         const std::size_t base = streams.vertices.Write(std::span<const std::byte>(staged));
-        glBindBuffer(GL_COPY_READ_BUFFER, streams.vertices.Name());
         bool pointedOwn = false;
         for (const Staged& part : std::span(stagedParts).first(stagedCount)) {
             if (!part.into) {
@@ -359,10 +357,8 @@ void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams&
                 held[part.part] = Held::Streamed;
                 continue;
             }
-            glBindBuffer(GL_COPY_WRITE_BUFFER, part.part == kIndexPart ? indexBuffer : vertexBuffer);
-            glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(base + part.from),
-                                static_cast<GLintptr>(*part.into), static_cast<GLsizeiptr>(part.size));
-            GpuDevice::CountChange();
+            streams.vertices.CopyOut(base + part.from, part.part == kIndexPart ? indexBuffer : vertexBuffer, *part.into,
+                                     part.size);
             pointedOwn = pointedOwn || (part.part != kIndexPart && held[part.part] != Held::Own);
         }
         if (pointedOwn) {

@@ -11,6 +11,7 @@
 #include "engine_api/rendering/gpu_copy.h"
 #include "engine_api/rendering/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,8 +67,11 @@ private:
     void Stream(const Mesh& mesh, MeshStreams& streams);
     /// What was streamed is still there to draw.
     bool StreamedHolds(const MeshStreams& streams) const;
+    /// Some part of it is drawn from the frame's streams.
+    bool DrawsFromStreams() const { return std::ranges::find(held, Held::Streamed) != held.end(); }
 
-    /// Where a part of a kept mesh is: in its block of the buffers of its own, or in the frame's streams.
+    /// Where a part of the mesh is: in the buffers of its own (a kept mesh's in its block there), or in the frame's
+    /// streams.
     enum class Held : std::uint8_t { Nowhere, Own, Streamed };
     static constexpr std::size_t kParts = MeshChanges::kStreams + 1;
     static constexpr std::size_t kIndexPart = MeshChanges::kStreams;
@@ -95,12 +99,13 @@ private:
     /// The frame of the last upload, streamed or not, and of the last draw (none yet: not the upload's either).
     std::int64_t uploadedFrame = -2;
     std::int64_t drawnFrame = -1;
-    bool streamed = false;
-    /// For a kept mesh: its layout (`MeshPages::StreamsOf`), the room of its buffers and where its parts are.
+    /// For a kept mesh: its layout (`MeshPages::StreamsOf`) and the room of its buffers.
     bool kept = false;
     unsigned keptStreams = 0;
     std::size_t vertexRoom = 0;
     std::size_t indexRoom = 0;
+    /// Where its parts are: all in its own buffers when placed there, all in the streams when streamed whole, in
+    /// neither when it is in a page, and each where it was last sent when kept.
     std::array<Held, kParts> held{};
     unsigned vertexGeneration = 0;
     unsigned indexGeneration = 0;

@@ -120,15 +120,10 @@ void KeptInstances::Send(std::vector<ElementRange>& ranges, StreamBuffer& throug
         staged.insert(staged.end(), bytes.begin(), bytes.end());
     }
     // One write for the pass, copied on the device into the places, after the draws already sent that read them.
-    const std::size_t from = through.Write(std::span<const std::byte>(staged));
-    glBindBuffer(GL_COPY_READ_BUFFER, through.Name());
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-    std::size_t at = from;
+    std::size_t at = through.Write(std::span<const std::byte>(staged));
     for (const ElementRange& range : ranges) {
         const std::size_t bytes = range.Count() * sizeof(InstanceData);
-        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(at),
-                            static_cast<GLintptr>(range.first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes));
-        GpuDevice::CountChange();
+        through.CopyOut(at, buffer, range.first * sizeof(InstanceData), bytes);
         at += bytes;
     }
 }

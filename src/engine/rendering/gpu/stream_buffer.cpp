@@ -119,6 +119,14 @@ std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
     return start;
 }
 
+void StreamBuffer::CopyOut(std::size_t at, unsigned into, std::size_t offset, std::size_t size) const {
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, into);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(at),
+                        static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size));
+    GpuDevice::CountChange();
+}
+
 void StreamBuffer::EndFrame(const FrameFence& fence) {
     if (head == frameStart && !wrapped) {
         return; // nothing written: the last fence still stands for every write

@@ -62,6 +62,10 @@ public:
     std::size_t Write(std::span<const T> values) {
         return Write(std::as_bytes(values));
     }
+    /// Copies `size` bytes that a write of this frame put `at` bytes into the buffer to `into` bytes into `buffer`, on
+    /// the device, after the draws already sent that read there: what is written here and copied on changes a place
+    /// that the device may still be reading for them, and neither the write nor the copy waits for it.
+    void CopyOut(std::size_t at, unsigned buffer, std::size_t into, std::size_t size) const;
     /// The frame's writes are all sent, and `fence`, which outlives the buffer, follows them: from now on they count as
     /// the device's until it has passed the fence.
     void EndFrame(const FrameFence& fence);
