@@ -2,6 +2,7 @@
 // batch of drawing filled again.
 #include "engine/rendering/gpu/driver_release.h"
 
+#include "engine/rendering/gpu/drawing_state.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
@@ -97,16 +98,7 @@ ReleaseObjects& Objects() {
 } // namespace
 
 void DriverRelease::Run() {
-    GLint drawing = 0;
-    GLint reading = 0;
-    GLint vertexArray = 0;
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const DrawingState found = DrawingState::Read();
 
     ReleaseObjects& objects = Objects();
     glBindFramebuffer(GL_FRAMEBUFFER, objects.framebuffer);
@@ -133,18 +125,9 @@ void DriverRelease::Run() {
     }
     glFinish();
 
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    found.Restore();
     // The next to draw makes its own program the one in use.
     GpuProgram::ForgetInUse();
-    glBindVertexArray(static_cast<GLuint>(vertexArray));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissor == GL_TRUE) {
-        glEnable(GL_SCISSOR_TEST);
-    }
-    if (depthTest == GL_TRUE) {
-        glEnable(GL_DEPTH_TEST);
-    }
     // What the driver let go of in small blocks (its batches' data, the programs of deleted targets) stays in the
     // heap as free pages between live ones, which the allocator keeps: they go back to the system too, so that the
     // next big piece (a finer shadow map for a bake, the targets of the next picture) does not come on top of them.

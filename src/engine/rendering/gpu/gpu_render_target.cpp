@@ -2,46 +2,16 @@
 // buffer beside it.
 #include "engine/rendering/gpu/gpu_render_target.h"
 
+#include "engine/rendering/gpu/drawing_state.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine_api/rendering/render_texture.h"
-
-#include <array>
 
 namespace sitework::engine {
 
 namespace {
 
 constexpr int kCubeFaces = 6;
-
-/// The framebuffers bound for drawing and reading, and the state that a clear follows.
-struct DrawingState {
-    GLint drawing = 0;
-    GLint reading = 0;
-    GLboolean scissor = GL_FALSE;
-    GLboolean depthWrites = GL_TRUE;
-    std::array<GLfloat, 4> clearColor{};
-
-    static DrawingState Read() {
-        DrawingState state;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &state.drawing);
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &state.reading);
-        state.scissor = glIsEnabled(GL_SCISSOR_TEST);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &state.depthWrites);
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColor.data());
-        return state;
-    }
-
-    void Restore() const {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
-        if (scissor == GL_TRUE) {
-            glEnable(GL_SCISSOR_TEST);
-        }
-        glDepthMask(depthWrites);
-        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    }
-};
 
 } // namespace
 
