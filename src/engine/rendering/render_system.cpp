@@ -1005,6 +1005,7 @@ void RenderSystem::ReadScreen(const std::function<void(const ScreenBand&)>& band
     if (const Resolution screen = Screen::CurrentResolution(); screen.width <= 0 || screen.height <= 0) {
         return;
     }
+    // The bands are of the picture that the targets hold, which the bind has drawn at the screen's size.
     BindScreenForReading();
     const Resolution size = targets->Screen();
     const int bandRows = std::clamp(kReadBandPixels / size.width, 1, size.height);
@@ -1025,7 +1026,10 @@ void RenderSystem::ReadScreen(const std::function<void(const ScreenBand&)>& band
 }
 
 void RenderSystem::BindScreenForReading() {
-    if (!frameDrawn) {
+    // A frame drawn before the screen took another size in the same frame (a resolution level applied after it) is
+    // of the size it had: drawn again, it is the screen as it is now.
+    const Resolution screen = Screen::CurrentResolution();
+    if (!frameDrawn || targets->Screen().width != screen.width || targets->Screen().height != screen.height) {
         DrawFrame(true);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets->ScreenFramebuffer());

@@ -98,7 +98,8 @@ public:
     /// The same picture a band of rows at a time, from the bottom up: only a band is held at once, never a copy of
     /// the whole screen. No band at all while the screen has no pixels.
     void ReadScreen(const std::function<void(const ScreenBand&)>& band);
-    /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if need be.
+    /// Binds the framebuffer that holds the screen's picture for reading, drawing the frame first if none was drawn
+    /// at the screen's present size.
     void BindScreenForReading();
 
 private:

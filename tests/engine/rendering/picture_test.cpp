@@ -28,6 +28,7 @@
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/screen.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,25 @@ TEST_F(PictureTest, ATargetMadeAsAMaterialFirstSamplesItLeavesTheRestOfThePassDr
     const auto picture = engine::CaptureScreen();
     EXPECT_EQ(At(*picture, 46, 32), Color32(255, 0, 0, 255)) << "the red cube, drawn after the target was made";
     EXPECT_EQ(At(*picture, 18, 32), Color32(0, 0, 0, 255)) << "the sampled target is transparent black";
+}
+
+TEST_F(PictureTest, APictureReadAfterTheScreenChangedSizeInTheFrameIsDrawnAtTheSizeItHasNow) {
+    camera->SetBackgroundColor(Color::Red());
+    RunFrames(1);
+    Texture2D drawn(kSize, kSize);
+    drawn.ReadPixels({0, 0, kSize, kSize}, 0, 0); // draws the frame for it, as the screen is now
+    ASSERT_EQ(At(drawn, kSize / 2, kSize / 2), Color32(255, 0, 0, 255));
+
+    // A resolution level applied after the frame was drawn, and a picture taken later in the same frame.
+    Screen::SetResolution(2 * kSize, kSize / 2);
+    Texture2D wide(2 * kSize, kSize / 2);
+    wide.ReadPixels({0, 0, 2 * kSize, kSize / 2}, 0, 0);
+    EXPECT_EQ(At(wide, 2 * kSize - 2, kSize / 4), Color32(255, 0, 0, 255)) << "beyond the width drawn before";
+    const auto picture = engine::CaptureScreen();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 2 * kSize);
+    EXPECT_EQ(picture->Height(), kSize / 2);
+    EXPECT_EQ(At(*picture, 2 * kSize - 2, kSize / 4), Color32(255, 0, 0, 255));
 }
 
 /// A screen without a pixel, as a minimised window may leave it, with a camera that would draw on it.
