@@ -150,6 +150,28 @@ struct CompanySite {
     Vector2 size;
 };
 
+/// Whether a hole from `holeMin` to `holeMax` lies over part of the rectangle from `min` to `max`; where it does,
+/// `each` is handed what of the rectangle is left round it, in up to four rectangles: the whole height left and right
+/// of it, and below and above it in between.
+template <typename Each>
+bool AroundHole(Vector2 min, Vector2 max, Vector2 holeMin, Vector2 holeMax, const Each& each) {
+    if (holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y || holeMax.y <= min.y) {
+        return false;
+    }
+    const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
+    const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
+    const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
+                                 {{innerMax.x, min.y}, max},
+                                 {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
+                                 {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
+    for (const auto& piece : pieces) {
+        if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
+            each(piece[0], piece[1]);
+        }
+    }
+    return true;
+}
+
 /// The buildings and colliders of one company site.
 struct SiteBuild {
     engine::MeshBuilder buildings;
@@ -606,23 +628,10 @@ private:
     void OutsideCovers(bool open, Vector2 min, Vector2 max, const Emit& emit) const {
         if (open) {
             for (const LandArea& hole : landHoles) {
-                const Vector2 holeMin = hole.min;
-                const Vector2 holeMax = hole.max;
-                if (holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y || holeMax.y <= min.y) {
-                    continue;
+                if (AroundHole(min, max, hole.min, hole.max,
+                               [&](Vector2 from, Vector2 to) { OutsideCovers(open, from, to, emit); })) {
+                    return;
                 }
-                const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
-                const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
-                const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
-                                             {{innerMax.x, min.y}, max},
-                                             {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
-                                             {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
-                for (const auto& piece : pieces) {
-                    if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
-                        OutsideCovers(open, piece[0], piece[1], emit);
-                    }
-                }
-                return;
             }
         }
         emit(min, max);
@@ -922,24 +931,10 @@ private:
     void PadArea(engine::MeshBuilder& builder, Vector2 min, Vector2 max) {
         for (const Site& hole : town.sites) {
             const Vector2 half = hole.size * 0.5f;
-            const Vector2 holeMin = hole.at - half;
-            const Vector2 holeMax = hole.at + half;
-            if (hole.kind != "dig" || holeMin.x >= max.x || holeMax.x <= min.x || holeMin.y >= max.y ||
-                holeMax.y <= min.y) {
-                continue;
+            if (hole.kind == "dig" && AroundHole(min, max, hole.at - half, hole.at + half,
+                                                 [&](Vector2 from, Vector2 to) { PadArea(builder, from, to); })) {
+                return;
             }
-            const Vector2 innerMin(std::max(min.x, holeMin.x), std::max(min.y, holeMin.y));
-            const Vector2 innerMax(std::min(max.x, holeMax.x), std::min(max.y, holeMax.y));
-            const Vector2 pieces[][2] = {{min, {innerMin.x, max.y}},
-                                         {{innerMax.x, min.y}, max},
-                                         {{innerMin.x, min.y}, {innerMax.x, innerMin.y}},
-                                         {{innerMin.x, innerMax.y}, {innerMax.x, max.y}}};
-            for (const auto& piece : pieces) {
-                if (piece[1].x - piece[0].x > 0.01f && piece[1].y - piece[0].y > 0.01f) {
-                    PadArea(builder, piece[0], piece[1]);
-                }
-            }
-            return;
         }
         const float middleZ = (min.y + max.y) * 0.5f;
         Strip(builder, {min.x, middleZ}, {max.x, middleZ}, max.y - min.y, kPadLift);
