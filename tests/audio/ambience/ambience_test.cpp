@@ -1,11 +1,11 @@
 #include "audio/ambience/ambient_sound_zone.h"
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "data/config/game_flags.h"
 #include "engine_api/audio/audio_clip.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 #include "world/environment/environment_controller.h"
 
 #include <gmock/gmock.h>
@@ -13,12 +13,10 @@
 namespace sitework {
 namespace {
 
-class AmbienceTest : public test::EngineTest {
+class AmbienceTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         manager->StartCoroutine(manager->PrepareAll());
         RunFrames(3);
     }
@@ -27,8 +25,6 @@ protected:
     static std::string ClipOf(const Ref<AudioSourceHandle>& handle) {
         return handle && handle->GetClip() ? handle->GetClip()->File().stem().string() : "";
     }
-
-    Ref<AudioManager> manager;
 };
 
 TEST_F(AmbienceTest, ACellOfAnotherSoundCrossfadesAndASecondSwapMirrorsThePosition) {

@@ -1,26 +1,20 @@
 #include "audio/ambience/ambient_sound_emitter.h"
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "data/config/game_flags.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "data/world/ambient_emitter_settings.h"
 #include "engine_api/audio/audio_clip.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 #include <gmock/gmock.h>
 
 namespace sitework {
 namespace {
 
-class AmbientSoundEmitterTest : public test::EngineTest {
+class AmbientSoundEmitterTest : public test::AudioManagerFixture {
 protected:
-    void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
-    }
     void TearDown() override { GameFlags::Set(0); }
 
     /// A record that plays at once when the camera is near.
@@ -43,8 +37,6 @@ protected:
         }
         return emitter;
     }
-
-    Ref<AudioManager> manager;
 };
 
 TEST_F(AmbientSoundEmitterTest, ALoopIsHeardALittleInsideItsDistanceFadesInAndIsCutWhenTheCameraLeaves) {

@@ -1,3 +1,4 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "audio/core/i_ambient_sound_zone.h"
@@ -6,17 +7,14 @@
 #include "engine_api/math/random.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
 
-class AudioManagerTest : public test::EngineTest {
+class AudioManagerTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         manager->StartCoroutine(manager->PrepareAll());
         RunFrames(3);
     }
@@ -33,8 +31,6 @@ protected:
         }
         return {};
     }
-
-    Ref<AudioManager> manager;
 };
 
 TEST_F(AudioManagerTest, InterfaceSoundsPlayFlatOnAPooledSourceThatComesBack) {

@@ -1,3 +1,4 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "audio/machine/engine_sound.h"
@@ -5,7 +6,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
@@ -14,12 +14,10 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
     return Resources::Load<AudioClip>(std::string("audio/machines/") + name);
 }
 
-class EngineSoundTest : public test::EngineTest {
+class EngineSoundTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         engine = &GameObject::Create("Engine").AddComponent<EngineSound>();
         engine->idleClip = Clip("engine_idle");
         engine->maxLoad = 1000;
@@ -28,7 +26,6 @@ protected:
         engine->Init();
     }
 
-    Ref<AudioManager> manager;
     Ref<EngineSound> engine;
 };
 

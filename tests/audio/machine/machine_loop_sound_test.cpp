@@ -1,21 +1,18 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/machine/machine_loop_sound.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
 
-class MachineLoopSoundTest : public test::EngineTest {
+class MachineLoopSoundTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         sound = &GameObject::Create("Arm").AddComponent<MachineLoopSound>();
         sound->startClip = start;
         sound->loopClip = loop;
@@ -39,7 +36,6 @@ protected:
     std::shared_ptr<AudioClip> start = Resources::Load<AudioClip>("audio/machines/hydraulic_start");
     std::shared_ptr<AudioClip> loop = Resources::Load<AudioClip>("audio/machines/hydraulic_loop");
     std::shared_ptr<AudioClip> stop = Resources::Load<AudioClip>("audio/machines/hydraulic_stop");
-    Ref<AudioManager> manager;
     Ref<MachineLoopSound> sound;
 };
 

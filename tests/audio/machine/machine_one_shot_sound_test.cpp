@@ -1,20 +1,17 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/machine/machine_one_shot_sound.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
 
-class MachineOneShotSoundTest : public test::EngineTest {
+class MachineOneShotSoundTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         sound = &GameObject::Create("Bucket").AddComponent<MachineOneShotSound>();
         sound->intensityBands = {{{Clip("air_brake")}, 0}, {{Clip("hydraulic_stop")}, 0.5f}, {{Clip("horn")}, 0.8f}};
         sound->volumeCurve = AnimationCurve::Linear(0, 0, 1, 1);
@@ -25,7 +22,6 @@ protected:
         return Resources::Load<AudioClip>(std::string("audio/machines/") + name);
     }
 
-    Ref<AudioManager> manager;
     Ref<MachineOneShotSound> sound;
 };
 

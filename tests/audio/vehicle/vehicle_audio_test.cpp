@@ -1,14 +1,13 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/core/audio_source_handle.h"
 #include "audio/machine/engine_sound.h"
 #include "audio/vehicle/vehicle_audio.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "machines/core/i_vehicle_sound_source.h"
 #include "machines/core/inertia_tuned_machine.h"
-#include "support/engine_test.h"
 
 #include <array>
 #include <map>
@@ -41,12 +40,10 @@ public:
     Vector3 forward{0, 0, 1};
 };
 
-class VehicleAudioTest : public test::EngineTest {
+class VehicleAudioTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         GameObject& truck = GameObject::Create("Truck");
         machine = &truck.AddComponent<InertiaTunedMachine>();
         vehicle = &truck.AddComponent<TestSoundSource>();
@@ -76,7 +73,6 @@ protected:
     }
     void SetState(int slot, std::int32_t value) { vehicle->bus[{1, slot}] = value; }
 
-    Ref<AudioManager> manager;
     Ref<InertiaTunedMachine> machine;
     Ref<TestSoundSource> vehicle;
     Ref<VehicleAudio> audio;

@@ -1,10 +1,9 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/world/impact_sound.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
@@ -13,17 +12,14 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
     return Resources::Load<AudioClip>(std::string("audio/world/") + name);
 }
 
-class ImpactSoundTest : public test::EngineTest {
+class ImpactSoundTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        ASSERT_TRUE(manager->IsReady());
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
         sound = &GameObject::Create("Pallet").AddComponent<ImpactSound>();
         sound->SetSoundSet(1);
     }
 
-    Ref<AudioManager> manager;
     Ref<ImpactSound> sound;
 };
 

@@ -1,0 +1,26 @@
+/// A headless engine with the game's audio manager loaded from its prefab and ready to play, for the tests of what
+/// plays through it.
+#pragma once
+
+#include "audio/core/audio_manager.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+
+class AudioManagerFixture : public EngineTest {
+protected:
+    /// A test's own set-up calls it first, with `ASSERT_NO_FATAL_FAILURE`.
+    void SetUp() override {
+        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
+        RunFrames(3);
+        ASSERT_TRUE(manager->IsReady());
+    }
+
+    Ref<AudioManager> manager;
+};
+
+} // namespace sitework::test
