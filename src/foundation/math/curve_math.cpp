@@ -3,6 +3,7 @@
 #include "foundation/math/curve_math.h"
 
 #include "engine_api/math/animation_curve.h"
+#include "engine_api/math/mathf.h"
 
 #include <cmath>
 
@@ -10,8 +11,7 @@ namespace sitework::CurveMath {
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
+constexpr float kHalfPi = Mathf::kPi / 2;
 constexpr float kThreeHalvesPi = 4.712389f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kOneThird = 0.33333334f;
@@ -28,7 +28,7 @@ float Azimuth(float x, float z) {
         return z >= 0.0f ? angle : angle + kTwoPi;
     }
     if (x < 0.0f) {
-        return std::atan(z / x) + kPi;
+        return std::atan(z / x) + Mathf::kPi;
     }
     return z > 0.0f ? kHalfPi : (z < 0.0f ? kThreeHalvesPi : 0.0f);
 }
@@ -108,8 +108,8 @@ float Coserp(float a, float b, float t) {
 
 float Spring(float a, float b, float t) {
     const float c = Clamp01(t);
-    const float v =
-        (std::sin(c * kPi * (2.5f * c * c * c + 0.2f)) * std::pow(1.0f - c, 2.2f) + c) * (1.0f + 1.2f * (1.0f - c));
+    const float v = (std::sin(c * Mathf::kPi * (2.5f * c * c * c + 0.2f)) * std::pow(1.0f - c, 2.2f) + c) *
+                    (1.0f + 1.2f * (1.0f - c));
     return a + (b - a) * v;
 }
 

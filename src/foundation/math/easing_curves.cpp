@@ -2,6 +2,8 @@
 // that callers index by number.
 #include "foundation/math/easing_curves.h"
 
+#include "engine_api/math/mathf.h"
+
 #include <cmath>
 
 namespace sitework::EasingCurves {
@@ -9,8 +11,7 @@ namespace sitework::EasingCurves {
 namespace {
 
 /// Single-precision constants: the products with them are formed in single precision, the sine in double.
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
+constexpr float kHalfPi = Mathf::kPi / 2;
 
 /// 1 for odd powers and -1 for even ones.
 double PowerSign(int power) {
@@ -89,7 +90,7 @@ float SineOut(float t) {
 }
 
 float SineInOut(float t) {
-    const float angle = t * kPi - kHalfPi;
+    const float angle = t * Mathf::kPi - kHalfPi;
     return static_cast<float>(0.5 * (std::sin(static_cast<double>(angle)) + 1.0));
 }
 

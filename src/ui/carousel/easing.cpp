@@ -9,7 +9,6 @@
 namespace sitework::Easing {
 
 namespace {
-constexpr float kPi = 3.1415927f;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = 2.5949094f; // 1.70158 x 1.525
 constexpr float kElasticPeriod = 0.3f;
@@ -22,7 +21,7 @@ float Shared(EasingFunction curve, float s, float d, float t) {
 }
 
 float Elastic(float v) {
-    return std::sin((v - kElasticPhase) * (2.0f * kPi) / kElasticPeriod);
+    return std::sin((v - kElasticPhase) * (2.0f * Mathf::kPi) / kElasticPeriod);
 }
 } // namespace
 
@@ -51,7 +50,8 @@ float Evaluate(CarouselTween tween, float s, float end, float t) {
     case CarouselTween::Spring: {
         const float c = Mathf::Clamp01(t);
         const float r = 1.0f - c;
-        return s + d * (1.0f + 1.2f * r) * (c + std::sin(c * kPi * (0.2f + 2.5f * c * c * c)) * std::pow(r, 2.2f));
+        return s +
+               d * (1.0f + 1.2f * r) * (c + std::sin(c * Mathf::kPi * (0.2f + 2.5f * c * c * c)) * std::pow(r, 2.2f));
     }
     case CarouselTween::QuadIn: return Shared(&EasingCurves::QuadIn, s, d, t);
     case CarouselTween::QuadOut: return Shared(&EasingCurves::QuadOut, s, d, t);
