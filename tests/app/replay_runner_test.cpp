@@ -37,6 +37,8 @@ public:
     std::vector<std::string> labels;
 };
 
+struct PretendTruck;
+
 class ReplayRunnerTest : public testing::Test {
 protected:
     ReplayRunnerTest() {
@@ -55,6 +57,9 @@ protected:
         }
         return frames;
     }
+
+    /// The player drives `truck`, which hears the keys that the runner holds.
+    void DriveWith(PretendTruck& truck);
 
     std::string FailureOf(std::string_view text) {
         try {
@@ -206,15 +211,19 @@ struct PretendTruck {
     }
 };
 
-TEST_F(ReplayRunnerTest, ADriveHoldsTheKeysThatTakeTheMachineToThePointAndLetsGoThere) {
-    PretendTruck truck;
-    services.drivenMachine = [&] {
+void ReplayRunnerTest::DriveWith(PretendTruck& truck) {
+    services.drivenMachine = [&truck] {
         return DrivenMachine{truck.position, Vector3(std::sin(truck.heading), 0, std::cos(truck.heading)), truck.kmh};
     };
-    services.queueInput = [&](engine::InputEvent event) {
+    services.queueInput = [this, &truck](engine::InputEvent event) {
         queued.push_back(test::Describe(event));
         truck.Hear(queued.back());
     };
+}
+
+TEST_F(ReplayRunnerTest, ADriveHoldsTheKeysThatTakeTheMachineToThePointAndLetsGoThere) {
+    PretendTruck truck;
+    DriveWith(truck);
     Start("drive 40 60 30 30s\nquit\n");
     EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
     EXPECT_THAT(queued, ElementsAre("key 100 down", "key 119 down")) << "the point lies ahead and to the right";
@@ -255,13 +264,7 @@ TEST_F(ReplayRunnerTest, AKeyHeldUntilATextShowsGoesUpWhenItDoesAndFailsWhenItDo
 /// started from and however fast it went; it fails at its line when the time runs out first or nothing is driven.
 TEST_F(ReplayRunnerTest, AKeyHeldUntilTheMachineReachesAPointGoesUpThere) {
     PretendTruck truck;
-    services.drivenMachine = [&] {
-        return DrivenMachine{truck.position, Vector3(std::sin(truck.heading), 0, std::cos(truck.heading)), truck.kmh};
-    };
-    services.queueInput = [&](engine::InputEvent event) {
-        queued.push_back(test::Describe(event));
-        truck.Hear(queued.back());
-    };
+    DriveWith(truck);
     for (const float start : {0.0f, 2.0f, -3.0f}) {
         truck = {};
         truck.position = Vector3(0, 0, start);
