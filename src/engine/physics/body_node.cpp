@@ -399,8 +399,13 @@ Quaternion BodyNode::Rotation() const {
 
 void BodyNode::FetchBody() const {
     const auto* solver = reinterpret_cast<const char*>(body.get());
-    Prefetch(solver, 3 * kCacheLine);            // its pose
-    __builtin_prefetch(solver + 6 * kCacheLine); // its broad phase handle, shape and state
+    Prefetch(solver, 3 * kCacheLine);                           // its pose
+    __builtin_prefetch(solver + kObjectStateLine * kCacheLine); // its broad phase handle, shape and state
+    __builtin_prefetch(&owner);
+}
+
+void BodyNode::FetchState() const {
+    FetchObjectState(*body);
     __builtin_prefetch(&owner);
 }
 

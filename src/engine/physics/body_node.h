@@ -19,7 +19,9 @@
 
 namespace sitework::engine {
 
-class BodyNode {
+/// Aligned to a cache line, so that the first line holds all that a pass asks of the node to pick the bodies it works
+/// on (see `FetchNode`).
+class alignas(kCacheLine) BodyNode {
 public:
     explicit BodyNode(Rigidbody& owner);
     static BodyNode& Of(const Rigidbody& body) { return *body.node; }
@@ -51,6 +53,9 @@ public:
     void FetchNode() const { Prefetch(this, 2 * kCacheLine); }
     void FetchBody() const;
     void FetchParts() const;
+    /// Only what picks the bodies that a pass works on, once the node is at hand: the solver's line of its state and
+    /// the owner.
+    void FetchState() const;
 
     // Membership, kept in the order of joining so that the shape is the same in every run.
     void AddCollider(ColliderNode& collider);

@@ -200,6 +200,8 @@ private:
     std::vector<BodyNode*> movingBodies;
     /// The moving bodies below another body, sorted apart by depth.
     std::vector<BodyNode*> movingBelow;
+    /// The kinematic bodies below another that `WritePoses` found in the world, which follow their parents after it.
+    std::vector<BodyNode*> followers;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     std::uint64_t wakes = 0;

@@ -2,6 +2,7 @@
 /// engine's layers and bodies to them.
 #pragma once
 
+#include "engine/core/prefetch.h"
 #include "engine/physics/changed_places.h"
 #include "engine/physics/ground_field.h"
 #include "engine/physics/layer_trees.h"
@@ -11,6 +12,7 @@
 #include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +24,15 @@ class ColliderNode;
 
 /// What a collision object of the world stands for: its user index says which, its user pointer points at it.
 enum class WorldObjectKind { None = 0, Body = 1, Collider = 2 };
+
+/// Where a collision object's broad phase handle, shape, flags and state lie, in cache lines from its start: past its
+/// two poses.
+inline constexpr std::size_t kObjectStateLine = 6;
+
+/// Asks the processor for the lines of `object`'s handle, shape, flags and state.
+inline void FetchObjectState(const btCollisionObject& object) {
+    Prefetch(reinterpret_cast<const char*>(&object) + kObjectStateLine * kCacheLine, 2 * kCacheLine);
+}
 
 inline BodyNode* BodyOf(const btCollisionObject& object) {
     return object.getUserIndex() == static_cast<int>(WorldObjectKind::Body)
