@@ -20,7 +20,7 @@ namespace {
 
 /// The broad phase moves a leaf that was not given another box within two steps into its tree of objects standing
 /// still, where the leaf's box becomes the object's own.
-constexpr int kSettlingSteps = 3;
+constexpr std::int8_t kSettlingSteps = 3;
 
 ChangedPlaces& Changes() {
     return PhysicsSystem::Get().World().World().Changes();
@@ -187,10 +187,11 @@ void BodyNode::Refresh() {
 
 void BodyNode::Enter() {
     Stir();
-    depth = 0;
-    for (Ref<Transform> above = GetTransform().Parent(); above; above = above->Parent()) {
-        depth += above->GetComponent<Rigidbody>() ? 1 : 0;
+    int above = 0;
+    for (Ref<Transform> at = GetTransform().Parent(); at; at = at->Parent()) {
+        above += at->GetComponent<Rigidbody>() ? 1 : 0;
     }
+    depth = static_cast<std::uint16_t>(above);
     RebuildShape();
     ApplyKind();
     SetWorldPose(ToBullet(GetTransform().Position(), GetTransform().Rotation()), false);
@@ -397,6 +398,18 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
+void BodyNode::FetchNode(Reads reads) const {
+    switch (reads) {
+    case Reads::Pose: PrefetchSpan(this, &bodyToObject + 1); break;
+    case Reads::Before: PrefetchSpan(this, &standingShape + 1); break;
+    case Reads::Standing:
+        Prefetch(this);
+        PrefetchSpan(&standalones, &standalones + 1);
+        PrefetchSpan(&standing, &standingShape + 1);
+        break;
+    }
+}
+
 void BodyNode::FetchBody() const {
     const auto* solver = reinterpret_cast<const char*>(body.get());
     Prefetch(solver, 3 * kCacheLine);                           // its pose
@@ -410,7 +423,7 @@ void BodyNode::FetchState() const {
 }
 
 void BodyNode::FetchParts() const {
-    __builtin_prefetch(compound.get());
+    __builtin_prefetch(body->getCollisionShape()); // its compound
     __builtin_prefetch(body->getBroadphaseHandle());
     __builtin_prefetch(&owner.GetGameObject());
 }

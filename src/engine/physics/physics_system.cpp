@@ -44,11 +44,11 @@ constexpr std::size_t kBodiesAhead = 4;
 constexpr std::size_t kPartsAhead = 2;
 
 template <typename Pass>
-void ForEachFetchingAhead(const std::vector<BodyNode*>& bodies, Pass&& pass) {
+void ForEachFetchingAhead(const std::vector<BodyNode*>& bodies, BodyNode::Reads reads, Pass&& pass) {
     const std::size_t count = bodies.size();
     for (std::size_t at = 0; at < count; ++at) {
         if (at + kNodesAhead < count) {
-            bodies[at + kNodesAhead]->FetchNode();
+            bodies[at + kNodesAhead]->FetchNode(reads);
         }
         if (at + kBodiesAhead < count) {
             bodies[at + kBodiesAhead]->FetchBody();
@@ -272,7 +272,7 @@ void PhysicsSystem::PrepareStep(float seconds) {
     if (pairsStale) {
         DropFilteredPairs();
     }
-    ForEachFetchingAhead(SteppingBodies(), [this, seconds](BodyNode& body) {
+    ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Before, [this, seconds](BodyNode& body) {
         if (body.InWorld()) {
             body.BeforeStep(seconds, gravity);
         }
@@ -372,7 +372,7 @@ void PhysicsSystem::FinishStep() {
         steppingAt.reset();
     }
     WritePoses(1);
-    ForEachFetchingAhead(SteppingBodies(), [](BodyNode& body) { body.AfterStep(); });
+    ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Standing, [](BodyNode& body) { body.AfterStep(); });
     contacts->Report(*world->World().getDispatcher());
 }
 
@@ -431,7 +431,7 @@ void PhysicsSystem::WritePoses(float blend) {
         std::ranges::copy(below, roots);
     }
     writingPoses = true;
-    ForEachFetchingAhead(moving, [blend](BodyNode& body) { body.WritePose(blend); });
+    ForEachFetchingAhead(moving, BodyNode::Reads::Pose, [blend](BodyNode& body) { body.WritePose(blend); });
     writingPoses = false;
     movingBodies = std::move(moving);
     for (BodyNode* body : followers) {
