@@ -297,6 +297,7 @@ void BodyNode::RebuildShape() {
     principal.setMax(btVector3(least, least, least));
     objectToBody = btTransform(axes, center);
     bodyToObject = objectToBody.inverse();
+    solverPoseStep = kPoseUnknown;
     previousKeptFrom.reset();
     centerOfMass = FromBullet(center);
     inertiaTensor = FromBullet(principal);
@@ -340,6 +341,7 @@ void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
         before = ChangedPlaces::StandingOf(*body);
     }
     body->setWorldTransform(pose);
+    solverPoseStep = kPoseUnknown;
     PhysicsSystem::Get().NoteWorldChange();
     poseAtRest = false;
     if (!keepMotion) {
@@ -400,7 +402,7 @@ Quaternion BodyNode::Rotation() const {
 
 void BodyNode::FetchNode(Reads reads) const {
     switch (reads) {
-    case Reads::Pose: PrefetchSpan(this, &bodyToObject + 1); break;
+    case Reads::Pose: PrefetchSpan(this, &solverPoseStep + 1); break;
     case Reads::Before: PrefetchSpan(this, &standingShape + 1); break;
     case Reads::Standing:
         Prefetch(this);
@@ -428,16 +430,25 @@ void BodyNode::FetchParts() const {
     __builtin_prefetch(&owner.GetGameObject());
 }
 
-bool BodyNode::KeepPreviousPose() {
+bool BodyNode::KeepPreviousPose(std::uint64_t step) {
     // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
     if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {
         return false;
     }
-    const btTransform pose = ObjectPose(); // worked out once for both
-    previousPosition = FromBullet(pose.getOrigin());
-    previousRotation = FromBullet(pose.getRotation());
+    TakeSolverPose(step);
+    previousPosition = solverPosition;
+    previousRotation = solverRotation;
     previousKeptFrom = body->getWorldTransform();
     return true;
+}
+
+void BodyNode::TakeSolverPose(std::uint64_t step) {
+    if (solverPoseStep != step) {
+        const btTransform pose = ObjectPose(); // worked out once for both
+        solverPosition = FromBullet(pose.getOrigin());
+        solverRotation = FromBullet(pose.getRotation());
+        solverPoseStep = step;
+    }
 }
 
 void BodyNode::Stir() {
@@ -474,7 +485,7 @@ void BodyNode::NudgeTriggers() {
     }
 }
 
-void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+void BodyNode::BeforeStep(float seconds, const Vector3& gravity, std::uint64_t step) {
     const bool sleptBefore = sleptBeforeStep;
     sleptBeforeStep = !body->isActive();
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
@@ -497,11 +508,11 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
-            KeepPreviousPose();
+            KeepPreviousPose(step);
         }
         return;
     }
-    stood = !KeepPreviousPose() && stood;
+    stood = !KeepPreviousPose(step) && stood;
     const Vector3 velocity = FromBullet(body->getLinearVelocity());
     stood = stood && SameBits(velocity, velocityBeforeStep);
     velocityBeforeStep = velocity;
@@ -517,6 +528,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
                 before = ChangedPlaces::StandingOf(*body);
             }
             body->setWorldTransform(*moveTarget);
+            solverPoseStep = kPoseUnknown;
             // Set where it stands, awake and in the step, its box is what the broad phase holds, which the step's own
             // pass over the awake bodies brings up to date after this one: nothing changes before that pass.
             if (moves || !body->isActive() || SplitSolverWorld::RestsOut(*body)) {
@@ -535,6 +547,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         // the steps; the step's own pass over the awake bodies gives it its box.
         body->setWorldTransform(*moveTarget);
         body->setInterpolationWorldTransform(*moveTarget);
+        solverPoseStep = kPoseUnknown;
         moveTarget.reset();
         poseAtRest = false;
         PhysicsSystem::Get().NoteWorldChange();
@@ -612,13 +625,13 @@ void BodyNode::TakeStanding() {
     standing->place = ChangedPlaces::PlaceOf(*body, *standingShape);
 }
 
-void BodyNode::WritePose(float blend) {
+void BodyNode::WritePose(float blend, std::uint64_t step) {
     if (!inWorld) {
         return;
     }
-    const btTransform pose = ObjectPose();
-    Vector3 position = FromBullet(pose.getOrigin());
-    Quaternion rotation = FromBullet(pose.getRotation());
+    TakeSolverPose(step);
+    Vector3 position = solverPosition;
+    Quaternion rotation = solverRotation;
     const bool still = !body->isActive() && position.Equals(previousPosition) && rotation == previousRotation;
     if (blend < 1 && !still) {
         position = Vector3::LerpUnclamped(previousPosition, position, blend);

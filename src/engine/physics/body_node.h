@@ -50,7 +50,7 @@ public:
     int Depth() const { return depth; }
     /// The lines of its own record that a pass over the bodies reads.
     enum class Reads {
-        Pose,     // writing its pose: the first line, and the frame of its object
+        Pose,     // writing its pose: the first line, the frame of its object and its pose as the solver holds it
         Before,   // the pass before the solver's step: all that the steps read
         Standing, // the pass after it: the first line, its colliders apart and how it stood
     };
@@ -104,10 +104,11 @@ public:
     Vector3 InertiaTensor() const { return inertiaTensor; }
 
     // The physics step.
-    void BeforeStep(float seconds, const Vector3& gravity);
+    void BeforeStep(float seconds, const Vector3& gravity, std::uint64_t step);
     void AfterStep();
-    /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
-    void WritePose(float blend);
+    /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps. `step` counts the
+    /// solver's steps so far.
+    void WritePose(float blend, std::uint64_t step);
     bool Interpolates() const;
     bool PoseAtRest() const { return poseAtRest; }
     /// Asleep before the last step, and every pass of a step would leave it as it is while it sleeps on. A body that
@@ -141,6 +142,7 @@ private:
     /// Steps that a body must stand through before the passes leave it out: the first after a move gives it its
     /// velocity at rest, which the second finds again.
     static constexpr std::int8_t kStillSteps = 2;
+    static constexpr std::uint64_t kPoseUnknown = ~std::uint64_t{0};
 
     /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
     void NoteStepMove();
@@ -150,7 +152,9 @@ private:
     void TakeStanding();
     /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
     /// was already that.
-    bool KeepPreviousPose();
+    bool KeepPreviousPose(std::uint64_t step);
+    /// The object's pose where the solver holds the body, worked out again only after the solver's `step`.
+    void TakeSolverPose(std::uint64_t step);
     /// Counts a kinematic body's step in whose pass it found itself as it left itself, or starts again from none.
     void CountStillStep(bool stood);
     const std::vector<ColliderNode*>& Standalones();
@@ -190,15 +194,23 @@ private:
     /// Whether its triggers were last set awake, unset until they are set again.
     std::optional<bool> triggersAwake;
 
-    // The next two lines: the frame of the object from the body's, which writing its pose reads too.
+    // The second and third lines: the frame of the object from the body's. The fourth: the object's pose as the
+    // solver holds the body, and the colliders that the pass after a step moves with it.
     btTransform bodyToObject = btTransform::getIdentity(); // the inverse of `objectToBody`, worked out once
+    /// The object's pose where the solver holds the body, as last worked out, and the count of the solver's steps
+    /// then (`kPoseUnknown` once the body was set elsewhere): it stands until the solver steps again. The writes of a
+    /// frame after the last step's, and the pose kept before the next step, take it from here, without the solver's
+    /// pose or the object's frame.
+    Vector3 solverPosition;
+    Quaternion solverRotation;
+    std::uint64_t solverPoseStep = kPoseUnknown;
 
-    // What the passes before and after the solver's step read besides.
-    Vector3 velocityBeforeStep;
     /// Those of its colliders that stand apart in the world, in their order there, found again after a change: most
     /// bodies have none, and each pass after a step would otherwise read every collider to find so.
     std::vector<ColliderNode*> standalones;
-    btTransform objectToBody = btTransform::getIdentity();
+
+    // What the passes before and after the solver's step read besides.
+    Vector3 velocityBeforeStep;
     /// Where `MoveTo` sent the body, taken in by its next step.
     std::optional<btTransform> moveTarget;
     /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
@@ -208,6 +220,8 @@ private:
     std::optional<ChangedPlaces::Standing> standing;
     /// The box of the body's shape where `standing` has it, without the broad phase's; none once the shape changed.
     std::optional<ChangedPlaces::Box> standingShape;
+    /// What a move sent by `MoveTo` reads besides `bodyToObject`.
+    btTransform objectToBody = btTransform::getIdentity();
 
     // What only a change reads.
     std::unique_ptr<btCompoundShape> compound;

@@ -258,6 +258,7 @@ void PhysicsSystem::FixedStep() {
     PrepareStep(seconds);
     const double solverBegun = now(timesSolver);
     world->Step(seconds);
+    ++solverSteps; // the poses that the bodies took from the solver before stand no more
     NoteWorldChange();
     solverSeconds += now(timesSolver) - solverBegun;
     FinishStep();
@@ -274,7 +275,7 @@ void PhysicsSystem::PrepareStep(float seconds) {
     }
     ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Before, [this, seconds](BodyNode& body) {
         if (body.InWorld()) {
-            body.BeforeStep(seconds, gravity);
+            body.BeforeStep(seconds, gravity, solverSteps);
         }
     });
     steppingJoints.assign(joints.begin(), joints.end());
@@ -431,7 +432,8 @@ void PhysicsSystem::WritePoses(float blend) {
         std::ranges::copy(below, roots);
     }
     writingPoses = true;
-    ForEachFetchingAhead(moving, BodyNode::Reads::Pose, [blend](BodyNode& body) { body.WritePose(blend); });
+    ForEachFetchingAhead(moving, BodyNode::Reads::Pose,
+                         [blend, step = solverSteps](BodyNode& body) { body.WritePose(blend, step); });
     writingPoses = false;
     movingBodies = std::move(moving);
     for (BodyNode* body : followers) {

@@ -205,6 +205,8 @@ private:
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     std::uint64_t wakes = 0;
+    /// How many steps the solver took: a body's pose taken from it stands until the next (see `BodyNode::WritePose`).
+    std::uint64_t solverSteps = 0;
     double solverSeconds = 0;
     double stepSeconds = 0;
     /// What the steps time by the thread's clock: nothing, the solver's own step, or that and the whole step.
