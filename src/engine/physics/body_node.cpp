@@ -374,12 +374,21 @@ void BodyNode::MoveTo(const std::optional<Vector3>& position, const std::optiona
     if (!inWorld) {
         return;
     }
-    // A kinematic body travels from where it stands; a dynamic one may be sent on one part of its pose, then the
-    // other, before the step takes it in.
-    const btTransform from =
-        (owner.IsKinematic() || !moveTarget ? body->getWorldTransform() : *moveTarget) * bodyToObject;
-    const Quaternion turn = rotation.value_or(FromBullet(from.getRotation()));
-    moveTarget = ToBullet(position.value_or(FromBullet(from.getOrigin())), turn.Normalized()) * objectToBody;
+    // A kinematic body travels from where it stands, whose pose the object mostly has at hand; a dynamic one may be
+    // sent on one part of its pose, then the other, before the step takes it in.
+    Vector3 fromPosition;
+    Quaternion fromRotation;
+    if (owner.IsKinematic() || !moveTarget) {
+        TakeSolverPose(PhysicsSystem::Get().SolverSteps());
+        fromPosition = solverPosition;
+        fromRotation = solverRotation;
+    } else {
+        const btTransform from = *moveTarget * bodyToObject;
+        fromPosition = FromBullet(from.getOrigin());
+        fromRotation = FromBullet(from.getRotation());
+    }
+    const Quaternion turn = rotation.value_or(fromRotation);
+    moveTarget = ToBullet(position.value_or(fromPosition), turn.Normalized()) * objectToBody;
     travelling = owner.IsKinematic();
     Stir();
     PhysicsSystem::Get().Wake(*body);

@@ -111,6 +111,9 @@ public:
         }
     }
 
+    /// How many steps the solver took so far: a body's pose taken from it stands until the next.
+    std::uint64_t SolverSteps() const { return solverSteps; }
+
     /// True while the system writes poses of its own, which are no teleports.
     bool IsWritingPoses() const { return writingPoses; }
 
@@ -205,7 +208,6 @@ private:
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     std::uint64_t wakes = 0;
-    /// How many steps the solver took: a body's pose taken from it stands until the next (see `BodyNode::WritePose`).
     std::uint64_t solverSteps = 0;
     double solverSeconds = 0;
     double stepSeconds = 0;
