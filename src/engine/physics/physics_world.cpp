@@ -324,13 +324,15 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void SplitSolverWorld::saveKinematicState(btScalar timeStep) {
-    const int count = m_collisionObjects.size();
-    for (int i = 0; i < count; ++i) {
-        if (i + kStatesAhead < count) {
-            FetchObjectState(*m_collisionObjects[i + kStatesAhead]); // its kind, on which most objects are passed by
+    const std::size_t count = kinematicBodies.size();
+    constexpr auto ahead = static_cast<std::size_t>(kStatesAhead);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            FetchObjectState(*kinematicBodies[i + ahead]);
         }
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+        btRigidBody* body = kinematicBodies[i];
+        // Asleep, or resting out of the step, it is not among the objects that the solver's own save walks.
+        if (body->getActivationState() == ISLAND_SLEEPING || RestsOut(*body)) {
             continue;
         }
         BodyNode* node = BodyOf(*body);

@@ -94,8 +94,9 @@ public:
     /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
     /// gives without waking it, comes to nothing there as well.
     void clearForces() override;
-    /// As the solver's own, but a kinematic body standing where it stood, with the velocities that its last save
-    /// gave it, is passed by: saved again, it would get the same.
+    /// As the solver's own, but over the kinematic bodies alone, where the solver's looks at every object of the world
+    /// to find them (each body is saved by itself, in whatever order), and a kinematic body standing where it stood,
+    /// with the velocities that its last save gave it, is passed by: saved again, it would get the same.
     void saveKinematicState(btScalar timeStep) override;
 
 protected:
@@ -125,6 +126,9 @@ private:
     btSequentialImpulseConstraintSolver* iterative;
     btConstraintSolver* direct;
     btAlignedObjectArray<btTypedConstraint*> sorted;
+    /// The kinematic bodies in the world, the only objects whose state the step saves, in the order that they came
+    /// in: a body's kind changes only while it is out of the world.
+    std::vector<btRigidBody*> kinematicBodies;
     std::vector<btRigidBody*> resting;
     std::vector<btRigidBody*> noted;
     btAlignedObjectArray<btRigidBody*> leaving;
