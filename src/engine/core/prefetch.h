@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace sitework::engine {
 
@@ -13,6 +14,14 @@ inline void Prefetch(const void* start, std::size_t bytes = kCacheLine) {
     const auto* at = static_cast<const char*>(start);
     for (std::size_t line = 0; line < bytes; line += kCacheLine) {
         __builtin_prefetch(at + line);
+    }
+}
+
+/// Every line that holds a byte from `begin` up to `end`, wherever within their lines the two lie.
+inline void PrefetchSpan(const void* begin, const void* end) {
+    const auto first = reinterpret_cast<std::uintptr_t>(begin) & ~(kCacheLine - 1);
+    for (auto line = first; line < reinterpret_cast<std::uintptr_t>(end); line += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 /// The broad phase moves a leaf that was not given another box within two steps into its tree of objects standing
 /// still, where the leaf's box becomes the object's own.
-constexpr int kSettlingSteps = 3;
+constexpr std::int8_t kSettlingSteps = 3;
 
 ChangedPlaces& Changes() {
     return PhysicsSystem::Get().World().World().Changes();
@@ -187,10 +187,11 @@ void BodyNode::Refresh() {
 
 void BodyNode::Enter() {
     Stir();
-    depth = 0;
-    for (Ref<Transform> above = GetTransform().Parent(); above; above = above->Parent()) {
-        depth += above->GetComponent<Rigidbody>() ? 1 : 0;
+    int above = 0;
+    for (Ref<Transform> at = GetTransform().Parent(); at; at = at->Parent()) {
+        above += at->GetComponent<Rigidbody>() ? 1 : 0;
     }
+    depth = static_cast<std::uint16_t>(above);
     RebuildShape();
     ApplyKind();
     SetWorldPose(ToBullet(GetTransform().Position(), GetTransform().Rotation()), false);
@@ -296,6 +297,7 @@ void BodyNode::RebuildShape() {
     principal.setMax(btVector3(least, least, least));
     objectToBody = btTransform(axes, center);
     bodyToObject = objectToBody.inverse();
+    solverPoseStep = kPoseUnknown;
     previousKeptFrom.reset();
     centerOfMass = FromBullet(center);
     inertiaTensor = FromBullet(principal);
@@ -339,6 +341,7 @@ void BodyNode::SetWorldPose(const btTransform& objectPose, bool keepMotion) {
         before = ChangedPlaces::StandingOf(*body);
     }
     body->setWorldTransform(pose);
+    solverPoseStep = kPoseUnknown;
     PhysicsSystem::Get().NoteWorldChange();
     poseAtRest = false;
     if (!keepMotion) {
@@ -371,12 +374,21 @@ void BodyNode::MoveTo(const std::optional<Vector3>& position, const std::optiona
     if (!inWorld) {
         return;
     }
-    // A kinematic body travels from where it stands; a dynamic one may be sent on one part of its pose, then the
-    // other, before the step takes it in.
-    const btTransform from =
-        (owner.IsKinematic() || !moveTarget ? body->getWorldTransform() : *moveTarget) * bodyToObject;
-    const Quaternion turn = rotation.value_or(FromBullet(from.getRotation()));
-    moveTarget = ToBullet(position.value_or(FromBullet(from.getOrigin())), turn.Normalized()) * objectToBody;
+    // A kinematic body travels from where it stands, whose pose the object mostly has at hand; a dynamic one may be
+    // sent on one part of its pose, then the other, before the step takes it in.
+    Vector3 fromPosition;
+    Quaternion fromRotation;
+    if (owner.IsKinematic() || !moveTarget) {
+        TakeSolverPose(PhysicsSystem::Get().SolverSteps());
+        fromPosition = solverPosition;
+        fromRotation = solverRotation;
+    } else {
+        const btTransform from = *moveTarget * bodyToObject;
+        fromPosition = FromBullet(from.getOrigin());
+        fromRotation = FromBullet(from.getRotation());
+    }
+    const Quaternion turn = rotation.value_or(fromRotation);
+    moveTarget = ToBullet(position.value_or(fromPosition), turn.Normalized()) * objectToBody;
     travelling = owner.IsKinematic();
     Stir();
     PhysicsSystem::Get().Wake(*body);
@@ -397,29 +409,55 @@ Quaternion BodyNode::Rotation() const {
     return inWorld ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
+void BodyNode::FetchNode(Reads reads) const {
+    switch (reads) {
+    case Reads::Pose: PrefetchSpan(this, &solverPoseStep + 1); break;
+    case Reads::Before: PrefetchSpan(this, &standingShape + 1); break;
+    case Reads::Standing:
+        Prefetch(this);
+        PrefetchSpan(&standalones, &standalones + 1);
+        PrefetchSpan(&standing, &standingShape + 1);
+        break;
+    }
+}
+
 void BodyNode::FetchBody() const {
     const auto* solver = reinterpret_cast<const char*>(body.get());
-    Prefetch(solver, 3 * kCacheLine);            // its pose
-    __builtin_prefetch(solver + 6 * kCacheLine); // its broad phase handle, shape and state
+    Prefetch(solver, 3 * kCacheLine);                           // its pose
+    __builtin_prefetch(solver + kObjectStateLine * kCacheLine); // its broad phase handle, shape and state
+    __builtin_prefetch(&owner);
+}
+
+void BodyNode::FetchState() const {
+    FetchObjectState(*body);
     __builtin_prefetch(&owner);
 }
 
 void BodyNode::FetchParts() const {
-    __builtin_prefetch(compound.get());
+    __builtin_prefetch(body->getCollisionShape()); // its compound
     __builtin_prefetch(body->getBroadphaseHandle());
     __builtin_prefetch(&owner.GetGameObject());
 }
 
-bool BodyNode::KeepPreviousPose() {
+bool BodyNode::KeepPreviousPose(std::uint64_t step) {
     // Worked out again only when the body moved since: most bodies awake in a step are kinematic ones standing still.
     if (previousKeptFrom && *previousKeptFrom == body->getWorldTransform()) {
         return false;
     }
-    const btTransform pose = ObjectPose(); // worked out once for both
-    previousPosition = FromBullet(pose.getOrigin());
-    previousRotation = FromBullet(pose.getRotation());
+    TakeSolverPose(step);
+    previousPosition = solverPosition;
+    previousRotation = solverRotation;
     previousKeptFrom = body->getWorldTransform();
     return true;
+}
+
+void BodyNode::TakeSolverPose(std::uint64_t step) {
+    if (solverPoseStep != step) {
+        const btTransform pose = ObjectPose(); // worked out once for both
+        solverPosition = FromBullet(pose.getOrigin());
+        solverRotation = FromBullet(pose.getRotation());
+        solverPoseStep = step;
+    }
 }
 
 void BodyNode::Stir() {
@@ -456,7 +494,7 @@ void BodyNode::NudgeTriggers() {
     }
 }
 
-void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
+void BodyNode::BeforeStep(float seconds, const Vector3& gravity, std::uint64_t step) {
     const bool sleptBefore = sleptBeforeStep;
     sleptBeforeStep = !body->isActive();
     if (!owner.IsKinematic() && (!sleptBeforeStep || !standing)) {
@@ -479,11 +517,11 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         velocityBeforeStep = Vector3();
         // Asleep, it stands where its last step left it: drawn between steps it stands there too.
         if (!poseAtRest) {
-            KeepPreviousPose();
+            KeepPreviousPose(step);
         }
         return;
     }
-    stood = !KeepPreviousPose() && stood;
+    stood = !KeepPreviousPose(step) && stood;
     const Vector3 velocity = FromBullet(body->getLinearVelocity());
     stood = stood && SameBits(velocity, velocityBeforeStep);
     velocityBeforeStep = velocity;
@@ -499,6 +537,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
                 before = ChangedPlaces::StandingOf(*body);
             }
             body->setWorldTransform(*moveTarget);
+            solverPoseStep = kPoseUnknown;
             // Set where it stands, awake and in the step, its box is what the broad phase holds, which the step's own
             // pass over the awake bodies brings up to date after this one: nothing changes before that pass.
             if (moves || !body->isActive() || SplitSolverWorld::RestsOut(*body)) {
@@ -517,6 +556,7 @@ void BodyNode::BeforeStep(float seconds, const Vector3& gravity) {
         // the steps; the step's own pass over the awake bodies gives it its box.
         body->setWorldTransform(*moveTarget);
         body->setInterpolationWorldTransform(*moveTarget);
+        solverPoseStep = kPoseUnknown;
         moveTarget.reset();
         poseAtRest = false;
         PhysicsSystem::Get().NoteWorldChange();
@@ -594,13 +634,13 @@ void BodyNode::TakeStanding() {
     standing->place = ChangedPlaces::PlaceOf(*body, *standingShape);
 }
 
-void BodyNode::WritePose(float blend) {
+void BodyNode::WritePose(float blend, std::uint64_t step) {
     if (!inWorld) {
         return;
     }
-    const btTransform pose = ObjectPose();
-    Vector3 position = FromBullet(pose.getOrigin());
-    Quaternion rotation = FromBullet(pose.getRotation());
+    TakeSolverPose(step);
+    Vector3 position = solverPosition;
+    Quaternion rotation = solverRotation;
     const bool still = !body->isActive() && position.Equals(previousPosition) && rotation == previousRotation;
     if (blend < 1 && !still) {
         position = Vector3::LerpUnclamped(previousPosition, position, blend);

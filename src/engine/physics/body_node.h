@@ -13,13 +13,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace sitework::engine {
 
-class BodyNode {
+/// Aligned to a cache line, so that the first line holds all that a pass asks of the node to pick the bodies it works
+/// on (see `FetchNode`).
+class alignas(kCacheLine) BodyNode {
 public:
     explicit BodyNode(Rigidbody& owner);
     static BodyNode& Of(const Rigidbody& body) { return *body.node; }
@@ -45,12 +48,21 @@ public:
     bool IsDynamic() const { return inWorld && !owner.IsKinematic(); }
     /// How many bodies lie above this one, for writing poses parents first.
     int Depth() const { return depth; }
+    /// The lines of its own record that a pass over the bodies reads.
+    enum class Reads {
+        Pose,     // writing its pose: the first line, the frame of its object and its pose as the solver holds it
+        Before,   // the pass before the solver's step: all that the steps read
+        Standing, // the pass after it: the first line, its colliders apart and how it stood
+    };
     /// Ask the processor for what the passes over the bodies read of this one, each once the one before is at hand:
-    /// its own record; the solver's (its pose, its handle in the broad phase and its state) and its component; its
-    /// shape, its box in the broad phase and its object.
-    void FetchNode() const { Prefetch(this, 2 * kCacheLine); }
+    /// the lines of its own record that the pass reads; the solver's (its pose, its handle in the broad phase and its
+    /// state) and its component; its shape, its box in the broad phase and its object.
+    void FetchNode(Reads reads) const;
     void FetchBody() const;
     void FetchParts() const;
+    /// Only what picks the bodies that a pass works on, once the node is at hand: the solver's line of its state and
+    /// the owner.
+    void FetchState() const;
 
     // Membership, kept in the order of joining so that the shape is the same in every run.
     void AddCollider(ColliderNode& collider);
@@ -92,10 +104,11 @@ public:
     Vector3 InertiaTensor() const { return inertiaTensor; }
 
     // The physics step.
-    void BeforeStep(float seconds, const Vector3& gravity);
+    void BeforeStep(float seconds, const Vector3& gravity, std::uint64_t step);
     void AfterStep();
-    /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps.
-    void WritePose(float blend);
+    /// Writes the solver's pose to the transform; with `blend` < 1 a mix of the last two steps. `step` counts the
+    /// solver's steps so far.
+    void WritePose(float blend, std::uint64_t step);
     bool Interpolates() const;
     bool PoseAtRest() const { return poseAtRest; }
     /// Asleep before the last step, and every pass of a step would leave it as it is while it sleeps on. A body that
@@ -128,7 +141,8 @@ public:
 private:
     /// Steps that a body must stand through before the passes leave it out: the first after a move gives it its
     /// velocity at rest, which the second finds again.
-    static constexpr int kStillSteps = 2;
+    static constexpr std::int8_t kStillSteps = 2;
+    static constexpr std::uint64_t kPoseUnknown = ~std::uint64_t{0};
 
     /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
     void NoteStepMove();
@@ -138,7 +152,9 @@ private:
     void TakeStanding();
     /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
     /// was already that.
-    bool KeepPreviousPose();
+    bool KeepPreviousPose(std::uint64_t step);
+    /// The object's pose where the solver holds the body, worked out again only after the solver's `step`.
+    void TakeSolverPose(std::uint64_t step);
     /// Counts a kinematic body's step in whose pass it found itself as it left itself, or starts again from none.
     void CountStillStep(bool stood);
     const std::vector<ColliderNode*>& Standalones();
@@ -150,19 +166,21 @@ private:
     void SetWorldPose(const btTransform& objectPose, bool keepMotion);
     Transform& GetTransform() const;
 
-    // What the passes of every step read of each body comes first, close together: most of those passes read only
-    // this, and the body's own record in the solver.
+    // What the passes of every step read of each body lies at the front, in the order in which they read it, from the
+    // node's first line (see `FetchNode`); what only a change reads follows after.
+
+    // The first line: all that the passes ask to pick the bodies that they work on, and the object's pose after the
+    // last two steps, for interpolation.
     Rigidbody& owner;
-    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    Vector3 velocityBeforeStep;
-    int depth = 0;
+    Vector3 previousPosition;
+    Quaternion previousRotation;
+    std::uint16_t depth = 0;
     /// How many steps in a row its passes found it standing still (see `StandsStill`).
-    int stillSteps = 0;
+    std::int8_t stillSteps = 0;
     /// Steps in which a body that fell asleep as it moved is noted where it stands again, while the broad phase
     /// settles the box of its leaf, which the walk of a ray tests, on the box that it was last given.
-    int settlingSteps = 0;
-    bool active = false;
+    std::int8_t settlingSteps = 0;
     bool inWorld = false;
     /// The body slept when its step began.
     bool sleptBeforeStep = false;
@@ -175,32 +193,48 @@ private:
     bool standalonesKnown = false;
     /// Whether its triggers were last set awake, unset until they are set again.
     std::optional<bool> triggersAwake;
-    bool shapeChanged = true;
-    bool massChanged = true;
-    bool kindChanged = true;
-    bool parentChanged = false;
-    std::vector<ColliderNode*> colliders;
+
+    // The second and third lines: the frame of the object from the body's. The fourth: the object's pose as the
+    // solver holds the body, and the colliders that the pass after a step moves with it.
+    btTransform bodyToObject = btTransform::getIdentity(); // the inverse of `objectToBody`, worked out once
+    /// The object's pose where the solver holds the body, as last worked out, and the count of the solver's steps
+    /// then (`kPoseUnknown` once the body was set elsewhere): it stands until the solver steps again. The writes of a
+    /// frame after the last step's, and the pose kept before the next step, take it from here, without the solver's
+    /// pose or the object's frame.
+    Vector3 solverPosition;
+    Quaternion solverRotation;
+    std::uint64_t solverPoseStep = kPoseUnknown;
+
     /// Those of its colliders that stand apart in the world, in their order there, found again after a change: most
     /// bodies have none, and each pass after a step would otherwise read every collider to find so.
     std::vector<ColliderNode*> standalones;
+
+    // What the passes before and after the solver's step read besides.
+    Vector3 velocityBeforeStep;
     /// Where `MoveTo` sent the body, taken in by its next step.
     std::optional<btTransform> moveTarget;
     /// The body's pose in the world from which the previous pose was last worked out, unset when it was set otherwise.
     std::optional<btTransform> previousKeptFrom;
-    // The object's pose after the last two steps, for interpolation.
-    Vector3 previousPosition;
-    Quaternion previousRotation;
-    btTransform bodyToObject = btTransform::getIdentity(); // the inverse of `objectToBody`, worked out once
-    btTransform objectToBody = btTransform::getIdentity();
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
     std::optional<ChangedPlaces::Standing> standing;
     /// The box of the body's shape where `standing` has it, without the broad phase's; none once the shape changed.
     std::optional<ChangedPlaces::Box> standingShape;
+    /// What a move sent by `MoveTo` reads besides `bodyToObject`.
+    btTransform objectToBody = btTransform::getIdentity();
+
+    // What only a change reads.
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderNode*> colliders;
     std::vector<JointNode*> joints;
     Vector3 centerOfMass;
     Vector3 inertiaTensor = Vector3::One();
     std::optional<StillSave> lastStillSave;
+    bool active = false;
+    bool shapeChanged = true;
+    bool massChanged = true;
+    bool kindChanged = true;
+    bool parentChanged = false;
 };
 
 } // namespace sitework::engine

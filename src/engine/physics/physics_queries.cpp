@@ -208,11 +208,14 @@ struct RayHits final : SightedRay {
     }
 };
 
+/// Where a ray looks for what it passes: the world's broad phase, or for a wheel's ray, which passes over its own
+/// body (the sight's ignored one), the leaves about that body that the rays of the body's other wheels search too.
+enum class RayLeaves { World, AboutIgnoredBody };
+
 /// Casts a ray and keeps in `found` (emptied first) the nearest hit of each collider, nearest first; gives the
-/// ray's length. Makes no allocation once `found` has room for the hits. A wheel's ray, cast beside its own body
-/// (`wheelOf`), searches the leaves about that body that its body's other wheels' rays search too.
+/// ray's length. Makes no allocation once `found` has room for the hits.
 float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found,
-                 engine::ShapeTest test = engine::ShapeTest::Solver, const BodyNode* wheelOf = nullptr) {
+                 engine::ShapeTest test = engine::ShapeTest::Solver, RayLeaves leaves = RayLeaves::World) {
     const float length = Reach(maxDistance);
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.GetPoint(length));
@@ -221,10 +224,10 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
     hits.nearest.found = std::move(found);
     if (length > 0) {
         btCollisionWorld& world = SolverWorld();
-        if (wheelOf) {
+        if (leaves == RayLeaves::AboutIgnoredBody) {
             PhysicsSystem& system = PhysicsSystem::Get();
-            system.World().WheelLeaves().WalkRay(world, system.WorldRevision(), wheelOf->Body(), length, from, to, hits,
-                                                 test);
+            system.World().WheelLeaves().WalkRay(world, system.WorldRevision(), sight.ignoredBody->Body(), length, from,
+                                                 to, hits, test);
         } else {
             engine::WalkRay(world, from, to, hits, test);
         }
@@ -928,8 +931,8 @@ namespace sitework::engine {
 FirstHit FirstSolidHit(const Ray& ray, float maxDistance, LayerMask layers, const Rigidbody& passedOver) {
     thread_local std::vector<Found> found; // its room kept, as every wheel casts in every step
     const BodyNode& body = BodyNode::Of(passedOver);
-    const float length =
-        CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &body}, found, ShapeTest::ClosedForm, &body);
+    const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(layers), &body}, found, ShapeTest::ClosedForm,
+                                    RayLeaves::AboutIgnoredBody);
     if (found.empty()) {
         return {};
     }
@@ -950,7 +953,7 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
     thread_local std::vector<Found> found;
     const BodyNode& body = BodyNode::Of(passedOver);
     const float length = CollectRay(ray, maxDistance, {QueryFilter::Solid(nearestLayers | firstLayers), &body}, found,
-                                    ShapeTest::ClosedForm, &body);
+                                    ShapeTest::ClosedForm, RayLeaves::AboutIgnoredBody);
     // The hits come nearest first, each collider's nearest; of equally near ones, the collider met first leads.
     const Found* first = nullptr;
     bool firstTied = false;

@@ -2,6 +2,7 @@
 // queries.
 #include "engine/physics/physics_system.h"
 
+#include "engine/core/prefetch.h"
 #include "engine/core/state_hasher.h"
 #include "engine/particles/particle_world.h"
 #include "engine/physics/body_node.h"
@@ -43,11 +44,11 @@ constexpr std::size_t kBodiesAhead = 4;
 constexpr std::size_t kPartsAhead = 2;
 
 template <typename Pass>
-void ForEachFetchingAhead(const std::vector<BodyNode*>& bodies, Pass&& pass) {
+void ForEachFetchingAhead(const std::vector<BodyNode*>& bodies, BodyNode::Reads reads, Pass&& pass) {
     const std::size_t count = bodies.size();
     for (std::size_t at = 0; at < count; ++at) {
         if (at + kNodesAhead < count) {
-            bodies[at + kNodesAhead]->FetchNode();
+            bodies[at + kNodesAhead]->FetchNode(reads);
         }
         if (at + kBodiesAhead < count) {
             bodies[at + kBodiesAhead]->FetchBody();
@@ -257,6 +258,7 @@ void PhysicsSystem::FixedStep() {
     PrepareStep(seconds);
     const double solverBegun = now(timesSolver);
     world->Step(seconds);
+    ++solverSteps; // the poses that the bodies took from the solver before stand no more
     NoteWorldChange();
     solverSeconds += now(timesSolver) - solverBegun;
     FinishStep();
@@ -271,9 +273,9 @@ void PhysicsSystem::PrepareStep(float seconds) {
     if (pairsStale) {
         DropFilteredPairs();
     }
-    ForEachFetchingAhead(SteppingBodies(), [this, seconds](BodyNode& body) {
+    ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Before, [this, seconds](BodyNode& body) {
         if (body.InWorld()) {
-            body.BeforeStep(seconds, gravity);
+            body.BeforeStep(seconds, gravity, solverSteps);
         }
     });
     steppingJoints.assign(joints.begin(), joints.end());
@@ -371,24 +373,49 @@ void PhysicsSystem::FinishStep() {
         steppingAt.reset();
     }
     WritePoses(1);
-    ForEachFetchingAhead(SteppingBodies(), [](BodyNode& body) { body.AfterStep(); });
+    ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Standing, [](BodyNode& body) { body.AfterStep(); });
     contacts->Report(*world->World().getDispatcher());
 }
 
 void PhysicsSystem::WritePoses(float blend) {
     std::vector<BodyNode*> moving = std::move(movingBodies); // its room kept between calls
     moving.clear();
-    ForEachFetchingAhead(SteppingBodies(), [blend, &moving](BodyNode& body) {
-        const bool moved = body.IsDynamic() ? body.Body().isActive() || (blend < 1 && !body.PoseAtRest())
-                                            : blend == 1 && body.Travelled();
-        if (body.InWorld() && moved && (blend == 1 || body.Interpolates())) {
-            moving.push_back(&body);
+    followers.clear();
+    // What this pass asks of a body lies in the first line of its node, in its owner and in the solver's line of its
+    // state: only those are fetched ahead. On the way it notes whether the moving bodies come parents first already,
+    // and the kinematic bodies below another, which follow it once the poses are written: nothing in the writing
+    // changes either.
+    bool byDepth = true;
+    int lastDepth = 0;
+    const std::vector<BodyNode*>& walked = SteppingBodies();
+    const std::size_t count = walked.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        if (at + kNodesAhead < count) {
+            Prefetch(walked[at + kNodesAhead]); // its first line
         }
-    });
+        if (at + kBodiesAhead < count) {
+            walked[at + kBodiesAhead]->FetchState();
+        }
+        BodyNode& body = *walked[at];
+        if (!body.InWorld()) {
+            continue;
+        }
+        const bool kinematic = body.Owner().IsKinematic();
+        if (kinematic && body.Depth() > 0) {
+            followers.push_back(&body);
+        }
+        const bool moved =
+            !kinematic ? body.Body().isActive() || (blend < 1 && !body.PoseAtRest()) : blend == 1 && body.Travelled();
+        if (moved && (blend == 1 || body.Interpolates())) {
+            moving.push_back(&body);
+            byDepth = byDepth && body.Depth() >= lastDepth;
+            lastDepth = body.Depth();
+        }
+    }
     // Parents before children, since a child's pose is stored relative to its parent's: sorted stably by depth. Most
     // bodies are roots, which keep their order in front; the few below them are sorted apart, in room kept between
     // calls, and follow.
-    if (!std::ranges::is_sorted(moving, {}, &BodyNode::Depth)) {
+    if (!byDepth) {
         std::vector<BodyNode*>& below = movingBelow;
         below.clear();
         auto roots = moving.begin();
@@ -405,13 +432,12 @@ void PhysicsSystem::WritePoses(float blend) {
         std::ranges::copy(below, roots);
     }
     writingPoses = true;
-    ForEachFetchingAhead(moving, [blend](BodyNode& body) { body.WritePose(blend); });
+    ForEachFetchingAhead(moving, BodyNode::Reads::Pose,
+                         [blend, step = solverSteps](BodyNode& body) { body.WritePose(blend, step); });
     writingPoses = false;
     movingBodies = std::move(moving);
-    for (BodyNode* body : SteppingBodies()) {
-        if (body->InWorld() && body->Depth() > 0 && body->Owner().IsKinematic()) {
-            body->FollowParent();
-        }
+    for (BodyNode* body : followers) {
+        body->FollowParent();
     }
 }
 

@@ -111,6 +111,9 @@ public:
         }
     }
 
+    /// How many steps the solver took so far: a body's pose taken from it stands until the next.
+    std::uint64_t SolverSteps() const { return solverSteps; }
+
     /// True while the system writes poses of its own, which are no teleports.
     bool IsWritingPoses() const { return writingPoses; }
 
@@ -200,9 +203,12 @@ private:
     std::vector<BodyNode*> movingBodies;
     /// The moving bodies below another body, sorted apart by depth.
     std::vector<BodyNode*> movingBelow;
+    /// The kinematic bodies below another that `WritePoses` found in the world, which follow their parents after it.
+    std::vector<BodyNode*> followers;
     std::vector<BodyNode*> queuedBodies;
     std::vector<ColliderNode*> queuedColliders;
     std::uint64_t wakes = 0;
+    std::uint64_t solverSteps = 0;
     double solverSeconds = 0;
     double stepSeconds = 0;
     /// What the steps time by the thread's clock: nothing, the solver's own step, or that and the whole step.

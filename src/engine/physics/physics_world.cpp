@@ -31,12 +31,6 @@ constexpr int kIterations = 30;
 /// rest of it and what it points to.
 constexpr int kStatesAhead = 8;
 constexpr int kObjectsAhead = 4;
-/// Where an object's broad phase handle, shape, flags and state lie, past its two poses.
-constexpr std::size_t kStateLine = 6;
-
-void FetchState(const btCollisionObject& object) {
-    Prefetch(reinterpret_cast<const char*>(&object) + kStateLine * kCacheLine, 2 * kCacheLine);
-}
 
 /// Whether the solver moves it in this step, and a pass over the moving objects works on it.
 bool Moves(const btCollisionObject& object) {
@@ -294,11 +288,11 @@ void SplitSolverWorld::updateAabbs() {
     const int count = m_collisionObjects.size();
     for (int i = 0; i < count; ++i) {
         if (i + kStatesAhead < count) {
-            FetchState(*m_collisionObjects[i + kStatesAhead]);
+            FetchObjectState(*m_collisionObjects[i + kStatesAhead]);
         }
         if (i + kObjectsAhead < count) {
             if (const btCollisionObject& ahead = *m_collisionObjects[i + kObjectsAhead]; BoundsFollow(ahead)) {
-                Prefetch(&ahead, kStateLine * kCacheLine); // its poses
+                Prefetch(&ahead, kObjectStateLine * kCacheLine); // its poses
                 __builtin_prefetch(ahead.getCollisionShape());
                 __builtin_prefetch(ahead.getBroadphaseHandle());
             }
@@ -314,7 +308,7 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
     const int count = m_nonStaticRigidBodies.size();
     for (int i = 0; i < count; ++i) {
         if (i + kStatesAhead < count) {
-            FetchState(*m_nonStaticRigidBodies[i + kStatesAhead]);
+            FetchObjectState(*m_nonStaticRigidBodies[i + kStatesAhead]);
         }
         if (i + kObjectsAhead < count) {
             if (const btRigidBody& ahead = *m_nonStaticRigidBodies[i + kObjectsAhead]; Moves(ahead)) {
@@ -330,13 +324,15 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void SplitSolverWorld::saveKinematicState(btScalar timeStep) {
-    const int count = m_collisionObjects.size();
-    for (int i = 0; i < count; ++i) {
-        if (i + kStatesAhead < count) {
-            FetchState(*m_collisionObjects[i + kStatesAhead]); // its kind, on which most objects are passed by
+    const std::size_t count = kinematicBodies.size();
+    constexpr auto ahead = static_cast<std::size_t>(kStatesAhead);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count) {
+            FetchObjectState(*kinematicBodies[i + ahead]);
         }
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) {
+        btRigidBody* body = kinematicBodies[i];
+        // Asleep, or resting out of the step, it is not among the objects that the solver's own save walks.
+        if (body->getActivationState() == ISLAND_SLEEPING || RestsOut(*body)) {
             continue;
         }
         BodyNode* node = BodyOf(*body);

@@ -2,6 +2,7 @@
 /// engine's layers and bodies to them.
 #pragma once
 
+#include "engine/core/prefetch.h"
 #include "engine/physics/changed_places.h"
 #include "engine/physics/ground_field.h"
 #include "engine/physics/layer_trees.h"
@@ -11,6 +12,7 @@
 #include <BulletDynamics/MLCPSolvers/btMLCPSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +24,15 @@ class ColliderNode;
 
 /// What a collision object of the world stands for: its user index says which, its user pointer points at it.
 enum class WorldObjectKind { None = 0, Body = 1, Collider = 2 };
+
+/// Where a collision object's broad phase handle, shape, flags and state lie, in cache lines from its start: past its
+/// two poses.
+inline constexpr std::size_t kObjectStateLine = 6;
+
+/// Asks the processor for the lines of `object`'s handle, shape, flags and state.
+inline void FetchObjectState(const btCollisionObject& object) {
+    Prefetch(reinterpret_cast<const char*>(&object) + kObjectStateLine * kCacheLine, 2 * kCacheLine);
+}
 
 inline BodyNode* BodyOf(const btCollisionObject& object) {
     return object.getUserIndex() == static_cast<int>(WorldObjectKind::Body)
@@ -83,8 +94,9 @@ public:
     /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
     /// gives without waking it, comes to nothing there as well.
     void clearForces() override;
-    /// As the solver's own, but a kinematic body standing where it stood, with the velocities that its last save
-    /// gave it, is passed by: saved again, it would get the same.
+    /// As the solver's own, but over the kinematic bodies alone, where the solver's looks at every object of the world
+    /// to find them (each body is saved by itself, in whatever order), and a kinematic body standing where it stood,
+    /// with the velocities that its last save gave it, is passed by: saved again, it would get the same.
     void saveKinematicState(btScalar timeStep) override;
 
 protected:
@@ -114,6 +126,9 @@ private:
     btSequentialImpulseConstraintSolver* iterative;
     btConstraintSolver* direct;
     btAlignedObjectArray<btTypedConstraint*> sorted;
+    /// The kinematic bodies in the world, the only objects whose state the step saves, in the order that they came
+    /// in: a body's kind changes only while it is out of the world.
+    std::vector<btRigidBody*> kinematicBodies;
     std::vector<btRigidBody*> resting;
     std::vector<btRigidBody*> noted;
     btAlignedObjectArray<btRigidBody*> leaving;

@@ -122,6 +122,9 @@ void SplitSolverWorld::clearForces() {
 void SplitSolverWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
     changes.Note(*object);
+    if (object->isKinematicObject() && btRigidBody::upcast(object)) {
+        kinematicBodies.push_back(btRigidBody::upcast(object));
+    }
     MirrorAdded();
 }
 
@@ -147,6 +150,7 @@ void SplitSolverWorld::removeRigidBody(btRigidBody* body) {
         Refilter(); // where the solver's own removal finds it
     }
     btDiscreteDynamicsWorld::removeRigidBody(body);
+    std::erase(kinematicBodies, body);
     if (!resting.empty()) {
         SwapRemove(allBodies, body);
         SwapRemove(allObjects, static_cast<btCollisionObject*>(body));

@@ -198,6 +198,10 @@ TEST_F(Bodies, ADynamicBodySentOnIsSetThereAsTheNextStepBeginsAndKeepsItsVelocit
          [&] { car.GetTransform().SetPosition({0, 7, 0}), body.MovePosition({0, 4, 0}); },
          {0, 4, 0},
          Quaternion()},
+        {"written, then turned",
+         [&] { car.GetTransform().SetPosition({0, 6, 0}), body.MoveRotation(turned); },
+         {0, 6, 0},
+         turned},
     };
     for (const Case& each : cases) {
         car.GetTransform().SetPositionAndRotation({}, Quaternion());
@@ -310,6 +314,22 @@ TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
     EXPECT_NEAR(crate.GetTransform().Position().x, 0.03f, 1e-3f) << "shown half a step back";
     GetEngine().RunFrame(0.05);
     EXPECT_EQ(worst, 0) << "FixedUpdate saw an interpolated pose";
+}
+
+TEST_F(Bodies, ABodySetElsewhereBetweenStepsIsShownThereAndSentOnFromThere) {
+    Physics::SetGravity({});
+    GameObject& crate = Crate("Crate", {0, 0, 0});
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    body.interpolation = RigidbodyInterpolation::Interpolate;
+    body.SetVelocity({1, 0, 0});
+    GetEngine().RunFrame(0.05); // two steps and a half
+    crate.GetTransform().SetPosition({5, 0, 0});
+    GetEngine().RunFrame(0.005); // no step: the frame writes its pose again, and blends it
+    EXPECT_NEAR(crate.GetTransform().Position().x, 5, 1e-5f) << "not where the last step left it";
+    body.MoveRotation(Quaternion::Euler(0, 30, 0));
+    GetEngine().RunFrame(0.01); // one step
+    EXPECT_NEAR(body.Position().x, 5.02f, 1e-4f) << "it went on from where it was set";
+    EXPECT_NEAR(Quaternion::Angle(body.Rotation(), Quaternion::Euler(0, 30, 0)), 0, 0.01f);
 }
 
 TEST_F(Bodies, JointedBodiesTurnKinematicAndBack) {
