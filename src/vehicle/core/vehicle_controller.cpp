@@ -47,6 +47,11 @@ float LowSpeedWeight(float squaredSpeed) {
     return Mathf::InverseLerp(1.0f, 0.25f, squaredSpeed);
 }
 
+/// Every component exactly zero, of either sign.
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
 float CombinedSlip(float a, float b, float p, float q) {
     const float ab = std::sqrt(a * a + b * b);
     if (ab <= 0.01f) {
@@ -714,15 +719,22 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
         return; // standing: the ground holds it until something wakes it
     }
     const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();
+    // Most wheels carry no external force. A push of nothing at a point leaves the body's sums of force and torque as
+    // they are, to the bit (a sum that starts at zero is never a negative zero), and wakes nothing: it is left out.
+    const bool external = !IsZero(wheel.externalForce) || !wheelPosition.IsFinite();
     body->AddForceAtPosition(force, hit.point);
-    body->AddForceAtPosition(wheel.externalForce, wheelPosition);
+    if (external) {
+        body->AddForceAtPosition(wheel.externalForce, wheelPosition);
+    }
 
     if (hit.collider) {
         const Ref<Rigidbody> other = hit.collider->AttachedRigidbody();
         if (other && !other->IsKinematic() && other.Get() != body.Get()) {
             const float r = Mathf::Clamp01(other->Mass() / body->Mass());
             other->AddForceAtPosition(-force * r, hit.point);
-            other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
+            if (external) {
+                other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
+            }
         }
     }
 }
