@@ -407,6 +407,7 @@ void VehicleController::StepDrivetrain(float step) {
     const bool vehicleBlocked = strictHoldMajority != 0 ? heldCount > count / 2 : heldCount >= count / 2;
     finiteForces = true;
 
+    const bool sleeping = body->IsSleeping();
     for (std::size_t i = 0; i < wheelStates.size(); ++i) {
         WheelState& wheel = wheelStates[i];
         const WheelSimNode& node = *wheelNodes[i];
@@ -420,7 +421,7 @@ void VehicleController::StepDrivetrain(float step) {
         wheel.driveTorque = node.GetDriveTorque();
         wheel.brakeTorque = node.GetBrakeTorque();
 
-        ApplyWheelForces(wheel, step);
+        ApplyWheelForces(wheel, step, sleeping);
 
         const float speed = wheel.localVelocity.Magnitude();
         const bool hold = vehicleBlocked ? speed <= holdSpeed : (speed <= holdSpeed && node.held);
@@ -689,7 +690,7 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     }
 }
 
-void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
+void VehicleController::ApplyWheelForces(WheelState& wheel, float step, bool sleeping) {
     if (!wheel.grounded) {
         wheel.appliedForce = {};
         return;
@@ -715,7 +716,7 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
         force.z = std::clamp(force.z, forceClampMin, forceClampMax);
     }
     finiteForces = finiteForces && force.IsFinite() && wheel.externalForce.IsFinite();
-    if (body->IsSleeping()) {
+    if (sleeping) {
         return; // standing: the ground holds it until something wakes it
     }
     const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();

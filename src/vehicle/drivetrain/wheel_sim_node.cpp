@@ -31,14 +31,6 @@ void WheelSimNode::ComputeInertia() {
     inverseInertia = 1.0f / inertia;
 }
 
-void WheelSimNode::LimitTorque(float& total, float part, float limit) {
-    if (limit != 0.0f && (Mathf::Sign(total) != Mathf::Sign(limit) || Mathf::Abs(total) <= Mathf::Abs(limit))) {
-        return;
-    }
-    const float t = Mathf::InverseLerp(0.0f, total * 0.5f, part);
-    total = Mathf::Lerp(total, limit, t);
-}
-
 void WheelSimNode::GetState(SimState& state) {
     state.momentum = angularMomentum;
     state.forceImpulse = Vector2::Zero();

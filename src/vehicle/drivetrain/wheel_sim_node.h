@@ -4,6 +4,7 @@
 /// real machine (the physics bodies' forces divided by 0.002), torques in N m, speeds in m/s and rad/s.
 #pragma once
 
+#include "engine_api/math/mathf.h"
 #include "engine_api/math/vector2.h"
 #include "vehicle/drivetrain/sim_node.h"
 #include "vehicle/tires/tire_contact.h"
@@ -55,8 +56,14 @@ public:
     float GetLongitudinalSlip() const { return contactVelocity.y - angularVelocity * radius; }
 
     /// Pulls `total` towards `limit` in proportion to the share of it that `part` makes up, unless the total already
-    /// lies within the limit on its side.
-    static void LimitTorque(float& total, float part, float limit);
+    /// lies within the limit on its side. Inline: every evaluation of a wheel asks it twice.
+    static void LimitTorque(float& total, float part, float limit) {
+        if (limit != 0.0f && (Mathf::Sign(total) != Mathf::Sign(limit) || Mathf::Abs(total) <= Mathf::Abs(limit))) {
+            return;
+        }
+        const float t = Mathf::InverseLerp(0.0f, total * 0.5f, part);
+        total = Mathf::Lerp(total, limit, t);
+    }
 
     std::string_view Name() const override { return "wheel"; }
     WheelSimNode* AsWheel() override { return this; }
