@@ -629,6 +629,7 @@ void VehicleController::UpdateSuspension(WheelState& wheel) {
 
 void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShare, float step) {
     if (!wheel.grounded) {
+        wheel.groundBody = {};
         wheel.load = 0.0f;
         wheel.normalizedLoad = 0.0f;
         wheel.contactVelocity = {};
@@ -645,11 +646,10 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
 
     Vector3 pointVelocity = body->GetPointVelocity(hit.point);
     lastPointVelocity = pointVelocity;
-    if (hit.collider) {
-        if (const Ref<Rigidbody> other = hit.collider->AttachedRigidbody()) {
-            pointVelocity -= other->GetPointVelocity(hit.point);
-            ++wheelsOnBodies;
-        }
+    wheel.groundBody = hit.collider ? hit.collider->AttachedRigidbody() : Ref<Rigidbody>();
+    if (const Ref<Rigidbody>& other = wheel.groundBody) {
+        pointVelocity -= other->GetPointVelocity(hit.point);
+        ++wheelsOnBodies;
     }
     wheel.contactVelocity = Vector3::ProjectOnPlane(pointVelocity, hit.normal);
     wheel.localVelocity = {Vector3::Dot(hit.sidewaysDir, wheel.contactVelocity),
@@ -728,14 +728,11 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step, bool sle
         body->AddForceAtPosition(wheel.externalForce, wheelPosition);
     }
 
-    if (hit.collider) {
-        const Ref<Rigidbody> other = hit.collider->AttachedRigidbody();
-        if (other && !other->IsKinematic() && other.Get() != body.Get()) {
-            const float r = Mathf::Clamp01(other->Mass() / body->Mass());
-            other->AddForceAtPosition(-force * r, hit.point);
-            if (external) {
-                other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
-            }
+    if (const Ref<Rigidbody>& other = wheel.groundBody; other && !other->IsKinematic() && other.Get() != body.Get()) {
+        const float r = Mathf::Clamp01(other->Mass() / body->Mass());
+        other->AddForceAtPosition(-force * r, hit.point);
+        if (external) {
+            other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
         }
     }
 }
