@@ -751,9 +751,11 @@ void VehicleController::FrameUpdate() {
     if (IsAtRest() && body->IsSleeping() && impacts.GetScrapeVelocity() == Vector3{}) {
         return; // the wheels stand as they were drawn, and there is no scraping to fade
     }
+    // Nothing that the wheels set moves the body: they share its axes.
+    VehicleWheelCollider::BodyAxes axes;
     for (WheelState& wheel : wheelStates) {
         VehicleWheelCollider& collider = *wheel.wheelCollider;
-        collider.SetSteering(wheel.steerAngle);
+        collider.SetSteering(wheel.steerAngle, &axes);
         collider.SetAngularVelocity(wheel.angularVelocity);
         collider.UpdateVisual();
     }
