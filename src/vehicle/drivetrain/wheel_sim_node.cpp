@@ -38,12 +38,6 @@ void WheelSimNode::GetState(SimState& state) {
     held = true;
 }
 
-void WheelSimNode::SetState(const SimState& state) {
-    angularMomentum = state.momentum;
-    trialImpulse = state.forceImpulse;
-    angularVelocity = angularMomentum * inverseInertia;
-}
-
 void WheelSimNode::PropagateLoad() {
     slipVelocity = static_cast<float>(static_cast<double>(angularVelocity) * static_cast<double>(radius) -
                                       static_cast<double>(contactVelocity.y));
@@ -118,12 +112,6 @@ void WheelSimNode::PropagateTorque() {
     }
     tireForce.x = Mathf::Clamp(holdForce.x, -limit, limit);
     held = held && limit > Mathf::Abs(holdForce.x) && brakeMagnitude > Mathf::Abs(holdForce.y * radius - driveTorque);
-}
-
-void WheelSimNode::GetDerivative(SimState& derivative) {
-    derivative.momentum = netTorque;
-    derivative.forceImpulse = tireForce;
-    derivative.loadImpulse = reactionTorque;
 }
 
 void WheelSimNode::ApplyState(const SimState& state) {

@@ -7,6 +7,7 @@
 #include "engine_api/math/mathf.h"
 #include "engine_api/math/vector2.h"
 #include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_state.h"
 #include "vehicle/tires/tire_contact.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace sitework {
 
 class TireFriction;
 
-class WheelSimNode : public SimNode {
+class WheelSimNode final : public SimNode {
 public:
     /// Usually one curve shared by all wheels of a vehicle.
     std::shared_ptr<TireFriction> friction;
@@ -68,10 +69,19 @@ public:
     std::string_view Name() const override { return "wheel"; }
     WheelSimNode* AsWheel() override { return this; }
     void GetState(SimState& state) override;
-    void SetState(const SimState& state) override;
+    // The solver calls these two on its wheels directly in each evaluation: they are inline.
+    void SetState(const SimState& state) override {
+        angularMomentum = state.momentum;
+        trialImpulse = state.forceImpulse;
+        angularVelocity = angularMomentum * inverseInertia;
+    }
     void PropagateLoad() override;
     void PropagateTorque() override;
-    void GetDerivative(SimState& derivative) override;
+    void GetDerivative(SimState& derivative) override {
+        derivative.momentum = netTorque;
+        derivative.forceImpulse = tireForce;
+        derivative.loadImpulse = reactionTorque;
+    }
     void ApplyState(const SimState& state) override;
     bool TakeStill(StillPicture& picture, float time) const override;
 
