@@ -250,6 +250,30 @@ TEST_F(DrivetrainVehicleTest, SteeringAidsLimitByGripAndLetFullLockThroughAtASta
     EXPECT_LT(steer, 0.5f);
 }
 
+TEST_F(DrivetrainVehicleTest, ItsAntiRollForcesPushTheBodyAndHoldItMoreUprightRoundABend) {
+    GameObject& other = Spawn("name: Free Truck\nprefab: machines/flatbed_truck\nposition: [60, 0.3, 0]");
+    const Ref<DrivetrainVehicle> free = other.GetComponentInChildren<DrivetrainVehicle>();
+    free->antiRoll = false;
+    RunFrames(1);
+    free->dataBus.Set(InputSlot::TransmissionMode, static_cast<int>(TransmissionMode::Drive));
+    for (const Ref<DrivetrainVehicle>& truck : {vehicle, free}) {
+        truck->dataBus.Set(InputSlot::Throttle, VehicleDataBus::FromAnalogue(0.6f));
+    }
+    RunSeconds(6.0);
+    for (const Ref<DrivetrainVehicle>& truck : {vehicle, free}) {
+        truck->dataBus.Set(InputSlot::Steering, VehicleDataBus::FromAnalogue(0.6f));
+    }
+    RunSeconds(2.0);
+    const auto roll = [](const DrivetrainVehicle& truck) { return std::fabs(truck.GetBodyTransform().Right().y); };
+    float pushed = 0.0f;
+    for (const WheelState& wheel : vehicle->GetWheelStates()) {
+        pushed = std::max(pushed, wheel.externalForce.Magnitude());
+    }
+    EXPECT_GT(pushed, 0.0f) << "the bars load the wheels of the outer side";
+    EXPECT_GT(roll(*free), 0.005f) << "the bend tips the body";
+    EXPECT_LT(roll(*vehicle), roll(*free) * 0.9f);
+}
+
 } // namespace
 } // namespace sitework
 

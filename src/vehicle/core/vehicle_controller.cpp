@@ -47,6 +47,11 @@ float LowSpeedWeight(float squaredSpeed) {
     return Mathf::InverseLerp(1.0f, 0.25f, squaredSpeed);
 }
 
+/// Every component exactly zero, of either sign.
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
 float CombinedSlip(float a, float b, float p, float q) {
     const float ab = std::sqrt(a * a + b * b);
     if (ab <= 0.01f) {
@@ -402,6 +407,7 @@ void VehicleController::StepDrivetrain(float step) {
     const bool vehicleBlocked = strictHoldMajority != 0 ? heldCount > count / 2 : heldCount >= count / 2;
     finiteForces = true;
 
+    const bool sleeping = body->IsSleeping();
     for (std::size_t i = 0; i < wheelStates.size(); ++i) {
         WheelState& wheel = wheelStates[i];
         const WheelSimNode& node = *wheelNodes[i];
@@ -415,7 +421,7 @@ void VehicleController::StepDrivetrain(float step) {
         wheel.driveTorque = node.GetDriveTorque();
         wheel.brakeTorque = node.GetBrakeTorque();
 
-        ApplyWheelForces(wheel, step);
+        ApplyWheelForces(wheel, step, sleeping);
 
         const float speed = wheel.localVelocity.Magnitude();
         const bool hold = vehicleBlocked ? speed <= holdSpeed : (speed <= holdSpeed && node.held);
@@ -623,6 +629,7 @@ void VehicleController::UpdateSuspension(WheelState& wheel) {
 
 void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShare, float step) {
     if (!wheel.grounded) {
+        wheel.groundBody = {};
         wheel.load = 0.0f;
         wheel.normalizedLoad = 0.0f;
         wheel.contactVelocity = {};
@@ -639,11 +646,10 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
 
     Vector3 pointVelocity = body->GetPointVelocity(hit.point);
     lastPointVelocity = pointVelocity;
-    if (hit.collider) {
-        if (const Ref<Rigidbody> other = hit.collider->AttachedRigidbody()) {
-            pointVelocity -= other->GetPointVelocity(hit.point);
-            ++wheelsOnBodies;
-        }
+    wheel.groundBody = hit.collider ? hit.collider->AttachedRigidbody() : Ref<Rigidbody>();
+    if (const Ref<Rigidbody>& other = wheel.groundBody) {
+        pointVelocity -= other->GetPointVelocity(hit.point);
+        ++wheelsOnBodies;
     }
     wheel.contactVelocity = Vector3::ProjectOnPlane(pointVelocity, hit.normal);
     wheel.localVelocity = {Vector3::Dot(hit.sidewaysDir, wheel.contactVelocity),
@@ -684,7 +690,7 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     }
 }
 
-void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
+void VehicleController::ApplyWheelForces(WheelState& wheel, float step, bool sleeping) {
     if (!wheel.grounded) {
         wheel.appliedForce = {};
         return;
@@ -710,18 +716,22 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step) {
         force.z = std::clamp(force.z, forceClampMin, forceClampMax);
     }
     finiteForces = finiteForces && force.IsFinite() && wheel.externalForce.IsFinite();
-    if (body->IsSleeping()) {
+    if (sleeping) {
         return; // standing: the ground holds it until something wakes it
     }
     const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();
+    // Most wheels carry no external force. A push of nothing at a point leaves the body's sums of force and torque as
+    // they are, to the bit (a sum that starts at zero is never a negative zero), and wakes nothing: it is left out.
+    const bool external = !IsZero(wheel.externalForce) || !wheelPosition.IsFinite();
     body->AddForceAtPosition(force, hit.point);
-    body->AddForceAtPosition(wheel.externalForce, wheelPosition);
+    if (external) {
+        body->AddForceAtPosition(wheel.externalForce, wheelPosition);
+    }
 
-    if (hit.collider) {
-        const Ref<Rigidbody> other = hit.collider->AttachedRigidbody();
-        if (other && !other->IsKinematic() && other.Get() != body.Get()) {
-            const float r = Mathf::Clamp01(other->Mass() / body->Mass());
-            other->AddForceAtPosition(-force * r, hit.point);
+    if (const Ref<Rigidbody>& other = wheel.groundBody; other && !other->IsKinematic() && other.Get() != body.Get()) {
+        const float r = Mathf::Clamp01(other->Mass() / body->Mass());
+        other->AddForceAtPosition(-force * r, hit.point);
+        if (external) {
             other->AddForceAtPosition(-wheel.externalForce * r, wheelPosition);
         }
     }
@@ -741,9 +751,11 @@ void VehicleController::FrameUpdate() {
     if (IsAtRest() && body->IsSleeping() && impacts.GetScrapeVelocity() == Vector3{}) {
         return; // the wheels stand as they were drawn, and there is no scraping to fade
     }
+    // Nothing that the wheels set moves the body: they share its axes.
+    VehicleWheelCollider::BodyAxes axes;
     for (WheelState& wheel : wheelStates) {
         VehicleWheelCollider& collider = *wheel.wheelCollider;
-        collider.SetSteering(wheel.steerAngle);
+        collider.SetSteering(wheel.steerAngle, &axes);
         collider.SetAngularVelocity(wheel.angularVelocity);
         collider.UpdateVisual();
     }

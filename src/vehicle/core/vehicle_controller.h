@@ -286,7 +286,8 @@ private:
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
     /// The solve, the wheels' forces and holds from its result, and `OnAfterForces`.
     void StepDrivetrain(float step);
-    void ApplyWheelForces(WheelState& wheel, float step);
+    /// `sleeping`: the body sleeps, which none of the wheels' pushes changes, so it is asked once for all of them.
+    void ApplyWheelForces(WheelState& wheel, float step, bool sleeping);
     /// Under a body that takes no push: whether this step reads what the last one read, when the last full one left
     /// that as it found it, so that the step would change nothing. The picture it takes is the next step's to meet.
     bool RepeatsLastStep();

@@ -223,9 +223,10 @@ const JointSpring& VehicleWheelCollider::GetSpring() const {
     return engineCollider->suspensionSpring;
 }
 
-void VehicleWheelCollider::SetSteering(float angle) {
+void VehicleWheelCollider::SetSteering(float angle, BodyAxes* axes) {
     if (engineCollider) {
-        engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle);
+        BodyAxes own;
+        engineCollider->steerAngle = UseRawSteerAngle ? angle : CorrectedSteerAngle(angle, axes ? *axes : own);
     }
     if (angle != steerAngle) {
         ResumeWithdrawnUpdates(*this);
@@ -233,13 +234,16 @@ void VehicleWheelCollider::SetSteering(float angle) {
     steerAngle = angle;
 }
 
-float VehicleWheelCollider::CorrectedSteerAngle(float angle) const {
+float VehicleWheelCollider::CorrectedSteerAngle(float angle, BodyAxes& axes) const {
     const Transform& own = GetTransform();
     const Transform& body = bodyTransform ? *bodyTransform : own;
+    if (axes.body != &body) {
+        axes = {&body, body.Up(), body.Forward(), body.Right()};
+    }
     const Vector3 turned = Quaternion::AngleAxis(angle, own.Up()) * own.Forward();
-    const Vector3 flat = Vector3::ProjectOnPlane(turned, body.Up());
-    const float unsigned_ = Vector3::Angle(body.Forward(), flat);
-    return Vector3::Dot(flat, body.Right()) < 0.0f ? -unsigned_ : unsigned_;
+    const Vector3 flat = Vector3::ProjectOnPlane(turned, axes.up);
+    const float unsigned_ = Vector3::Angle(axes.forward, flat);
+    return Vector3::Dot(flat, axes.right) < 0.0f ? -unsigned_ : unsigned_;
 }
 
 Vector3 VehicleWheelCollider::GetWorldCenter() const {

@@ -63,8 +63,16 @@ public:
     float GetCompression(const Vector3& contactPoint) const;
     void SetForcePoint(float compression);
     const JointSpring& GetSpring() const;
-    /// Degrees.
-    void SetSteering(float angle);
+    /// The axes of the body against which a steering angle is corrected for a tilted wheel object: the same for
+    /// every wheel of that body, so that a vehicle steering all its wheels in a frame takes them once.
+    struct BodyAxes {
+        const Transform* body = nullptr;
+        Vector3 up;
+        Vector3 forward;
+        Vector3 right;
+    };
+    /// Degrees. `axes`, when given, keeps the axes of the last body measured and hands them to the next wheel of it.
+    void SetSteering(float angle, BodyAxes* axes = nullptr);
     void SetAngularVelocity(float value) { angularVelocity = value; }
     float GetAngularVelocity() const { return angularVelocity; }
     void SetHold(bool value);
@@ -102,7 +110,7 @@ public:
 
 private:
     void Configure(bool full);
-    float CorrectedSteerAngle(float angle) const;
+    float CorrectedSteerAngle(float angle, BodyAxes& axes) const;
     void Awake() override { Initialise(); }
     void Start() override;
     void FixedUpdate() override { PhysicsStep(); }

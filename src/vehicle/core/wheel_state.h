@@ -11,6 +11,7 @@
 namespace sitework {
 
 class PhysicMaterial;
+class Rigidbody;
 class VehicleWheelCollider;
 struct GroundMaterial;
 
@@ -24,6 +25,8 @@ struct WheelState {
 
     bool grounded = false;
     WheelHit groundHit;
+    /// The body of the collider under the wheel, as its step found it: none off the ground or on static ground.
+    Ref<Rigidbody> groundBody;
     const GroundMaterial* groundMaterial = nullptr;
     /// Cache key of the ground look-up; a value no collider has, so that the first look-up always runs.
     const PhysicMaterial* lastPhysicMaterial = reinterpret_cast<const PhysicMaterial*>(&lastPhysicMaterial);

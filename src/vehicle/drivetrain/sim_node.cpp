@@ -30,14 +30,6 @@ void SimNode::SetOutputCount(int n) {
     CountConnections();
 }
 
-SimConnection* SimNode::Input(int port) const {
-    return IsPortOf(inputs, port) ? inputs[static_cast<std::size_t>(port)].get() : nullptr;
-}
-
-SimConnection* SimNode::Output(int port) const {
-    return IsPortOf(outputs, port) ? outputs[static_cast<std::size_t>(port)].get() : nullptr;
-}
-
 bool SimNode::BindSource(SimConnection*& output) const {
     output = Output(0);
     return output != nullptr;

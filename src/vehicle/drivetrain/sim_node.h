@@ -71,9 +71,9 @@ protected:
     /// Replaces the ports by max(n, 0) free ones; connections held are dropped without telling the other end.
     void SetInputCount(int n);
     void SetOutputCount(int n);
-    /// The connection in a port, or none while it is free or missing.
-    SimConnection* Input(int port) const;
-    SimConnection* Output(int port) const;
+    /// The connection in a port, or none while it is free or missing. Inline: the nodes ask in every evaluation.
+    SimConnection* Input(int port) const { return PortOf(inputs, port); }
+    SimConnection* Output(int port) const { return PortOf(outputs, port); }
     /// The shapes of `Bind`: each caches the node's first ports and says whether they are all there. A source drives
     /// one output, an inline node passes one input on to one output, a split node shares one input between two.
     bool BindSource(SimConnection*& output) const;
@@ -81,6 +81,11 @@ protected:
     bool BindSplit(SimConnection*& input, SimConnection*& output0, SimConnection*& output1) const;
 
 private:
+    static SimConnection* PortOf(const std::vector<std::shared_ptr<SimConnection>>& ports, int port) {
+        return port >= 0 && port < static_cast<int>(ports.size()) ? ports[static_cast<std::size_t>(port)].get()
+                                                                  : nullptr;
+    }
+
     std::vector<std::shared_ptr<SimConnection>> inputs;
     std::vector<std::shared_ptr<SimConnection>> outputs;
     int connectedInputCount = 0;

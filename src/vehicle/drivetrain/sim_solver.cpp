@@ -5,6 +5,7 @@
 #include "engine_api/math/mathf.h"
 #include "vehicle/drivetrain/sim_node.h"
 #include "vehicle/drivetrain/still_picture.h"
+#include "vehicle/drivetrain/wheel_sim_node.h"
 
 #include <fmt/format.h>
 
@@ -72,6 +73,15 @@ bool SimSolver::BuildElements(std::span<SimNode* const> endNodes, bool forRungeK
         list = std::move(ordered);
     }
     elements = std::move(list);
+    wheels.clear();
+    for (int i = 0; i < givenCount; ++i) {
+        WheelSimNode* wheel = elements[static_cast<std::size_t>(i)]->AsWheel();
+        if (!wheel) {
+            wheels.clear();
+            break;
+        }
+        wheels.push_back(wheel);
+    }
     const std::size_t count = elements.size();
     stateBuffers.assign(forRungeKutta ? kRungeKuttaStates : 1, StateBuffer(count));
     derivativeBuffers.assign(forRungeKutta ? kRungeKuttaDerivatives : 1, StateBuffer(count));
@@ -81,14 +91,24 @@ bool SimSolver::BuildElements(std::span<SimNode* const> endNodes, bool forRungeK
 }
 
 void SimSolver::Evaluate(const StateBuffer& states, StateBuffer& derivatives) {
+    // Loads from the wheels up, then torques from the engine down; the wheels come first in the list.
     const std::size_t n = elements.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t w = wheels.size();
+    for (std::size_t i = 0; i < w; ++i) {
+        wheels[i]->SetState(states[i]);
+        wheels[i]->PropagateLoad();
+    }
+    for (std::size_t i = w; i < n; ++i) {
         elements[i]->SetState(states[i]);
         elements[i]->PropagateLoad();
     }
-    for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t i = n; i-- > w;) {
         elements[i]->PropagateTorque();
         elements[i]->GetDerivative(derivatives[i]);
+    }
+    for (std::size_t i = w; i-- > 0;) {
+        wheels[i]->PropagateTorque();
+        wheels[i]->GetDerivative(derivatives[i]);
     }
 }
 

@@ -13,6 +13,7 @@ namespace sitework {
 
 class SimNode;
 class StillPicture;
+class WheelSimNode;
 
 class SimSolver {
 public:
@@ -71,6 +72,8 @@ private:
 
     std::vector<SimNode*> elements;
     int givenCount = 0;
+    /// The end nodes when every one of them is a wheel, as in a vehicle: evaluated without a virtual call.
+    std::vector<WheelSimNode*> wheels;
     std::vector<StateBuffer> stateBuffers;
     std::vector<StateBuffer> derivativeBuffers;
     bool rungeKuttaReady = false;

@@ -31,25 +31,11 @@ void WheelSimNode::ComputeInertia() {
     inverseInertia = 1.0f / inertia;
 }
 
-void WheelSimNode::LimitTorque(float& total, float part, float limit) {
-    if (limit != 0.0f && (Mathf::Sign(total) != Mathf::Sign(limit) || Mathf::Abs(total) <= Mathf::Abs(limit))) {
-        return;
-    }
-    const float t = Mathf::InverseLerp(0.0f, total * 0.5f, part);
-    total = Mathf::Lerp(total, limit, t);
-}
-
 void WheelSimNode::GetState(SimState& state) {
     state.momentum = angularMomentum;
     state.forceImpulse = Vector2::Zero();
     state.loadImpulse = 0.0f;
     held = true;
-}
-
-void WheelSimNode::SetState(const SimState& state) {
-    angularMomentum = state.momentum;
-    trialImpulse = state.forceImpulse;
-    angularVelocity = angularMomentum * inverseInertia;
 }
 
 void WheelSimNode::PropagateLoad() {
@@ -126,12 +112,6 @@ void WheelSimNode::PropagateTorque() {
     }
     tireForce.x = Mathf::Clamp(holdForce.x, -limit, limit);
     held = held && limit > Mathf::Abs(holdForce.x) && brakeMagnitude > Mathf::Abs(holdForce.y * radius - driveTorque);
-}
-
-void WheelSimNode::GetDerivative(SimState& derivative) {
-    derivative.momentum = netTorque;
-    derivative.forceImpulse = tireForce;
-    derivative.loadImpulse = reactionTorque;
 }
 
 void WheelSimNode::ApplyState(const SimState& state) {

@@ -4,8 +4,10 @@
 /// real machine (the physics bodies' forces divided by 0.002), torques in N m, speeds in m/s and rad/s.
 #pragma once
 
+#include "engine_api/math/mathf.h"
 #include "engine_api/math/vector2.h"
 #include "vehicle/drivetrain/sim_node.h"
+#include "vehicle/drivetrain/sim_state.h"
 #include "vehicle/tires/tire_contact.h"
 
 #include <memory>
@@ -14,7 +16,7 @@ namespace sitework {
 
 class TireFriction;
 
-class WheelSimNode : public SimNode {
+class WheelSimNode final : public SimNode {
 public:
     /// Usually one curve shared by all wheels of a vehicle.
     std::shared_ptr<TireFriction> friction;
@@ -55,16 +57,31 @@ public:
     float GetLongitudinalSlip() const { return contactVelocity.y - angularVelocity * radius; }
 
     /// Pulls `total` towards `limit` in proportion to the share of it that `part` makes up, unless the total already
-    /// lies within the limit on its side.
-    static void LimitTorque(float& total, float part, float limit);
+    /// lies within the limit on its side. Inline: every evaluation of a wheel asks it twice.
+    static void LimitTorque(float& total, float part, float limit) {
+        if (limit != 0.0f && (Mathf::Sign(total) != Mathf::Sign(limit) || Mathf::Abs(total) <= Mathf::Abs(limit))) {
+            return;
+        }
+        const float t = Mathf::InverseLerp(0.0f, total * 0.5f, part);
+        total = Mathf::Lerp(total, limit, t);
+    }
 
     std::string_view Name() const override { return "wheel"; }
     WheelSimNode* AsWheel() override { return this; }
     void GetState(SimState& state) override;
-    void SetState(const SimState& state) override;
+    // The solver calls these two on its wheels directly in each evaluation: they are inline.
+    void SetState(const SimState& state) override {
+        angularMomentum = state.momentum;
+        trialImpulse = state.forceImpulse;
+        angularVelocity = angularMomentum * inverseInertia;
+    }
     void PropagateLoad() override;
     void PropagateTorque() override;
-    void GetDerivative(SimState& derivative) override;
+    void GetDerivative(SimState& derivative) override {
+        derivative.momentum = netTorque;
+        derivative.forceImpulse = tireForce;
+        derivative.loadImpulse = reactionTorque;
+    }
     void ApplyState(const SimState& state) override;
     bool TakeStill(StillPicture& picture, float time) const override;
 

@@ -4,8 +4,6 @@
 
 #include "engine_api/math/mathf.h"
 #include "foundation/math/math_ex.h"
-#include "vehicle/tires/tire_contact.h"
-#include "vehicle/tires/tire_friction_settings.h"
 
 #include <cmath>
 
@@ -98,26 +96,13 @@ void FrictionModel::FindPacejkaPoints(const TireFrictionSettings& s) {
     }
 }
 
-float FrictionModel::Coefficient(const TireFrictionSettings& s, float slip) const {
-    if (type == FrictionModelType::Constant) {
-        return s.adhesion.y;
-    }
-    const bool pacejka = type == FrictionModelType::Pacejka;
-    const Vector2 p0 = pacejka ? adhesion : s.adhesion;
-    const Vector2 p1 = pacejka ? peak : s.peak;
-    const Vector2 p2 = pacejka ? limit : s.limit;
-    if (slip <= p0.x) {
-        return p0.y;
-    }
-    if (slip >= p2.x) {
-        return p2.y;
-    }
-    if (pacejka) {
+float FrictionModel::CurveCoefficient(const TireFrictionSettings& s, float slip) const {
+    if (type == FrictionModelType::Pacejka) {
         return Pacejka(s, slip);
     }
-    const bool rising = slip < p1.x;
-    const Vector2 a = rising ? p0 : p1;
-    const Vector2 b = rising ? p1 : p2;
+    const bool rising = slip < s.peak.x;
+    const Vector2 a = rising ? s.adhesion : s.peak;
+    const Vector2 b = rising ? s.peak : s.limit;
     const float t = SegmentPosition(a.x, b.x, slip);
     switch (type) {
     case FrictionModelType::Linear: return a.y + (b.y - a.y) * t;
@@ -127,14 +112,6 @@ float FrictionModel::Coefficient(const TireFrictionSettings& s, float slip) cons
                    ? MathEx::HermiteWithHandles(a.x, a.y, b.x, b.y, s.adhesionTangentStart, s.adhesionTangentEnd, slip)
                    : MathEx::HermiteWithHandles(a.x, a.y, b.x, b.y, s.limitTangentStart, s.limitTangentEnd, slip);
     }
-}
-
-float FrictionModel::Evaluate(const TireFrictionSettings& settings, const TireContact& contact, float slip) const {
-    return Coefficient(settings, slip) * contact.loadFactor * contact.gripFactor;
-}
-
-float FrictionModel::AdhesionSlip(const TireFrictionSettings& settings) const {
-    return type == FrictionModelType::Pacejka ? adhesion.x : settings.adhesion.x;
 }
 
 float FrictionModel::PeakSlip(const TireFrictionSettings& settings) const {

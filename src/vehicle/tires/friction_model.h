@@ -3,11 +3,10 @@
 #pragma once
 
 #include "engine_api/math/vector2.h"
+#include "vehicle/tires/tire_contact.h"
+#include "vehicle/tires/tire_friction_settings.h"
 
 namespace sitework {
-
-struct TireContact;
-struct TireFrictionSettings;
 
 enum class FrictionModelType { Constant = 0, Linear = 1, Smooth = 2, Parametric = 3, Pacejka = 4 };
 
@@ -19,9 +18,15 @@ public:
 
     FrictionModelType Type() const { return type; }
 
+    // A wheel's drivetrain node asks these several times in each evaluation of its step: they are inline.
+
     /// The force coefficient at slip magnitude `slip`, times the contact's load and grip factors.
-    float Evaluate(const TireFrictionSettings& settings, const TireContact& contact, float slip) const;
-    float AdhesionSlip(const TireFrictionSettings& settings) const;
+    float Evaluate(const TireFrictionSettings& settings, const TireContact& contact, float slip) const {
+        return Coefficient(settings, slip) * contact.loadFactor * contact.gripFactor;
+    }
+    float AdhesionSlip(const TireFrictionSettings& settings) const {
+        return type == FrictionModelType::Pacejka ? adhesion.x : settings.adhesion.x;
+    }
     float PeakSlip(const TireFrictionSettings& settings) const;
     float LimitSlip(const TireFrictionSettings& settings) const;
 
@@ -29,7 +34,25 @@ public:
     static float Pacejka(const TireFrictionSettings& settings, float x);
 
 private:
-    float Coefficient(const TireFrictionSettings& settings, float slip) const;
+    /// Flat before the adhesion point and along the tail, where a rolling tyre's slip almost always lies; the curve
+    /// between them.
+    float Coefficient(const TireFrictionSettings& settings, float slip) const {
+        if (type == FrictionModelType::Constant) {
+            return settings.adhesion.y;
+        }
+        const bool pacejka = type == FrictionModelType::Pacejka;
+        const Vector2 p0 = pacejka ? adhesion : settings.adhesion;
+        const Vector2 p2 = pacejka ? limit : settings.limit;
+        if (slip <= p0.x) {
+            return p0.y;
+        }
+        if (slip >= p2.x) {
+            return p2.y;
+        }
+        return CurveCoefficient(settings, slip);
+    }
+    /// The coefficient of a slip past the adhesion point and short of the tail.
+    float CurveCoefficient(const TireFrictionSettings& settings, float slip) const;
     void FindPacejkaPoints(const TireFrictionSettings& settings);
 
     FrictionModelType type = FrictionModelType::Smooth;

@@ -2,10 +2,6 @@
 // adhesion region, the peak and the tail, and the room left inside the adhesion circle.
 #include "vehicle/tires/tire_friction.h"
 
-#include "vehicle/tires/tire_contact.h"
-
-#include <cmath>
-
 namespace sitework {
 
 TireFriction::TireFriction() {
@@ -17,32 +13,6 @@ void TireFriction::CreateModel() {
     if (type >= static_cast<int>(FrictionModelType::Constant) && type <= static_cast<int>(FrictionModelType::Pacejka)) {
         model = FrictionModel(modelType, settings);
     }
-}
-
-Vector2 TireFriction::ComputeForce(const TireContact& contact) const {
-    return contact.slip.Normalized() * -Evaluate(contact, contact.slip.Magnitude());
-}
-
-Vector2 TireFriction::ComputeForceForSlip(const TireContact& contact) const {
-    const float a = AdhesionSlip();
-    return contact.slip * -(Evaluate(contact, a) / a);
-}
-
-bool TireFriction::IsGripping(const TireContact& contact) const {
-    return contact.slip.Magnitude() < AdhesionSlip();
-}
-
-float TireFriction::RemainingInCircle(float across) const {
-    const float a = AdhesionSlip();
-    return a > std::fabs(across) ? std::sqrt(a * a - across * across) : 0.0f;
-}
-
-float TireFriction::GetRemainingLateral(const TireContact& contact) const {
-    return RemainingInCircle(contact.slip.x);
-}
-
-float TireFriction::GetRemainingLongitudinal(const TireContact& contact) const {
-    return RemainingInCircle(contact.slip.y);
 }
 
 Vector2 TireFriction::GetAdhesionSlip(const TireContact&) const {
