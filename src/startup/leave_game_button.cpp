@@ -8,6 +8,7 @@
 #include "engine_api/resources/field_table.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/game_state_events.h"
+#include "hud/core/hud_screenshot.h"
 #include "startup/game_controller.h"
 #include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
@@ -19,6 +20,7 @@ void LeaveGameButton::Awake() {
     button->GetClickEvent().Add({this, &LeaveGameButton::OnClicked});
     EventChannelRegistry::InGameChanged.Add({this, &LeaveGameButton::OnInGameChanged});
     GameCameraController::HudHoldChanged().Add({this, &LeaveGameButton::OnHudHoldChanged});
+    HudScreenshot::Taking().Add({this, &LeaveGameButton::OnPictureTaking});
     if (panel) {
         panel->SetActive(GameFlags::IsInGame());
     }
@@ -30,14 +32,27 @@ void LeaveGameButton::Awake() {
 void LeaveGameButton::OnDestroy() {
     EventChannelRegistry::InGameChanged.Remove({this, &LeaveGameButton::OnInGameChanged});
     GameCameraController::HudHoldChanged().Remove({this, &LeaveGameButton::OnHudHoldChanged});
+    HudScreenshot::Taking().Remove({this, &LeaveGameButton::OnPictureTaking});
 }
 
 void LeaveGameButton::OnHudHoldChanged(bool held) {
     // The shot has the screen to itself, as it has without the HUD: the way out comes back with the HUD.
+    hudHeld = held;
+    ApplyShown();
+}
+
+void LeaveGameButton::OnPictureTaking(bool taking) {
+    // The picture shows the game without the HUD, and so without the way out of it.
+    pictureTaken = taking;
+    ApplyShown();
+}
+
+void LeaveGameButton::ApplyShown() {
     if (group) {
-        group->SetAlpha(held ? 0.0f : 1.0f);
-        group->SetInteractable(!held);
-        group->SetBlocksRaycasts(!held);
+        const bool hidden = hudHeld || pictureTaken;
+        group->SetAlpha(hidden ? 0.0f : 1.0f);
+        group->SetInteractable(!hidden);
+        group->SetBlocksRaycasts(!hidden);
     }
 }
 

@@ -1,6 +1,6 @@
 /// The game's Leave button: once the player confirms, it saves the game and returns to the menu. The game's interface,
 /// which holds it, shows only while the player is in the game; the button itself goes with the HUD while a camera
-/// shot, such as a job's fly-over, holds the HUD hidden.
+/// shot, such as a job's fly-over, holds the HUD hidden, and out of the picture that the camera button takes.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
@@ -32,6 +32,11 @@ private:
     void Leave();
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnHudHoldChanged(bool held);
+    void OnPictureTaking(bool taking);
+    void ApplyShown();
+
+    bool hudHeld = false;
+    bool pictureTaken = false;
 };
 
 } // namespace sitework

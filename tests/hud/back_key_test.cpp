@@ -1,4 +1,5 @@
 #include "data/config/game_flags.h"
+#include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/resources/resources.h"
@@ -134,6 +135,29 @@ TEST_F(BackKeyMenuTest, ClosesTheMenuOfAThingInTheWorldFirst) {
     // Closed, the key goes on to what lies behind.
     manager.HandleBackKey();
     EXPECT_EQ(panel.backs, 1);
+    InterfaceRoot::SetActiveMenuPanel({});
+    GameFlags::Set(0);
+}
+
+// The back key over the open list of a drop-down, such as the options' languages, closes the list and stays on
+// the screen; it no longer went back from the options with the list still open over the screen before.
+TEST_F(BackKeyMenuTest, ClosesAnOpenDropDownListBeforeTheScreenBeneath) {
+    GameObject& canvas = SpawnCanvas("[{name: Language, prefab: ui/dropdown}]");
+    Dropdown& languages = *Find(canvas, "Language").GetComponent<Dropdown>();
+    UIManager& manager = *Spawn("UIManager: {}").GetComponent<UIManager>();
+    CountingPanel& options = canvas.AddComponent<CountingPanel>();
+    InterfaceRoot::SetActiveMenuPanel(&options);
+    GameFlags::SetWindowSlotAOpen(true);
+
+    languages.Show();
+    ASSERT_TRUE(languages.IsOpen());
+    manager.HandleBackKey();
+    EXPECT_FALSE(languages.IsOpen());
+    EXPECT_EQ(options.backs, 0) << "the options stay";
+    EXPECT_EQ(languages.Value(), 0) << "nothing was chosen";
+
+    manager.HandleBackKey();
+    EXPECT_EQ(options.backs, 1);
     InterfaceRoot::SetActiveMenuPanel({});
     GameFlags::Set(0);
 }

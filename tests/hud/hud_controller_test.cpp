@@ -16,6 +16,7 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
+#include "hud/core/hud_screenshot.h"
 #include "hud/interface/ui_manager.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "hud/pick_lists/selection_list_window.h"
@@ -328,7 +329,11 @@ TEST_F(HudControllerTest, ALongPressOnTheCameraButtonSavesAPictureAmongThePlayer
     Spawn(test::kPopupsWithRewardView); // the overlay and the toast that says where the picture went
     RunFrames(2);
     const std::filesystem::path folder = FileStore::PersistentDataPath() / "pictures";
+    // What stands over the game beside the HUD is told to keep out of the frame that is read, and then to come back.
+    std::vector<bool> taking;
+    const Subscription told = HudScreenshot::Taking().Subscribe([&taking](bool on) { taking.push_back(on); });
     hud->cameraButton->GetLongPressEvent().Raise();
+    EXPECT_EQ(taking, std::vector<bool>{true});
     std::vector<std::filesystem::path> pictures;
     for (int frame = 0; frame < 300 && pictures.empty(); ++frame) {
         RunFrames();
@@ -339,6 +344,7 @@ TEST_F(HudControllerTest, ALongPressOnTheCameraButtonSavesAPictureAmongThePlayer
         }
     }
     ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_EQ(taking, (std::vector<bool>{true, false}));
     EXPECT_TRUE(pictures[0].filename().string().starts_with("picture-"));
     std::ifstream in(pictures[0], std::ios::binary);
     std::string magic(8, '\0');

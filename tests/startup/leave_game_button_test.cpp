@@ -1,6 +1,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "hud/core/hud_screenshot.h"
 #include "startup/leave_game_button.h"
 #include "ui/ui_test_support.h"
 
@@ -75,6 +76,23 @@ TEST_F(LeaveGameButtonTest, AButtonMadeDuringAShotComesHiddenAndTheCamerasGoingG
     Destroy(&camera->GetGameObject());
     RunFrames();
     EXPECT_TRUE(Shown(*later));
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(LeaveGameButtonTest, ThePictureOfTheGameIsTakenWithoutTheButtonWhichAShotStillHoldsAfterIt) {
+    HudScreenshot::Taking().Raise(true);
+    EXPECT_TRUE(Hidden()) << "the picture shows the game without its HUD, the way out included";
+    HudScreenshot::Taking().Raise(false);
+    EXPECT_TRUE(Shown());
+
+    // A picture taken during a fly-over gives the button back only once the shot, too, has let the HUD go.
+    camera->PushCameraMode([](float) {}, true, false, true);
+    RunFrames();
+    HudScreenshot::Taking().Raise(true);
+    HudScreenshot::Taking().Raise(false);
+    EXPECT_TRUE(Hidden());
+    Destroy(&camera->GetGameObject());
+    RunFrames();
     EXPECT_TRUE(Shown());
 }
 

@@ -1756,6 +1756,15 @@ void BakeWorld(BakeContext& context) {
             const Vector3 middle = site.colliders.empty() ? Vector3() : site.colliders.front().position;
             const IntPoint cell{static_cast<int>(std::floor(middle.x / kCellSize)),
                                 static_cast<int>(std::floor(middle.z / kCellSize))};
+            // The game shows a site's buildings by the number that its cell stands for, the one that the company buys.
+            const auto& siteCells = WorldDetailStreamer::SiteCells();
+            const auto listed = std::find_if(siteCells.begin(), siteCells.end(),
+                                             [&cell](const auto& entry) { return entry.first == cell; });
+            if (listed == siteCells.end() || listed->second != number) {
+                throw std::runtime_error(fmt::format("the company's {} {} stands in cell {} {}, which the game does "
+                                                     "not show as the cell of site {}",
+                                                     kind, number, cell.x, cell.y, number));
+            }
             WorldTileAsset asset;
             asset.label = fmt::format("{} {} {}", town, kind, number);
             asset.kind = WorldTileAsset::kSite;

@@ -4,6 +4,7 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "foundation/io/file_store.h"
@@ -25,11 +26,18 @@ namespace {
 constexpr std::int32_t kPictureToastId = -80;
 constexpr float kPictureToastSeconds = 4.0f;
 
+EngineStatic<Event<bool>> taking;
+
 } // namespace
+
+Event<bool>& HudScreenshot::Taking() {
+    return *taking;
+}
 
 Routine HudScreenshot::Capture() {
     // The picture stays on the device and is shown to the player alone: it needs no consent to share anything.
     hud.SetVisible(false, true);
+    Taking().Raise(true);
     PopupManager::ShowScreenshotOverlay(true);
     co_await EndOfFrame();
     const int width = Screen::Width();
@@ -38,6 +46,7 @@ Routine HudScreenshot::Capture() {
     texture->ReadPixels({0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, 0);
     PopupManager::ShowScreenshotOverlay(false);
     hud.SetVisible(true, true);
+    Taking().Raise(false);
     // Where the build shares pictures and the player agreed, it goes to the player's pictures folder.
     if (ScreenshotShare::IsSharingAllowed()) {
         ScreenshotShare::Upload(texture, {}, [](const std::filesystem::path& shared) {

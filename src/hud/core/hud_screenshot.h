@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/event.h"
 
 namespace sitework {
 
@@ -14,6 +15,10 @@ public:
 
     /// Hides the HUD for the frame it reads, then shows it again; the picture is written on a worker.
     Routine Capture();
+
+    /// Raised with true as the frame that the picture reads begins to be drawn without the HUD, and with false once
+    /// it has been read: what stands over the game beside the HUD, such as the Leave button, keeps out of it too.
+    static Event<bool>& Taking();
 
 private:
     HudController& hud;

@@ -9,6 +9,7 @@
 #include "data/config/game_flags.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/input/input.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
@@ -106,6 +107,10 @@ void UIManager::HandleBackKey() {
     }
     if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
         modal->Hide();
+        return;
+    }
+    // An open drop-down list, such as the options' languages, closes first: behind it the key would leave the screen.
+    if (Dropdown::HideOpen()) {
         return;
     }
     // The menu of a thing in the world closes first, as a tap beside its entries would: behind it the key would

@@ -32,6 +32,8 @@ public:
 protected:
     void OnManagedUpdate() override;
     void OnDestroy() override { UnsubscribeAll(); }
+    /// A label given its text while hidden measured nothing: it is measured again as it shows.
+    void OnEnable() override { Refresh(false); }
 
 private:
     void Measure();

@@ -64,7 +64,9 @@ std::string WorldDetailStreamer::GasStationPath(IntPoint cell) {
 }
 
 const std::vector<std::pair<IntPoint, int>>& WorldDetailStreamer::SiteCells() {
-    static const std::vector<std::pair<IntPoint, int>> cells{{{-6, -6}, 1}, {{2, -1}, 2}, {{-10, 2}, 3}, {{-7, 8}, 4}};
+    // The town's workshop and filling station are those of site 1, which a new company can buy, and stand east of
+    // the east ring road (content/world/town.world.yaml); the baker refuses a company site of another number there.
+    static const std::vector<std::pair<IntPoint, int>> cells{{{2, -1}, 1}};
     return cells;
 }
 

@@ -71,7 +71,8 @@ public:
     /// Where the site scenery of a cell is baked.
     static std::string WorkshopPath(IntPoint cell);
     static std::string GasStationPath(IntPoint cell);
-    /// The four site cells by site number (1 to 4), in that order.
+    /// The cells of the town's company sites, each with the number of the site (1 to 4) whose workshop and filling
+    /// station stand there.
     static const std::vector<std::pair<IntPoint, int>>& SiteCells();
     static std::string SiteName(int site);
 

@@ -6,6 +6,7 @@
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/marquee_scroller.h"
+#include "ui/controls/ui_text.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/list_row.h"
 #include "ui/widgets/scroll_list_view.h"
@@ -97,6 +98,32 @@ TEST_F(WidgetsTest, MarqueeSlidesALongLabelAfterAPauseAndLeavesAShortOneAlone) {
     RunFrames();
     marquee.Refresh(true);
     EXPECT_EQ(marquee.Direction(), MarqueeDirection::Stopped);
+}
+
+TEST_F(WidgetsTest, AMarqueeLabelGivenItsTextWhileHiddenSlidesOnceItIsShown) {
+    // As the map's panel beside a tapped mark names a job longer than its header: the name is set, then the panel
+    // shows.
+    GameObject& canvas = SpawnCanvas(R"(
+  - name: Panel
+    active: false
+    RectTransform: {anchor: Center, size: [120, 30]}
+    children:
+      - name: View
+        RectTransform: {}
+        MarqueeScroller: {view: ., content: Label, label: Label, pauseTime: 0.5}
+        children:
+          - name: Label
+            RectTransform: {anchor: StretchLeft, width: 600, pivot: [0, 0.5]}
+            UIText: {text: '', wrap: false, overflow: Visible, marquee: ..}
+)");
+    Find(canvas, "Panel/View/Label").GetComponent<UIText>()->SetText("Groundwork in the yard, and more of it");
+    Find(canvas, "Panel").SetActive(true);
+    RunSeconds(0.2);
+    auto& marquee = *Find(canvas, "Panel/View").GetComponent<MarqueeScroller>();
+    EXPECT_EQ(marquee.Direction(), MarqueeDirection::Left);
+    const auto& label = RectTransform::Of(Find(canvas, "Panel/View/Label"));
+    RunSeconds(1);
+    EXPECT_LT(label.AnchoredPosition().x, 0.0f) << "the name slides to show its end";
 }
 
 TEST_F(WidgetsTest, ScrollListFitsItsRowsUpToItsLimitAndHandsCrossDragsToItsParent) {

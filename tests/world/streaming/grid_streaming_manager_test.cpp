@@ -1,5 +1,7 @@
 #include "audio/ambience/ambient_sound_emitter.h"
 #include "audio/core/audio_manager.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
@@ -241,7 +243,8 @@ TEST_F(TownStreamingTest, AStreetLampIsSolidAtItsPoleAndNotUnderItsArmOverTheRoa
 TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
     WorldDetailStreamer& detail = *WorldDetailStreamer::Instance();
     ColliderProxyPool& pool = detail.GetColliderProxyPool();
-    const std::string owner = std::string(WorldDetailStreamer::kWorkshopOwner) + WorldDetailStreamer::SiteName(2);
+    // The town's workshop is the one that the company buys as its first, in the cell east of the east ring road.
+    const std::string owner = std::string(WorldDetailStreamer::kWorkshopOwner) + WorldDetailStreamer::SiteName(1);
     auto owned = [&] {
         return std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(),
                              [&](const auto& record) { return record->owner == owner; });
@@ -251,11 +254,11 @@ TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
     detail.ActivateTile({0, 0});
     EXPECT_EQ(owned(), 0) << "no company is loaded, so no site is owned";
 
-    detail.SetWorkshopContent(2, true);
+    detail.SetWorkshopContent(1, true);
     const auto records = owned();
     EXPECT_GT(records, 0);
     EXPECT_EQ(detail.GetEffectSet().GetEffects().size(), effects + 1);
-    detail.SetWorkshopContent(2, true);
+    detail.SetWorkshopContent(1, true);
     EXPECT_EQ(owned(), records) << "shown twice, listed once";
 
     camera->GetTransform().SetLocalPosition({385, 60, -95});
@@ -264,10 +267,16 @@ TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
                                      [&](const auto& record) { return record->owner == owner && record->active; });
     ASSERT_NE(active, pool.GetRecords().end()) << "the hall is solid when near";
     const Ref<GameObject> proxy = (*active)->proxy;
-    detail.SetWorkshopContent(2, false);
+    detail.SetWorkshopContent(1, false);
     EXPECT_EQ(owned(), 0);
     EXPECT_FALSE(proxy->IsActiveSelf());
     EXPECT_EQ(proxy->GetTransform().Position(), ColliderProxyPool::kParkPosition);
+
+    // A company that owns the workshop that it bought first finds its hall there as the cell comes into the window.
+    SaveSlotManager::SelectSlot(1);
+    SaveSlotManager::GetCurrentGameState().GetData().SetWorkshopOwned(1, true);
+    detail.ActivateTile({2, -1});
+    EXPECT_EQ(owned(), records);
 }
 
 TEST_F(TownStreamingTest, NearEffectsDrawAndFarCellsShowTheirLowDetailMesh) {

@@ -10,12 +10,15 @@
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 
 namespace sitework {
 
 namespace {
 /// The open list is drawn above everything on its canvas.
 constexpr int kListSortingOrder = 30000;
+/// The drop-down whose list is open.
+EngineStatic<Ref<Dropdown>> openDropdown;
 } // namespace
 
 void Dropdown::DescribeFields(FieldTable<Dropdown>& fields) {
@@ -77,6 +80,7 @@ void Dropdown::Show() {
     canvas.SetSortingOrder(kListSortingOrder);
     popup->SetActive(true);
     FillList(*list);
+    *openDropdown = this;
 }
 
 RectTransform& Dropdown::FillList(RectTransform& list) {
@@ -138,6 +142,18 @@ void Dropdown::Hide() {
         Destroy(blocker);
         blocker = {};
     }
+    if (*openDropdown == Ref<Dropdown>(this)) {
+        *openDropdown = {};
+    }
+}
+
+bool Dropdown::HideOpen() {
+    const Ref<Dropdown> shown = *openDropdown;
+    if (!shown || !shown->IsOpen()) {
+        return false;
+    }
+    shown->Hide();
+    return true;
 }
 
 void Dropdown::OnPointerClick(PointerEventData& event) {

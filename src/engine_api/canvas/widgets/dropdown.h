@@ -30,6 +30,10 @@ public:
     bool IsOpen() const { return static_cast<bool>(popup); }
     void Show();
     void Hide();
+    /// Closes the list that is open, choosing nothing, and tells whether one was: the back key closes it before it
+    /// goes back from the screen beneath, as a press beside the list would. One list is open at a time, since the
+    /// cover below it takes every press.
+    static bool HideOpen();
 
     void OnPointerClick(PointerEventData& event) override;
     void OnSubmit() override;
