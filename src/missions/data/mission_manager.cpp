@@ -253,21 +253,25 @@ bool MissionManager::TryStartMission(const std::string& missionName, std::option
 }
 
 bool MissionManager::StartMissionById(std::int32_t machineTypeId, Action onShown) {
-    if (const Ref<MissionManager> manager = Instance()) {
-        for (const auto& info : manager->missionInfos) {
-            if (info->machineType == machineTypeId) {
-                return TryStartMission(info->name, std::nullopt, std::move(onShown));
-            }
-        }
+    if (const std::shared_ptr<MissionData> info = GetMissionInfoById(machineTypeId)) {
+        return TryStartMission(info->name, std::nullopt, std::move(onShown));
     }
     Log::Error("no mission belongs to the machine type {}", machineTypeId);
     return false;
 }
 
 bool MissionManager::HasMissionId(std::int32_t machineTypeId) {
+    return GetMissionInfoById(machineTypeId) != nullptr;
+}
+
+std::shared_ptr<MissionData> MissionManager::GetMissionInfoById(std::int32_t machineTypeId) {
     const Ref<MissionManager> manager = Instance();
-    return manager && std::any_of(manager->missionInfos.begin(), manager->missionInfos.end(),
-                                  [&](const auto& info) { return info->machineType == machineTypeId; });
+    if (!manager) {
+        return nullptr;
+    }
+    const auto found = std::find_if(manager->missionInfos.begin(), manager->missionInfos.end(),
+                                    [&](const auto& info) { return info->machineType == machineTypeId; });
+    return found != manager->missionInfos.end() ? *found : nullptr;
 }
 
 std::shared_ptr<MissionData> MissionManager::GetMissionInfo(const std::string& name) {

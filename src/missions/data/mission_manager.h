@@ -89,6 +89,8 @@ public:
     /// The training of the machine of that id (`MissionData::machineType`), as its dealer card starts it.
     static bool StartMissionById(std::int32_t machineTypeId, Action onShown);
     static bool HasMissionId(std::int32_t machineTypeId);
+    /// The first loaded definition of the training of that machine; none when no mission belongs to it.
+    static std::shared_ptr<MissionData> GetMissionInfoById(std::int32_t machineTypeId);
     /// The loaded definition; a name that is not among them is read from its file each time.
     static std::shared_ptr<MissionData> GetMissionInfo(const std::string& name);
     /// Reads a definition file; none, with a warning, for a name that is not a plain mission name or has no file.

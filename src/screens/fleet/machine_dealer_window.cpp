@@ -14,8 +14,11 @@
 #include "foundation/events/event_channel_registry.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "missions/data/mission_availability.h"
+#include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "screens/fleet/machine_window_id.h"
+#include "texts/career_menu.h"
 #include "texts/common.h"
 #include "texts/fleet.h"
 #include "texts/machines.h"
@@ -160,6 +163,15 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
         return;
     }
     const std::int32_t missionId = entry.record->id;
+    // A training played on a machine of the fleet, which lends none, could not go past its first task without one:
+    // the card says what is missing, as the board's card of a training does, and no job starts.
+    if (const std::shared_ptr<MissionData> mission = MissionManager::GetMissionInfoById(missionId)) {
+        if (const std::int32_t missing = mission->GetAvailability().MachinesStillNeeded(); missing > 0) {
+            PopupManager::ShowMessage(Localization::GetText(text::kMissionLockedTitle),
+                                      Localization::Format(text::kMissionLockedTraining, missing));
+            return;
+        }
+    }
     PopupManager::ShowConfirmByIdWithTexts(text::kFleetMissionTitle, text::kMissionMachineJob,
                                            {this,
                                             [this, missionId] {
