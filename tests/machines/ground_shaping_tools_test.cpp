@@ -1,5 +1,6 @@
 #include "audio/machine/machine_sound_link.h"
 #include "engine_api/particles/particle_system.h"
+#include "foundation/physics/physics_layer.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -558,6 +559,43 @@ TEST_F(MachineTest, ShowsTheDozerAndTheRoller) {
     RunFrames(2);
     const auto picture = CapturePicture("dozer_and_roller");
     ASSERT_NE(picture, nullptr);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+/// The dozer's blade has a solid box on the working arms' layer: lifted under a slab of a building or of a parked
+/// machine it stops at the slab, while through a slab on the ground tiles' layer, or on none (the plain's), it goes on
+/// up, as its edge goes into the ground that it cuts.
+TEST_F(MachineTest, TheDozersBladeStopsAtMachinesAndBuildingsAndPassesTheGround) {
+    struct Case {
+        int layer;
+        bool stops;
+    };
+    Spawn("name: Ground\nBoxCollider: {size: [60, 1, 60], center: [0, -0.5, 0]}");
+    Machine& dozer = SpawnMachine("name: Dozer\nprefab: machines/crawler_dozer\n");
+    dozer.Activate();
+    RunSeconds(1); // settled on its tracks
+    JointedMachinePart& blade = PartOf<JointedMachinePart>(dozer, "Body/Blade");
+    for (const Case& slab : {Case{PhysicsLayer::Building, true}, Case{PhysicsLayer::ParkedMachine, true},
+                             Case{PhysicsLayer::Receiver, false}, Case{0, false}}) {
+        SCOPED_TRACE(slab.layer);
+        // Over the blade's top, which stands 1.7 m high at rest and 2.3 m lifted right up.
+        GameObject& over = Spawn(fmt::format("name: Slab\nlayer: {}\nposition: [0, 2.05, 3.1]\n"
+                                             "BoxCollider: {{size: [4, 0.2, 1.2]}}",
+                                             slab.layer));
+        RunFixedSteps(2);
+        blade.SetNormalizedTarget({}, 1.0f);
+        RunSeconds(6);
+        if (slab.stops) {
+            EXPECT_GT(blade.GetPosition(), blade.GetRestPosition() + 0.05f) << "it rose";
+            EXPECT_LT(blade.GetPosition(), 0.9f) << "and stopped under the slab";
+        } else {
+            EXPECT_GT(blade.GetPosition(), 0.97f) << "on up through the slab";
+        }
+        blade.SetNormalizedTarget({}, blade.GetRestPosition());
+        RunSeconds(6);
+        Destroy(over);
+        RunFixedSteps(2);
+    }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
