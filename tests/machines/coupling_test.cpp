@@ -489,10 +489,10 @@ TEST_F(CouplingTest, TheExcavatorDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
 }
 
-/// The excavator parked on its bay stands with its arm at its set-up pose, its bucket out over the drawbar; hitched
-/// and towed off and round a corner, the rig stays on its wheels and the excavator on its bay. With a drawbar shorter
-/// than the arm's reach the bucket came into the truck's tail, which threw the excavator off the deck and the truck
-/// into the ground.
+/// The excavator parked on its bay stands with its arm at its set-up pose; hitched and towed off and round a corner,
+/// the rig stays on its wheels and the excavator on its bay. Parked facing the nose, with a drawbar shorter than the
+/// arm's reach, the bucket came into the truck's tail, which threw the excavator off the deck and the truck into the
+/// ground.
 TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
     Machine& excavator = *fleet->GetMachineInstance(2);
     excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
@@ -510,6 +510,32 @@ TEST_F(CouplingTest, TheExcavatorParkedOnTheDeckIsTowedAwayOnItsBay) {
     EXPECT_LT(Vector3::Angle(excavator.GetBodyTransform().Up(), Trailer().GetBodyTransform().Up()), 2.0f);
     EXPECT_LT(Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
     EXPECT_LT(Vector3::Angle(Trailer().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+}
+
+/// The excavator rides on its bay facing the trailer's tail, its arm out over the ramps: the truck turned sharply
+/// across the trailer's nose, to 62 degrees to it, swings its tail round beside the drawbar and stays on its wheels.
+/// Parked facing the nose, the bucket stood over the drawbar, and from 60 degrees the truck's tail rode up on it.
+TEST_F(CouplingTest, TheTruckTurnsSharplyAcrossTheNoseOfTheLowLoaderWithTheExcavatorOnIt) {
+    Machine& excavator = *fleet->GetMachineInstance(2);
+    excavator.GetBodyTransform().SetPosition(Deck().GetTransform().TransformPoint({0, 0.3f, 0}));
+    excavator.GetBodyTransform().SetRotation(Trailer().GetBodyTransform().Rotation());
+    RunFixedSteps(3);
+    ASSERT_TRUE(Deck().Park(excavator));
+    const Transform& deck = Deck().GetTransform();
+    EXPECT_LT(Vector3::Dot(excavator.GetBodyTransform().Forward(), deck.Forward()), -0.99f) << "facing the tail";
+    Hitch().ToggleCoupling();
+    Tow(2, 2.0f);
+    float tilt = 0;
+    for (int step = 0; step < 20 && Vector3::Angle(Truck().GetBodyTransform().Forward(),
+                                                   Trailer().GetBodyTransform().Forward()) < 62.0f;
+         ++step) {
+        Tow(0.1, 1.5f, 1.0f);
+        tilt = std::max(tilt, Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()));
+    }
+    EXPECT_GT(Vector3::Angle(Truck().GetBodyTransform().Forward(), Trailer().GetBodyTransform().Forward()), 62.0f);
+    EXPECT_LT(tilt, 1.8f) << "the truck's tail met nothing";
+    EXPECT_TRUE(Deck().IsParked(excavator));
+    EXPECT_LT(Vector3::Angle(excavator.GetBodyTransform().Up(), Trailer().GetBodyTransform().Up()), 2.0f);
 }
 
 // While a parked machine's road wheels' rays took the deck under them for the ground, they held it as they would hold
