@@ -441,5 +441,31 @@ TEST_F(MissionWindowsTest, EveryCategorysTitleStandsClearOfItsBadge) {
     }
 }
 
+TEST_F(MissionWindowsTest, ARunningJobsTileShowsItsNameAndItsStageWhole) {
+    // The flatbed's training as its category's tile shows it while it runs: a long name beside the picture, and a
+    // stage title that asks for two lines.
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::JobCategories), 0);
+    RunFrames(3);
+    const auto tiles = panel->GetCurrentPage()->GetGameObject().GetComponentsInChildren<MissionCategoryTile>(false);
+    ASSERT_FALSE(tiles.empty());
+    const MissionCategoryTile& tile = *tiles.front();
+    tile.missionTitleText->SetText("Learn to load the flatbed");
+    tile.stageTitleText->SetText("Load the sacks in the yard and take them to the west plot");
+    RunFrames();
+
+    const Text& name = *tile.missionTitleText;
+    const TextStyle& nameStyle = name.Style();
+    EXPECT_EQ(nameStyle.overflow, TextOverflow::Shrink) << "a long name gets smaller letters, not an ellipsis";
+    const float smallest = nameStyle.minSize > 0 ? nameStyle.minSize : nameStyle.size * 2 / 3;
+    EXPECT_LE(name.PreferredWidth() * smallest / nameStyle.size, RectTransform::Of(name).Size().x)
+        << "the name fits on its line, smaller if it must be";
+    const Text& stage = *tile.stageTitleText;
+    EXPECT_TRUE(stage.Style().wrap);
+    EXPECT_LE(stage.PreferredHeight(), RectTransform::Of(stage).Size().y + 0.5f) << "no line of the stage is cut off";
+    const float stageBottom = RectTransform::Of(stage).WorldCorners()[0].y;
+    EXPECT_GE(stageBottom, RectTransform::Of(*tile.stageDescriptionText).WorldCorners()[2].y - 0.5f)
+        << "the stage's own words start under its title";
+}
+
 } // namespace
 } // namespace sitework
