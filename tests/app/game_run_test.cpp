@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -140,6 +141,16 @@ private:
 };
 SITEWORK_COMPONENT(EndOfFramePicture);
 
+/// Notes the frame in which the game was told that it ends, as it saves the company then.
+class QuitNoter : public Behaviour {
+public:
+    static inline int endedInFrame = 0;
+
+private:
+    void OnApplicationQuit() override { endedInFrame = Time::FrameCount(); }
+};
+SITEWORK_COMPONENT(QuitNoter);
+
 class GameRunTest : public testing::Test {
 protected:
     GameRunTest() {
@@ -244,6 +255,28 @@ TEST_F(GameRunTest, AWindowKeepsToTheFrameRateThatTheGameAsksFor) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Run(), kExitSuccess);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 50));
+}
+
+/// A terminal's Ctrl+C or the desktop's logout ends a window's run as closing the window does: the frame ends and the
+/// game is told that it quits, so that it keeps what the player did.
+TEST_F(GameRunTest, ASignalToEndTheProcessEndsAWindowsRunAsClosingItDoes) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "there is no display";
+    }
+    WriteStartupScene("  - {name: Ear, QuitNoter: {}}\n");
+    options.headless = false;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QuitNoter::endedInFrame = 0;
+        services.afterFrame = [signal] {
+            if (Time::FrameCount() == 5) {
+                std::raise(signal);
+            }
+        };
+        ASSERT_EQ(Run(), kExitSuccess);
+        EXPECT_EQ(Report("frames"), "5"); // of the 100 that it was given
+        EXPECT_EQ(QuitNoter::endedInFrame, 5);
+    }
 }
 
 /// ctest runs it under xvfb-run. In a process of its own, so that no graphics library was set up before the driver is

@@ -25,7 +25,6 @@ class VideoDriver {
 public:
     VideoDriver(const char* drivers, SDL_HintPriority priority, const char* failure) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, priority);
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The ES context comes through EGL on X11 too, as off screen: through GLX, a missing driver ends the process
         // with an X protocol error before any message can be given. A player's SDL_VIDEO_X11_FORCE_EGL still holds.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
