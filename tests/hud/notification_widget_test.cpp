@@ -1,6 +1,7 @@
 #include "career/achievements/achievement.h"
 #include "career/notifications/reward_notices.h"
 #include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -13,6 +14,8 @@
 #include "missions/runtime/end_kind.h"
 #include "reward_popups.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/popups/message_panel.h"
+#include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace sitework {
@@ -272,6 +276,42 @@ TEST_F(NotificationWidgetTest, APlaceShowsItsIconInTheMiddleOfItsBadgeAndItsWord
         << "the icon stands in the middle of its badge";
     for (const char* words : {"Heading", "Kind", "Level"}) {
         EXPECT_LT(badge.second, HorizontalSpan(Find(place, words)).first) << words << " starts right of the badge";
+    }
+}
+
+TEST_F(NotificationWidgetTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLongestMessage) {
+    // A stage ends as the next one begins: its goal's notice and its message come up under the stage's reward.
+    PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
+    PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroWelcome"));
+    RunSeconds(0.6);
+    const auto box = [](const auto& object) { return RectTransform::Of(object).WorldCorners(); };
+    const auto overlap = [](const auto& a, const auto& b) {
+        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+    };
+    const auto notice = box(*PopupManager::Instance()->noticeView->noticeRect);
+    const auto message = box(*PopupManager::Instance()->instructionView.As<MessagePanel>()->root);
+    Location supplier;
+    supplier.kind = LocationKind::Supplier;
+    const std::pair<const char*, std::function<void()>> rewards[] = {
+        {"stage", [] { RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(EndKind::AllRequiredOver), 20800); }},
+        {"achievement", [this] { RewardNotices::ShowRewardPopup(TwoTiers(), 1); }},
+        {"place", [&supplier] { RewardNotices::ShowRewardPopup(supplier); }},
+    };
+    for (const auto& [name, show] : rewards) {
+        show();
+        // Each panel is looked at all through its way in and its hold.
+        for (int step = 0; step < 10; ++step) {
+            RunSeconds(0.1);
+            for (const GameObject* panel :
+                 {widget->messagePanel.Get(), widget->achievementPanel.Get(), widget->locationPanel.Get()}) {
+                if (panel->IsActiveInHierarchy()) {
+                    EXPECT_FALSE(overlap(box(*panel), notice)) << name << " at " << step << ": over the notice";
+                    EXPECT_FALSE(overlap(box(*panel), message)) << name << " at " << step << ": over the message";
+                }
+            }
+        }
+        widget->Close(false);
+        RunSeconds(0.5);
     }
 }
 
