@@ -1,5 +1,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "foundation/physics/physics_layer.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -11,6 +12,7 @@
 #include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace sitework::test {
@@ -98,6 +100,37 @@ TEST_F(MotorGraderTest, TheRaisedBladeLeavesTheGroundAlone) {
     Drive(6);
     EXPECT_EQ(grader->GetSpeedLimit(), 0.0f);
     EXPECT_EQ(MeanHeight(kMiddle - 1.6f, kMiddle + 1.6f, startZ + 6.0f), kGround);
+}
+
+/// The blade has a solid box on the working arms' layer: driven at a post beside the frame, within the blade's reach,
+/// the grader stops at a post of a building or of a parked machine, while through one on the ground tiles' layer, or
+/// on none (the plain's), it drives on.
+TEST_F(MotorGraderTest, TheBladeStopsAtMachinesAndBuildingsAndPassesTheGround) {
+    struct Case {
+        int layer;
+        bool stops;
+    };
+    for (const Case& post : {Case{PhysicsLayer::Building, true}, Case{PhysicsLayer::ParkedMachine, true},
+                             Case{PhysicsLayer::Receiver, false}, Case{0, false}}) {
+        SCOPED_TRACE(post.layer);
+        // 5 m ahead of where the last drive left it: outside the frame and the wheels, inside the blade's 3.7 m, and
+        // under the frame's underside.
+        const float postZ = grader->GetPosition().z + 5.0f;
+        GameObject& standing = Spawn(fmt::format("name: Post\nlayer: {}\nposition: [{}, {}, {}]\n"
+                                                 "BoxCollider: {{size: [0.3, 1, 0.3]}}",
+                                                 post.layer, kMiddle + 1.5f, kGround + 0.5f, postZ));
+        RunFixedSteps(2);
+        Drive(5);
+        // The blade hangs 0.76 m ahead of the body's origin.
+        if (post.stops) {
+            EXPECT_LT(grader->GetPosition().z, postZ - 0.8f) << "held at the post by its blade";
+        } else {
+            EXPECT_GT(grader->GetPosition().z, postZ + 2.0f) << "on through the post";
+        }
+        Destroy(&standing);
+        RunFixedSteps(2);
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 /// At work on the strip, from its front quarter, its side and behind, kept as pictures to look at.
