@@ -11,6 +11,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "missions/objectives/action_objective.h"
 #include "missions/objectives/coupling_objective.h"
+#include "missions/objectives/deliver_cargo_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/machine_part_value_objective.h"
 #include "missions/objectives/surface_cover_objective.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <regex>
 
 namespace sitework::test {
@@ -266,6 +268,27 @@ TEST_F(MachineObjectiveTest, ACouplingGoalTellsWhatGoesOntoWhatInItsPopup) {
     dialog->OnConfirmClicked();
     RunFrames(2);
     EXPECT_FALSE(dialog->IsOpen());
+}
+
+TEST_F(MachineObjectiveTest, AZoneGoalsPopupPutsOkFirstAndShowTheWaySecondAsADeliverysDoes) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    auto& zone = SpawnObjective<ZoneReachObjective>(std::string(kZone) + "1");
+    auto& delivery = SpawnObjective<DeliverCargoObjective>("DeliverCargoObjective: {}");
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    const std::array<MissionObjective*, 2> objectives{&zone, &delivery};
+    for (MissionObjective* objective : objectives) {
+        objective->ShowInformation();
+        RunFrames(3);
+        ASSERT_TRUE(dialog->IsOpen());
+        EXPECT_EQ(dialog->Current().confirmText, "OK") << objective->GetDebugText();
+        EXPECT_FALSE(dialog->Current().onConfirm) << "OK only closes the popup";
+        EXPECT_EQ(dialog->Current().cancelText, "Show the way") << objective->GetDebugText();
+        EXPECT_TRUE(dialog->Current().onCancel);
+        dialog->OnConfirmClicked();
+        RunFrames(12);
+        EXPECT_FALSE(dialog->IsOpen());
+    }
+    TakeWarnings();
 }
 
 /// A part that shows a fixed value.

@@ -84,6 +84,19 @@ TEST_F(LocationViewTest, EachKindWithAViewOpensItsOwnPageOverAPausedGame) {
     EXPECT_EQ(view->kindText->GetText(), "Depot");
 }
 
+TEST_F(LocationViewTest, TheWorkshopAndTheFillingStationShowPicturesOfTheirOwn) {
+    // Each of the company's places shows itself behind its page, as the depot does, rather than a menu's plain land.
+    const auto picture = [](LocationKind kind) { return std::string(LocationView::PageFor(kind)->picturePath); };
+    const std::string workshop = picture(LocationKind::Workshop);
+    const std::string station = picture(LocationKind::FuelStation);
+    for (const std::string& other : {picture(LocationKind::Depot), std::string("ui/screens/backdrops/hills"),
+                                     std::string("ui/screens/backdrops/sky")}) {
+        EXPECT_NE(workshop, other);
+        EXPECT_NE(station, other);
+    }
+    EXPECT_NE(workshop, station);
+}
+
 TEST_F(LocationViewTest, APlaceOfAKindWithoutAViewOpensNothing) {
     for (const LocationKind kind : {LocationKind::JobSite, LocationKind::MissionZone, LocationKind::Supplier}) {
         const Location place = Place("CityDepot", kind);

@@ -892,9 +892,18 @@ private:
             return;
         }
         CellBuild& build = CellAt(gate.x, gate.y);
+        // A drive runs square to its road; on the rising land it follows the land's lie as the pad does.
+        const Vector2 side = Vector2::Perpendicular((gate - nearest).Normalized()) * (kDriveWidth / 2);
+        const Vector2 min = Vector2::Min(nearest, gate) - Vector2(std::abs(side.x), std::abs(side.y));
+        const Vector2 max = Vector2::Max(nearest, gate) + Vector2(std::abs(side.x), std::abs(side.y));
+        const bool square = nearest.x == gate.x || nearest.y == gate.y;
         for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
             builder->SetColor({150, 142, 128, 255});
-            Strip(*builder, nearest, gate, kDriveWidth, kPadLift);
+            if (square && !OnLevelLand(min, max)) {
+                LandPad(*builder, min, max, builder == &build.ground);
+            } else {
+                Strip(*builder, nearest, gate, kDriveWidth, kPadLift);
+            }
         }
         drives.push_back({(nearest + gate) * 0.5f, (gate - nearest).Normalized(), {best / 2, kDriveWidth / 2}});
     }
@@ -941,14 +950,40 @@ private:
     }
 
     void Pad(const Site& site, Color32 color) {
-        const Vector2 half = site.size * 0.5f;
+        const Vector2 min = site.at - site.size * 0.5f;
+        const Vector2 max = site.at + site.size * 0.5f;
         CellBuild& build = CellAt(site.at.x, site.at.y);
         for (engine::MeshBuilder* builder : {&build.ground, &build.far}) {
             builder->SetColor(color);
-            if (builder != &build.ground || !DigPad(*builder, site)) {
-                PadArea(*builder, site.at - half, site.at + half);
+            const bool near = builder == &build.ground;
+            if (near && DigPad(*builder, site)) {
+                continue;
+            }
+            if (OnLevelLand(min, max) || TouchesDigSite(min, max)) {
+                PadArea(*builder, min, max);
+            } else {
+                LandPad(*builder, min, max, near);
             }
         }
+    }
+
+    /// Whether the land lies level under the rectangle from `min` to `max`: on the plain in the town's middle, where
+    /// one flat piece lies on it.
+    bool OnLevelLand(Vector2 min, Vector2 max) const {
+        return std::max({std::abs(min.x), std::abs(max.x), std::abs(min.y), std::abs(max.y)}) <= town.land.flat;
+    }
+
+    /// A pad or a drive on the rising land from `min` to `max`, laid on a lattice a little over the land as its near or
+    /// far mesh draws it: one flat piece there would lie under the land's mesh between its corners, and the grass
+    /// would show through it.
+    void LandPad(engine::MeshBuilder& builder, Vector2 min, Vector2 max, bool near) const {
+        const int quads = near ? kGroundQuads : kFarGroundQuads;
+        LayLattice(
+            builder, min, max, near ? kPadStep : kFarPadStep,
+            [&](float x, float z) {
+                return std::max(GroundHeight(town, x, z), LandMeshHeight(x, z, quads)) + kPadLift;
+            },
+            [](Vector2) { return true; });
     }
 
     /// Near, a pad round a dig site lies on the plot pads' lattice and comes down to the land's height over the ring

@@ -154,8 +154,9 @@ bool ZoneReachObjective::ShowsCompletionNotice() const {
 }
 
 void ZoneReachObjective::ShowInformation() {
-    PopupManager::ShowConfirm(GetHeading(), GetTitle(), {this, &ZoneReachObjective::ShowTarget}, {},
-                              Localization::GetText(text::kShowTheWay), Localization::GetText(text::kOk));
+    // OK only closes and "Show the way" is the second answer, as in every objective's popup.
+    PopupManager::ShowConfirm(GetHeading(), GetTitle(), {}, {this, &ZoneReachObjective::ShowTarget},
+                              Localization::GetText(text::kOk), Localization::GetText(text::kShowTheWay));
 }
 
 void ZoneReachObjective::ShowTarget() {

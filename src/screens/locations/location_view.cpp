@@ -42,8 +42,8 @@ void LocationView::OnDestroy() {
 std::optional<LocationView::KindPage> LocationView::PageFor(LocationKind kind) {
     switch (kind) {
     case LocationKind::Depot: return KindPage{20, "ui/screens/backdrops/site"};
-    case LocationKind::Workshop: return KindPage{21, "ui/screens/backdrops/hills"};
-    case LocationKind::FuelStation: return KindPage{22, "ui/screens/backdrops/sky"};
+    case LocationKind::Workshop: return KindPage{21, "ui/screens/backdrops/workshop"};
+    case LocationKind::FuelStation: return KindPage{22, "ui/screens/backdrops/filling_station"};
     case LocationKind::Dealer: return KindPage{23, "ui/screens/backdrops/site"};
     default: return std::nullopt;
     }

@@ -13,6 +13,7 @@
 #include "world/streaming/world_tile_asset.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework {
 
@@ -44,15 +45,28 @@ public:
     void RequestCell(IntPoint cell) override { AssetStreamer::RequestCellContent(cell); }
     void FocusCell(IntPoint cell) override { AssetStreamer::RequestCellColliders(cell); }
     void ActivateTile(IntPoint cell) override {
+        // A cell held by the map keeps what it has; activating it again adds nothing twice.
+        std::erase(heldTiles, cell);
         if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
             detail->ActivateTile(cell);
         }
     }
     void DeactivateTile(IntPoint cell) override {
-        if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
-            detail->ReleaseCellContent(cell);
+        if (owner.IsWholeTownShown()) {
+            if (std::find(heldTiles.begin(), heldTiles.end(), cell) == heldTiles.end()) {
+                heldTiles.push_back(cell);
+            }
+            return;
+        }
+        ReleaseTile(cell);
+    }
+    /// The detail of the cells that the loaded area left while the map was up and has not taken back since.
+    void ReleaseHeldTiles() {
+        for (const IntPoint cell : std::exchange(heldTiles, {})) {
+            ReleaseTile(cell);
         }
     }
+    void ForgetHeldTiles() { heldTiles.clear(); }
     void LeaveTileNear(IntPoint cell) override {
         if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
             detail->ReleaseCellColliders(cell);
@@ -104,7 +118,14 @@ public:
     }
 
 private:
+    static void ReleaseTile(IntPoint cell) {
+        if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+            detail->ReleaseCellContent(cell);
+        }
+    }
+
     const GridStreamingManager& owner;
+    std::vector<IntPoint> heldTiles;
 };
 
 GridStreamingManager::GridStreamingManager() : router(std::make_unique<CellRouter>(*this)) {}
@@ -156,7 +177,13 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
     const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
     if (!streamer || !gridStreamer) {
         wholeTownCells.clear();
+        wholeTownShown = false;
+        router->ForgetHeldTiles();
         return;
+    }
+    wholeTownShown = shown;
+    if (!shown) {
+        router->ReleaseHeldTiles();
     }
     if (shown) {
         // The window follows the camera, which the map moves about: every cell is held, also those of the window
@@ -183,6 +210,8 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
 
 Routine GridStreamingManager::StopRoutine() {
     wholeTownCells.clear();
+    wholeTownShown = false;
+    router->ForgetHeldTiles();
     if (gridStreamer) {
         RemoveUpdate({this, &GridStreamingManager::UpdateFocus});
         gridStreamer->ClearListeners();

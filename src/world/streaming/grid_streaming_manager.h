@@ -38,8 +38,11 @@ public:
     Routine IdleRoutine();
     const GridStreamer* GetGridStreamer() const { return gridStreamer.get(); }
     /// While the map is up it shows the whole town: every cell beyond the window gets its far mesh too, no cell lets
-    /// its far mesh go as the window moves, and those beyond the window let theirs go when the map closes.
+    /// its far mesh go as the window moves, and those beyond the window let theirs go when the map closes. Nor does a
+    /// cell that the loaded area leaves let its detail go until then: the map's camera swings about the town as it
+    /// rises and pans, and a cell left for a moment drew its bare ground until its houses had loaded again.
     void SetWholeTownShown(bool shown);
+    bool IsWholeTownShown() const { return wholeTownShown; }
     /// The cells whose far meshes the map holds.
     const std::vector<IntPoint>& GetWholeTownCells() const { return wholeTownCells; }
 
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<CellRouter> router;
     std::unique_ptr<GridStreamer> gridStreamer;
     std::vector<IntPoint> wholeTownCells;
+    bool wholeTownShown = false;
 };
 
 } // namespace sitework

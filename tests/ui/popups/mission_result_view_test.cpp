@@ -1,5 +1,6 @@
 #include "data/config/game_flags.h"
 #include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -205,6 +206,34 @@ TEST_F(MissionResultViewTest, ThePerksBonusShowsWithItsLabel) {
         view->okButton->GetClickEvent().Raise();
         RunSeconds(0.5);
     }
+}
+
+TEST_F(MissionResultViewTest, ALongStageTitleWrapsInTheLettersOfTheOtherRows) {
+    using enum StageResultState;
+    // The longest stage title of the jobs, and two short ones: a job has three stages at most.
+    const std::string longTitle = "Bring two pallets of cement sacks into the yard on the flatbed";
+    PopupManager::ShowMissionPopup(MissionResultData::Make("yard", "The yard", MissionResultState::Completed,
+                                                           {{longTitle, Completed, 60.0f, 1'000, 50},
+                                                            Stage(Completed, 30.0f, 500, 20),
+                                                            Stage(Completed, 30.0f, 500, 20)}));
+    RunSeconds(0.5);
+    ASSERT_TRUE(view->IsOpen());
+    const std::vector<Ref<ListRow>>& rows = view->GetRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const Text& title = *rows[0]->label;
+    EXPECT_EQ(title.GetText(), longTitle);
+    EXPECT_EQ(title.FontSize(), rows[1]->label->FontSize());
+    EXPECT_EQ(title.FontSize(), rows[0]->columnLabels[0]->FontSize());
+    const float height = RectTransform::Of(title.GetGameObject()).Size().y;
+    EXPECT_GT(title.PreferredHeight(), 1.5f * title.LineHeight()) << "over two lines";
+    EXPECT_LE(title.PreferredHeight(), height) << "whole, without smaller letters";
+    // The three rows stand inside the list, above the totals.
+    const RectTransform& list = *RectTransform::Of(rows[0]->GetGameObject()).ParentRect();
+    float rowsHeight = 0.0f;
+    for (const Ref<ListRow>& row : rows) {
+        rowsHeight += RectTransform::Of(row->GetGameObject()).Size().y;
+    }
+    EXPECT_LE(rowsHeight, list.Size().y);
 }
 
 } // namespace

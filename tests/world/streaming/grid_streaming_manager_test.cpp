@@ -194,6 +194,41 @@ TEST_F(TownStreamingTest, TheMapShowsTheWholeTownAndLetsTheFarCornersGoAsItClose
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+// The map's camera swings about the town as it rises and pans: a cell that the loaded area leaves meanwhile keeps its
+// detail, where it let its houses go and drew its bare ground for a second or two once it was back, while their
+// meshes loaded again one at a time. The map's close lets go of the cells that the area has not taken back.
+TEST_F(TownStreamingTest, WhileTheMapIsUpACellThatTheLoadedAreaLeavesKeepsItsDetail) {
+    const auto loaded = [this](IntPoint cell) {
+        const std::vector<IntPoint>& cells = streamer->GetLoadedContentCells();
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    };
+    const Vector3 yard{45, 80, 70};
+    const Vector3 farCorner{-350, 80, -350};
+    const IntPoint eastOfYard{1, 0};
+    camera->GetTransform().SetLocalPosition(yard);
+    Settle(200);
+    ASSERT_TRUE(loaded(eastOfYard));
+
+    grid->SetWholeTownShown(true);
+    camera->GetTransform().SetLocalPosition(farCorner);
+    Settle(200);
+    EXPECT_TRUE(loaded(eastOfYard)) << "left by the area while the map is up";
+    camera->GetTransform().SetLocalPosition(yard);
+    Settle(200);
+    EXPECT_TRUE(loaded(eastOfYard));
+    grid->SetWholeTownShown(false);
+    Settle();
+    EXPECT_TRUE(loaded(eastOfYard)) << "taken back by the area before the map closed";
+
+    grid->SetWholeTownShown(true);
+    camera->GetTransform().SetLocalPosition(farCorner);
+    Settle(200);
+    grid->SetWholeTownShown(false);
+    Settle();
+    EXPECT_FALSE(loaded(eastOfYard)) << "the map's close lets go of a cell that the area left";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     // Without a machine in the player's hands the proxies follow the camera, which stands over the company yard.
     camera->GetTransform().SetLocalPosition({45, 60, 70});

@@ -181,6 +181,37 @@ TEST_F(TownPlotPadsTest, APlotsPadLiesOverTheLandEverywhere) {
     }
 }
 
+// The company's workshop and filling station lie east of the east ring road, on the rising land: their concrete pads
+// and their drives to the ring, near and far, are not pierced by the grass, where each was one flat piece under the
+// land's mesh and the grass showed through the middle of the workshop's pad.
+TEST_F(TownPlotPadsTest, TheCompanySitesPadsAndDrivesLieOverTheLand) {
+    struct Ground {
+        const char* name;
+        Vector2 min;
+        Vector2 max;
+    };
+    // From content/world/town.world.yaml; a drive from the road's edge to its site's west side.
+    constexpr Ground kGrounds[] = {
+        {"workshop", {360, -115}, {410, -75}},
+        {"filling station", {348, -50}, {392, -20}},
+        {"workshop's drive", {305, -99}, {360, -91}},
+        {"filling station's drive", {305, -39}, {348, -31}},
+    };
+    for (const Ground& ground : kGrounds) {
+        for (const bool near : {true, false}) {
+            SCOPED_TRACE(fmt::format("{}, {}", ground.name, near ? "near" : "far"));
+            const auto meshes = Meshes(ground.min, ground.max, near);
+            for (float x = ground.min.x + 0.25f; x < ground.max.x; x += 1) {
+                for (float z = ground.min.y + 0.25f; z < ground.max.y; z += 1) {
+                    const std::optional<Top> top = TopOf(meshes, x, z);
+                    ASSERT_TRUE(top) << x << ", " << z;
+                    ASSERT_LT(top->color.g, top->color.r) << "grass over the ground at " << x << ", " << z;
+                }
+            }
+        }
+    }
+}
+
 // Round its rim a plot's pad leaves no slit to the land: where the land is left out for a cover's ring that reaches
 // the rim, the rim stood at its lift of 6 cm, and on the rising land, where it lay on the land's mesh, it parted from
 // the land's pieces cut at the ring's edge by up to a centimetre and a half along 10 m of the east plot's south rim.
