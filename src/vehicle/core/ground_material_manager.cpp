@@ -3,10 +3,21 @@
 
 #include "engine_api/physics/physic_material.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/engine_static.h"
 #include "vehicle/effects/ground_marks_renderer.h"
 #include "vehicle/effects/ground_particle_emitter.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace sitework {
+
+namespace {
+
+/// The managers that have woken and are not destroyed, in the order that they woke.
+EngineStatic<std::vector<Ref<GroundMaterialManagerBase>>> awakeManagers;
+
+} // namespace
 
 void GroundMaterial::DescribeFields(FieldTable<GroundMaterial>& fields) {
     fields.Add("physicMaterial", &GroundMaterial::physicMaterial);
@@ -27,6 +38,24 @@ void GroundMaterialManagerBase::GetCachedGroundMaterial(GroundMaterialManagerBas
     }
     cachedMaterial = material;
     cachedResult = manager.GetGroundMaterial(material, vehicle);
+}
+
+Ref<GroundMaterialManagerBase> GroundMaterialManagerBase::Scene() {
+    for (const Ref<GroundMaterialManagerBase>& manager : *awakeManagers) {
+        if (manager && manager->GetGameObject().IsActiveInHierarchy()) {
+            return manager;
+        }
+    }
+    return {};
+}
+
+void GroundMaterialManagerBase::Awake() {
+    awakeManagers->emplace_back(this);
+}
+
+void GroundMaterialManagerBase::OnDestroy() {
+    std::erase_if(*awakeManagers,
+                  [this](const Ref<GroundMaterialManagerBase>& manager) { return !manager || manager.Get() == this; });
 }
 
 const GroundMaterial* GroundMaterialManager::GetGroundMaterial(const PhysicMaterial* material,

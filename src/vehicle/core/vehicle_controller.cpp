@@ -280,7 +280,7 @@ void VehicleController::InitialiseVehicle() {
     ConfigureVehicle();
 
     if (!groundMaterialManager) {
-        groundMaterialManager = FindObjectOfType<GroundMaterialManagerBase>();
+        groundMaterialManager = GroundMaterialManagerBase::Scene();
     }
 
     for (std::size_t i = 0; i < wheelStates.size(); ++i) {
