@@ -721,7 +721,8 @@ void VehicleController::ApplyWheelForces(WheelState& wheel, float step, bool sle
     }
     const Vector3 wheelPosition = wheel.wheelCollider->GetWheelTransform().Position();
     // Most wheels carry no external force. A push of nothing at a point leaves the body's sums of force and torque as
-    // they are, to the bit (a sum that starts at zero is never a negative zero), and wakes nothing: it is left out.
+    // they are, to the bit (a sum that starts at zero is never a negative zero), and wakes nothing: it is left out. At
+    // a point that is not finite it would not (nothing times infinity is no number), so there it is still made.
     const bool external = !IsZero(wheel.externalForce) || !wheelPosition.IsFinite();
     body->AddForceAtPosition(force, hit.point);
     if (external) {

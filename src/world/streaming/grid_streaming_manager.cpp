@@ -182,9 +182,6 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
         return;
     }
     wholeTownShown = shown;
-    if (!shown) {
-        router->ReleaseHeldTiles();
-    }
     if (shown) {
         // The window follows the camera, which the map moves about: every cell is held, also those of the window
         // now, so that none lets its far mesh go while the map is up. Those of the window have theirs already.
@@ -199,6 +196,7 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
         }
         return;
     }
+    router->ReleaseHeldTiles();
     const std::vector<IntPoint> cells = std::move(wholeTownCells);
     wholeTownCells.clear();
     for (const IntPoint cell : cells) {
