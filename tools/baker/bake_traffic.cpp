@@ -23,14 +23,6 @@ namespace {
 /// The approaches of one crossing lie within this of each other (metres).
 constexpr float kCrossingReach = 40;
 
-Vector2 ReadPair(const ContentNode& node) {
-    const auto items = node.Items();
-    if (items.size() != 2) {
-        node.Fail("is a pair of numbers");
-    }
-    return {items[0].As<float>(), items[1].As<float>()};
-}
-
 LaneNetworkPlan ReadPlan(const ContentNode& document) {
     document.ExpectKeys({"spacing", "curveSpacing", "laneShare", "turnSpeed", "approachSpeed", "approachLength",
                          "roads", "signals", "junctions", "cameras"});

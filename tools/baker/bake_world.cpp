@@ -225,14 +225,6 @@ private:
     std::uint32_t state;
 };
 
-Vector2 ReadPair(const ContentNode& node) {
-    const auto items = node.Items();
-    if (items.size() != 2) {
-        node.Fail("is a pair of numbers");
-    }
-    return {items[0].As<float>(), items[1].As<float>()};
-}
-
 /// `{sound, shots: [min, max]} ` or `{sound, loop: [min, max]}`, with `phases` (day, night or both), `reach` in
 /// metres and `volume`.
 AmbientEmitterSettings ReadSound(const ContentNode& node) {

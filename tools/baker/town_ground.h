@@ -2,6 +2,7 @@
 #pragma once
 
 #include "baker/bake_context.h"
+#include "engine_api/math/vector2.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
 
@@ -37,6 +38,15 @@ struct TownGround {
                 ground["edge"].As<float>()};
     }
 };
+
+/// A pair of numbers of a town's description, `[x, z]` on the ground.
+inline Vector2 ReadPair(const ContentNode& node) {
+    const auto items = node.Items();
+    if (items.size() != 2) {
+        node.Fail("is a pair of numbers");
+    }
+    return {items[0].As<float>(), items[1].As<float>()};
+}
 
 /// Bakes, from each town's description `NAME.world.yaml`, the prefab `world/NAME_WHAT.prefab.yaml` whose text `make`
 /// writes from the description and the description's file name.
