@@ -21,7 +21,7 @@ constexpr float kWallThickness = 20;
 constexpr float kWallBottom = 0;
 constexpr float kWallTop = 120;
 /// Their inner faces stand this far inside the edge: just inside the fence that shows a driver where the town ends, so
-/// that a machine stops short of it, and just behind the barriers across the roads that run out (bake_world.cpp),
+/// that a machine stops short of it, and just behind the barriers across the roads that run out (town_builder.cpp),
 /// which stop a machine themselves.
 constexpr float kWallInset = 1.2f;
 
