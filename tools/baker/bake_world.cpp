@@ -58,11 +58,23 @@ Bytes MeshDocument(const engine::MeshBuilder& builder) {
     return document.ToBytes();
 }
 
+/// What the bake of one town writes with: the files it is made from, the town's name, and the asset table that lists
+/// the files it writes.
+struct TownFiles {
+    BakeContext& context;
+    Paths sources;
+    std::string town;
+    AssetListDocument list;
+
+    void Bake(const std::filesystem::path& relativePath, const Bytes& bytes) {
+        context.Bake(relativePath, sources, [&bytes] { return bytes; });
+    }
+};
+
 /// Bakes a mesh under the given file name and places it on the cell's tile as an effect of the given kind; a cell's own
 /// renderers also go into its renderer set, on the list given.
-void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::MeshBuilder& part, const std::string& file,
-                   IntPoint cell, int kind, WorldTileAsset& asset, AssetListDocument& list,
-                   std::vector<RendererPlacement>* renderers = nullptr) {
+void AddMeshEffect(TownFiles& files, const engine::MeshBuilder& part, const std::string& file, IntPoint cell, int kind,
+                   WorldTileAsset& asset, std::vector<RendererPlacement>* renderers = nullptr) {
     const Bytes bytes = MeshDocument(part);
     Mesh mesh;
     part.WriteTo(mesh);
@@ -76,8 +88,125 @@ void AddMeshEffect(BakeContext& context, const Paths& sources, const engine::Mes
     if (renderers) {
         asset.renderSet->Add(*renderers, {.bounds = mesh.GetBounds(), .id = placement.resourceId});
     }
-    list.meshes.Add(file);
-    context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, sources, [&bytes] { return bytes; });
+    files.list.meshes.Add(file);
+    files.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) / file, bytes);
+}
+
+/// The town of a description, built; the job sites of the town's scene, whose tiles the plots' covers are laid for,
+/// join the sources.
+TownBuilder BuildTown(const BakeContext& context, const ContentNode& description, Paths& sources) {
+    Town read = ReadTown(description);
+    if (const ContentNode* jobSites = description.Find("jobSites")) {
+        const std::filesystem::path scene = context.ContentFolder() / jobSites->As<std::string>();
+        sources.push_back(scene);
+        CollectSiteTiles(ContentNode::ParseFile(scene)["objects"].Items(), Matrix4x4::Identity(), read.siteTiles);
+    }
+    TownBuilder builder(std::move(read));
+    builder.Build();
+    return builder;
+}
+
+/// The solid boxes of everything the town builds, in its cells and on the company's sites.
+std::vector<ColliderProxyRecord> SolidBoxes(const TownBuilder& builder) {
+    std::vector<ColliderProxyRecord> solids;
+    for (const auto& [cell, build] : builder.cells) {
+        solids.insert(solids.end(), build.colliders.begin(), build.colliders.end());
+    }
+    for (const auto& [key, site] : builder.companyBuilds) {
+        solids.insert(solids.end(), site.colliders.begin(), site.colliders.end());
+    }
+    return solids;
+}
+
+/// A cell's content asset, with its meshes, props, colliders and sounds, and its far mesh.
+void BakeCell(TownFiles& files, const TownBuilder& builder, IntPoint cell, CellBuild& build) {
+    WorldTileAsset asset;
+    asset.label = fmt::format("{} {} {}", files.town, cell.x, cell.y);
+    asset.effects.emplace();
+    asset.renderSet.emplace().tile = cell;
+    auto addEffect = [&](const engine::MeshBuilder& part, std::string_view name, int kind,
+                         std::vector<RendererPlacement>& renderers) {
+        if (part.IsEmpty()) {
+            return;
+        }
+        const std::string file =
+            fmt::format("{}_{}_{}_{}{}", files.town, cell.x, cell.y, name, AssetStreamer::kMeshExtension);
+        AddMeshEffect(files, part, file, cell, kind, asset, &renderers);
+    };
+    addEffect(build.ground, "ground", kGroundKind, asset.renderSet->ground);
+    for (const GroundCover& cover : builder.covers) {
+        if (cover.cell == cell) {
+            AddMeshEffect(files, cover.mesh, GroundCovers::MeshName(cover.tile), cell, GroundCovers::kRenderKind,
+                          asset);
+        }
+    }
+    addEffect(build.buildings, "buildings", kSceneryKind, asset.renderSet->scenery);
+    if (build.hasInstanced) {
+        InstancedPropCellData& props = build.instanced;
+        props.cellX = cell.x;
+        props.cellZ = cell.y;
+        if (!build.instancedFar.IsEmpty()) {
+            props.cellMeshName = fmt::format("{}_{}_{}_props_far", files.town, cell.x, cell.y);
+            files.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) /
+                           (props.cellMeshName + std::string(AssetStreamer::kMeshExtension)),
+                       MeshDocument(build.instancedFar));
+        }
+        asset.instancedProps = props;
+    }
+    if (!build.grass.empty() || !build.stones.empty()) {
+        InstancedCellRecord detail;
+        detail.x = cell.x;
+        detail.y = cell.y;
+        detail.Set(kGrassDetail, build.grass);
+        detail.Set(kStoneDetail, build.stones);
+        asset.detailInstances = std::move(detail);
+    }
+    asset.colliderRecords = AsBuildings(build.colliders);
+    if (!build.cameraBlocks.empty()) {
+        asset.cameraBlocks = build.cameraBlocks;
+    }
+    asset.pooledProps = build.props;
+    if (!build.effects.empty()) {
+        asset.pooledEffects = build.effects;
+    }
+    if (!build.sounds.empty()) {
+        asset.soundEmitters = build.sounds;
+    }
+    asset.ambience =
+        builder.HoldsWorkSite(cell) ? AmbienceNames{"site_day", "site_night"} : AmbienceNames{"town_day", "town_night"};
+    files.Bake(AssetStreamer::ContentPath(cell) + ".cell", asset.ToBytes());
+    files.Bake(AssetStreamer::CellMeshPath(cell) + ".mesh", MeshDocument(build.far));
+    files.list.cells.Add(cell.x);
+    files.list.cells.Add(cell.y);
+}
+
+/// The buildings of a company site, which the game shows in the cell that stands for the site's number while the
+/// company owns it.
+void BakeCompanySite(TownFiles& files, const std::string& kind, int number, const SiteBuild& site) {
+    const Vector3 middle = site.colliders.empty() ? Vector3() : site.colliders.front().position;
+    const IntPoint cell{static_cast<int>(std::floor(middle.x / kCellSize)),
+                        static_cast<int>(std::floor(middle.z / kCellSize))};
+    // The game shows a site's buildings by the number that its cell stands for, the one that the company buys.
+    const auto& siteCells = WorldDetailStreamer::SiteCells();
+    const auto listed =
+        std::find_if(siteCells.begin(), siteCells.end(), [&cell](const auto& entry) { return entry.first == cell; });
+    if (listed == siteCells.end() || listed->second != number) {
+        throw std::runtime_error(fmt::format("the company's {} {} stands in cell {} {}, which the game does "
+                                             "not show as the cell of site {}",
+                                             kind, number, cell.x, cell.y, number));
+    }
+    WorldTileAsset asset;
+    asset.label = fmt::format("{} {} {}", files.town, kind, number);
+    asset.kind = WorldTileAsset::kSite;
+    asset.effects.emplace();
+    if (!site.buildings.IsEmpty()) {
+        const std::string file = fmt::format("{}_{}_{}{}", files.town, kind, number, AssetStreamer::kMeshExtension);
+        AddMeshEffect(files, site.buildings, file, cell, kSceneryKind, asset);
+    }
+    asset.colliderRecords = AsBuildings(site.colliders);
+    const std::string path =
+        kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell) : WorldDetailStreamer::GasStationPath(cell);
+    files.Bake(path + ".cell", asset.ToBytes());
 }
 
 } // namespace
@@ -92,98 +221,22 @@ void BakeWorld(BakeContext& context) {
     settings.dataDirectory = std::filesystem::temp_directory_path() / "sitework-baker";
     engine::Engine engine(settings);
     for (const auto& source : descriptions) {
-        Paths sources{source};
+        const std::string name = source.filename().string();
+        TownFiles files{context, {source}, name.substr(0, name.find('.')), {}};
         for (const auto& model : context.FindSources(".model.yaml")) {
-            sources.push_back(model);
+            files.sources.push_back(model);
         }
         const ContentNode description = ContentNode::ParseFile(source);
-        Town read = ReadTown(description);
-        // The plots' covers lie where the job sites of the town's scene lay their tiles.
-        if (const ContentNode* jobSites = description.Find("jobSites")) {
-            const std::filesystem::path scene = context.ContentFolder() / jobSites->As<std::string>();
-            sources.push_back(scene);
-            CollectSiteTiles(ContentNode::ParseFile(scene)["objects"].Items(), Matrix4x4::Identity(), read.siteTiles);
-        }
-        TownBuilder builder(std::move(read));
-        builder.Build();
+        TownBuilder builder = BuildTown(context, description, files.sources);
         // The places' spots are laid where nothing the town builds stands: a machine set down on one must not
         // stand in a building, among a silo's legs or on a pallet.
-        std::vector<ColliderProxyRecord> solids;
-        for (const auto& [cell, build] : builder.cells) {
-            solids.insert(solids.end(), build.colliders.begin(), build.colliders.end());
-        }
-        for (const auto& [key, site] : builder.companyBuilds) {
-            solids.insert(solids.end(), site.colliders.begin(), site.colliders.end());
-        }
-        const std::string town = source.filename().string().substr(0, source.filename().string().find('.'));
-        context.Bake(std::filesystem::path("world") / (town + "_locations.prefab.yaml"), sources, [&] {
-            const std::string text = LocationsPrefab(description, source.filename().string(), solids);
+        const std::vector<ColliderProxyRecord> solids = SolidBoxes(builder);
+        context.Bake(std::filesystem::path("world") / (files.town + "_locations.prefab.yaml"), files.sources, [&] {
+            const std::string text = LocationsPrefab(description, name, solids);
             return Bytes(text.begin(), text.end());
         });
-
-        AssetListDocument list;
         for (auto& [cell, build] : builder.cells) {
-            WorldTileAsset asset;
-            asset.label = fmt::format("{} {} {}", town, cell.x, cell.y);
-            asset.effects.emplace();
-            asset.renderSet.emplace().tile = cell;
-            auto addEffect = [&](const engine::MeshBuilder& part, std::string_view name, int kind,
-                                 std::vector<RendererPlacement>& renderers) {
-                if (part.IsEmpty()) {
-                    return;
-                }
-                const std::string file =
-                    fmt::format("{}_{}_{}_{}{}", town, cell.x, cell.y, name, AssetStreamer::kMeshExtension);
-                AddMeshEffect(context, sources, part, file, cell, kind, asset, list, &renderers);
-            };
-            addEffect(build.ground, "ground", kGroundKind, asset.renderSet->ground);
-            for (const GroundCover& cover : builder.covers) {
-                if (cover.cell == cell) {
-                    AddMeshEffect(context, sources, cover.mesh, GroundCovers::MeshName(cover.tile), cell,
-                                  GroundCovers::kRenderKind, asset, list);
-                }
-            }
-            addEffect(build.buildings, "buildings", kSceneryKind, asset.renderSet->scenery);
-            if (build.hasInstanced) {
-                InstancedPropCellData& props = build.instanced;
-                props.cellX = cell.x;
-                props.cellZ = cell.y;
-                if (!build.instancedFar.IsEmpty()) {
-                    props.cellMeshName = fmt::format("{}_{}_{}_props_far", town, cell.x, cell.y);
-                    const Bytes bytes = MeshDocument(build.instancedFar);
-                    context.Bake(std::filesystem::path(AssetStreamer::kMeshFolder) /
-                                     (props.cellMeshName + std::string(AssetStreamer::kMeshExtension)),
-                                 sources, [&bytes] { return bytes; });
-                }
-                asset.instancedProps = props;
-            }
-            if (!build.grass.empty() || !build.stones.empty()) {
-                InstancedCellRecord detail;
-                detail.x = cell.x;
-                detail.y = cell.y;
-                detail.Set(kGrassDetail, build.grass);
-                detail.Set(kStoneDetail, build.stones);
-                asset.detailInstances = std::move(detail);
-            }
-            asset.colliderRecords = AsBuildings(build.colliders);
-            if (!build.cameraBlocks.empty()) {
-                asset.cameraBlocks = build.cameraBlocks;
-            }
-            asset.pooledProps = build.props;
-            if (!build.effects.empty()) {
-                asset.pooledEffects = build.effects;
-            }
-            if (!build.sounds.empty()) {
-                asset.soundEmitters = build.sounds;
-            }
-            asset.ambience = builder.HoldsWorkSite(cell) ? AmbienceNames{"site_day", "site_night"}
-                                                         : AmbienceNames{"town_day", "town_night"};
-            const Bytes assetBytes = asset.ToBytes();
-            context.Bake(AssetStreamer::ContentPath(cell) + ".cell", sources, [&assetBytes] { return assetBytes; });
-            const Bytes farBytes = MeshDocument(build.far);
-            context.Bake(AssetStreamer::CellMeshPath(cell) + ".mesh", sources, [&farBytes] { return farBytes; });
-            list.cells.Add(cell.x);
-            list.cells.Add(cell.y);
+            BakeCell(files, builder, cell, build);
         }
         // Every cell that the grid's focus can have round it has its picture, also the ring beyond the town, into
         // which the town's shadows may fall.
@@ -191,42 +244,16 @@ void BakeWorld(BakeContext& context) {
             for (int z = builder.FirstCell().y - 1; z <= builder.LastCell().y + 1; ++z) {
                 for (const int size : {AreaTextureArray::kHighSize, AreaTextureArray::kLowSize}) {
                     const IntPoint cell{x, z};
-                    context.Bake(AreaTextures::FileName(x, z, size), sources,
+                    context.Bake(AreaTextures::FileName(x, z, size), files.sources,
                                  [&builder, cell, size] { return AreaPicture(builder, cell, size); });
                 }
             }
         }
-        for (auto& [key, site] : builder.companyBuilds) {
-            const auto& [kind, number] = key;
-            const Vector3 middle = site.colliders.empty() ? Vector3() : site.colliders.front().position;
-            const IntPoint cell{static_cast<int>(std::floor(middle.x / kCellSize)),
-                                static_cast<int>(std::floor(middle.z / kCellSize))};
-            // The game shows a site's buildings by the number that its cell stands for, the one that the company buys.
-            const auto& siteCells = WorldDetailStreamer::SiteCells();
-            const auto listed = std::find_if(siteCells.begin(), siteCells.end(),
-                                             [&cell](const auto& entry) { return entry.first == cell; });
-            if (listed == siteCells.end() || listed->second != number) {
-                throw std::runtime_error(fmt::format("the company's {} {} stands in cell {} {}, which the game does "
-                                                     "not show as the cell of site {}",
-                                                     kind, number, cell.x, cell.y, number));
-            }
-            WorldTileAsset asset;
-            asset.label = fmt::format("{} {} {}", town, kind, number);
-            asset.kind = WorldTileAsset::kSite;
-            asset.effects.emplace();
-            if (!site.buildings.IsEmpty()) {
-                const std::string file = fmt::format("{}_{}_{}{}", town, kind, number, AssetStreamer::kMeshExtension);
-                AddMeshEffect(context, sources, site.buildings, file, cell, kSceneryKind, asset, list);
-            }
-            asset.colliderRecords = AsBuildings(site.colliders);
-            const std::string path = kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell)
-                                                        : WorldDetailStreamer::GasStationPath(cell);
-            const Bytes assetBytes = asset.ToBytes();
-            context.Bake(path + ".cell", sources, [&assetBytes] { return assetBytes; });
+        for (const auto& [key, site] : builder.companyBuilds) {
+            BakeCompanySite(files, key.first, key.second, site);
         }
-        context.Bake("world/textures/plain.png", sources, &PlainPicture);
-        const Bytes listBytes = list.ToBytes();
-        context.Bake(AssetStreamer::kAssetListFile, sources, [&listBytes] { return listBytes; });
+        context.Bake("world/textures/plain.png", files.sources, &PlainPicture);
+        files.Bake(AssetStreamer::kAssetListFile, files.list.ToBytes());
     }
 }
 
