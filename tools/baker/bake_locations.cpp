@@ -100,11 +100,14 @@ bool SpotMeetsBox(const Vector3& spot, const ColliderProxyRecord& box) {
     return true;
 }
 
-} // namespace
+/// A point of the town's land.
+Vector3 OnGround(const Town& town, float x, float z) {
+    return {x, GroundHeight(town, x, z), z};
+}
 
-std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName,
-                            std::span<const ColliderProxyRecord> solids) {
-    const Town town = ReadTown(document);
+/// The places of a description: its named sites, and the company's own sites, which are places from the start: their
+/// ground is always there, and their pages offer them for sale once their stage is open.
+std::vector<Place> ReadPlaces(const ContentNode& document) {
     std::vector<Place> places;
     for (const ContentNode& site : document["sites"].Items()) {
         if (const ContentNode* name = site.Find("name")) {
@@ -113,8 +116,6 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
         }
     }
     if (const ContentNode* company = document.Find("companySites")) {
-        // The company's own sites are places from the start: their ground is always there, and their pages offer
-        // them for sale once their stage is open.
         for (const ContentNode& site : company->Items()) {
             if (const ContentNode* name = site.Find("name")) {
                 places.push_back({name->As<std::string>(), site["kind"].As<std::string>(), 1, ReadPair(site["at"]),
@@ -122,68 +123,111 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
             }
         }
     }
-    const auto ground = [&town](float x, float z) { return Vector3(x, GroundHeight(town, x, z), z); };
+    return places;
+}
+
+/// Two rows of spots over a site's pad, kept off its fence and off what stands on the pad.
+std::vector<Vector3> PadSpots(const Town& town, std::span<const ColliderProxyRecord> solids, const Vector2& at,
+                              const Vector2& size) {
+    std::vector<Vector3> spots;
+    const Vector2 half = size * 0.5f;
+    for (float z : {at.y - half.y / 3, at.y + half.y / 3}) {
+        for (float x = at.x - half.x + kSpotMargin; x <= at.x + half.x - kSpotMargin; x += kSpotSpacing) {
+            const Vector3 spot = OnGround(town, x, z) + Vector3(0, kSpotLift, 0);
+            if (std::none_of(solids.begin(), solids.end(),
+                             [&spot](const ColliderProxyRecord& box) { return SpotMeetsBox(spot, box); })) {
+                spots.push_back(spot);
+            }
+        }
+    }
+    return spots;
+}
+
+/// The place's outline on the land, its points at most `kOutlineStep` apart, as a list of the scene files.
+std::string Outline(const Town& town, const Place& place) {
+    const Vector2 half = place.size * 0.5f;
+    const Vector2 corners[] = {place.at + Vector2(-half.x, -half.y), place.at + Vector2(half.x, -half.y),
+                               place.at + Vector2(half.x, half.y), place.at + Vector2(-half.x, half.y)};
+    std::string outline;
+    for (int side = 0; side < 4; ++side) {
+        const Vector2 a = corners[side];
+        const Vector2 b = corners[(side + 1) % 4];
+        const int steps = std::max(1, static_cast<int>(std::ceil((b - a).Magnitude() / kOutlineStep)));
+        for (int i = 0; i < steps; ++i) {
+            const Vector2 p = Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps));
+            outline += (outline.empty() ? "" : ", ") + Point(OnGround(town, p.x, p.y));
+        }
+    }
+    return outline;
+}
+
+/// What the shop sets down lands in a block on the pad beside the way in from the gate, clear of the machines'
+/// spots; the spots are far enough apart for a pallet to be lifted from between two others.
+std::string SupplierCargoSlots(const Town& town, const Place& place) {
+    std::string slots;
+    for (int column = 0; column < kCargoSlotColumns; ++column) {
+        for (int row = 0; row < kCargoSlotRows; ++row) {
+            const float x = place.at.x + kCargoSlotsFromMiddle + static_cast<float>(column) * kCargoSlotStepX;
+            const float z =
+                place.at.y - place.size.y * 0.5f + kCargoSlotsFromFence + static_cast<float>(row) * kCargoSlotStepZ;
+            slots += fmt::format("\n        - {{position: {}}}", Point(OnGround(town, x, z) + Vector3(0, kPadLift, 0)));
+        }
+    }
+    return slots;
+}
+
+/// The spots of the hidden hard hats: open land beside a road, clear of every site, found by driving and never in
+/// anyone's way.
+std::string CollectibleSpots(const Town& town, const ContentNode& hidden) {
+    std::string spots;
+    Dice dice(static_cast<std::uint32_t>(hidden["seed"].As<int>()));
+    const int count = hidden["count"].As<int>();
+    for (int placed = 0, tries = 0; placed < count && tries < kHiddenTries; ++tries) {
+        const Vector2 p{dice.Range(town.MinX() + kEdgeMargin, town.MaxX() - kEdgeMargin),
+                        dice.Range(town.MinZ() + kEdgeMargin, town.MaxZ() - kEdgeMargin)};
+        const bool nearRoad = std::any_of(town.roads.begin(), town.roads.end(), [&p](const Road& road) {
+            const float distance = DistanceToRoad(road, p);
+            return distance > road.width / 2 + kHiddenRoadGap && distance < road.width / 2 + kHiddenRoadReach;
+        });
+        const bool onSite = std::any_of(town.sites.begin(), town.sites.end(),
+                                        [&p](const Site& site) { return site.Contains(p, kHiddenRoadGap); });
+        if (!nearRoad || onSite) {
+            continue;
+        }
+        spots += fmt::format("\n    - {{position: {}}}", Point(OnGround(town, p.x, p.y) + Vector3(0, kHiddenLift, 0)));
+        ++placed;
+    }
+    return spots;
+}
+
+} // namespace
+
+std::string LocationsPrefab(const ContentNode& document, const std::string& sourceName,
+                            std::span<const ColliderProxyRecord> solids) {
+    const Town town = ReadTown(document);
+    const std::vector<Place> places = ReadPlaces(document);
     std::string text = fmt::format("# Baked from {}: the town's places, the areas of the expansion stages and the "
                                    "spots where machines are put.\nname: Locations\nLocationManager:\n  priority: 20\n"
                                    "  locations:\n",
                                    sourceName);
-    // Two rows of spots over a site's pad, kept off its fence and off what stands on the pad.
-    const auto placeSpots = [&ground, solids](const Vector2& at, const Vector2& size, const auto& take) {
-        const Vector2 half = size * 0.5f;
-        for (float z : {at.y - half.y / 3, at.y + half.y / 3}) {
-            for (float x = at.x - half.x + kSpotMargin; x <= at.x + half.x - kSpotMargin; x += kSpotSpacing) {
-                const Vector3 spot = ground(x, z) + Vector3(0, kSpotLift, 0);
-                if (std::none_of(solids.begin(), solids.end(),
-                                 [&spot](const ColliderProxyRecord& box) { return SpotMeetsBox(spot, box); })) {
-                    take(spot);
-                }
-            }
-        }
-    };
     std::string spots;
     std::vector<Vector3> reveal(5, Vector3::Zero());
     for (const Place& place : places) {
-        const Vector2 half = place.size * 0.5f;
-        const Vector2 corners[] = {place.at + Vector2(-half.x, -half.y), place.at + Vector2(half.x, -half.y),
-                                   place.at + Vector2(half.x, half.y), place.at + Vector2(-half.x, half.y)};
-        std::string outline;
-        for (int side = 0; side < 4; ++side) {
-            const Vector2 a = corners[side];
-            const Vector2 b = corners[(side + 1) % 4];
-            const int steps = std::max(1, static_cast<int>(std::ceil((b - a).Magnitude() / kOutlineStep)));
-            for (int i = 0; i < steps; ++i) {
-                const Vector2 p = Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps));
-                outline += (outline.empty() ? "" : ", ") + Point(ground(p.x, p.y));
-            }
-        }
         std::string poses;
-        placeSpots(place.at, place.size, [&](const Vector3& spot) {
+        for (const Vector3& spot : PadSpots(town, solids, place.at, place.size)) {
             poses += fmt::format("\n        - {{position: {}}}", Point(spot));
             spots += fmt::format("\n    - {{position: {}}}", Point(spot));
-        });
-        std::string slots;
-        if (place.kind == "supplier") {
-            // What the shop sets down lands in a block on the pad beside the way in from the gate, clear of the
-            // machines' spots; the spots are far enough apart for a pallet to be lifted from between two others.
-            for (int column = 0; column < kCargoSlotColumns; ++column) {
-                for (int row = 0; row < kCargoSlotRows; ++row) {
-                    const float x = place.at.x + kCargoSlotsFromMiddle + static_cast<float>(column) * kCargoSlotStepX;
-                    const float z =
-                        place.at.y - half.y + kCargoSlotsFromFence + static_cast<float>(row) * kCargoSlotStepZ;
-                    slots += fmt::format("\n        - {{position: {}}}", Point(ground(x, z) + Vector3(0, kPadLift, 0)));
-                }
-            }
         }
-        const Vector3 centre = ground(place.at.x, place.at.y);
+        const Vector3 centre = OnGround(town, place.at.x, place.at.y);
         if (place.kind == "plot" || place.kind == "yard") {
             reveal[static_cast<std::size_t>(std::clamp(place.stage, 1, 4))] = centre;
         }
         text += fmt::format("    - name: {}\n      kind: {}\n      requiredStage: {}\n      position: {}\n"
                             "      trackingRadius: {}\n      outline: [{}]\n      spawnPoses:{}\n",
                             place.name, PlaceKind(place), place.stage, Point(centre),
-                            half.Magnitude() + kTrackingMargin, outline, poses);
-        if (!slots.empty()) {
-            text += "      cargoSlots:" + slots + "\n";
+                            (place.size * 0.5f).Magnitude() + kTrackingMargin, Outline(town, place), poses);
+        if (place.kind == "supplier") {
+            text += "      cargoSlots:" + SupplierCargoSlots(town, place) + "\n";
         }
         if (place.siteNumber != 0) {
             text += fmt::format("      indicatorValue: {}\n", place.siteNumber);
@@ -194,9 +238,9 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     // building's, built over as its stages go.
     for (const ContentNode& site : document["sites"].Items()) {
         if (!site.Find("name") && site["kind"].As<std::string>() == "plot" && site["stage"].As<int>() > 1) {
-            placeSpots(ReadPair(site["at"]), ReadPair(site["size"]), [&spots](const Vector3& spot) {
+            for (const Vector3& spot : PadSpots(town, solids, ReadPair(site["at"]), ReadPair(site["size"]))) {
                 spots += fmt::format("\n    - {{position: {}}}", Point(spot));
-            });
+            }
         }
     }
     text += "  spots:" + spots + "\n  stageAreas:\n";
@@ -210,33 +254,14 @@ std::string LocationsPrefab(const ContentNode& document, const std::string& sour
     for (std::size_t i = 0; i < reveal.size(); ++i) {
         text += (i ? ", " : "") + Point(reveal[i]);
     }
-    text += "]\n  collectibleSpots:";
-    const ContentNode& hidden = document["hidden"];
-    Dice dice(static_cast<std::uint32_t>(hidden["seed"].As<int>()));
-    const int count = hidden["count"].As<int>();
-    for (int placed = 0, tries = 0; placed < count && tries < kHiddenTries; ++tries) {
-        // Open land beside a road, clear of every site: found by driving, never in anyone's way.
-        const Vector2 p{dice.Range(town.MinX() + kEdgeMargin, town.MaxX() - kEdgeMargin),
-                        dice.Range(town.MinZ() + kEdgeMargin, town.MaxZ() - kEdgeMargin)};
-        const bool nearRoad = std::any_of(town.roads.begin(), town.roads.end(), [&p](const Road& road) {
-            const float distance = DistanceToRoad(road, p);
-            return distance > road.width / 2 + kHiddenRoadGap && distance < road.width / 2 + kHiddenRoadReach;
-        });
-        const bool onSite = std::any_of(town.sites.begin(), town.sites.end(),
-                                        [&p](const Site& site) { return site.Contains(p, kHiddenRoadGap); });
-        if (!nearRoad || onSite) {
-            continue;
-        }
-        text += fmt::format("\n    - {{position: {}}}", Point(ground(p.x, p.y) + Vector3(0, kHiddenLift, 0)));
-        ++placed;
-    }
+    text += "]\n  collectibleSpots:" + CollectibleSpots(town, document["hidden"]);
     text +=
         "\n  defaultCollectiblePrefab: locations/hard_hat_gold\n  springCollectiblePrefab: locations/hard_hat_spring\n"
         "  winterCollectiblePrefab: locations/hard_hat_winter\n  autumnCollectiblePrefab: locations/hard_hat_autumn\n";
     text += "children:\n";
     for (const Place& place : places) {
         // The panel's tap target covers the place a little over its pad; a trigger, so nothing runs into it.
-        const Vector3 centre = ground(place.at.x, place.at.y);
+        const Vector3 centre = OnGround(town, place.at.x, place.at.y);
         text += fmt::format("  - name: {} Panel\n    position: {}\n    LocationPanel: {{locationName: {}}}\n"
                             "    MeshFilter: {{}}\n    BoxCollider: {{size: [{}, 1, {}], isTrigger: true}}\n",
                             place.name, Point(centre), place.name, place.size.x, place.size.y);
