@@ -134,7 +134,6 @@ private:
     void CollectDebugLines(const Camera& camera, DrawList& list);
     /// `draws`: whether the pass has anything of its own to draw (`Draws`).
     void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace, bool draws);
-    void DrawSky(const Camera& camera);
     /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
     bool Draws(const Camera& camera, const CameraPass& in);
     /// Whether the pass draws the shadow map: without casters the map would be left clear, and a pass that draws
