@@ -246,7 +246,6 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
     if (!bakePlane || !bakeCamera || !sunLight || !bakeGroundMaterial) {
         return true;
     }
-    const int size = target.Width();
     Transform& sun = sunLight->GetTransform();
     const Quaternion sunRotation = sun.Rotation();
     const float sunBias = sunLight->ShadowBias();
@@ -281,24 +280,39 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
         Matrix4x4::TRS({centre.x, kGroundQuadHeight, centre.z}, Quaternion::Identity(), {kPlaneScale, 1, kPlaneScale}),
         bakeGroundMaterial, receiver);
 
-    // The scenery of the cell: its ground takes the shadows, the rest throws them.
+    DrawCellEffects(x, z, receiver, caster);
+    DrawPlots({x, z}, planeMesh, receiver);
+    DrawLampPools(lamps, properties);
+    RenderInto(target);
+
+    sunLight->SetCastsShadows(sunShadows);
+    sunLight->SetShadowBias(sunBias);
+    plane.SetActive(false);
+    sun.SetRotation(sunRotation);
+    return true;
+}
+
+void AreaBaker::DrawCellEffects(int x, int z, const DrawOptions& receiver, const DrawOptions& caster) const {
     const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance();
     const Ref<AssetStreamer> assets = AssetStreamer::Instance();
-    if (detail && assets) {
-        for (const std::shared_ptr<CommandBufferEffect>& effect : detail->GetEffectSet().FindByCell(x, z)) {
-            const auto found = AssetStreamer::Assets().find(effect->assetId);
-            if (found == AssetStreamer::Assets().end() || !found->second || !found->second->mesh ||
-                std::ranges::find(bakeSkippedKinds, effect->kind) != bakeSkippedKinds.end()) {
-                continue;
-            }
-            if (std::ranges::find(bakeGroundKinds, effect->kind) != bakeGroundKinds.end()) {
-                Graphics::DrawMesh(found->second->mesh, effect->GetMatrix(), bakeGroundMaterial, receiver);
-            } else if (const std::shared_ptr<Material> material = assets->GetMaterial(effect->kind)) {
-                Graphics::DrawMesh(found->second->mesh, effect->GetMatrix(), material, caster);
-            }
+    if (!detail || !assets) {
+        return;
+    }
+    for (const std::shared_ptr<CommandBufferEffect>& effect : detail->GetEffectSet().FindByCell(x, z)) {
+        const auto found = AssetStreamer::Assets().find(effect->assetId);
+        if (found == AssetStreamer::Assets().end() || !found->second || !found->second->mesh ||
+            std::ranges::find(bakeSkippedKinds, effect->kind) != bakeSkippedKinds.end()) {
+            continue;
+        }
+        if (std::ranges::find(bakeGroundKinds, effect->kind) != bakeGroundKinds.end()) {
+            Graphics::DrawMesh(found->second->mesh, effect->GetMatrix(), bakeGroundMaterial, receiver);
+        } else if (const std::shared_ptr<Material> material = assets->GetMaterial(effect->kind)) {
+            Graphics::DrawMesh(found->second->mesh, effect->GetMatrix(), material, caster);
         }
     }
+}
 
+void AreaBaker::DrawPlots(IntPoint cell, const std::shared_ptr<Mesh>& planeMesh, const DrawOptions& receiver) const {
     // The job under way: its plot's tiles take the shadows of what stands on it.
     const std::optional<BakeWorkArea> area = CurrentWorkArea();
     if (area) {
@@ -314,28 +328,33 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
         }
     }
     // What the cell's other plots hold: the finished work of the site's stages and of earlier jobs.
-    for (const Ref<GameObject>& root : CellScenery({x, z})) {
+    for (const Ref<GameObject>& root : CellScenery(cell)) {
         if (root && root->IsActiveInHierarchy() && !(area && area->content == root)) {
             DrawScenery(*root, receiver);
         }
     }
+}
 
-    // The pools of light under the lamps.
-    if (propLightMaterial) {
-        for (const BakeLamp& lamp : lamps) {
-            const std::shared_ptr<Mesh>& mesh = lamp.ofOwner ? (lamp.kind == kOwnerLampKind ? propLightMeshA : nullptr)
-                                                             : (lamp.kind == kCellLampKind ? propLightMeshB : nullptr);
-            if (mesh && lamp.object) {
-                Graphics::DrawMesh(mesh, lamp.object->GetTransform().LocalToWorldMatrix(), propLightMaterial,
-                                   {.layer = kBakeLayer,
-                                    .camera = bakeCamera,
-                                    .properties = &properties,
-                                    .shadows = ShadowCastingMode::Off,
-                                    .receiveShadows = false});
-            }
+void AreaBaker::DrawLampPools(const std::vector<BakeLamp>& lamps, const MaterialPropertyBlock& properties) const {
+    if (!propLightMaterial) {
+        return;
+    }
+    for (const BakeLamp& lamp : lamps) {
+        const std::shared_ptr<Mesh>& mesh = lamp.ofOwner ? (lamp.kind == kOwnerLampKind ? propLightMeshA : nullptr)
+                                                         : (lamp.kind == kCellLampKind ? propLightMeshB : nullptr);
+        if (mesh && lamp.object) {
+            Graphics::DrawMesh(mesh, lamp.object->GetTransform().LocalToWorldMatrix(), propLightMaterial,
+                               {.layer = kBakeLayer,
+                                .camera = bakeCamera,
+                                .properties = &properties,
+                                .shadows = ShadowCastingMode::Off,
+                                .receiveShadows = false});
         }
     }
+}
 
+void AreaBaker::RenderInto(Texture2D& target) {
+    const int size = target.Width();
     auto texture = std::make_shared<RenderTexture>(size, size);
     const std::shared_ptr<RenderTexture> previous = RenderTexture::Active();
     bakeCamera->SetTargetTexture(texture);
@@ -343,14 +362,8 @@ bool AreaBaker::RenderTopDown(int x, int z, Texture2D& target, const std::vector
     bakeCamera->Render();
     target.ReadPixels({0, 0, static_cast<float>(size), static_cast<float>(size)}, 0, 0);
     target.Apply();
-
     bakeCamera->SetTargetTexture(nullptr);
     RenderTexture::SetActive(previous);
-    sunLight->SetCastsShadows(sunShadows);
-    sunLight->SetShadowBias(sunBias);
-    plane.SetActive(false);
-    sun.SetRotation(sunRotation);
-    return true;
 }
 
 } // namespace sitework

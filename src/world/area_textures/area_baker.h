@@ -23,6 +23,7 @@ struct DrawOptions;
 class GameObject;
 class Light;
 class Material;
+class MaterialPropertyBlock;
 class Mesh;
 class Texture2D;
 class Transform;
@@ -59,12 +60,12 @@ public:
 
     static void DescribeFields(FieldTable<AreaBaker>& fields);
 
-    /// Where the current job lies; unset or empty, every bake replaces its whole cell.
     /// The world cell that holds the point.
     static IntPoint CellOf(const Vector3& position) {
         return {static_cast<std::int32_t>(std::floor(position.x / kCellSize)),
                 static_cast<std::int32_t>(std::floor(position.z / kCellSize))};
     }
+    /// Where the current job lies; unset or empty, every bake replaces its whole cell.
     static void SetWorkAreaSource(std::function<std::optional<BakeWorkArea>()> source);
     static std::optional<BakeWorkArea> CurrentWorkArea();
     /// What stands on the cell's plots beside the job under way, such as the finished work of earlier jobs and of
@@ -102,6 +103,14 @@ private:
     /// Draws the meshes below the root for the bake camera: those on the ground layer take the shadows, the rest
     /// throw them.
     void DrawScenery(const GameObject& root, const DrawOptions& receiver) const;
+    /// The streamed scenery of the cell: its ground takes the shadows, the rest throws them.
+    void DrawCellEffects(int x, int z, const DrawOptions& receiver, const DrawOptions& caster) const;
+    /// The plots of the cell: the job under way, its tiles and what stands on it, and what the other plots hold.
+    void DrawPlots(IntPoint cell, const std::shared_ptr<Mesh>& planeMesh, const DrawOptions& receiver) const;
+    /// The pools of light under the lamps.
+    void DrawLampPools(const std::vector<BakeLamp>& lamps, const MaterialPropertyBlock& properties) const;
+    /// Renders what was drawn for the bake camera and reads it back into the texture.
+    void RenderInto(Texture2D& target);
 
     bool areaBakingEnabled = true;
     bool useCopyTexture = true;
