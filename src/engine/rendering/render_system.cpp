@@ -703,16 +703,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
         gpu.UploadInstances(instances, lists);
     }
     if (drawsShadows) {
-        FrameUniforms shadowFrame = in.frame;
-        shadowFrame.viewProjection = in.shadowView;
-        gpu.SetFrame(shadowFrame);
-        shadowMap->BeginDrawing(in.shadowResolution);
-        gpu.DepthWritesOn();
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        gpu.SetShadowMap(0, false);
-        gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        DrawShadowMap(in);
     }
     gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
     gpu.SetReplacementShader(camera.ReplacementShader().get());
@@ -722,16 +713,9 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
         gpu.SetFrame(in.frame);
     }
 
-    Rect pixels = camera.PixelRect();
     const auto& target = camera.TargetTexture();
-    if (!target) {
-        const float scale = static_cast<float>(targets->Scene().width) / static_cast<float>(Screen::Width());
-        pixels = {pixels.x * scale, pixels.y * scale, pixels.width * scale, pixels.height * scale};
-    }
-    const int x = static_cast<int>(std::lround(pixels.x));
-    const int y = static_cast<int>(std::lround(pixels.y));
-    const int width = static_cast<int>(std::lround(pixels.width));
-    const int height = static_cast<int>(std::lround(pixels.height));
+    const PixelArea area = ViewportOf(camera);
+    const auto [x, y, width, height] = area;
     if (target) {
         GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
     } else if (!draws &&
@@ -739,7 +723,7 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
         // Its depth clear matters only to a camera that draws into the scene after it: that one makes it first. The
         // last camera of a frame, as the interface's is, then sends the device nothing.
         if (camera.ClearFlags() == CameraClearFlags::Depth) {
-            waitingDepthClears.push_back({x, y, width, height});
+            waitingDepthClears.push_back(area);
         }
         gpu.SetReplacementShader(nullptr);
         gpu.SetCameraValues(nullptr);
@@ -766,6 +750,46 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
     glFrontFace(in.mirrored ? GL_CCW : GL_CW);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
+    ClearViewport(camera, area, testsClearedDepth);
+    // The clear set the depth writes itself; the program and its values stay.
+    gpu.DepthWritesOn();
+
+    gpu.SetDepthTestAllowed(!testsClearedDepth);
+    if (draws) {
+        DrawPassLists(camera, in);
+    }
+    gpu.SetDepthTestAllowed(true);
+    gpu.SetReplacementShader(nullptr);
+    gpu.SetCameraValues(nullptr);
+    glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);
+}
+
+void RenderSystem::DrawShadowMap(const CameraPass& in) {
+    DrawSubmitter& gpu = *submitter;
+    FrameUniforms shadowFrame = in.frame;
+    shadowFrame.viewProjection = in.shadowView;
+    gpu.SetFrame(shadowFrame);
+    shadowMap->BeginDrawing(in.shadowResolution);
+    gpu.DepthWritesOn();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    gpu.SetShadowMap(0, false);
+    gpu.Draw(in.shadowCasters, OwnMaterial(shadowCaster, "shadow_caster")->GetShader().get());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+RenderSystem::PixelArea RenderSystem::ViewportOf(const Camera& camera) const {
+    Rect pixels = camera.PixelRect();
+    if (!camera.TargetTexture()) {
+        const float scale = static_cast<float>(targets->Scene().width) / static_cast<float>(Screen::Width());
+        pixels = {pixels.x * scale, pixels.y * scale, pixels.width * scale, pixels.height * scale};
+    }
+    return {static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)),
+            static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
+}
+
+void RenderSystem::ClearViewport(const Camera& camera, const PixelArea& area, bool testsClearedDepth) {
     glDepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
     case CameraClearFlags::Sky: {
@@ -782,37 +806,30 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
     }
     case CameraClearFlags::Depth:
         if (testsClearedDepth) {
-            waitingDepthClears.push_back({x, y, width, height});
+            waitingDepthClears.push_back(area);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         break;
     case CameraClearFlags::Nothing: break;
     }
-    // The clear set the depth writes itself; the program and its values stay.
-    gpu.DepthWritesOn();
+}
 
-    gpu.SetDepthTestAllowed(!testsClearedDepth);
-    if (draws) {
-        gpu.SetReplacementShader(nullptr);
-        gpu.Draw(in.sky);
-        gpu.SetReplacementShader(camera.ReplacementShader().get());
-        gpu.Draw(in.events[0]);
-        gpu.Draw(in.scene);
-        gpu.Draw(in.events[1]);
-        gpu.Draw(in.events[2]);
-        gpu.SetReplacementShader(nullptr);
-        if (renderObjectCallback) {
-            renderObjectCallback(camera);
-            gpu.Reset();
-        }
-        DrawWorldCanvases(camera);
-    }
-    gpu.SetDepthTestAllowed(true);
+void RenderSystem::DrawPassLists(Camera& camera, const CameraPass& in) {
+    DrawSubmitter& gpu = *submitter;
     gpu.SetReplacementShader(nullptr);
-    gpu.SetCameraValues(nullptr);
-    glDisable(GL_SCISSOR_TEST);
-    glFrontFace(GL_CW);
+    gpu.Draw(in.sky);
+    gpu.SetReplacementShader(camera.ReplacementShader().get());
+    gpu.Draw(in.events[0]);
+    gpu.Draw(in.scene);
+    gpu.Draw(in.events[1]);
+    gpu.Draw(in.events[2]);
+    gpu.SetReplacementShader(nullptr);
+    if (renderObjectCallback) {
+        renderObjectCallback(camera);
+        gpu.Reset();
+    }
+    DrawWorldCanvases(camera);
 }
 
 bool RenderSystem::LeavesDepthAlone(const Camera& camera, const CameraPass& in) {

@@ -132,8 +132,26 @@ private:
     void CollectParticles(const Camera& camera, CameraPass& pass);
     void CollectBuffers(const Camera& camera, CameraPass& pass);
     void CollectDebugLines(const Camera& camera, DrawList& list);
+    /// A rectangle of a target, in its pixels.
+    struct PixelArea {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
     /// `draws`: whether the pass has anything of its own to draw (`Draws`).
     void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace, bool draws);
+    /// The sun's shadow map of the pass, from its casters.
+    void DrawShadowMap(const CameraPass& in);
+    /// The camera's rectangle on what it draws into: on the scene, whose size may not be the screen's, when it has no
+    /// target of its own.
+    PixelArea ViewportOf(const Camera& camera) const;
+    /// Clears the bound target's viewport as the camera asks; a depth clear waits when the pass draws without the
+    /// test.
+    void ClearViewport(const Camera& camera, const PixelArea& area, bool testsClearedDepth);
+    /// The pass's lists in their order, the sky without the camera's replacement shader, then what components and
+    /// world canvases draw.
+    void DrawPassLists(Camera& camera, const CameraPass& in);
     /// Whether the pass draws anything at all: its lists, the components that draw by hand or a world canvas.
     bool Draws(const Camera& camera, const CameraPass& in);
     /// Whether the pass draws the shadow map: without casters the map would be left clear, and a pass that draws
@@ -204,12 +222,6 @@ private:
     /// The frame's scene is still to be cleared to black.
     bool sceneUncleared = false;
     /// The screen's pixels, in the scene, whose depth cameras that drew nothing left to be cleared.
-    struct PixelArea {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
     std::vector<PixelArea> waitingDepthClears;
     bool deviceErrorReported = false;
 };
