@@ -115,20 +115,128 @@ private:
 /// The word that names what a press goes to: a widget, or `world` and the point's x, y and z.
 constexpr std::string_view kWorld = "world";
 
+/// A point of the world: its x, y and z in metres.
+Vector3 ReadWorldPoint(LineReader& reader) {
+    Vector3 point;
+    point.x = reader.Number("the point's x, in metres");
+    point.y = reader.Number("the point's y, in metres");
+    point.z = reader.Number("the point's z, in metres");
+    return point;
+}
+
+/// A point of the screen, as shares of its width from the left and of its height from the bottom.
+Vector2 ReadScreenShare(LineReader& reader) {
+    const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
+                        reader.Number("the share of the screen's height from the bottom, 0 to 1"));
+    if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
+        reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
+    }
+    return share;
+}
+
 PressWidget ReadPressTarget(LineReader& reader) {
     PressWidget press{.path = reader.Word("the name of a widget, or 'world' and a point")};
     if (press.path == kWorld) {
-        Vector3 point;
-        point.x = reader.Number("the point's x, in metres");
-        point.y = reader.Number("the point's y, in metres");
-        point.z = reader.Number("the point's z, in metres");
-        press.worldPoint = point;
+        press.worldPoint = ReadWorldPoint(reader);
     }
     return press;
 }
 
+constexpr std::string_view kTime = "a time such as 2s";
+
+/// `key NAME [TIME [until ...]]`: a key held for a time may be let go early, once a label shows a text, the machine
+/// or the hook comes near a point (seen from another, which gives the way to look), or the machine reaches a pace.
+HoldKey ReadKey(LineReader& reader) {
+    const std::string name = reader.Word("the name of a key");
+    const std::optional<KeyCode> code = KeyCodeFromName(name);
+    if (!code || *code == KeyCode::None) {
+        reader.Fail(fmt::format("there is no key '{}'", name));
+    }
+    HoldKey key{.key = *code};
+    key.frames = reader.FramesOr(0, kTime);
+    if (!reader.HasMore()) {
+        return key;
+    }
+    constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, "
+                                        "'until at' a point of the ground, 'until hook' over one or "
+                                        "'until speed' a pace";
+    if (reader.Word("'until'") != "until") {
+        reader.Fail(kUntil);
+    }
+    const std::string what = reader.Word("'text', 'at', 'hook' or 'speed'");
+    if (what == "speed") {
+        key.untilKmh = reader.Number("the speed to let the key go at, in km/h");
+        if (!(*key.untilKmh >= 0)) {
+            reader.Fail(fmt::format("{} is no speed: it is 0 or more", *key.untilKmh));
+        }
+    } else if (what == "text") {
+        key.untilText = reader.Word("the text to let the key go at");
+    } else if (what == "at" || what == "hook") {
+        key.untilMark = what == "hook" ? HoldKey::Mark::Hook : HoldKey::Mark::Machine;
+        const float x = reader.Number("the point's x, in metres");
+        const float z = reader.Number("the point's z, in metres");
+        key.untilAt = Vector2(x, z);
+        key.untilRadius = reader.Number("how near the point the key is let go, in metres");
+        if (!(key.untilRadius > 0)) {
+            reader.Fail(fmt::format("{} is no distance: it is more than 0", key.untilRadius));
+        }
+        if (reader.HasMore()) {
+            if (reader.Word("'from'") != "from") {
+                reader.Fail("a point to reach may be seen 'from' another, and nothing else follows it");
+            }
+            const float fromX = reader.Number("the x of the point that it is seen from, in metres");
+            const float fromZ = reader.Number("the z of the point that it is seen from, in metres");
+            key.untilFrom = Vector2(fromX, fromZ);
+            if (*key.untilFrom == *key.untilAt) {
+                reader.Fail("a point seen from itself shows no way to look");
+            }
+        }
+    } else {
+        reader.Fail(kUntil);
+    }
+    return key;
+}
+
+/// `wait TIME`, or `wait` for a widget, a text, a traffic light's lamp, a clear road, a car, a car giving way or rain,
+/// for at most a time.
+ReplayAction ReadWait(LineReader& reader) {
+    const std::string what =
+        reader.Word("a time, or 'widget', 'text', 'light', 'clear', 'car', 'giveway' or 'rain' and what to wait for");
+    WaitFor wait;
+    if (what == "widget" || what == "text") {
+        wait.kind = what == "widget" ? WaitFor::Kind::Widget : WaitFor::Kind::Text;
+        wait.what = reader.Word(what == "widget" ? "the name of a widget" : "the text to wait for");
+    } else if (what == "light") {
+        wait.kind = WaitFor::Kind::Light;
+        wait.point = ReadWorldPoint(reader);
+        wait.what = reader.Word("the lamp to wait for: green, yellow or red");
+        if (std::ranges::find(kLightLamps, wait.what) == kLightLamps.end()) {
+            reader.Fail(fmt::format("a traffic light shows no '{}': its lamps are green, yellow and red", wait.what));
+        }
+    } else if (what == "clear" || what == "car" || what == "giveway") {
+        wait.kind = what == "clear" ? WaitFor::Kind::Clear
+                    : what == "car" ? WaitFor::Kind::Car
+                                    : WaitFor::Kind::GiveWay;
+        wait.point = ReadWorldPoint(reader);
+        wait.radius = reader.Number(what == "clear" ? "how far round the point no car may be, in metres"
+                                                    : "how far round the point a car is looked for, in metres");
+        if (!(wait.radius > 0)) {
+            reader.Fail(fmt::format("{} is no distance: it is more than 0", wait.radius));
+        }
+    } else if (what == "rain") {
+        wait.kind = WaitFor::Kind::Rain;
+        wait.radius = reader.Number("how hard the rain falls, from 0 (dry) to 1 (a downpour)");
+        if (!(wait.radius > 0 && wait.radius <= 1)) {
+            reader.Fail(fmt::format("{} is no rain to wait for: it is more than 0 and at most 1", wait.radius));
+        }
+    } else {
+        return WaitFrames{reader.FramesOf(what)};
+    }
+    wait.frames = reader.FramesOr(ReplayScript::kDefaultWaitSeconds, kTime);
+    return wait;
+}
+
 ReplayAction ReadAction(LineReader& reader, const std::string& command) {
-    constexpr std::string_view kTime = "a time such as 2s";
     if (command == "press") {
         return ReadPressTarget(reader);
     }
@@ -137,19 +245,10 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         press.frames = reader.Frames(kTime);
         return press;
     }
-    // A point of the screen, as shares of its width from the left and of its height from the bottom.
-    const auto point = [&reader] {
-        const Vector2 share(reader.Number("the share of the screen's width from the left, 0 to 1"),
-                            reader.Number("the share of the screen's height from the bottom, 0 to 1"));
-        if (share.x < 0 || share.x > 1 || share.y < 0 || share.y > 1) {
-            reader.Fail(fmt::format("{} {} is not on the screen: shares go from 0 to 1", share.x, share.y));
-        }
-        return share;
-    };
     if (command == "wheel") {
         TurnWheel wheel{.notches = reader.Number("the notches to turn, away from the player positive")};
         if (reader.HasMore()) {
-            wheel.screenShare = point();
+            wheel.screenShare = ReadScreenShare(reader);
         }
         return wheel;
     }
@@ -160,16 +259,16 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         }
         pinch.frames = std::max(1, reader.FramesOr(kDefaultDragSeconds, kTime));
         if (reader.HasMore()) {
-            pinch.screenShare = point();
+            pinch.screenShare = ReadScreenShare(reader);
         }
         return pinch;
     }
     if (command == "touch") {
         PressWidget touch;
-        touch.screenShare = point();
+        touch.screenShare = ReadScreenShare(reader);
         touch.frames = reader.FramesOr(0, kTime);
         if (reader.HasMore()) {
-            touch.releaseShare = point();
+            touch.releaseShare = ReadScreenShare(reader);
         }
         return touch;
     }
@@ -181,53 +280,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return drag;
     }
     if (command == "key") {
-        const std::string name = reader.Word("the name of a key");
-        const std::optional<KeyCode> code = KeyCodeFromName(name);
-        if (!code || *code == KeyCode::None) {
-            reader.Fail(fmt::format("there is no key '{}'", name));
-        }
-        HoldKey key{.key = *code};
-        key.frames = reader.FramesOr(0, kTime);
-        if (reader.HasMore()) {
-            constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, "
-                                                "'until at' a point of the ground, 'until hook' over one or "
-                                                "'until speed' a pace";
-            if (reader.Word("'until'") != "until") {
-                reader.Fail(kUntil);
-            }
-            const std::string what = reader.Word("'text', 'at', 'hook' or 'speed'");
-            if (what == "speed") {
-                key.untilKmh = reader.Number("the speed to let the key go at, in km/h");
-                if (!(*key.untilKmh >= 0)) {
-                    reader.Fail(fmt::format("{} is no speed: it is 0 or more", *key.untilKmh));
-                }
-            } else if (what == "text") {
-                key.untilText = reader.Word("the text to let the key go at");
-            } else if (what == "at" || what == "hook") {
-                key.untilMark = what == "hook" ? HoldKey::Mark::Hook : HoldKey::Mark::Machine;
-                const float x = reader.Number("the point's x, in metres");
-                const float z = reader.Number("the point's z, in metres");
-                key.untilAt = Vector2(x, z);
-                key.untilRadius = reader.Number("how near the point the key is let go, in metres");
-                if (!(key.untilRadius > 0)) {
-                    reader.Fail(fmt::format("{} is no distance: it is more than 0", key.untilRadius));
-                }
-                if (reader.HasMore()) {
-                    if (reader.Word("'from'") != "from") {
-                        reader.Fail("a point to reach may be seen 'from' another, and nothing else follows it");
-                    }
-                    const float fromX = reader.Number("the x of the point that it is seen from, in metres");
-                    const float fromZ = reader.Number("the z of the point that it is seen from, in metres");
-                    key.untilFrom = Vector2(fromX, fromZ);
-                    if (*key.untilFrom == *key.untilAt) {
-                        reader.Fail("a point seen from itself shows no way to look");
-                    }
-                }
-            } else {
-                reader.Fail(kUntil);
-            }
-        }
-        return key;
+        return ReadKey(reader);
     }
     if (command == "axis") {
         HoldAxis axis{.name = reader.Word("the name of an axis")};
@@ -242,48 +295,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return TypeText{reader.Word("the text to type")};
     }
     if (command == "wait") {
-        const std::string what = reader.Word(
-            "a time, or 'widget', 'text', 'light', 'clear', 'car', 'giveway' or 'rain' and what to wait for");
-        const auto worldPoint = [&reader] {
-            Vector3 at;
-            at.x = reader.Number("the point's x, in metres");
-            at.y = reader.Number("the point's y, in metres");
-            at.z = reader.Number("the point's z, in metres");
-            return at;
-        };
-        WaitFor wait;
-        if (what == "widget" || what == "text") {
-            wait.kind = what == "widget" ? WaitFor::Kind::Widget : WaitFor::Kind::Text;
-            wait.what = reader.Word(what == "widget" ? "the name of a widget" : "the text to wait for");
-        } else if (what == "light") {
-            wait.kind = WaitFor::Kind::Light;
-            wait.point = worldPoint();
-            wait.what = reader.Word("the lamp to wait for: green, yellow or red");
-            if (std::ranges::find(kLightLamps, wait.what) == kLightLamps.end()) {
-                reader.Fail(
-                    fmt::format("a traffic light shows no '{}': its lamps are green, yellow and red", wait.what));
-            }
-        } else if (what == "clear" || what == "car" || what == "giveway") {
-            wait.kind = what == "clear" ? WaitFor::Kind::Clear
-                        : what == "car" ? WaitFor::Kind::Car
-                                        : WaitFor::Kind::GiveWay;
-            wait.point = worldPoint();
-            wait.radius = reader.Number(what == "clear" ? "how far round the point no car may be, in metres"
-                                                        : "how far round the point a car is looked for, in metres");
-            if (!(wait.radius > 0)) {
-                reader.Fail(fmt::format("{} is no distance: it is more than 0", wait.radius));
-            }
-        } else if (what == "rain") {
-            wait.kind = WaitFor::Kind::Rain;
-            wait.radius = reader.Number("how hard the rain falls, from 0 (dry) to 1 (a downpour)");
-            if (!(wait.radius > 0 && wait.radius <= 1)) {
-                reader.Fail(fmt::format("{} is no rain to wait for: it is more than 0 and at most 1", wait.radius));
-            }
-        } else {
-            return WaitFrames{reader.FramesOf(what)};
-        }
-        wait.frames = reader.FramesOr(ReplayScript::kDefaultWaitSeconds, kTime);
-        return wait;
+        return ReadWait(reader);
     }
     if (command == "drive") {
         DriveTo drive;
