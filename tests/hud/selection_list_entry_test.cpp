@@ -18,6 +18,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
+#include "support/no_free_spot_locations.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
@@ -32,7 +33,7 @@ namespace {
 
 /// The fleet and the places as the truck's move asks them: the truck in the player's hands, and one free spot or
 /// none.
-class TestServices final : public Behaviour, public IMachineFleet, public IMachineLocations {
+class TestServices final : public Behaviour, public IMachineFleet, public test::NoFreeSpotLocations {
 public:
     Ref<Machine> truck;
     std::optional<PoseValue> spot;
@@ -47,24 +48,8 @@ public:
     void UseMachine(int) override {}
 
     // IMachineLocations.
-    std::optional<PoseValue> FindMachineSpawnPose(Machine&, int, const Vector3&) override { return std::nullopt; }
     std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>&, Machine&, int, bool) override { return spot; }
-    std::optional<PoseValue> FindFreePoseAtDefault(Machine&) override { return std::nullopt; }
-    std::optional<PoseValue> FindFreePoseInLocation(Machine&, const std::string&, int, int) override {
-        return std::nullopt;
-    }
-    bool IsPoseFree(Machine&, const PoseValue&, bool) override { return true; }
     std::string LocationName(const Ref<Location>& location) override { return location->name; }
-    bool ContainsPoint(const Ref<Location>&, const Vector3&) override { return false; }
-    bool RequiresPayment(const Ref<Location>&) override { return false; }
-    std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
-    void ApplyStagesToMachine(MachineRecord&) override {}
-    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
-    std::optional<PoseValue> FindBoxInLocation(std::string_view, bool, const Vector3&, const Vector3&) override {
-        return std::nullopt;
-    }
-    void UpdateMachineLocation(MachineRecord&, Location&) override {}
-    bool IsInJobSite(const Vector3&) override { return false; }
 };
 
 /// The economy as a move asks it: which machine's fee was asked for.

@@ -22,6 +22,7 @@
 #include "machines/core/machine_services.h"
 #include "machines/save/game_state_record_registry.h"
 #include "support/company_test.h"
+#include "support/no_free_spot_locations.h"
 
 #include <algorithm>
 #include <deque>
@@ -84,28 +85,9 @@ public:
 };
 
 /// One location, "Quarry", that holds no machine.
-class TestLocations final : public Behaviour, public IMachineLocations {
+class TestLocations final : public Behaviour, public NoFreeSpotLocations {
 public:
-    std::optional<PoseValue> FindMachineSpawnPose(Machine&, int, const Vector3&) override { return std::nullopt; }
-    std::optional<PoseValue> FindFreeMachinePose(const Ref<Location>&, Machine&, int, bool) override {
-        return std::nullopt;
-    }
-    std::optional<PoseValue> FindFreePoseAtDefault(Machine&) override { return std::nullopt; }
-    std::optional<PoseValue> FindFreePoseInLocation(Machine&, const std::string&, int, int) override {
-        return std::nullopt;
-    }
-    bool IsPoseFree(Machine&, const PoseValue&, bool) override { return true; }
     std::string LocationName(const Ref<Location>&) override { return "Quarry"; }
-    bool ContainsPoint(const Ref<Location>&, const Vector3&) override { return false; }
-    bool RequiresPayment(const Ref<Location>&) override { return false; }
-    std::vector<int> MachineIdsAt(const Ref<Location>&) override { return {}; }
-    void ApplyStagesToMachine(MachineRecord&) override {}
-    Ref<Location> Lookup(std::string_view name) override { return LocationManager::Lookup(name); }
-    std::optional<PoseValue> FindBoxInLocation(std::string_view, bool, const Vector3&, const Vector3&) override {
-        return std::nullopt;
-    }
-    void UpdateMachineLocation(MachineRecord&, Location&) override {}
-    bool IsInJobSite(const Vector3&) override { return false; }
 };
 
 /// Drives nothing, but is the body that the speed is measured on.
