@@ -1,5 +1,4 @@
 #include "data/config/game_settings.h"
-#include "engine/rendering/recorded_draws.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"
@@ -9,6 +8,7 @@
 #include "world/instancing/instanced_cell_record.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_detail_settings.h"
+#include "world/instancing/instanced_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +57,8 @@ protected:
         return event;
     }
 
-    std::vector<std::size_t> DrawSizes() const {
-        std::vector<std::size_t> sizes;
-        for (const Camera::AttachedBuffer& attached : camera->CommandBuffers()) {
-            for (const engine::RecordedDraw& draw : attached.buffer->Draws().Draws()) {
-                sizes.push_back(draw.matrixCount);
-            }
-        }
-        return sizes;
-    }
+    /// Instances of each draw of the renderer's buffers, in order.
+    std::vector<std::size_t> DrawSizes() const { return test::InstancesOfEachDraw(*camera); }
 
     Ref<Camera> camera;
     InstancedDetailRenderer renderer;

@@ -1,4 +1,3 @@
-#include "engine/rendering/recorded_draws.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
@@ -9,6 +8,7 @@
 #include "engine_api/rendering/primitives.h"
 #include "support/engine_test.h"
 #include "support/outdoor_scene.h"
+#include "world/instancing/instanced_draws.h"
 #include "world/instancing/instanced_prop_cell_data.h"
 #include "world/instancing/instanced_prop_renderer.h"
 #include "world/instancing/instanced_prop_settings.h"
@@ -83,15 +83,7 @@ protected:
     }
 
     /// Instances of each draw of the renderer's buffers, in order.
-    std::vector<std::size_t> DrawSizes() const {
-        std::vector<std::size_t> sizes;
-        for (const Camera::AttachedBuffer& attached : camera->CommandBuffers()) {
-            for (const engine::RecordedDraw& draw : attached.buffer->Draws().Draws()) {
-                sizes.push_back(draw.matrixCount);
-            }
-        }
-        return sizes;
-    }
+    std::vector<std::size_t> DrawSizes() const { return test::InstancesOfEachDraw(*camera); }
 
     Ref<Camera> camera;
     InstancedPropRenderer renderer;
