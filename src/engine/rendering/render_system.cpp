@@ -420,6 +420,41 @@ void RenderSystem::DrawCamera(Camera& camera, bool onDevice, int cubeFace) {
 }
 
 void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) {
+    const Matrix4x4 viewProjection = PlaceView(camera, out, cubeFace);
+    const Light* sun = Sun();
+    SetFrameValues(out, viewProjection, sun);
+    FitShadows(camera, out, sun);
+
+    instances.clear();
+    out.sky.Clear();
+    out.scene.Clear();
+    if (camera.ClearFlags() == CameraClearFlags::Sky) {
+        const RenderSettings& settings = RenderSettings::Current();
+        const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
+        out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
+    }
+    // One walk of the renderers fills the scene's list and the shadow casters' alike; each list keeps the order in
+    // which its draws came: renderers, particles, queued draws and debug lines; renderers, queued draws and the
+    // command buffers' draws.
+    CollectRenderers(camera, out);
+    CollectParticles(camera, out);
+    CollectQueued(camera, out.scene, false, out.frustum);
+    CollectDebugLines(camera, out.scene);
+    if (out.shadows) {
+        CollectQueued(camera, out.shadowCasters, true, out.shadowFrustum);
+    }
+    CollectBuffers(camera, out);
+
+    out.sky.Build(instances, true);
+    out.scene.Build(instances);
+    out.shadowCasters.Build(instances);
+    for (DrawList& list : out.events) {
+        list.Build(instances, true);
+    }
+    CountDrawn(camera, out);
+}
+
+Matrix4x4 RenderSystem::PlaceView(const Camera& camera, CameraPass& out, int cubeFace) {
     const Transform& transform = camera.GetTransform();
     Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     out.position = transform.Position();
@@ -442,10 +477,11 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     out.orthographic = camera.IsOrthographic();
     out.viewHeightFactor = camera.IsOrthographic() ? 2.0f * camera.OrthographicSize()
                                                    : 2.0f * std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad);
+    return viewProjection;
+}
 
+void RenderSystem::SetFrameValues(CameraPass& out, const Matrix4x4& viewProjection, const Light* sun) {
     const RenderSettings& settings = RenderSettings::Current();
-    const QualitySettings& quality = QualitySettings::Current();
-    const Light* sun = Sun();
     FrameUniforms& frame = out.frame;
     frame.viewProjection = viewProjection;
     frame.inverseViewProjection = viewProjection.Inverse();
@@ -458,54 +494,36 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     frame.skyHorizon = Linear(settings.fogColor);
     frame.fogShape = {settings.fogStart, settings.fog ? settings.fogDensity : 0.0f, 0, 0};
     frame.shadowShape = Vector4::Zero();
+}
 
+void RenderSystem::FitShadows(const Camera& camera, CameraPass& out, const Light* sun) {
+    const QualitySettings& quality = QualitySettings::Current();
     out.shadows = sun && sun->CastsShadows() && camera.RendersShadows() && quality.shadows != ShadowQuality::Off &&
                   quality.shadowDistance > 0;
     out.shadowCasters.Clear();
-    if (out.shadows) {
-        out.shadowResolution = ShadowResolution();
-        const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
-        const ShadowView shadow =
-            ShadowView::Fit(out.position, out.forward, camera.IsOrthographic() ? 90.0f : camera.FieldOfView(),
-                            camera.Aspect(), distance, sun->GetTransform().Forward(), out.shadowResolution);
-        frame.worldToShadow = shadow.worldToShadow;
-        frame.shadowShape = {sun->ShadowStrength(), 1.0f / static_cast<float>(out.shadowResolution),
-                             2.0f * shadow.radius / static_cast<float>(out.shadowResolution),
-                             sun->ShadowBias() / shadow.depthRange};
-        out.shadowFrustum = Frustum::FromViewProjection(shadow.viewProjection);
-        out.shadowView = shadow.viewProjection;
-        // A surface looks up the map a texel and a half along its normal, with four filtered taps around that: a
-        // few texels more, and the bias, is as far across the light as a caster's texels are ever read from.
-        const float texel = frame.shadowShape.z;
-        out.shadowMargin = kShadowReadTexels * texel + sun->ShadowBias();
-        out.shadowSweep = sun->GetTransform().Forward() * shadow.depthRange;
+    if (!out.shadows) {
+        return;
     }
+    FrameUniforms& frame = out.frame;
+    out.shadowResolution = ShadowResolution();
+    const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
+    const ShadowView shadow =
+        ShadowView::Fit(out.position, out.forward, camera.IsOrthographic() ? 90.0f : camera.FieldOfView(),
+                        camera.Aspect(), distance, sun->GetTransform().Forward(), out.shadowResolution);
+    frame.worldToShadow = shadow.worldToShadow;
+    frame.shadowShape = {sun->ShadowStrength(), 1.0f / static_cast<float>(out.shadowResolution),
+                         2.0f * shadow.radius / static_cast<float>(out.shadowResolution),
+                         sun->ShadowBias() / shadow.depthRange};
+    out.shadowFrustum = Frustum::FromViewProjection(shadow.viewProjection);
+    out.shadowView = shadow.viewProjection;
+    // A surface looks up the map a texel and a half along its normal, with four filtered taps around that: a few
+    // texels more, and the bias, is as far across the light as a caster's texels are ever read from.
+    const float texel = frame.shadowShape.z;
+    out.shadowMargin = kShadowReadTexels * texel + sun->ShadowBias();
+    out.shadowSweep = sun->GetTransform().Forward() * shadow.depthRange;
+}
 
-    instances.clear();
-    out.sky.Clear();
-    out.scene.Clear();
-    if (camera.ClearFlags() == CameraClearFlags::Sky) {
-        const auto& material = settings.sky ? settings.sky : OwnMaterial(skyMaterial, "sky");
-        out.sky.Add({.mesh = skyQuad.get(), .material = material.get(), .queue = RenderQueue::kBackground});
-    }
-    // One walk of the renderers fills the scene's list and the shadow casters' alike; each list keeps the order in
-    // which its draws came: renderers, particles, queued draws and debug lines; renderers, queued draws and the
-    // command buffers' draws.
-    CollectRenderers(camera, out);
-    CollectParticles(camera, out);
-    CollectQueued(camera, out.scene, false, out.frustum);
-    CollectDebugLines(camera, out.scene);
-    if (out.shadows) {
-        CollectQueued(camera, out.shadowCasters, true, out.shadowFrustum);
-    }
-    CollectBuffers(camera, out);
-
-    out.sky.Build(instances, true);
-    out.scene.Build(instances);
-    out.shadowCasters.Build(instances);
-    for (DrawList& list : out.events) {
-        list.Build(instances, true);
-    }
+void RenderSystem::CountDrawn(const Camera& camera, const CameraPass& out) {
     for (const DrawList* list :
          {&out.sky, &out.scene, &out.shadowCasters, &out.events[0], &out.events[1], &out.events[2]}) {
         stats.drawCalls += static_cast<int>(list->Batches().size());

@@ -22,6 +22,7 @@
 
 namespace sitework {
 class Camera;
+class Light;
 class Material;
 class Mesh;
 class RenderTexture;
@@ -123,7 +124,18 @@ private:
     void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
     void RefreshParticles();
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
+    /// Fills the camera's pass: where it looks from, the frame's values, the sun's shadow and the lists it draws.
     void PrepareCamera(Camera& camera, CameraPass& pass, int cubeFace);
+    /// The pass's place, direction and frustum, a reflection cube's face's when `cubeFace` is one; gives the view and
+    /// projection.
+    static Matrix4x4 PlaceView(const Camera& camera, CameraPass& pass, int cubeFace);
+    /// The values that every draw of the pass reads: view, sun (the brightest light, or none), sky, ambient light
+    /// and fog, and no shadow yet.
+    static void SetFrameValues(CameraPass& pass, const Matrix4x4& viewProjection, const Light* sun);
+    /// Whether the pass draws the sun's shadow and, when it does, the shadow map's view fitted round what it sees.
+    void FitShadows(const Camera& camera, CameraPass& pass, const Light* sun);
+    /// Counts the pass's draws and triangles, and those of the world canvases that it sees, into the frame's stats.
+    void CountDrawn(const Camera& camera, const CameraPass& pass);
     /// The scene's renderers into the pass's scene list and, when it has shadows, its shadow casters, in one walk.
     void CollectRenderers(const Camera& camera, CameraPass& pass);
     /// The enabled renderers on the layers that a camera sees, in order of enabling.
