@@ -47,6 +47,9 @@ constexpr Vector3 kBinBox{0.6f, 1.05f, 0.6f};
 /// How many grass tufts and stones (content/world/ground_detail.detail.yaml) a cell has.
 constexpr int kGrassPerCell = 360;
 constexpr int kStonesPerCell = 45;
+/// The far colour of a model that has no box on the far mesh: one too small to see from afar, or a company building,
+/// which may not be there.
+constexpr Color32 kNoFarStandIn{0, 0, 0, 0};
 constexpr Color32 kFarWall{226, 216, 196, 255};
 constexpr Color32 kPlotEarth{136, 110, 78, 255};
 constexpr float kGroundTileSize = GroundTileTable::kTileSize;
@@ -541,7 +544,7 @@ void TownBuilder::Fence(const Site& site, int gapSide) {
                 continue;
             }
             const Vector2 p = a + dir * t;
-            Place("fence_panel", p.x, p.y, yaw, true, {0, 0, 0, 0});
+            Place("fence_panel", p.x, p.y, yaw, true, kNoFarStandIn);
         }
     }
 }
@@ -689,59 +692,15 @@ bool TownBuilder::DigPad(engine::MeshBuilder& builder, const Site& site) {
 }
 
 void TownBuilder::BuildSite(const Site& site) {
-    const Vector2 back = site.at + Vector2(0, site.size.y * 0.5f - 8);
     if (site.kind == "yard") {
-        Pad(site, {150, 142, 128, 255});
-        Fence(site, 0);
-        Driveway(site, 0);
-        Place("office", back.x - 14, back.y, 0, true, {242, 178, 51, 255});
-        Place("office", back.x + 2, back.y - 1, 0, true, {242, 178, 51, 255});
-        // In the north-west corner, clear of the low-loader's stand and of the ways round to its ramps.
-        Place("gravel_pile", site.at.x - 29, site.at.y + 25, 20, false, {160, 150, 130, 255}, 1.4f);
-        Place("gravel_pile", site.at.x + 24, site.at.y - 6, 75, false, {160, 150, 130, 255}, 1.6f);
-        Place("earth_mound", site.at.x - 22, site.at.y + 18, 0, false, {0, 0, 0, 0}, 0.12f);
-        for (int i = 0; i < 3; ++i) {
-            Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 10, 0, true, {0, 0, 0, 0});
-            Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 12.5f, 0, true,
-                  {0, 0, 0, 0});
-        }
-        for (int i = 0; i < 5; ++i) {
-            Place("concrete_barrier", site.at.x + 6 + static_cast<float>(i) * 2.2f, site.at.y - 14, 0, true,
-                  {0, 0, 0, 0});
-        }
-        for (int i = 0; i < 4; ++i) {
-            Place("traffic_cone", site.at.x - 6 + static_cast<float>(i) * 4, site.at.y - site.size.y * 0.5f + 3, 0,
-                  false, {0, 0, 0, 0});
-        }
-        Place("dirt_patch", site.at.x - 2, site.at.y + 2, 30, false, {0, 0, 0, 0}, 2);
+        BuildYard(site);
     } else if (site.kind == "depot") {
         Pad(site, {128, 128, 124, 255});
         Fence(site, 2);
         Driveway(site, 2);
         Place("hall", site.at.x, site.at.y - 6, 0, true, {183, 188, 194, 255});
     } else if (site.kind == "supplier") {
-        Pad(site, {156, 146, 126, 255});
-        Fence(site, 0);
-        Driveway(site, 0);
-        for (int i = 0; i < 3; ++i) {
-            // Only the legs stop a machine, and nothing hides the camera behind a truck under the outlet.
-            const float x = site.at.x - 25 + static_cast<float>(i) * 7;
-            const float z = site.at.y + 12;
-            Place("silo", x, z, 0, false, {201, 205, 209, 255});
-            const float y = GroundHeight(town, x, z);
-            std::vector<ColliderProxyRecord>& colliders = CellAt(x, z).colliders;
-            for (const float legX : {-2.3f, 2.3f}) {
-                for (const float legZ : {-2.3f, 2.3f}) {
-                    colliders.emplace_back(Vector3(x, y, z), Quaternion::Identity(), Vector3(legX, 3.8f, legZ),
-                                           Vector3(0.25f, 7.6f, 0.25f));
-                }
-            }
-        }
-        Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
-        Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);
-        for (int i = 0; i < 4; ++i) {
-            Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true, {0, 0, 0, 0});
-        }
+        BuildSupplier(site);
     } else if (site.kind == "company") {
         // Its buildings are a set of their own (BuildCompanySites); the concrete pad is always there.
         Pad(site, {170, 168, 160, 255});
@@ -751,13 +710,63 @@ void TownBuilder::BuildSite(const Site& site) {
     } else if (site.kind == "plot") {
         PlotPad(site);
         const Vector2 sign = PlotSignAt(site.at, site.size);
-        Place("plot_sign", sign.x, sign.y, 0, true, {0, 0, 0, 0});
+        Place("plot_sign", sign.x, sign.y, 0, true, kNoFarStandIn);
         Place("traffic_cone", site.at.x - site.size.x * 0.5f + 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
-              {0, 0, 0, 0});
+              kNoFarStandIn);
         Place("traffic_cone", site.at.x + site.size.x * 0.5f - 2, site.at.y - site.size.y * 0.5f + 2, 0, false,
-              {0, 0, 0, 0});
+              kNoFarStandIn);
     } else {
         throw std::runtime_error("A site of the unknown kind " + site.kind);
+    }
+}
+
+void TownBuilder::BuildYard(const Site& site) {
+    const Vector2 back = site.at + Vector2(0, site.size.y * 0.5f - 8);
+    Pad(site, {150, 142, 128, 255});
+    Fence(site, 0);
+    Driveway(site, 0);
+    Place("office", back.x - 14, back.y, 0, true, {242, 178, 51, 255});
+    Place("office", back.x + 2, back.y - 1, 0, true, {242, 178, 51, 255});
+    // In the north-west corner, clear of the low-loader's stand and of the ways round to its ramps.
+    Place("gravel_pile", site.at.x - 29, site.at.y + 25, 20, false, {160, 150, 130, 255}, 1.4f);
+    Place("gravel_pile", site.at.x + 24, site.at.y - 6, 75, false, {160, 150, 130, 255}, 1.6f);
+    Place("earth_mound", site.at.x - 22, site.at.y + 18, 0, false, kNoFarStandIn, 0.12f);
+    for (int i = 0; i < 3; ++i) {
+        Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 10, 0, true, kNoFarStandIn);
+        Place("brick_pallet", site.at.x - 24 + static_cast<float>(i) * 1.6f, site.at.y - 12.5f, 0, true, kNoFarStandIn);
+    }
+    for (int i = 0; i < 5; ++i) {
+        Place("concrete_barrier", site.at.x + 6 + static_cast<float>(i) * 2.2f, site.at.y - 14, 0, true, kNoFarStandIn);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Place("traffic_cone", site.at.x - 6 + static_cast<float>(i) * 4, site.at.y - site.size.y * 0.5f + 3, 0, false,
+              kNoFarStandIn);
+    }
+    Place("dirt_patch", site.at.x - 2, site.at.y + 2, 30, false, kNoFarStandIn, 2);
+}
+
+void TownBuilder::BuildSupplier(const Site& site) {
+    Pad(site, {156, 146, 126, 255});
+    Fence(site, 0);
+    Driveway(site, 0);
+    for (int i = 0; i < 3; ++i) {
+        // Only the legs stop a machine, and nothing hides the camera behind a truck under the outlet.
+        const float x = site.at.x - 25 + static_cast<float>(i) * 7;
+        const float z = site.at.y + 12;
+        Place("silo", x, z, 0, false, {201, 205, 209, 255});
+        const float y = GroundHeight(town, x, z);
+        std::vector<ColliderProxyRecord>& colliders = CellAt(x, z).colliders;
+        for (const float legX : {-2.3f, 2.3f}) {
+            for (const float legZ : {-2.3f, 2.3f}) {
+                colliders.emplace_back(Vector3(x, y, z), Quaternion::Identity(), Vector3(legX, 3.8f, legZ),
+                                       Vector3(0.25f, 7.6f, 0.25f));
+            }
+        }
+    }
+    Place("gravel_pile", site.at.x + 12, site.at.y + 6, 0, false, {160, 150, 130, 255}, 2);
+    Place("gravel_pile", site.at.x + 28, site.at.y + 4, 70, false, {160, 150, 130, 255}, 1.7f);
+    for (int i = 0; i < 4; ++i) {
+        Place("brick_pallet", site.at.x - 8 + static_cast<float>(i) * 1.6f, site.at.y - 6, 0, true, kNoFarStandIn);
     }
 }
 
@@ -827,7 +836,7 @@ void TownBuilder::BuildLamps() {
                 continue;
             }
             const float yaw = GeoMath::Atan2Degrees(-normal.x, -normal.y);
-            Place("street_lamp", p.x, p.y, yaw, true, {0, 0, 0, 0});
+            Place("street_lamp", p.x, p.y, yaw, true, kNoFarStandIn);
             KindMarkerRecord lamp;
             lamp.kind = kLampPropKind;
             lamp.position = {p.x, GroundHeight(town, p.x, p.y), p.y};
@@ -848,7 +857,7 @@ void TownBuilder::BuildRoadEnds() {
                 continue;
             }
             const Vector2 p = end - outward * kRoadEndBarrierInset;
-            Place("road_end_barrier", p.x, p.y, GeoMath::Atan2Degrees(outward.x, outward.y), true, {0, 0, 0, 0});
+            Place("road_end_barrier", p.x, p.y, GeoMath::Atan2Degrees(outward.x, outward.y), true, kNoFarStandIn);
         }
     }
 }
@@ -1129,15 +1138,15 @@ void TownBuilder::BuildCompanySites() {
     for (const CompanySite& site : town.companySites) {
         SiteBuild& build = companyBuilds[{site.kind, site.number}];
         if (site.kind == "workshop") {
-            Place("hall", site.at.x + 4, site.at.y, 90, true, {0, 0, 0, 0}, 0.8f, &build);
-            Place("brick_pallet", site.at.x - 16, site.at.y + 12, 0, true, {0, 0, 0, 0}, 1, &build);
-            Place("concrete_barrier", site.at.x - 14, site.at.y - 14, 90, true, {0, 0, 0, 0}, 1, &build);
+            Place("hall", site.at.x + 4, site.at.y, 90, true, kNoFarStandIn, 0.8f, &build);
+            Place("brick_pallet", site.at.x - 16, site.at.y + 12, 0, true, kNoFarStandIn, 1, &build);
+            Place("concrete_barrier", site.at.x - 14, site.at.y - 14, 90, true, kNoFarStandIn, 1, &build);
         } else if (site.kind == "gasstation") {
-            Place("fuel_canopy", site.at.x, site.at.y, 90, false, {0, 0, 0, 0}, 1, &build);
+            Place("fuel_canopy", site.at.x, site.at.y, 90, false, kNoFarStandIn, 1, &build);
             for (const float dz : {-2.5f, 2.5f}) {
-                Place("fuel_pump", site.at.x, site.at.y + dz, 0, true, {0, 0, 0, 0}, 1, &build);
+                Place("fuel_pump", site.at.x, site.at.y + dz, 0, true, kNoFarStandIn, 1, &build);
             }
-            Place("office", site.at.x + 14, site.at.y, 90, true, {0, 0, 0, 0}, 0.7f, &build);
+            Place("office", site.at.x + 14, site.at.y, 90, true, kNoFarStandIn, 0.7f, &build);
         } else {
             throw std::runtime_error("A company site of the unknown kind " + site.kind);
         }

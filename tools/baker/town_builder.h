@@ -214,7 +214,12 @@ private:
     /// site holds no dig.
     bool DigPad(engine::MeshBuilder& builder, const Site& site);
 
+    /// A site's pad, fence and drive, and what stands on it, by its kind.
     void BuildSite(const Site& site);
+    /// The company's yard: its offices, heaps, pallets, barriers and cones.
+    void BuildYard(const Site& site);
+    /// The building supplier's: its silos on their legs, heaps and pallets.
+    void BuildSupplier(const Site& site);
 
     void BuildHouses();
 
