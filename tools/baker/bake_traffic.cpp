@@ -80,11 +80,9 @@ std::string LightObject(const LaneSignalPlacement& light, int number) {
         light.group == 0 ? 0 : 1);
 }
 
-std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceName) {
-    std::string text =
-        fmt::format("# Baked from {}: the town's traffic lights and speed cameras.\nname: Traffic Scenery\nchildren:\n",
-                    sourceName);
-    text += "  - name: Lights\n    children:\n";
+/// The traffic lights, each nested one level under `Lights`.
+std::string LightsSection(const LaneNetwork& network) {
+    std::string text = "  - name: Lights\n    children:\n";
     if (network.signals.empty()) {
         text += "      []\n";
     }
@@ -101,9 +99,14 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
         }
         text += indented;
     }
-    // The approaches of the crossings without lights, on the lights' layer so that a vehicle's junction ray finds
-    // them; each zone faces the traffic it holds.
-    text += "  - name: Junctions\n    children:\n";
+    return text;
+}
+
+/// The approaches of the crossings without lights, on the lights' layer so that a vehicle's junction ray finds
+/// them, each zone facing the traffic it holds; and the middle of each such crossing, between its approaches, where a
+/// car that comes in while another stands inside is held back.
+std::string JunctionsSection(const LaneNetwork& network) {
+    std::string text = "  - name: Junctions\n    children:\n";
     if (network.junctions.empty()) {
         text += "      []\n";
     }
@@ -125,8 +128,7 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
             approachName(static_cast<int>(i)), approach.position.x, approach.position.y - 0.12f, approach.position.z,
             Heading(approach.facing * -1.0f), approach.width, approach.length, approach.priority, links);
     }
-    // The middle of each crossing without lights, between its approaches: a car that comes in while another stands
-    // inside is held back. Its trigger gets a body of its own to meet the cars with.
+    // A crossing's trigger gets a body of its own to meet the cars with.
     std::vector<std::vector<const LaneJunctionPlacement*>> crossings;
     for (const LaneJunctionPlacement& approach : network.junctions) {
         const auto near = std::ranges::find_if(crossings, [&](const auto& arms) {
@@ -156,13 +158,23 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
                             "true}}\n        TriggerBodySetup: {{}}\n        JunctionOccupancyZone: {{}}\n",
                             crossingNumber++, centre.x, centre.y - 0.12f, centre.z, 2 * half, 2 * half);
     }
-    text += "  - name: Speed Cameras\n    SpeedCameraNetwork:\n      zones:\n";
+    return text;
+}
+
+/// Where a speed camera's post stands: beside the road, off the zone's side.
+Vector3 CameraPost(const LaneCameraPlacement& camera) {
+    const Vector3 side(camera.along.z, 0, -camera.along.x);
+    return camera.position + side * (camera.halfWidth + 1.5f);
+}
+
+/// The speed cameras' zones, and their posts.
+std::string SpeedCamerasSection(const LaneNetwork& network) {
+    std::string text = "  - name: Speed Cameras\n    SpeedCameraNetwork:\n      zones:\n";
     if (network.cameras.empty()) {
         text += "        []\n";
     }
     for (const LaneCameraPlacement& camera : network.cameras) {
-        const Vector3 side(camera.along.z, 0, -camera.along.x);
-        const Vector3 post = camera.position + side * (camera.halfWidth + 1.5f);
+        const Vector3 post = CameraPost(camera);
         text += fmt::format("        - {{zoneCentre: [{:.2f}, {:.2f}, {:.2f}], flashPosition: [{:.2f}, {:.2f}, "
                             "{:.2f}], speedLimit: {}, halfSize: {:.2f}}}\n",
                             camera.position.x, camera.position.y, camera.position.z, post.x, post.y + 3.1f, post.z,
@@ -172,14 +184,23 @@ std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceN
     if (network.cameras.empty()) {
         text += "      []\n";
     }
-    number = 1;
+    int number = 1;
     for (const LaneCameraPlacement& camera : network.cameras) {
-        const Vector3 side(camera.along.z, 0, -camera.along.x);
-        const Vector3 post = camera.position + side * (camera.halfWidth + 1.5f);
+        const Vector3 post = CameraPost(camera);
         text += fmt::format("      - name: Camera {}\n        position: [{:.2f}, {:.2f}, {:.2f}]\n        rotation: "
                             "[0, {:.1f}, 0]\n        prefab: world/speed_camera_post\n",
                             number++, post.x, post.y - 0.12f, post.z, Heading(camera.along * -1.0f));
     }
+    return text;
+}
+
+std::string TrafficPrefab(const LaneNetwork& network, const std::string& sourceName) {
+    std::string text =
+        fmt::format("# Baked from {}: the town's traffic lights and speed cameras.\nname: Traffic Scenery\nchildren:\n",
+                    sourceName);
+    text += LightsSection(network);
+    text += JunctionsSection(network);
+    text += SpeedCamerasSection(network);
     return text;
 }
 
