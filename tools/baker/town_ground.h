@@ -5,6 +5,7 @@
 #include "engine_api/math/vector2.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/field_table.h"
+#include "world/streaming/world_cell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@
 namespace sitework::baker {
 
 /// A town is laid out in square cells of this size (m), and its ground mesh in this many squares along a cell's side.
-inline constexpr float kTownCellSize = 150;
+inline constexpr float kTownCellSize = kWorldCellSize;
 inline constexpr int kTownGroundQuads = 10;
 
 struct TownGround {

@@ -7,6 +7,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
 #include "foundation/containers/int_point.h"
+#include "world/streaming/world_cell.h"
 
 #include <array>
 #include <cmath>
@@ -51,8 +52,7 @@ struct BakeLamp {
 
 class AreaBaker {
 public:
-    /// Metres: a world cell's side.
-    static constexpr float kCellSize = 150;
+    static constexpr float kCellSize = kWorldCellSize;
     /// Metres round the site that its bake replaces too.
     static constexpr float kMargin = 25;
     /// The layer of the bake's draws, which only its camera sees.

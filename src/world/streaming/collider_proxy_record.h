@@ -4,6 +4,7 @@
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "world/streaming/world_cell.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +16,7 @@ class BinaryWriter;
 class GameObject;
 
 struct ColliderProxyRecord {
-    /// Cells of the world are this many units wide.
-    static constexpr float kCellSize = 150;
+    static constexpr float kCellSize = kWorldCellSize;
 
     std::string owner; ///< Empty for cell content.
     Vector3 position;

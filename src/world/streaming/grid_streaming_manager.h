@@ -4,6 +4,7 @@
 
 #include "foundation/core/manager.h"
 #include "world/streaming/grid_streamer.h"
+#include "world/streaming/world_cell.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ public:
     /// The window: five cells across loaded, two more on each side announced, cells of 150 units.
     static constexpr std::int32_t kLoadSize = 5;
     static constexpr std::int32_t kMargin = 2;
-    static constexpr float kCellSize = 150;
+    static constexpr float kCellSize = kWorldCellSize;
     /// What a cell's distance reads while nothing streams: beyond every kind's reach.
     static constexpr std::uint8_t kFarRing = 255;
 
