@@ -26,7 +26,9 @@
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
+#include "foundation/physics/physics_layer.h"
 #include "machines/core/machine.h"
+#include "machines/parts/fill_container.h"
 #include "support/company_test.h"
 
 #include <gmock/gmock.h>
@@ -298,6 +300,38 @@ TEST_F(GameCameraControllerTest, ARoofOverWallsThatTheLineClearsStillPullsTheCam
     CameraObstacles::Clear();
     RunSeconds(2);
     EXPECT_NEAR((CameraPosition() - free).Magnitude(), 0, 0.2f);
+}
+
+// The camera sees past cargo, whatever layer a part of it is on: the lid of a pallet tank, on the layer that poured
+// material lands on, pulled the camera into the tank that the crane truck had set on its own bed. A heap's patch on
+// that layer, which is no cargo, still pulls it in.
+TEST_F(GameCameraControllerTest, CargoOnTheLineLeavesTheCameraOutThoughItsLidIsOnThePourLayer) {
+    // The game's masks, which see past the machine in play, its arm and the cargo.
+    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
+        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    RunSeconds(1);
+    const Vector3 target = orbit->GetTransform().Position();
+    const Vector3 free = CameraPosition();
+    const Vector3 onLine = target + (free - target) * 0.6f;
+
+    // Held where it is put, its lid on the line.
+    GameObject& tank = *Instantiate(Resources::LoadPrefab("cargo/tank_pallet"));
+    tank.AddComponent<Rigidbody>().SetKinematic(true);
+    tank.GetTransform().SetPosition(onLine - Vector3(0, 1.1f, 0));
+    // Its fill container puts the lid on the pour layer as the piece is set up in the game.
+    tank.GetTransform().Find("Tank")->GetComponent<FillContainer>()->Setup();
+    RunSeconds(1);
+    ASSERT_EQ(tank.GetTransform().Find("Tank")->GetGameObject().Layer(), PhysicsLayer::PourTarget);
+    ASSERT_NEAR(tank.GetTransform().Position().y, onLine.y - 1.1f, 1e-3f);
+    EXPECT_NEAR((CameraPosition() - free).Magnitude(), 0, 0.2f) << "the camera sees past the tank and its lid";
+    Destroy(&tank);
+
+    GameObject& patch = GameObject::Create("Heap Patch");
+    patch.SetLayer(PhysicsLayer::PourTarget);
+    patch.GetTransform().SetPosition(onLine);
+    patch.AddComponent<BoxCollider>().SetSize({4, 1, 1});
+    RunSeconds(1);
+    EXPECT_LT((CameraPosition() - target).Magnitude(), (onLine - target).Magnitude()) << "a heap still stops it";
 }
 
 /// A line and how far along it the line first enters a shape of the camera's obstacles, if it does.
