@@ -216,9 +216,11 @@ void GameController::AutoSave() {
     const SaveResult result = SaveFileStore::TrySaveGame();
     if (!result.saved) {
         // The game goes on; the player knows that the company on the disk is the one of the last save.
-        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, result.message));
+        saveFailure = result.message;
+        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, saveFailure));
         return;
     }
+    saveFailure.clear();
     if (cloudUploadPending && SaveSlotManager::GetCurrentGameState().cloudSync) {
         cloudUploadPending = false;
         CloudSlotCopies::UploadSlotToCloud(SaveSlotManager::GetCurrentSlot());
@@ -267,6 +269,15 @@ Routine GameController::LeaveGameJob() {
         co_await NextFrame();
     }
     co_await DeactivateAll();
+    // The popups still up or waiting their turn belong to the game left behind, and so do the notices that its pieces
+    // gave as they were taken down (a load's straps let go): the menu comes up clear of them. A save that failed is
+    // told again, since it tells of the company on the disk.
+    if (const Ref<PopupManager> popups = PopupManager::Instance()) {
+        popups->CloseAllViews();
+    }
+    if (!saveFailure.empty()) {
+        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, saveFailure));
+    }
     loadingWorld.reset();
     EconomyManager::Get().Stop();
     AddUpdate({this, &GameController::OnFrame});

@@ -69,6 +69,8 @@ public:
     std::string pendingMessages;
     float lastSaveTime = 0.0f;
     float timeSinceSave = 0.0f;
+    /// Why the last save failed, empty once one has been written: told again over the menu after leaving the game.
+    std::string saveFailure;
     /// The world that the loading overlay holds still and waits for: there from the game's load until it is left.
     std::shared_ptr<GameLoadingWorld> loadingWorld;
 

@@ -3,11 +3,15 @@
 #include "data/config/game_flags.h"
 #include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "foundation/io/bytes.h"
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
 #include "support/engine_test.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,30 @@ TEST_F(GameControllerTest, LeavingSavesTheFleetBeforeTearingItDown) {
     EXPECT_TRUE(fleet->GetFleetList().inWorld.empty());
     EXPECT_FALSE(FleetManager::GetCurrentMachine());
     EXPECT_FALSE(GameFlags::IsLeavingGame());
+}
+
+TEST_F(GameControllerTest, WhatTheGameLeftBehindShowsNothingOverTheMenu) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(1);
+    GameController::LeaveGame(*controller);
+    // Said behind the loading overlay as the game is taken down, as a load's straps let go; and a question of the
+    // game that waited its turn.
+    RunFrames(2);
+    ASSERT_TRUE(GameFlags::IsBusy());
+    PopupManager::ShowToast("Straps off", 220);
+    PopupManager::ShowMessage("Stage done", "On to the next stage.");
+    RunSeconds(4.0);
+    ASSERT_FALSE(GameFlags::IsBusy());
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    ASSERT_TRUE(popups);
+    // Nor when the next game comes up from behind its loading overlay.
+    GameFlags::SetBusy(true);
+    GameFlags::SetInGame(true);
+    GameFlags::SetWindowSlotBOpen(false);
+    GameFlags::SetBusy(false);
+    RunSeconds(1.0);
+    EXPECT_FALSE(popups->toastView->IsOpen());
+    EXPECT_FALSE(PopupManager::IsDialogOpen());
 }
 
 TEST_F(GameControllerTest, SavesByItselfAfterTenMinutesInGame) {
