@@ -396,6 +396,15 @@ TEST_F(MissionWindowsTest, ABriefingsStageNumberLinesUpWithItsTasksIcons) {
         << "the title still stands right of the number";
 }
 
+TEST_F(MissionWindowsTest, ABriefingNamesThreeMachinesWhole) {
+    Brief(MakeMission("first", 2, {}));
+    Text& machines = *briefing->headerPanel->machineTypeText;
+    machines.SetText("Machines: EX20 Delver excavator, TT14 Dunnock tipper truck, FT3 Carrow flatbed truck");
+    RunFrames(2);
+    EXPECT_LE(machines.PreferredSize(RectAxis::Vertical), RectTransform::Of(machines).GetRect().height)
+        << "the third machine is not cut off";
+}
+
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
     EXPECT_EQ(MissionStageRow::BuildTitle(0, "Dig"), "\u20071. Dig");
     EXPECT_EQ(MissionStageRow::BuildTitle(8, "Dig"), "\u20079. Dig");
