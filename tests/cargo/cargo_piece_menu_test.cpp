@@ -106,6 +106,28 @@ TEST_F(CargoPieceMenuTest, LoadingAllNearPiecesStrapsOffOnceAndTakesEveryLoosePi
     EXPECT_EQ(bed.GetLoadedPieces().size(), 3u);
 }
 
+TEST_F(CargoPieceMenuTest, LoadingAllSetsEachPieceAtAPlaceOfItsOwnOnTheDeckBeforeASecondLayer) {
+    // The flatbed's deck is two columns of four rows, two layers high; the pallets lie behind its left rear corner,
+    // where the cell on top of the first one loaded is nearer to the last than any free place on the deck.
+    CargoHolder& bed = SpawnTruck();
+    const Vector3 truck = bed.GetMachine().GetPosition();
+    CargoInstance& first = Piece("BrickPallet", truck + Vector3(0.6f, 0, -6));
+    CargoInstance& second = Piece("BrickPallet", truck + Vector3(0.6f, 0, -7.5f));
+    CargoInstance& third = Piece("BrickPallet", truck + Vector3(-1.5f, 0, -6.5f));
+    CargoComponent::LoadAllNear(bed, truck);
+    ASSERT_EQ(bed.GetLoadedPieces().size(), 3u);
+    EXPECT_EQ(bed.GetCell({0, 0, 0}).cargo, first.component) << "the front row first";
+    EXPECT_EQ(bed.GetCell({1, 0, 0}).cargo, second.component);
+    EXPECT_EQ(bed.GetCell({0, 0, 1}).cargo, third.component) << "on the deck, not on top of another pallet";
+    for (int z = 0; z < bed.sizeZ; ++z) {
+        for (int x = 0; x < bed.sizeX; ++x) {
+            EXPECT_FALSE(bed.GetCell({x, 1, z}).occupied) << x << ", " << z;
+        }
+    }
+    const float deck = first.component->GetTransform().Position().y;
+    EXPECT_FLOAT_EQ(third.component->GetTransform().Position().y, deck) << "it stands on the deck";
+}
+
 TEST_F(CargoPieceMenuTest, APieceIsLoadedOntoTheTruckInHandOnlyFromWithinItsReach) {
     const Ref<FleetManager> fleet = Spawn("FleetManager: {}").GetComponent<FleetManager>();
     CargoHolder& bed = SpawnTruck();

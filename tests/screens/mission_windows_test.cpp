@@ -380,6 +380,31 @@ TEST_F(MissionWindowsTest, AStageTitleThatWrapsStartsBothItsLinesRightOfItsNumbe
     EXPECT_LE(numberCorners[2].x, titleCorners[0].x) << "the number stands left of the title";
 }
 
+/// An offered job's stage shows no state, so its number stands in the state's column: its first figure begins where
+/// the icons of its tasks begin, not a column further in.
+TEST_F(MissionWindowsTest, ABriefingsStageNumberLinesUpWithItsTasksIcons) {
+    Brief(MakeMission("first", 2, {}));
+    MissionStageRow& row = *briefing->GetRows()[0];
+    row.Expand();
+    RunFrames(2);
+    const Text& number = *row.number;
+    const Vector3 figure = number.GetTransform().TransformPoint(Vector3(number.CaretPosition(0).x, 0, 0));
+    const Image& taskIcon = *row.GetObjectiveRows()[0]->stateIcon;
+    const float iconLeft = RectTransform::Of(taskIcon).WorldCorners()[0].x;
+    EXPECT_NEAR(figure.x, iconLeft, 6.0f);
+    EXPECT_LE(RectTransform::Of(number).WorldCorners()[2].x, RectTransform::Of(*row.title).WorldCorners()[0].x)
+        << "the title still stands right of the number";
+}
+
+TEST_F(MissionWindowsTest, ABriefingNamesThreeMachinesWhole) {
+    Brief(MakeMission("first", 2, {}));
+    Text& machines = *briefing->headerPanel->machineTypeText;
+    machines.SetText("Machines: EX20 Delver excavator, TT14 Dunnock tipper truck, FT3 Carrow flatbed truck");
+    RunFrames(2);
+    EXPECT_LE(machines.PreferredSize(RectAxis::Vertical), RectTransform::Of(machines).GetRect().height)
+        << "the third machine is not cut off";
+}
+
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
     EXPECT_EQ(MissionStageRow::BuildTitle(0, "Dig"), "\u20071. Dig");
     EXPECT_EQ(MissionStageRow::BuildTitle(8, "Dig"), "\u20079. Dig");

@@ -1,5 +1,6 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_settings.h"
+#include "engine/system/host.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -75,6 +76,31 @@ TEST_F(OptionsScreenTest, TheResolutionButtonsStepTheCamerasListFromTheDevicesOw
     Options().ChangeOption("Resolution", true);
     EXPECT_FALSE(Enabled(row, "Up")) << "the list ends";
     EXPECT_EQ(Label(row), "Medium");
+}
+
+TEST_F(OptionsScreenTest, AResizedWindowKeepsTheResolutionChosenStepsBelowItsNewOwn) {
+    GameSettings::SetResolutionLevel(0);
+    const Ref<GameCameraController> camera = GameObject::Create("Camera").AddComponent<GameCameraController>();
+    camera->resolutionScaler.levels = {{"low", 640}, {"medium", 960}, {"native", 1136}, {"wide", 1600}};
+    RunFrames(2);
+    camera->resolutionScaler.Init();
+    menu->GetComponent<MainMenuPanel>()->ShowPage(MenuWindowId::Options);
+    RunFrames(2);
+    Options().ChangeOption("Resolution", true);
+    ASSERT_EQ(Screen::Width(), 960);
+
+    engine::Host::ResizeWindow({1600, 900});
+    RunFrames(2);
+    EXPECT_EQ(std::pair(Screen::Width(), Screen::Height()), std::pair(1136, 639)) << "a step below the new size's own";
+    EXPECT_EQ(GameSettings::GetResolutionLevel(), 1);
+    EXPECT_EQ(Label(Row("Resolution")), "High");
+    EXPECT_TRUE(Enabled(Row("Resolution"), "Down")) << "the new size's own lies above";
+
+    Options().ChangeOption("Resolution", false);
+    EXPECT_EQ(std::pair(Screen::Width(), Screen::Height()), std::pair(1600, 900))
+        << "the device's own is the window's whole size";
+    engine::Host::ResizeWindow({1024, 576});
+    EXPECT_EQ(std::pair(Screen::Width(), Screen::Height()), std::pair(1024, 576));
 }
 
 TEST_F(OptionsScreenTest, TheGraphicsRowNamesThePresetThatDrawsTheMostHighAndTheOneThatDrawsTheLeastLow) {

@@ -15,6 +15,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/transform_util.h"
 #include "foundation/events/event_channel_registry.h"
@@ -166,12 +167,19 @@ Routine GameCameraController::OnInitialize() {
                  ApplyViewDistance();
              }
          }});
+    windowSubscription = Screen::WindowResized().Subscribe({this, &GameCameraController::OnWindowResized});
     EventChannelRegistry::MachineStateChanged += {this, &GameCameraController::OnMachineStateChanged};
     EventChannelRegistry::InGameChanged += {this, &GameCameraController::OnInGameChanged};
     if (GameFlags::IsInGame()) {
         OnInGameChanged(InGameChangedArgs(true));
     }
     co_return;
+}
+
+void GameCameraController::OnWindowResized() {
+    if (!resolutionScaler.levels.empty()) {
+        resolutionScaler.FollowNativeSize(GameSettings::GetResolutionLevel());
+    }
 }
 
 void GameCameraController::ApplyViewDistance() {

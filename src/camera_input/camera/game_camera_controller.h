@@ -197,6 +197,8 @@ public:
     ResolutionScaler resolutionScaler;
     /// The stored resolution level and the view distance reach the scaler and the camera through this.
     Subscription graphicsSubscription;
+    /// A resized window draws at its full size until the stored resolution level is set for its new size.
+    Subscription windowSubscription;
     bool rollWithSteering = false;
     float steeringSmoothingRate = 10.0f;
     float steeringDeadZone = 0.05f;
@@ -232,6 +234,7 @@ private:
     /// The main camera's far clip and the shadows' reach from the view distance level, when the level is not the
     /// one the camera already stands at.
     void ApplyViewDistance();
+    void OnWindowResized();
     void OnMachineStateChanged(const MachineStateChangedArgs& args);
     void TickMode(float dt);
     void InstallFollowMode();

@@ -81,4 +81,9 @@ void ResolutionScaler::ApplyBelowDefaultKnown(int steps) {
     currentLevel = index;
 }
 
+void ResolutionScaler::FollowNativeSize(int steps) {
+    Init();
+    ApplyBelowDefaultKnown(steps);
+}
+
 } // namespace sitework

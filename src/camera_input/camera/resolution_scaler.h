@@ -37,6 +37,9 @@ public:
     bool CanStepDown() const { return currentLevel > 0 && currentLevel > defaultLevel - kMaxStepsBelow; }
     void ApplyBelowDefault(int steps);
     void ApplyBelowDefaultKnown(int steps);
+    /// The window took another size, which is the native size from now on: finds the device's level for it again and
+    /// draws the same steps below that.
+    void FollowNativeSize(int steps);
     int GetNativeWidth() const { return nativeWidth; }
     int GetNativeHeight() const { return nativeHeight; }
     int GetDefaultLevel() const { return defaultLevel; }

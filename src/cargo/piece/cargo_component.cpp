@@ -228,9 +228,11 @@ void CargoComponent::LoadAllNear(CargoHolder& holder, const Vector3& centre) {
     if (holder.IsActive()) {
         holder.ToggleActive();
     }
+    // Gathered from all about the truck, the pieces go where a load is stacked, not each by where it happened to lie:
+    // by that, two pallets lying ahead of the truck would stand one on the other at the front of an empty deck.
     for (const Ref<CargoInstance>& piece : near) {
         if (piece && piece->component && !piece->IsHeld() && holder.CanAccept(*piece->component)) {
-            holder.PlacePiece(*piece->component);
+            holder.PlaceInFirstFree(*piece->component);
         }
     }
 }

@@ -148,7 +148,8 @@ public:
     void LoadIntoCurrentMachine();
     void StoreAction();
     void DestroyAction();
-    /// Every loose piece within `kLoadAllRadius` of the machine in the player's hands that its load bed takes.
+    /// Every loose piece within `kLoadAllRadius` of the machine in the player's hands that its load bed takes, each at
+    /// the bed's first free place (`CargoHolder::PlaceInFirstFree`).
     static void LoadAllNearCurrentMachine();
     /// The same for any load bed, about `centre`.
     static void LoadAllNear(CargoHolder& holder, const Vector3& centre);

@@ -262,6 +262,20 @@ void CargoHolder::PlacePiece(CargoComponent& piece) {
     PlaceAt(piece, std::move(targets));
 }
 
+bool CargoHolder::PlaceInFirstFree(CargoComponent& piece) {
+    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+        return false;
+    }
+    const IntPoint3 footprint = piece.GetCellFootprint();
+    const std::optional<IntPoint3> origin = FindFirstFit(footprint);
+    if (!origin) {
+        return false;
+    }
+    std::optional<std::vector<IntPoint3>> targets = GetFootprintCells(*origin, footprint);
+    PlaceAt(piece, std::move(*targets));
+    return true;
+}
+
 void CargoHolder::PlaceAt(CargoComponent& piece, std::vector<IntPoint3> targets) {
     if (active) {
         ToggleActive();

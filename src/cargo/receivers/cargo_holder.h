@@ -89,6 +89,10 @@ public:
                   const std::string& stepId = {});
     /// Loads the piece at its nearest free cell.
     void PlacePiece(CargoComponent& piece);
+    /// Loads the piece at the first place where it whole fits, as `FindFirstFit` finds it: a load gathered from about
+    /// the truck fills the deck from the front, each piece at a place of its own, before a second layer goes on. False
+    /// when it is loaded already or no place is left.
+    bool PlaceInFirstFree(CargoComponent& piece);
     /// Straps the load down, or takes the straps off.
     void ToggleActive() override;
     void RemovePiece(CargoComponent& piece);

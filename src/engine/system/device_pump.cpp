@@ -152,7 +152,7 @@ void DevicePump::Handle(const SDL_Event& event, const InputSink& sink) {
             SetPaused(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Host::IsRepeatable()) {
             // A repeatable run keeps its size, and its picture is stretched to the window.
-            Host::SetScreenSize(Window::DrawableSize());
+            Host::ResizeWindow(Window::DrawableSize());
         }
         break;
     case SDL_KEYDOWN:

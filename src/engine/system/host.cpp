@@ -3,6 +3,7 @@
 
 #include "engine/system/preference_store.h"
 #include "engine/system/window.h"
+#include "engine_api/objects/event.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 
@@ -86,6 +87,11 @@ void Host::SetScreenSize(Resolution size) {
     if (size.width > 0 && size.height > 0) {
         state->settings.screenSize = size;
     }
+}
+
+void Host::ResizeWindow(Resolution drawable) {
+    SetScreenSize(drawable);
+    Screen::WindowResized().Raise();
 }
 
 void Host::SetDpi(float dpi) {

@@ -38,6 +38,8 @@ public:
 
     static std::filesystem::path DataDirectory();
     static void SetScreenSize(Resolution size);
+    /// The window's drawable area took this size: the screen takes it too, and `Screen::WindowResized` is raised.
+    static void ResizeWindow(Resolution drawable);
     static void SetDpi(float dpi);
 };
 

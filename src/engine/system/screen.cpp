@@ -2,6 +2,8 @@
 #include "engine_api/system/screen.h"
 
 #include "engine/system/host.h"
+#include "engine_api/objects/event.h"
+#include "engine_api/system/engine_static.h"
 
 #include <SDL.h>
 
@@ -28,6 +30,7 @@ void Screen::SetResolution(int width, int height) {
 }
 
 namespace {
+EngineStatic<Event<>> windowResized;
 int sleepTimeout = Screen::kNeverSleep;
 bool cursorVisible = true;
 
@@ -35,6 +38,10 @@ bool HasWindow() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 } // namespace
+
+Event<>& Screen::WindowResized() {
+    return *windowResized;
+}
 
 int Screen::SleepTimeout() {
     return sleepTimeout;

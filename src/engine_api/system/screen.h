@@ -3,6 +3,9 @@
 
 namespace sitework {
 
+template <class... Args>
+class Event;
+
 struct Resolution {
     int width = 0;
     int height = 0;
@@ -25,6 +28,10 @@ public:
     static void SetResolution(int width, int height);
 
     static bool IsLandscape() { return Width() >= Height(); }
+
+    /// Raised when the player gives the window another size. The picture is then drawn at the window's new size, so
+    /// whoever drew it smaller with `SetResolution` sets its size again.
+    static Event<>& WindowResized();
 
     /// How long the display may sit idle before it sleeps: `kNeverSleep` keeps it awake while the game runs,
     /// `kSystemSetting` leaves it to the desktop. Seconds of one's own are not offered by the desktop and count as
