@@ -590,8 +590,12 @@ void BodyNode::AfterStep() {
     if (std::exchange(sleptBeforeStep, false)) {
         PhysicsSystem::Get().NoteWake(); // woken by the solver's own step
     }
-    for (ColliderNode* collider : Standalones()) { // its triggers; the solid ones move in the body's shape
-        collider->FollowBody();
+    // Its triggers; the solid ones move in the body's shape. Most bodies have none.
+    if (const std::vector<ColliderNode*>& triggers = Standalones(); !triggers.empty()) {
+        std::optional<btTransform> objectPose; // worked out once for them all
+        for (ColliderNode* collider : triggers) {
+            collider->FollowBody(objectPose);
+        }
     }
 }
 

@@ -250,6 +250,11 @@ void ColliderNode::EnterAsStandalone() {
 }
 
 void ColliderNode::FollowBody() {
+    std::optional<btTransform> objectPose;
+    FollowBody(objectPose);
+}
+
+void ColliderNode::FollowBody(std::optional<btTransform>& objectPose) {
     // A trigger, which the wheels' solid rays pass through: its moves are not among the world's changed places.
     if (!standalone || !body || !body->InWorld()) {
         return;
@@ -265,7 +270,10 @@ void ColliderNode::FollowBody() {
                                        world.getDispatcher());
         return;
     }
-    standalone->setWorldTransform(body->ObjectPose() * fromBodyObject);
+    if (!objectPose) {
+        objectPose = body->ObjectPose();
+    }
+    standalone->setWorldTransform(*objectPose * fromBodyObject);
     world.updateSingleAabb(standalone.get());
     Layers().Place(layerEntry, *standalone, layer);
     const btBroadphaseProxy& proxy = *standalone->getBroadphaseHandle();

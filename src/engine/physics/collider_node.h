@@ -53,6 +53,9 @@ public:
 
     /// Moves a trigger that belongs to a body with the body.
     void FollowBody();
+    /// The same, with the object's pose where the solver holds its body (`BodyNode::ObjectPose`) worked out into
+    /// `objectPose` when it is needed and not there yet: the triggers of one body share it.
+    void FollowBody(std::optional<btTransform>& objectPose);
     /// A trigger that belongs to a body sleeps while its body sleeps: its pairs with what stands still are then left
     /// out of the step, and keep the touch that they had. Called before each step.
     /// True when it is awake for this step only, nudged while its body sleeps.

@@ -165,11 +165,23 @@ void SortBodies(btCollisionObject** bodies, int count) {
               [](const btCollisionObject* a, const btCollisionObject* b) { return EntryOf(*a) < EntryOf(*b); });
 }
 
+/// Solves each island that holds joints by itself, directly, and gathers the others, in their order, to solve them
+/// together in one call of the iterative solver once every island was met (`Finish`). Their bodies and contacts are
+/// apart, so each is solved as it would be alone: a kinematic or fixed body that several of them touch keeps its
+/// velocity through every pass, and the passes run on while any of them still changes, where those already settled
+/// change no more. The solver's own work on a call, for every one of the many islands of a lone machine or car, is
+/// done once.
 class IslandSolver final : public btSimulationIslandManager::IslandCallback {
 public:
     IslandSolver(btContactSolverInfo& info, btAlignedObjectArray<btTypedConstraint*>& constraints,
-                 btConstraintSolver& iterative, btConstraintSolver& direct, btDispatcher& dispatcher)
-        : info(info), constraints(constraints), iterative(iterative), direct(direct), dispatcher(dispatcher) {}
+                 btConstraintSolver& iterative, btConstraintSolver& direct, btDispatcher& dispatcher,
+                 SplitSolverWorld::IslandBatch& batch)
+        : info(info),
+          constraints(constraints),
+          iterative(iterative),
+          direct(direct),
+          dispatcher(dispatcher),
+          batch(batch) {}
 
     void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** manifolds,
                        int manifoldCount, int island) override {
@@ -190,8 +202,24 @@ public:
         }
         SortBodies(islandBodies, bodyCount);
         SortManifolds(manifolds, manifoldCount);
-        btConstraintSolver& solver = count > 0 ? direct : iterative;
-        solver.solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, first, count, info, nullptr, &dispatcher);
+        if (count > 0 || island < 0) {
+            btConstraintSolver& solver = count > 0 ? direct : iterative;
+            solver.solveGroup(islandBodies, bodyCount, manifolds, manifoldCount, first, count, info, nullptr,
+                              &dispatcher);
+            return;
+        }
+        batch.bodies.insert(batch.bodies.end(), islandBodies, islandBodies + bodyCount);
+        batch.manifolds.insert(batch.manifolds.end(), manifolds, manifolds + manifoldCount);
+    }
+
+    /// Solves the islands gathered.
+    void Finish() {
+        if (!batch.bodies.empty()) {
+            iterative.solveGroup(batch.bodies.data(), static_cast<int>(batch.bodies.size()), batch.manifolds.data(),
+                                 static_cast<int>(batch.manifolds.size()), nullptr, 0, info, nullptr, &dispatcher);
+        }
+        batch.bodies.clear();
+        batch.manifolds.clear();
     }
 
 private:
@@ -200,6 +228,7 @@ private:
     btConstraintSolver& iterative;
     btConstraintSolver& direct;
     btDispatcher& dispatcher;
+    SplitSolverWorld::IslandBatch& batch;
 };
 
 } // namespace
@@ -317,8 +346,35 @@ void SplitSolverWorld::predictUnconstraintMotion(btScalar timeStep) {
         }
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (Moves(*body)) {
-            body->applyDamping(timeStep);
+            // The solver's damping, none on the engine's bodies, whose drag is their own (`BodyNode::BeforeStep`),
+            // scales the velocities by a power of one: only a body given some would change.
+            if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) {
+                body->applyDamping(timeStep);
+            }
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+}
+
+void SplitSolverWorld::synchronizeMotionStates() {
+    // The engine writes the poses of its bodies itself (`PhysicsSystem::WritePoses`): none has a motion state for the
+    // solver's pass over the awake bodies to write to.
+    if (motionStates > 0) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+}
+
+void SplitSolverWorld::createPredictiveContacts(btScalar timeStep) {
+    // The solver's own pass predicts where every moving body goes, to make contacts ahead of one that travels further
+    // in the step than its threshold for continuous collision: a body without one, as every body of the engine is,
+    // only gets a whole hit fraction from it.
+    releasePredictiveContacts();
+    for (int i = 0, count = m_nonStaticRigidBodies.size(); i < count; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0) {
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+        } else {
+            body->setHitFraction(1);
         }
     }
 }
@@ -366,8 +422,9 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     if (sorted.size() > 1) {
         std::stable_sort(&sorted[0], &sorted[0] + sorted.size(), ByIsland{});
     }
-    IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher());
+    IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher(), batch);
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
+    islands.Finish();
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {

@@ -84,6 +84,12 @@ public:
     /// that they make, and the moves of the step's own.
     ChangedPlaces& Changes() { return changes; }
 
+    /// The islands without joints of a step, gathered to be solved together, in room kept between steps.
+    struct IslandBatch {
+        std::vector<btCollisionObject*> bodies;
+        std::vector<btPersistentManifold*> manifolds;
+    };
+
     int stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep) override;
     /// Also where a rigid body comes: the library's adding of one ends here, its lists already holding it.
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
@@ -94,6 +100,8 @@ public:
     /// The step clears the forces of every body, asleep too: a push on a body resting out, as a wheel standing on it
     /// gives without waking it, comes to nothing there as well.
     void clearForces() override;
+    /// The solver's own while any body in the world came with a motion state: the engine's have none.
+    void synchronizeMotionStates() override;
     /// As the solver's own, but over the kinematic bodies alone, where the solver's looks at every object of the world
     /// to find them (each body is saved by itself, in whatever order), and a kinematic body standing where it stood,
     /// with the velocities that its last save gave it, is passed by: saved again, it would get the same.
@@ -103,6 +111,9 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override;
     /// Only an awake body moves: one asleep stands still, its velocity zero, and is not predicted.
     void predictUnconstraintMotion(btScalar timeStep) override;
+    /// The solver's own, without the prediction of each body's pose that only a body with a threshold for continuous
+    /// collision reads.
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     /// What a body's second user index holds while it rests out of the step, or for a moment while it is weighed.
@@ -123,6 +134,7 @@ private:
     void MirrorAdded();
 
     ChangedPlaces changes;
+    IslandBatch batch;
     btSequentialImpulseConstraintSolver* iterative;
     btConstraintSolver* direct;
     btAlignedObjectArray<btTypedConstraint*> sorted;
@@ -144,6 +156,8 @@ private:
     /// How many of the whole lists' entries the step's lists leave out.
     int objectsOut = 0;
     int bodiesOut = 0;
+    /// How many bodies in the world came with a motion state.
+    int motionStates = 0;
     bool restChanged = false;
     bool takesOut = true;
     std::uint64_t restChanges = 0;

@@ -125,6 +125,9 @@ void SplitSolverWorld::addCollisionObject(btCollisionObject* object, int group, 
     if (object->isKinematicObject() && btRigidBody::upcast(object)) {
         kinematicBodies.push_back(btRigidBody::upcast(object));
     }
+    if (const btRigidBody* body = btRigidBody::upcast(object); body && body->getMotionState()) {
+        ++motionStates;
+    }
     MirrorAdded();
 }
 
@@ -148,6 +151,9 @@ void SplitSolverWorld::removeRigidBody(btRigidBody* body) {
     if (RestsOut(*body)) {
         Unmark(*body);
         Refilter(); // where the solver's own removal finds it
+    }
+    if (body->getMotionState() && body->getBroadphaseHandle()) {
+        --motionStates;
     }
     btDiscreteDynamicsWorld::removeRigidBody(body);
     std::erase(kinematicBodies, body);
