@@ -93,11 +93,33 @@ void UIManager::Tick() {
     if (Input::GetKeyUp(KeyCode::Escape)) {
         HandleBackKey();
     }
+    // Return answers only a popup that was open as the key went down: one that a press of it brought up, such as a
+    // page's question, waits for a press of its own.
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
+        submitPressedOver = InterfaceRoot::ActiveModal();
+    }
+    if (Input::GetKeyUp(KeyCode::Return) || Input::GetKeyUp(KeyCode::KeypadEnter)) {
+        if (submitPressedOver && submitPressedOver == InterfaceRoot::ActiveModal()) {
+            HandleSubmitKey();
+        }
+        submitPressedOver = {};
+    }
     if (debugLabel && debugLabel->GetGameObject().IsActiveSelf()) {
         const std::string& text = deviceReport->BuildText();
         if (text != debugLabel->GetText()) {
             debugLabel->SetText(text);
         }
+    }
+}
+
+void UIManager::HandleSubmitKey() {
+    // A text field being typed into keeps its Return, which ends the edit. Over a camera's flight the popup answers
+    // as a tap on its button would.
+    if (GameFlags::IsBusy() || GameFlags::IsLeavingGame() || Input::IsTextEntryActive()) {
+        return;
+    }
+    if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
+        modal->Confirm();
     }
 }
 

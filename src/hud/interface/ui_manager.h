@@ -23,6 +23,7 @@
 namespace sitework {
 
 class AnimatedButton;
+class BasePopupView;
 class GameObject;
 class MissionData;
 class HintHighlighter;
@@ -130,6 +131,8 @@ public:
 
     /// Acts on the back key once, as in a frame in which it was let go.
     void HandleBackKey();
+    /// Acts on the Return key once: the open modal popup answers as its highlighted button would.
+    void HandleSubmitKey();
 
     const Ref<GameObject>& GetStartCover() const { return startCover; }
     DeviceInfoReport& GetDeviceReport() { return *deviceReport; }
@@ -170,6 +173,8 @@ private:
     /// The first modal of a stack faded the showroom's controls, so the last one to close brings them back.
     bool showroomCovered = false;
     bool cameraControlEnabled = true;
+    /// The modal popup that was open as Return went down; only that one answers when it comes up.
+    Ref<BasePopupView> submitPressedOver;
     Delegate<void(const Location&)> previousPageOpener;
     Delegate<bool(const Location&)> previousPageCheck;
 };

@@ -27,6 +27,8 @@ public:
     virtual void ClearQueue() = 0;
     /// What the back key does to the open modal view: a close that drops the shown record.
     virtual void Hide() { DoClose(false); }
+    /// What the Return key does to the open modal view: the answer of its highlighted button, where it has one.
+    virtual void Confirm() {}
     void CloseAndClear() {
         Hide();
         ClearQueue();

@@ -33,6 +33,8 @@ public:
     /// The back key: a two-button dialog waits for an explicit answer; any other confirms.
     void ConfirmUnlessTwoButtons();
     void Hide() override { ConfirmUnlessTwoButtons(); }
+    /// The Return key answers as the highlighted button, OK or Yes, does.
+    void Confirm() override { OnConfirmClicked(); }
     /// Fades in, or out and then closes.
     void Animate(bool showing);
     /// Closes at once; unless `skipCallback`, the record is dropped and the chosen callback runs.

@@ -18,6 +18,8 @@ public:
     void DoClose(bool keep) override;
     /// The OK button: fades out, then closes.
     void Hide() override;
+    /// The Return key, as the OK button.
+    void Confirm() override { Hide(); }
 
     Ref<Text> titleText;
     Ref<Text> levelText;

@@ -31,6 +31,8 @@ public:
     void DoClose(bool keep) override;
     /// The OK button: fades out, then closes.
     void Hide() override;
+    /// The Return key, as the OK button.
+    void Confirm() override { Hide(); }
     /// Shown fades in; hidden fades out, then closes.
     void SetShown(bool shown);
 

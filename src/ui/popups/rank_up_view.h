@@ -22,6 +22,8 @@ public:
     /// The name of the rank of that level; levels outside 1 to 20 take the top rank's.
     static TextId GetRankTextId(std::int32_t level);
     void Hide() override { Animate(false); }
+    /// The Return key, as the Close button.
+    void Confirm() override { Animate(false); }
     /// Fades in, or out and then closes.
     void Animate(bool show);
     void DoClose(bool keep) override;
