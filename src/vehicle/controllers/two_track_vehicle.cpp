@@ -27,8 +27,8 @@ bool TwoTrackVehicle::BuildTracks(const DiffSettings& wheelPairs, const DiffSett
     if (!SetTrackWheels(leftWheels, rightWheels, tireFriction)) {
         return false;
     }
-    for (const auto& side : {leftWheels, rightWheels}) {
-        for (const Ref<VehicleWheelCollider>& wheel : side) {
+    for (const auto* wheels : {&leftWheels, &rightWheels}) {
+        for (const Ref<VehicleWheelCollider>& wheel : *wheels) {
             wheel->SetBridgeAngle(trackBridgeAngle);
         }
     }
