@@ -1,6 +1,11 @@
 #include "camera_input/input/input_axis_mapper.h"
 #include "engine_api/objects/transform.h"
+#include "foundation/physics/physics_layer.h"
+#include "ground/tiles/ground_collider.h"
+#include "ground/tiles/ground_tile.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "machines/core/machine_input.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/track_input_relay.h"
 #include "machines/parts/track_texture_scroller.h"
@@ -18,11 +23,12 @@ namespace {
 /// The excavator of the game's content on a flat yard, driven through the player's two track axes.
 class TrackedDriveTest : public test::MachineTest {
 protected:
-    explicit TrackedDriveTest(std::string_view prefab = "tracked_excavator") : mapper([] { return false; }) {
+    explicit TrackedDriveTest(std::string_view prefab = "tracked_excavator", const Vector3& start = {0.0f, 0.2f, 0.0f})
+        : mapper([] { return false; }) {
         MachineInput::Get().axes = &mapper;
         Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
         Machine& machine = SpawnMachine(fmt::format("name: Excavator\nprefab: machines/{}", prefab));
-        machine.GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
+        machine.GetTransform().SetPosition(start);
         fleet->current = machine;
         machine.Activate();
         excavator = machine;
@@ -160,6 +166,49 @@ TEST_F(TrackedDriveTest, DrivesOffAgainAfterStandingLongEnoughToRest) {
     Hold(1.0f, -1.0f);
     RunSeconds(4.0);
     EXPECT_GT(std::fabs(Mathf::DeltaAngle(heading, Heading())), 20.0f) << "and turns on the spot";
+}
+
+/// The dozer of the game's content in a cut half a metre deep in a tile of soil, facing the cut's end face, whose
+/// cells rise the whole depth from one to the next, as a blade leaves them.
+class DozerCutTest : public TrackedDriveTest {
+protected:
+    static constexpr float kGround = 10.0f;
+    static constexpr float kDepth = 0.5f;
+    static constexpr float kEndFace = 14.0f;
+
+    DozerCutTest() : TrackedDriveTest("crawler_dozer", {12.5f, kGround - kDepth + 0.2f, 7.0f}) {
+        Spawn("GroundTileManager: {priority: 1}");
+        RunFrames(2);
+        GroundTileTable& table = GroundTileManager::Table();
+        table.slidingEnabled = false; // the face stands as cut
+        GroundTile& tile = table.CreateTile(0, 0, 0, true, 1, false, kGround);
+        for (float x = 9.0f; x < 16.0f; x += GroundTileTable::kCellSize) {
+            for (float z = 2.0f; z < kEndFace; z += GroundTileTable::kCellSize) {
+                const GroundCellCoord cell = tile.GetCellCoordAt(x, z);
+                tile.SetHeight(cell.col, cell.row, 1, true, kGround - kDepth);
+            }
+        }
+        // On the ground tiles' layer, as the game's ground lays it.
+        GroundCollider& collider = GroundCollider::Create(nullptr, PhysicsLayer::Receiver);
+        collider.Bind(tile);
+        collider.Refit();
+    }
+};
+
+TEST_F(DozerCutTest, DrivesOutOfItsCutWithTheBladeLiftedRightUp) {
+    RunSeconds(2.0);
+    PartOf<JointedMachinePart>(*excavator, "Body/Blade").SnapToPosition(false, 1.0f);
+    ASSERT_LT(Position().y, kGround - kDepth + 0.15f) << "it stands in the cut";
+    Hold(1.0f, 1.0f);
+    float highest = 0.0f;
+    for (int second = 0; second < 9; ++second) {
+        RunSeconds(1.0);
+        highest = std::max(highest, Tilt());
+    }
+    EXPECT_GT(Position().z, kEndFace + 4.0f) << "out over the end face";
+    EXPECT_GT(Position().y, kGround - 0.15f) << "and up on the ground beyond";
+    EXPECT_LT(highest, 25.0f) << "tipping up its nose, and no more";
+    EXPECT_LT(Tilt(), 3.0f) << "level again";
 }
 
 } // namespace

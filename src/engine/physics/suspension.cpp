@@ -31,7 +31,7 @@ bool SameRay(const Ray& a, const Ray& b) {
 }
 
 /// The wheel's settings that its step reads, bit for bit.
-std::array<float, 10> SettingsOf(const WheelCollider& wheel) {
+std::array<float, 11> SettingsOf(const WheelCollider& wheel) {
     return {wheel.center.x,
             wheel.center.y,
             wheel.center.z,
@@ -41,7 +41,8 @@ std::array<float, 10> SettingsOf(const WheelCollider& wheel) {
             wheel.suspensionSpring.damper,
             wheel.suspensionSpring.targetPosition,
             wheel.forceAppPointDistance,
-            wheel.steerAngle};
+            wheel.steerAngle,
+            wheel.bridgeAngle};
 }
 
 /// The body's pose and velocities as the solver holds them, bit for bit.
@@ -260,10 +261,11 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
     }
     const float compression = reach - ground->distance;
     const Vector3 forward = Quaternion::AngleAxis(wheel.steerAngle, up) * transform.Forward();
+    const Vector3 normal = wheel.ContactNormal(ground->normal, up);
     result.point = ground->point;
-    result.normal = ground->normal;
-    result.forwardDir = Vector3::ProjectOnPlane(forward, ground->normal).Normalized();
-    result.sidewaysDir = Vector3::Cross(ground->normal, result.forwardDir).Normalized();
+    result.normal = normal;
+    result.forwardDir = Vector3::ProjectOnPlane(forward, normal).Normalized();
+    result.sidewaysDir = Vector3::Cross(normal, result.forwardDir).Normalized();
     result.collider = ground->collider;
 
     const Ref<Rigidbody> other = ground->GetRigidbody();
@@ -288,9 +290,9 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
         }
     };
     const float restingTravel = wheel.suspensionDistance * (1 - wheel.suspensionSpring.targetPosition);
-    push(*body, ground->normal * force, top - up * (restingTravel + wheel.radius - wheel.forceAppPointDistance));
+    push(*body, normal * force, top - up * (restingTravel + wheel.radius - wheel.forceAppPointDistance));
     if (other) {
-        push(*other, ground->normal * -force, ground->point);
+        push(*other, normal * -force, ground->point);
     }
 }
 

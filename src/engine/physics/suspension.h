@@ -57,7 +57,7 @@ struct WheelCast {
         std::uint32_t poseRevision = 0;
         /// Which body each collider belonged to, as the ground's body is pushed.
         std::uint64_t colliderBodies = 0;
-        std::array<float, 10> settings{};
+        std::array<float, 11> settings{};
         /// The body's pose in the solver and its two velocities, as the solver's numbers.
         std::array<double, 18> bodyMotion{};
     };

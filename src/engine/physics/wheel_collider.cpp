@@ -24,6 +24,7 @@ void WheelCollider::DescribeFields(FieldTable<WheelCollider>& fields) {
     fields.Add("suspensionSpring", &WheelCollider::suspensionSpring);
     fields.Add("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
     fields.Add("steerAngle", &WheelCollider::steerAngle);
+    fields.Add("bridgeAngle", &WheelCollider::bridgeAngle);
     fields.Add("motorTorque", &WheelCollider::motorTorque);
 }
 SITEWORK_COMPONENT(WheelCollider);
@@ -51,6 +52,17 @@ std::optional<RaycastHit> WheelCollider::CastRay(const Ray& ray, float length, L
                           std::move(hits.first),
                           hits.firstTied};
     return std::move(hits.nearest);
+}
+
+Vector3 WheelCollider::ContactNormal(const Vector3& groundNormal, const Vector3& up) const {
+    if (bridgeAngle >= kNoBridge) {
+        return groundNormal;
+    }
+    const float beyond = Vector3::Angle(groundNormal, up) - bridgeAngle;
+    if (beyond <= 0.0f) {
+        return groundNormal;
+    }
+    return Vector3::Lerp(groundNormal, up, beyond / kBridgeBlend).Normalized();
 }
 
 void WheelCollider::SetMotorTorque(float torque) {

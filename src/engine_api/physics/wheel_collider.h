@@ -39,8 +39,9 @@ struct WheelHit {
 };
 
 /// The ray runs down from `center`, the top of the travel, for `suspensionDistance` + `radius`. It ignores triggers
-/// and its own vehicle. The ground pushes back along its normal with spring x compression + damping, never less than
-/// nothing, and with a stiff stop beyond the travel. It has no shape, so nothing hits it.
+/// and its own vehicle. The ground pushes back along its normal (see `bridgeAngle` for ground too steep for a track)
+/// with spring x compression + damping, never less than nothing, and with a stiff stop beyond the travel. It has no
+/// shape, so nothing hits it.
 class WheelCollider final : public Component {
 public:
     Vector3 center;
@@ -51,6 +52,14 @@ public:
     float forceAppPointDistance = 0.0f;
     /// Degrees.
     float steerAngle = 0.0f;
+    /// Degrees between the ground's normal and the wheel's up axis up to which the ground meets the wheel along its
+    /// normal. Ground that slopes further against the wheel, such as the side of a step or of a cut's end face, meets
+    /// it more and more along the wheel's own up axis, wholly so `kBridgeBlend` further on: so a track's road wheel
+    /// rides on its belt, which bridges such an edge and meets it with its own flat face, where the steep side would
+    /// push a tyre straight back. 90, as a tyre: always along the ground's normal.
+    float bridgeAngle = kNoBridge;
+    static constexpr float kNoBridge = 90.0f;
+    static constexpr float kBridgeBlend = 15.0f;
 
     /// Drives nothing, but any other value than 0 keeps the body awake.
     float MotorTorque() const { return motorTorque; }
@@ -59,6 +68,9 @@ public:
     Ref<Rigidbody> AttachedRigidbody() const;
     /// The share of the body's mass that rests on this wheel, by where the centre of mass lies among the wheels.
     float SprungMass() const;
+
+    /// The normal along which ground of `groundNormal` meets the wheel whose up axis is `up` (see `bridgeAngle`).
+    Vector3 ContactNormal(const Vector3& groundNormal, const Vector3& up) const;
 
     /// As of the end of the last physics step.
     std::optional<WheelHit> GetGroundHit() const { return IsGrounded() ? groundHit : std::nullopt; }

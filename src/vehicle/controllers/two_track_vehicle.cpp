@@ -20,11 +20,17 @@ void TwoTrackVehicle::DescribeFields(FieldTable<TwoTrackVehicle>& fields) {
     fields.Inherit<VehicleController>();
     fields.Add("leftWheels", &TwoTrackVehicle::leftWheels);
     fields.Add("rightWheels", &TwoTrackVehicle::rightWheels);
+    fields.Add("trackBridgeAngle", &TwoTrackVehicle::trackBridgeAngle);
 }
 
 bool TwoTrackVehicle::BuildTracks(const DiffSettings& wheelPairs, const DiffSettings& side) {
     if (!SetTrackWheels(leftWheels, rightWheels, tireFriction)) {
         return false;
+    }
+    for (const auto* wheels : {&leftWheels, &rightWheels}) {
+        for (const Ref<VehicleWheelCollider>& wheel : *wheels) {
+            wheel->SetBridgeAngle(trackBridgeAngle);
+        }
     }
     leftDrive = std::make_unique<SpeedDriveNode>();
     rightDrive = std::make_unique<SpeedDriveNode>();

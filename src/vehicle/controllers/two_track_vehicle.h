@@ -27,6 +27,10 @@ public:
     std::array<Ref<VehicleWheelCollider>, kWheelsPerSide> rightWheels;
     /// Shared by all wheel nodes.
     std::shared_ptr<TireFriction> tireFriction;
+    /// Degrees of slope against the machine beyond which the belt under a road wheel bridges the ground, such as the
+    /// end face of a cut, and meets it with its own face (`VehicleWheelCollider::SetBridgeAngle`); 90: never, each
+    /// road wheel meets the ground along its normal.
+    float trackBridgeAngle = 90.0f;
 
     ~TwoTrackVehicle() override;
 

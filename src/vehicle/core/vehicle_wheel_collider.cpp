@@ -133,6 +133,13 @@ void VehicleWheelCollider::SetSuspension(float distance, float spring, float dam
     }
 }
 
+void VehicleWheelCollider::SetBridgeAngle(float degrees) {
+    bridgeAngle = degrees;
+    if (engineCollider) {
+        engineCollider->bridgeAngle = degrees;
+    }
+}
+
 void VehicleWheelCollider::Configure(bool full) {
     WheelCollider& engine = *engineCollider;
     engine.SetMotorTorque(hold ? 0.0f : kWakeTorque);
@@ -142,6 +149,7 @@ void VehicleWheelCollider::Configure(bool full) {
     engine.center = center + Vector3::Up() * (suspensionDistance * (1.0f - suspensionTarget));
     engine.suspensionDistance = suspensionDistance;
     engine.radius = radius;
+    engine.bridgeAngle = bridgeAngle;
     // The spring must at least carry its share of the body within the travel.
     const float weight = engine.SprungMass() * GravityUtil::GetMagnitude();
     JointSpring& spring = engine.suspensionSpring;
@@ -205,7 +213,7 @@ bool VehicleWheelCollider::RefineContact(WheelHit& hit) const {
         return false;
     }
     hit.point = ray->point;
-    hit.normal = ray->normal;
+    hit.normal = engineCollider ? engineCollider->ContactNormal(ray->normal, -GetDownDirection()) : ray->normal;
     return true;
 }
 

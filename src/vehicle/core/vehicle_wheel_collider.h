@@ -57,7 +57,8 @@ public:
     Transform& GetWheelTransform() const;
     /// True while the ray touches the ground; fills `hit`.
     bool GetGroundHit(WheelHit& hit) const;
-    /// Replaces the contact point and normal by the wheel's own ray; false when it finds nothing.
+    /// Replaces the contact point and normal by the wheel's own ray, the normal as the engine's wheel takes it; false
+    /// when it finds nothing.
     bool RefineContact(WheelHit& hit) const;
     /// m the contact point presses the wheel above its rest position.
     float GetCompression(const Vector3& contactPoint) const;
@@ -88,6 +89,10 @@ public:
     void SetSpringRate(float rate);
     /// A new travel, spring and damper, handed to the suspension at once in the same way.
     void SetSuspension(float distance, float spring, float damper);
+    /// Degrees of slope against the wheel beyond which the ground meets it along its own up axis, as the belt under
+    /// a track's road wheel bridges the end face of a cut (`WheelCollider::bridgeAngle`); `WheelCollider::kNoBridge`,
+    /// as for a tyre, until a tracked vehicle sets its wheels up so.
+    void SetBridgeAngle(float degrees);
     /// `kParkedActivation`: switch the engine ray off while the machine is parked; any other mode switches it back on.
     void UpdateColliderActivation(int mode);
     static constexpr int kParkedActivation = 1;
@@ -137,6 +142,7 @@ private:
     bool visualPlaced = false;
     float visualSteer = 0.0f;
     bool hold = false;
+    float bridgeAngle = 90.0f; // none, as `WheelCollider::kNoBridge`
     bool initialised = false;
 };
 

@@ -1,3 +1,4 @@
+#include "engine_api/math/mathf.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/sphere_collider.h"
@@ -72,6 +73,51 @@ TEST_F(World, WheeledBodySettlesAtTheHeightOfItsSprings) {
         EXPECT_EQ(&hit->collider->GetGameObject(), &*GameObject::Find("Ground"));
         EXPECT_NEAR(hit->force, 2.5f * 9.81f, 0.05f);
         EXPECT_NEAR(Vector3::Dot(hit->forwardDir, Vector3::Forward()), 1, 1e-4f);
+    }
+}
+
+TEST_F(World, AWheelIsPushedAlongTheGroundsNormalUnlessItBridgesGroundSteeperThanItsBridgeAngle) {
+    struct Case {
+        float slope; // degrees, rising towards +z
+        float bridgeAngle;
+        bool alongTravel;
+    };
+    // Under a wheel of a body that floats without gravity, so that what the first step gives the body is its push.
+    for (const Case& c : {Case{60, WheelCollider::kNoBridge, false}, Case{60, 20, true}, Case{15, 20, false}}) {
+        SCOPED_TRACE(fmt::format("a {} degree slope, bridged beyond {} degrees", c.slope, c.bridgeAngle));
+        GameObject& face = GameObject::Create("Face");
+        face.GetTransform().SetEulerAngles({-c.slope, 0, 0});
+        face.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+        const Vector3 faceNormal = face.GetTransform().Up();
+        const float surface = 0.5f / std::cos(c.slope * Mathf::kDeg2Rad);
+        GameObject& object = GameObject::Create("Floating");
+        // The ray, 0.8 m long, meets the face 0.6 m down.
+        object.GetTransform().SetPosition({0, surface + 0.6f, 0});
+        Rigidbody& body = object.AddComponent<Rigidbody>();
+        body.SetMass(1);
+        body.useGravity = false;
+        WheelCollider& wheel = GameObject::Create("Wheel", object.GetTransform()).AddComponent<WheelCollider>();
+        wheel.radius = 0.5f;
+        wheel.suspensionDistance = 0.3f;
+        wheel.suspensionSpring = {100, 0, 0.5f};
+        wheel.bridgeAngle = c.bridgeAngle;
+        RunFixedSteps(1);
+
+        const std::optional<WheelHit> hit = wheel.GetGroundHit();
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, surface, 1e-3f);
+        EXPECT_NEAR(hit->force, 100 * 0.2f, 1e-3f) << "the same spring either way";
+        const Vector3 pushed = body.Velocity().Normalized();
+        const Vector3 expected = c.alongTravel ? Vector3::Up() : faceNormal;
+        EXPECT_GT(Vector3::Dot(pushed, expected), 0.9999f)
+            << "pushed along " << pushed.x << ", " << pushed.y << ", " << pushed.z;
+        EXPECT_GT(Vector3::Dot(hit->normal, expected), 0.9999f) << "the contact's normal";
+        EXPECT_NEAR(Vector3::Dot(hit->forwardDir, Vector3::Up()),
+                    c.alongTravel ? 0 : std::sin(c.slope * Mathf::kDeg2Rad), 1e-4f)
+            << "bridging, it rolls on along its own way, else up the face";
+        Destroy(object);
+        Destroy(face);
+        RunFrames(1);
     }
 }
 
