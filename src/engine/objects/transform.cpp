@@ -4,6 +4,10 @@
 #include "engine/objects/life_cycle.h"
 #include "engine_api/resources/field_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace sitework {
 namespace {
 
@@ -13,6 +17,26 @@ using engine::LifeCycle;
 Vector3 Unscale(const Vector3& vector, const Vector3& scale) {
     const auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
     return {divide(vector.x, scale.x), divide(vector.y, scale.y), divide(vector.z, scale.z)};
+}
+
+/// Neither turns nor scales: the rotation's axis is zero, its w one, and the scale one on every axis.
+bool TurnsAndScalesNothing(const Quaternion& rotation, const Vector3& scale) {
+    return rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1 && scale.Equals(Vector3::One());
+}
+
+/// Finite and not zero. Such a value comes out of a turn by no angle and a scale of one with its bits unchanged; a
+/// zero could come out with the other sign, and a value that is not finite as not a number.
+bool NoZeroAndFinite(float value) {
+    const float size = std::abs(value);
+    return size > 0 && size <= std::numeric_limits<float>::max();
+}
+
+bool NoZeroAndFinite(const Vector3& v) {
+    return NoZeroAndFinite(v.x) && NoZeroAndFinite(v.y) && NoZeroAndFinite(v.z);
+}
+
+bool NoZeroAndFinite(const Quaternion& q) {
+    return NoZeroAndFinite(q.x) && NoZeroAndFinite(q.y) && NoZeroAndFinite(q.z) && NoZeroAndFinite(q.w);
 }
 
 } // namespace
@@ -60,21 +84,34 @@ void Transform::SetPosition(const Vector3& value) {
 }
 
 void Transform::SetRotation(const Quaternion& value) {
-    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * value : value);
+    SetLocalRotation(parent ? parent->InverseTransformRotation(value) : value);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     if (parent) {
         SetLocalPositionAndRotation(parent->InverseTransformPoint(position),
-                                    Quaternion::Inverse(parent->Rotation()) * rotation);
+                                    parent->InverseTransformRotation(rotation));
     } else {
         SetLocalPositionAndRotation(position, rotation);
     }
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    // Below parents that only move, as the roots that things are kept under do, each one would give the vector back
+    // as it came: a pose written every frame then costs the same whatever its depth.
+    if (!worldIsStale && world.onlyMoves && NoZeroAndFinite(vector)) {
+        return vector;
+    }
     const Vector3 inParent = parent ? parent->InverseTransformVector(vector) : vector;
     return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
+}
+
+Quaternion Transform::InverseTransformRotation(const Quaternion& rotation) const {
+    const WorldState& pose = World();
+    if (pose.onlyMoves && NoZeroAndFinite(rotation)) {
+        return rotation;
+    }
+    return Quaternion::Inverse(pose.rotation) * rotation;
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
@@ -180,11 +217,13 @@ void Transform::RefreshWorld() const {
     world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
     world.rotation = localRotation;
     world.position = localPosition;
+    world.onlyMoves = TurnsAndScalesNothing(localRotation, localScale);
     if (parent) {
         const WorldState& above = parent->World();
         world.matrix = above.matrix * world.matrix;
         world.rotation = above.rotation * localRotation;
         world.position = above.matrix.MultiplyPoint3x4(localPosition);
+        world.onlyMoves = world.onlyMoves && above.onlyMoves;
         parent->ForgetStaleBelow();
     }
     worldIsStale = false;

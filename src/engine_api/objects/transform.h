@@ -101,6 +101,8 @@ private:
         Matrix4x4 matrix;
         Quaternion rotation;
         Vector3 position;
+        /// This transform and all above it neither turn nor scale: seen from here, the world is only moved.
+        bool onlyMoves = false;
     };
 
     const WorldState& World() const {
@@ -111,6 +113,8 @@ private:
     }
 
     void RefreshWorld() const;
+    /// `rotation` as seen from this transform, worked out as `Inverse(Rotation()) * rotation` is.
+    Quaternion InverseTransformRotation(const Quaternion& rotation) const;
     void MarkChanged() { MarkChanged(*this); }
     void MarkChanged(const Transform& source);
     /// Something below may no longer be stale or unwatched: the next change walks down again.

@@ -14,7 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace sitework {
@@ -441,6 +443,66 @@ TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransfo
     lid.SetParent(other, false);
     other.SetPosition({30, 0, 0});
     EXPECT_TRUE(lid.Position() == Vector3(30, 1, 0));
+}
+
+TEST_F(LifeCycleTest, APoseWrittenBelowParentsComesOutAsTheWalkUpThemWorksItOut) {
+    Transform& town = GameObject::Create("Town").GetTransform();
+    Transform& lanes = GameObject::Create("Lanes", town).GetTransform();
+    Transform& pool = GameObject::Create("Pool", lanes).GetTransform();
+    Transform& car = GameObject::Create("Car", pool).GetTransform();
+    town.SetPosition({100, 0, -50});
+    lanes.SetLocalPosition({0, 0.25f, 3});
+    // The local pose as the parents give it, each in turn from the top, with every rounding and every zero's sign.
+    const auto inParent = [&](Vector3 position, Quaternion rotation) {
+        Vector3 local = position - pool.Position();
+        for (const Transform* level : {&town, &lanes, &pool}) {
+            local = Quaternion::Inverse(level->LocalRotation()) * local;
+            const Vector3 scale = level->LocalScale();
+            const auto unscale = [](float value, float by) { return by == 0 ? 0 : value / by; };
+            local = {unscale(local.x, scale.x), unscale(local.y, scale.y), unscale(local.z, scale.z)};
+        }
+        return std::pair(local, (Quaternion::Inverse(pool.Rotation()) * rotation).Normalized());
+    };
+    const auto bits = [](Vector3 v, Quaternion q) {
+        return std::vector{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                           std::bit_cast<std::uint32_t>(v.z), std::bit_cast<std::uint32_t>(q.x),
+                           std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z),
+                           std::bit_cast<std::uint32_t>(q.w)};
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        Vector3 position;
+        Quaternion rotation;
+    } poses[] = {
+        {{112.5f, 1.75f, -41}, Quaternion::Euler(3, 71, -2)},
+        {{100, 0.25f, -47}, Quaternion::Euler(0, 90, 0)}, // on the parent's point: zeros, and a turn with zeros
+        {{-0.0f, 0.25f, 0}, Quaternion(-0.0f, 0.6f, 0, 0.8f)},
+        {{infinity, 1, 2}, Quaternion::Euler(10, 20, 30)},
+    };
+    const auto writeAll = [&](const char* parents) {
+        for (const auto& [position, rotation] : poses) {
+            SCOPED_TRACE(testing::Message()
+                         << parents << ", written at " << position.x << " " << position.y << " " << position.z);
+            // Written twice: once after the parents were last read, once with every pose up to date.
+            for (int time = 0; time < 2; ++time) {
+                car.SetPositionAndRotation(position, rotation);
+                const auto [local, turn] = inParent(position, rotation);
+                EXPECT_EQ(bits(car.LocalPosition(), car.LocalRotation()), bits(local, turn));
+            }
+        }
+    };
+    writeAll("below parents that only move");
+    // A parent that turns, or scales, counts from its next pose on, read or not.
+    lanes.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    writeAll("below a turned parent");
+    lanes.SetLocalRotation(Quaternion::Identity());
+    pool.Position();
+    town.SetLocalScale({1, 2, 1});
+    writeAll("below a scaled parent");
+    town.SetLocalScale(Vector3::One());
+    writeAll("below parents that only move again");
+    car.SetPositionAndRotation({101, 2, -46}, Quaternion::Euler(0, 45, 0));
+    EXPECT_TRUE(car.Position() == Vector3(101, 2, -46));
 }
 
 TEST_F(LifeCycleTest, ASecondEngineInheritsNothing) {
