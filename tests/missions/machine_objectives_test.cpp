@@ -160,13 +160,17 @@ TEST_F(MachineObjectiveTest, ARoadSurfaceGoalNamesItsMachineOnce) {
     }
 }
 
-TEST_F(MachineObjectiveTest, APartValueGoalWritesItsTargetAsAPercentLikeTheRestOfTheGame) {
+TEST_F(MachineObjectiveTest, APartValueGoalSaysItsTargetIsAShareOfTheMachinesCapacity) {
     Record(3)->modelName = "Excavator";
     const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
     constexpr std::int32_t kRising = 1;
-    EXPECT_EQ(plain(MachinePartValueObjective::FormatDescription(3, true, kRising, 0.12f, MachineValueKind::AnyValue,
+    constexpr std::int32_t kFalling = 0;
+    EXPECT_EQ(plain(MachinePartValueObjective::FormatDescription(3, true, kRising, 0.12f, MachineValueKind::LooseLoad,
                                                                  "", false)),
-              "Bring the EX20 Delver excavator up to 12%.");
+              "Fill the EX20 Delver excavator until it is 12% full.");
+    EXPECT_EQ(plain(MachinePartValueObjective::FormatDescription(3, true, kFalling, 0.2f, MachineValueKind::AnyValue,
+                                                                 "", false)),
+              "Empty the EX20 Delver excavator until it is only 20% full.");
 }
 
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
