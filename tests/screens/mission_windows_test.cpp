@@ -181,6 +181,21 @@ TEST_F(MissionWindowsTest, DetailsSwapThePanelsAndAClosedBriefingOpensOnItsOverv
     EXPECT_EQ(briefing->expandButton->animator->CurrentState(), UIState::Hidden);
 }
 
+TEST_F(MissionWindowsTest, AJobWithoutCargoHasItsOverviewRiseIntoThePlaceOfTheTabs) {
+    const auto topOf = [](const Component& part) { return RectTransform::Of(part).WorldCorners()[1].y; };
+    const GameObject& tabs = briefing->expandButton->GetTransform().Parent()->GetGameObject();
+    Brief(MakeMission("cargo", 1, {{"SackPallet", 2}}));
+    const float belowTabs = topOf(*briefing->headerPanel);
+    EXPECT_LT(belowTabs, RectTransform::Of(tabs).WorldCorners()[0].y) << "with cargo the overview stands under them";
+
+    Brief(MakeMission("no cargo", 1, {}));
+    EXPECT_FALSE(tabs.IsActiveSelf());
+    EXPECT_FLOAT_EQ(topOf(*briefing->headerPanel), RectTransform::Of(tabs).WorldCorners()[1].y);
+
+    Brief(MakeMission("cargo again", 1, {{"SackPallet", 1}}));
+    EXPECT_FLOAT_EQ(topOf(*briefing->headerPanel), belowTabs);
+}
+
 TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) {
     cargo->Trade().AddToStore("SackPallet", 5); // 3 needed: the surplus makes nothing cheaper
     cargo->Trade().AddToStore("BrickPallet", 1);

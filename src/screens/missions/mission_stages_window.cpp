@@ -3,6 +3,7 @@
 #include "screens/missions/mission_stages_window.h"
 
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -31,6 +32,7 @@ void MissionStagesWindow::Initialize() {
         detailsToggle->GetValueChangedEvent().Add({this, &MissionStagesWindow::OnDetailsToggled});
     }
     headerPanel->Initialize();
+    overviewTop = RectTransform::Of(*headerPanel).OffsetMax().y;
     requirementsPanel->Init();
     requirementsPanel->GetGameObject().SetActive(false);
     list->Initialize();
@@ -49,9 +51,13 @@ void MissionStagesWindow::ShowMission(MissionData& mission) {
     requirementsPanel->SetCargo(cargo);
     hasCargo = !cargo.IsEmpty();
     MarkTabs();
-    // A job without cargo has nothing to switch to: its tabs would be two buttons that do nothing.
+    // A job without cargo has nothing to switch to: its tabs would be two buttons that do nothing, and the overview
+    // rises into their place rather than leave a band empty above it.
     if (const Ref<Transform> tabs = expandButton->GetTransform().Parent()) {
         tabs->GetGameObject().SetActive(hasCargo);
+        RectTransform& overview = RectTransform::Of(*headerPanel);
+        const float top = hasCargo ? overviewTop : RectTransform::Of(tabs->GetGameObject()).OffsetMax().y;
+        overview.SetOffsetMax({overview.OffsetMax().x, top});
     }
     titleLabel->SetText(mission.GetTitle());
     if (headerIcon) {

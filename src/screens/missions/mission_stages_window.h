@@ -62,6 +62,8 @@ private:
     bool detailsShown = false;
     /// Until a mission is shown, the cargo button is offered.
     bool hasCargo = true;
+    /// The top edge of the overview below the tabs, kept for a mission with cargo.
+    float overviewTop = 0;
 };
 
 } // namespace sitework
