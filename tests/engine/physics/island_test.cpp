@@ -64,13 +64,7 @@ protected:
         for (int step = 0; step < steps; ++step) {
             RunFixedSteps(1);
             for (const Ref<Rigidbody>& body : bodies) {
-                const Vector3 position = body->Position();
-                const Quaternion rotation = body->Rotation();
-                const Vector3 velocity = body->Velocity();
-                const Vector3 turning = body->AngularVelocity();
-                track.insert(track.end(), {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
-                                           rotation.w, velocity.x, velocity.y, velocity.z, turning.x, turning.y,
-                                           turning.z, body->IsSleeping() ? 1.0f : 0.0f});
+                test::AppendState(track, *body);
             }
         }
         return track;

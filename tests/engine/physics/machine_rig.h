@@ -21,6 +21,17 @@ inline constexpr JointDrive kMoveDrive{0, 9999, 99};
 /// Machine parts collide with the world but not with each other.
 inline constexpr int kMachineLayer = 9;
 
+/// Adds a body's pose, motion and sleep to a track of floats, which two runs compare bit for bit.
+inline void AppendState(std::vector<float>& track, const Rigidbody& body) {
+    const Vector3 position = body.Position();
+    const Quaternion rotation = body.Rotation();
+    const Vector3 velocity = body.Velocity();
+    const Vector3 turning = body.AngularVelocity();
+    track.insert(track.end(),
+                 {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w, velocity.x,
+                  velocity.y, velocity.z, turning.x, turning.y, turning.z, body.IsSleeping() ? 1.0f : 0.0f});
+}
+
 /// Runs a function in every `FixedUpdate`, before the physics step.
 class FixedTicker : public Behaviour {
 public:

@@ -52,13 +52,7 @@ protected:
                 if (!body) {
                     continue;
                 }
-                const Vector3 position = body->Position();
-                const Quaternion rotation = body->Rotation();
-                const Vector3 velocity = body->Velocity();
-                const Vector3 turning = body->AngularVelocity();
-                track.insert(track.end(), {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z,
-                                           rotation.w, velocity.x, velocity.y, velocity.z, turning.x, turning.y,
-                                           turning.z, body->IsSleeping() ? 1.0f : 0.0f});
+                test::AppendState(track, *body);
             }
         }
         return track;
