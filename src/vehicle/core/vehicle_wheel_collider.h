@@ -6,6 +6,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/physics/wheel_collider.h"
 
 #include <optional>
 
@@ -13,9 +14,7 @@ namespace sitework {
 
 class Rigidbody;
 class Transform;
-class WheelCollider;
 struct JointSpring;
-struct WheelHit;
 struct WheelState;
 
 class VehicleWheelCollider final : public Behaviour {
@@ -142,7 +141,7 @@ private:
     bool visualPlaced = false;
     float visualSteer = 0.0f;
     bool hold = false;
-    float bridgeAngle = 90.0f; // none, as `WheelCollider::kNoBridge`
+    float bridgeAngle = WheelCollider::kNoBridge;
     bool initialised = false;
 };
 

@@ -26,6 +26,7 @@
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/mesh_file_load_job.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_cell.h"
 #include "world/streaming/world_detail_streamer.h"
 #include "world/streaming/world_tile_asset.h"
 
@@ -428,8 +429,9 @@ void AssetStreamer::BuildCullingGroup() {
     std::vector<BoundingSphere> spheres;
     spheres.reserve(contentCells.size());
     for (const IntPoint cell : contentCells) {
-        spheres.push_back({Vector3(150.0f * static_cast<float>(cell.x) + 75, kCullingHeight,
-                                   150.0f * static_cast<float>(cell.y) + 75),
+        // About the cell's middle.
+        spheres.push_back({Vector3(kWorldCellSize * static_cast<float>(cell.x) + kWorldCellSize / 2, kCullingHeight,
+                                   kWorldCellSize * static_cast<float>(cell.y) + kWorldCellSize / 2),
                            kCullingRadius});
     }
     cellVisible.assign(contentCells.size(), false);

@@ -13,6 +13,7 @@
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/ground_covers.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/world_cell.h"
 
 #include <algorithm>
 #include <array>
@@ -220,8 +221,8 @@ void CommandBufferEffect::Attach(const Matrix4x4* viewClip) {
     if (usesAreaTexture) {
         if (ring < kFarRing) {
             farVariant = false;
-            block.SetVector(kTileTransform,
-                            Vector4(150.0f * static_cast<float>(cellX), 150.0f * static_cast<float>(cellY), 1, 0));
+            block.SetVector(kTileTransform, Vector4(kWorldCellSize * static_cast<float>(cellX),
+                                                    kWorldCellSize * static_cast<float>(cellY), 1, 0));
         } else {
             farVariant = true;
             block.SetVector(kTileTransform, Vector4(0, 0, 0.03125f, 0.5f));
