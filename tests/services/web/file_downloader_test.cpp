@@ -47,6 +47,10 @@ protected:
     }
     void Run(FileDownloader& downloader) {
         TaskLibraryHost::Instance().StartCoroutine(downloader.Download());
+        WaitFor(downloader);
+    }
+    // Runs frames until the download that is under way ends, at most ten seconds.
+    void WaitFor(const FileDownloader& downloader) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!downloader.IsFinished() && !downloader.HasFailed() && std::chrono::steady_clock::now() < end) {
             RunFrames(1);
@@ -137,8 +141,8 @@ TEST_F(FileDownloaderTest, TwoDownloadsRunOneAfterTheOther) {
     RunFrames(1);
     EXPECT_TRUE(FileDownloader::IsDownloadRunning());
     EXPECT_FALSE(second->IsFinished());
-    Run(*first);
-    Run(*second);
+    WaitFor(*first);
+    WaitFor(*second);
     EXPECT_TRUE(first->IsFinished());
     EXPECT_TRUE(second->IsFinished());
     EXPECT_EQ(downloads, 2) << "each asked before the file was there, so each fetches it whole";
