@@ -1,6 +1,8 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
+#include "locations/job_sites/job_site.h"
+#include "locations/job_sites/job_site_registry.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/objectives/deliver_cargo_objective.h"
@@ -19,27 +21,42 @@ class YardGroundworkMissionTest : public CargoMissionTest {
 protected:
     YardGroundworkMissionTest() {
         Spawn("GroundTileManager: {}");
+        // The dig site's east plot, where the game scene lays it.
+        Spawn(R"(
+JobSiteRegistry: {priority: 30}
+children:
+  - {name: East, position: [62.5, 32, 53], JobSite: {name: YardDigEast, category: 4, areaId: 1}}
+)");
         RunFrames(2);
         GroundTileTable& table = GroundTileManager::Table();
         west = &table.CreateTile(1, 2, 0, true, 1, false, kBase);
         east = &table.CreateTile(2, 2, 0, true, 1, false, kBase);
+        JobSiteRegistry::Instance()->StartGame();
+        site = JobSiteRegistry::FindSite("YardDigEast", false);
+        if (site) {
+            site->SetState(JobSiteState::Active, false);
+        }
         quietBefore = locations->GetQuietLocations().Count();
     }
 
-    /// Started on its site, as the mission manager starts it.
+    /// Started on its site, the dig site's east plot, as the mission manager starts it.
     Ref<Mission> Start(Ref<Mission> mission) {
         listenersBefore = ListenerCount();
-        mission->SetArea(locations->FindLocation("CompanyYard"));
+        EXPECT_TRUE(site && site->GetLocation()) << "the east plot";
+        mission->SetJobSite(site);
+        mission->SetArea(site ? site->GetLocation() : nullptr);
         return mission;
     }
 
     void ExpectNothingLeft() {
         EXPECT_EQ(cargo->PieceCount(), 0u);
         EXPECT_EQ(ListenerCount(), listenersBefore);
-        EXPECT_EQ(locations->GetQuietLocations().Count(), quietBefore) << "no zone outlives the job";
+        // The east plot itself may be let go once the job is over; no zone of the job outlives it.
+        EXPECT_LE(locations->GetQuietLocations().Count(), quietBefore) << "no zone outlives the job";
         EXPECT_FALSE(GameObject::Find("ZoneMarker0")) << "nor its outline";
     }
 
+    Ref<JobSite> site;
     GroundTile* west = nullptr;
     GroundTile* east = nullptr;
     std::size_t listenersBefore = 0;
