@@ -61,11 +61,12 @@ protected:
         hud->SetupControls(state, layout);
     }
 
-    /// The introduction's first message, over the goal's notice, with the machine's controls for its state.
-    void ShowWelcome(std::int32_t state) {
+    /// The introduction's longest message, the left stick's at the excavator, over the goal's notice, with the
+    /// machine's controls for its state.
+    void ShowLongestMessage(std::int32_t state) {
         SetupControls(state);
         PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
-        PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroWelcome"));
+        PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroLeftStick"));
         RunSeconds(0.6);
     }
 
@@ -76,7 +77,7 @@ protected:
 };
 
 TEST_P(MessagePanelLayoutTest, TheLongestMessageReadsAtTheBodySizeClearOfTheTopButtonsAndTheNotice) {
-    ShowWelcome(Machine::kDriving);
+    ShowLongestMessage(Machine::kDriving);
     const RectTransform& label = RectTransform::Of(*panel->label);
     EXPECT_LE(panel->label->PreferredHeight(), label.Size().y + 0.5f) << Screen() << ": the text shrinks to fit";
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
@@ -95,7 +96,7 @@ TEST_P(MessagePanelLayoutTest, TheLongestMessageReadsAtTheBodySizeClearOfTheTopB
 
 TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherClear) {
     // The crane truck at work: its third stick above the left one, where its knob goes up to the edge of its travel.
-    ShowWelcome(Machine::kWorking);
+    ShowLongestMessage(Machine::kWorking);
     ASSERT_TRUE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
     const Corners reach = RectTransform::Of(*hud->thirdStick->hintGroup).WorldCorners();
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
@@ -113,7 +114,7 @@ TEST_P(MessagePanelLayoutTest, TheThirdStickAndTheMessageBesideItLeaveEachOtherC
 }
 
 TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtOnce) {
-    ShowWelcome(Machine::kDriving);
+    ShowLongestMessage(Machine::kDriving);
     ASSERT_FALSE(hud->thirdStick->GetGameObject().IsActiveInHierarchy());
     const Corners before = RectTransform::Of(*panel->root).WorldCorners();
 
@@ -132,7 +133,7 @@ TEST_P(MessagePanelLayoutTest, AThirdStickThatComesWhileTheMessageIsUpMovesItAtO
 }
 
 TEST_P(MessagePanelLayoutTest, TheHudGoingGivesTheMessageBackItsCorner) {
-    ShowWelcome(Machine::kDriving);
+    ShowLongestMessage(Machine::kDriving);
     const Corners home = RectTransform::Of(*panel->root).WorldCorners();
     SetupControls(Machine::kWorking);
 
@@ -143,7 +144,7 @@ TEST_P(MessagePanelLayoutTest, TheHudGoingGivesTheMessageBackItsCorner) {
 }
 
 TEST_P(MessagePanelLayoutTest, AScreenThatChangesSizeUnderTheMessageLeavesItClearOfTheThirdStick) {
-    ShowWelcome(Machine::kWorking);
+    ShowLongestMessage(Machine::kWorking);
     // A tall screen puts the stick below the panel and a wide one beside it: to the other shape, then a frame.
     const bool tall = GetParam().first * 3 <= GetParam().second * 4;
     Screen::SetResolution(tall ? 1920 : 1024, tall ? 1080 : 768);

@@ -282,7 +282,7 @@ TEST_F(NotificationWidgetTest, APlaceShowsItsIconInTheMiddleOfItsBadgeAndItsWord
 TEST_F(NotificationWidgetTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLongestMessage) {
     // A stage ends as the next one begins: its goal's notice and its message come up under the stage's reward.
     PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
-    PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroWelcome"));
+    PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroLeftStick"));
     RunSeconds(0.6);
     const auto box = [](const auto& object) { return RectTransform::Of(object).WorldCorners(); };
     const auto overlap = [](const auto& a, const auto& b) {
