@@ -159,6 +159,43 @@ TEST_F(MissionAvailabilityTest, TheSlabOfTheCompanysBuildingIsOpenToACompanyWith
     EXPECT_TRUE(slab.GetAvailability().missingMachineTypes.empty());
 }
 
+TEST_F(MissionAvailabilityTest, AJobNeedsTheMachineItNamesAndTheOnlyOneWithTheEquipmentOfAStageToCome) {
+    // An excavator (2) and a second digger (7) both dig (feature 4); only the truck (1) tips (feature 8).
+    Spawn(R"(FleetManager:
+  records:
+    - {id: 1, modelName: Truck, features: [{id: 8, level: 1}]}
+    - {id: 2, modelName: Excavator, features: [{id: 4, level: 1}]}
+    - {id: 7, modelName: Digger, features: [{id: 4, level: 1}]}
+)");
+    RunFrames(2);
+    std::vector<MachineRecord>& records = FleetManager::Instance()->records;
+    // The first stage names the excavator; the second digs and the third tips.
+    MissionData job = Named("dig_and_haul");
+    job.stages.emplace_back().objectives.push_back(std::make_shared<MissionObjectiveData>());
+    job.stages.back().objectives.back()->machineTypes = {2};
+    for (const std::int32_t feature : {4, 8}) {
+        job.stages.emplace_back().objectives.push_back(std::make_shared<MissionObjectiveData>());
+        job.stages.back().objectives.back()->requiredFeatures = {MachineRequirement{feature, 1, 0.0f}};
+    }
+    struct Case {
+        std::int32_t diggerState;
+        std::size_t fromStage;
+        bool truck, excavator, digger;
+    };
+    for (const Case& c :
+         {Case{MachineRecord::kInUse, 0, true, true, false}, Case{MachineRecord::kInUse, 1, true, false, false},
+          Case{MachineRecord::kNotOwned, 1, true, true, false}, Case{MachineRecord::kInUse, 2, true, false, false},
+          Case{MachineRecord::kInUse, 3, false, false, false}}) {
+        records[0].state = MachineRecord::kRented;
+        records[1].state = MachineRecord::kInUse;
+        records[2].state = c.diggerState;
+        SCOPED_TRACE(testing::Message() << "digger " << c.diggerState << ", from stage " << c.fromStage);
+        EXPECT_EQ(job.NeedsMachine(records[0], c.fromStage), c.truck);
+        EXPECT_EQ(job.NeedsMachine(records[1], c.fromStage), c.excavator);
+        EXPECT_EQ(job.NeedsMachine(records[2], c.fromStage), c.digger);
+    }
+}
+
 TEST_F(MissionAvailabilityTest, AMachinesOwnJobAlwaysTellsTheSame) {
     MissionData job = Named("digger_job");
     job.missionKind = 0;

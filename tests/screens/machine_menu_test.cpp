@@ -23,6 +23,10 @@
 #include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
 #include "machines/save/machine_save_state.h"
+#include "missions/data/mission_data.h"
+#include "missions/data/mission_document.h"
+#include "missions/data/mission_manager.h"
+#include "missions/runtime/mission.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/fleet_window.h"
 #include "screens/fleet/machine_dealer_window.h"
@@ -43,7 +47,11 @@
 #include "ui/widgets/icon_toggle.h"
 #include "ui/widgets/scroll_list_view.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace sitework {
 namespace {
@@ -122,6 +130,26 @@ FleetManager:
         return models;
     }
 
+    /// Writes the job's prefab with the definition that the baker makes of it, and starts it as the game does.
+    void StartJob(std::string_view prefabYaml) {
+        WriteContent("missions/job.prefab.yaml", prefabYaml);
+        const Ref<Mission> source = Instantiate(Resources::LoadPrefab("missions/job"))->GetComponent<Mission>();
+        source->PrepareData();
+        source->data->version = MissionDocument::kVersion.Number();
+        const std::string name = source->data->name;
+        MissionDocument document;
+        document.mission.Add(*source->data);
+        Destroy(&source->GetGameObject());
+        const Bytes bytes = document.ToBytes();
+        WriteContent(fmt::format("missions/{}.mission", name),
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        WriteContent(fmt::format("missions/{}.prefab.yaml", name), prefabYaml);
+        missions = Spawn(fmt::format("MissionManager: {{missionNames: [{}]}}", name)).GetComponent<MissionManager>();
+        RunFrames(2);
+        missions->StartCoroutine(missions->CreateLoadRoutine(name, std::nullopt, std::nullopt));
+        RunFrames(3);
+    }
+
     std::string Dialog(std::string_view part) { return Find(*popups, part).GetComponent<Text>()->GetText(); }
     std::string DialogTitle() { return Dialog("Panel/Frame/Title/First") + " " + Dialog("Panel/Frame/Title/Rest"); }
     bool DialogShown() { return popups->IsActiveInHierarchy(); }
@@ -134,6 +162,7 @@ FleetManager:
     Ref<MachineFilterWindow> dealerFilter;
     Ref<MachineFilterWindow> fleetFilter;
     GameObject* popups = nullptr;
+    Ref<MissionManager> missions;
 };
 
 TEST_F(MachineMenuTest, FleetListsTheHeldMachinesAndItsFilterStateTwoTakesTheRentedToo) {
@@ -383,6 +412,36 @@ TEST_F(MachineMenuTest, AWornMachineSellsForWhatItsCardSaysAndTheCardThenNamesTh
     MachineTile& sold = Tile(*dealer, "Loader");
     EXPECT_EQ(sold.valueText->GetText(), "$112,500");
     EXPECT_EQ(sold.valueLabel->GetText(), "Resale when new");
+}
+
+TEST_F(MachineMenuTest, AMachineThatTheRunningJobNeedsCountsAsOnTheJobAndCannotBeSold) {
+    ReachLevel(1);
+    // The job digs (feature 4), which only the excavator of the fleet does.
+    StartJob(R"(Mission:
+  data: {name: dig_a_pit, needsArea: false, evoStages: [1]}
+  stages: [Stage]
+children:
+  - name: Stage
+    MissionStage: {data: {name: stage0}, topObjectives: [Dig]}
+    children: [{name: Dig, PlaceholderObjective: {data: {name: dig, featuresLocked: true, requiredFeatures: [{id: 4, level: 1}]}}}]
+)");
+    ASSERT_TRUE(MissionManager::IsMissionRunning());
+    Open(kDealerWindowId);
+    MachineTile& excavator = Tile(*dealer, "Excavator");
+    EXPECT_FALSE(excavator.buttonC->IsEnabled());
+    const auto badgeCount = [](MachineTile& tile) {
+        return std::ranges::count_if(tile.GetBadges(),
+                                     [](const Ref<StatusBadge>& badge) { return badge->IsVisible(); });
+    };
+    EXPECT_EQ(badgeCount(excavator), 2) << "owned, and on the job";
+    Tap(excavator.buttonC->GetGameObject());
+    RunSeconds(0.5);
+    EXPECT_EQ(Dialog("Panel/Frame/Body").find("Sell the"), std::string::npos) << "no offer to sell it";
+    EXPECT_EQ(Record(2).state, MachineRecord::kInUse);
+    // The loader at the depot does not dig: it sells as before.
+    MachineTile& loader = Tile(*dealer, "Loader");
+    EXPECT_TRUE(loader.buttonC->IsEnabled());
+    EXPECT_EQ(badgeCount(loader), 1) << "owned alone";
 }
 
 TEST_F(MachineMenuTest, TheDealersListStaysWhereItWasScrolledAfterASale) {

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace sitework {
 
@@ -286,6 +287,28 @@ const std::vector<std::int32_t>& MissionData::GetRequiredMachineTypes() {
         }
     }
     return *machineTypeCache;
+}
+
+bool MissionData::NeedsMachine(const MachineRecord& record, std::size_t fromStage) {
+    if (!record.IsOwned()) {
+        return false;
+    }
+    const FleetView fleet = ViewFleet();
+    std::vector<const MachineRecord*> others;
+    std::ranges::copy_if(fleet.owned, std::back_inserter(others),
+                         [&](const MachineRecord* owned) { return owned->id != record.id; });
+    for (std::size_t i = fromStage; i < stages.size(); ++i) {
+        MissionStageData& stage = stages[i];
+        if (std::ranges::find(stage.GetRequiredMachineTypes(), record.id) != stage.GetRequiredMachineTypes().end()) {
+            return true;
+        }
+        for (const MachineRequirement& feature : stage.GetRequiredFeatures()) {
+            if (record.HasFeatureWith(feature) && !AnyHasFeature(others, feature)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 const CargoCounts& MissionData::GetAllCargoUsed() {

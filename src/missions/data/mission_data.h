@@ -6,6 +6,7 @@
 #include "missions/data/mission_availability.h"
 #include "missions/data/mission_stage_data.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace sitework {
 
 template <class T>
 class FieldTable;
+class MachineRecord;
 
 class MissionData {
 public:
@@ -80,6 +82,9 @@ public:
     void CheckAvailability();
     const std::vector<MachineRequirement>& GetRequiredFeatures();
     const std::vector<std::int32_t>& GetRequiredMachineTypes();
+    /// Whether the stages from `fromStage` on need the company's machine: they name its type, or they need equipment
+    /// that it brings and no other machine of the company does. Without it the job could not go on.
+    bool NeedsMachine(const MachineRecord& record, std::size_t fromStage);
     const CargoCounts& GetAllCargoUsed();
     std::int32_t GetCargoCosts();
     std::int32_t GetTotalCosts();

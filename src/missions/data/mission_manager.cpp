@@ -206,6 +206,15 @@ bool MissionManager::IsMissionRunning() {
     return mission && mission->GetState() == MissionState::Running;
 }
 
+bool MissionManager::IsMachineNeeded(const MachineRecord& record) {
+    const Ref<Mission> mission = GetCurrentMission();
+    if (!mission || mission->GetState() != MissionState::Running || !mission->GetData()) {
+        return false;
+    }
+    const std::int32_t stage = std::max(mission->GetCurrentStageIndex(), 0);
+    return mission->GetData()->NeedsMachine(record, static_cast<std::size_t>(stage));
+}
+
 void MissionManager::ForgetMission(const Mission& mission) {
     const Ref<MissionManager> manager = Instance();
     if (manager && manager->currentMission.Get() == &mission) {

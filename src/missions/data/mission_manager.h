@@ -25,6 +25,7 @@ namespace sitework {
 class DataFileSection;
 class IMissionOffers;
 class Location;
+class MachineRecord;
 class Mission;
 class MissionData;
 class MissionStage;
@@ -78,6 +79,9 @@ public:
     static Ref<Mission> GetActiveMission() { return GetCurrentMission(); }
     static bool HasCurrentMission();
     static bool IsMissionRunning();
+    /// Whether the running mission, from its current stage on, still needs the company's machine, which then counts
+    /// as on the job: it cannot be sold or sent back.
+    static bool IsMachineNeeded(const MachineRecord& record);
     /// Clears the current mission when it is this one.
     static void ForgetMission(const Mission& mission);
     static bool IsTutorialDone();

@@ -367,11 +367,16 @@ void MachineTile::ShowDealerDetails() {
         if (id == CurrentTypeId()) {
             PutBadge(IconId::BadgeInHand, kBadgeColour);
         }
+        // A machine that the running job still needs counts as on the job: it can be neither sent back nor sold.
+        const bool neededByJob = record.state != MachineRecord::kOnMission && MissionManager::IsMachineNeeded(record);
+        if (neededByJob) {
+            PutBadge(IconId::BadgeOnMission, kBadgeColour);
+        }
         if (record.state == MachineRecord::kRented) {
             SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
             SetLabel(*buttonC, text::kFleetBuy, buyLabel);
             buttonA->SetEnabled(missionOffered);
-            buttonB->SetEnabled(true);
+            buttonB->SetEnabled(!neededByJob);
             buttonC->SetEnabled(false);
             PutBadge(IconId::BadgeRented, kBadgeColour);
         } else {
@@ -386,7 +391,7 @@ void MachineTile::ShowDealerDetails() {
                 SetLabel(*buttonC, text::kFleetSell, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
                 buttonA->SetEnabled(missionOffered);
                 buttonB->SetEnabled(false);
-                buttonC->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
+                buttonC->SetEnabled(!tutorial && !neededByJob && record.GetRequiredLevel() > 0);
                 PutBadge(IconId::BadgeOwned, kBadgeColour);
             }
         }
@@ -520,7 +525,8 @@ void MachineTile::ShowFleetDetails() {
         break;
     case MachineRecord::kRented:
         SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
-        buttonB->SetEnabled(true);
+        // A rented machine that the running job still needs stays until the job is done with it.
+        buttonB->SetEnabled(!MissionManager::IsMachineNeeded(record));
         buttonC->SetEnabled(!placesLocked);
         PutBadge(IconId::BadgeRented, kBadgeColour);
         break;

@@ -95,7 +95,7 @@ void PopupManager::Awake() {
         modalBackdrop->SetActive(false);
     }
     ShowVersion();
-    ApplyGameMessagesAlpha();
+    ApplyPlayCover();
     flagSubscription = GameFlags::Events().popupBlockChanged.Subscribe(
         {this, [this](GameFlag flag, bool set) { OnFlagChanged(flag, set); }});
     focusSubscription = GameFlags::Events().cameraFocusReleased.Subscribe({this, [this] { ResumePendingViews(); }});
@@ -478,7 +478,7 @@ void PopupManager::SetGameMessagesCovered(bool covered) {
     // The overlay also shows where there are no popups, as in the main menu's tests.
     if (const Ref<PopupManager> manager = Instance()) {
         manager->gameMessagesCovered = covered;
-        manager->ApplyGameMessagesAlpha();
+        manager->ApplyPlayCover();
     }
 }
 
@@ -555,7 +555,7 @@ void PopupManager::AddPendingView(Ref<BasePopupView> view) {
 
 void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
     if (flag == GameFlag::PlayCovered) {
-        ApplyGameMessagesAlpha();
+        ApplyPlayCover();
     }
     if (!set) {
         ResumePendingViews();
@@ -583,9 +583,13 @@ void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
     }
 }
 
-void PopupManager::ApplyGameMessagesAlpha() {
+void PopupManager::ApplyPlayCover() {
     if (gameMessages) {
         gameMessages->SetAlpha(!GameFlags::IsPlayCovered() && !gameMessagesCovered ? 1.0f : 0.0f);
+    }
+    // A toast that comes up over a list must not take the press meant for the row under it.
+    if (toastView) {
+        toastView->SetPressesPassThrough(GameFlags::IsPlayCovered());
     }
 }
 

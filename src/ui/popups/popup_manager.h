@@ -194,8 +194,8 @@ private:
     /// it should.
     void InterruptReward();
     /// The mission's message panel and goal line stand aside while the play is covered or the loading overlay stands
-    /// full over them.
-    void ApplyGameMessagesAlpha();
+    /// full over them, and a toast lets presses through to the list or menu that covers the play.
+    void ApplyPlayCover();
 
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;

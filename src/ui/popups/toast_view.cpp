@@ -1,8 +1,10 @@
 // Shows a toast: it fades in, stays its seconds of game time, fades out and closes, running the toast's action; a tap
-// closes it at once.
+// closes it at once, unless a list or a menu covers the play, whose rows under the toast take the press.
 #include "ui/popups/toast_view.h"
 
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
@@ -15,6 +17,7 @@ void ToastView::Initialize() {
     }
     if (tapArea) {
         tapArea->GetClickEvent().Add({this, [this] { Close(false); }});
+        pressGroup = tapArea->GetGameObject().GetComponent<CanvasGroup>();
     }
     toastAnimator->InitializeHidden();
     root->SetActive(false);
@@ -41,6 +44,16 @@ void ToastView::DoClose(bool keep) {
     StopAllCoroutines();
     toastAnimator->SetState(UIState::Hidden, true);
     PopupView::DoClose(keep);
+}
+
+void ToastView::SetPressesPassThrough(bool passThrough) {
+    if (pressGroup) {
+        pressGroup->SetBlocksRaycasts(!passThrough);
+    }
+}
+
+bool ToastView::TakesPresses() const {
+    return !pressGroup || pressGroup->BlocksRaycasts();
 }
 
 void ToastView::DescribeFields(FieldTable<ToastView>& fields) {

@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
@@ -155,6 +156,25 @@ TEST_F(PopupManagerTest, TappedToastRunsItsActionOnceAtOnce) {
     EXPECT_THAT(notes, ElementsAre("closed"));
     RunSeconds(4);
     EXPECT_THAT(notes, ElementsAre("closed"));
+}
+
+TEST_F(PopupManagerTest, ToastOverAListLetsThePressThroughAndLeavesOnItsTime) {
+    PlayCover list;
+    list.Hold(true);
+    PopupManager::ShowToastWithAction("Your company grows", Note("closed"), 0, 2.0f);
+    RunSeconds(0.3);
+    Tap(Find(*popups, "Toast View/Toast"));
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(toast->TakesPresses());
+    RunSeconds(2.5);
+    EXPECT_THAT(notes, ElementsAre("closed"));
+
+    // With the list closed, the next toast takes a tap again, even one shown while the list was still open.
+    PopupManager::ShowToastWithAction("Game saved", Note("saved"));
+    RunSeconds(0.3);
+    list.Hold(false);
+    Tap(Find(*popups, "Toast View/Toast"));
+    EXPECT_THAT(notes, ElementsAre("closed", "saved"));
 }
 
 TEST_F(PopupManagerTest, IdsMergeRepeatedRequests) {
