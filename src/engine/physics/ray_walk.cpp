@@ -381,11 +381,32 @@ bool LeftToWorld(const btVector3& from, const btVector3& to) {
     return !Finite(from) || !Finite(to) || from == to;
 }
 
+/// Whether a ray from `from` that has the inverse direction and signs given passes the box `bounds` within `reach`, as
+/// the solver's slab test (`btRayAabb2`, from 0) answers it, with no branch before the answer: the walk of a deep tree
+/// meets boxes whose single slabs part from the ray in no order that the processor could guess. The slabs are taken
+/// as that test takes them, each narrowing the way the one before left.
+bool PassesBounds(const btVector3& from, const btVector3& inverse, const unsigned int signs[3],
+                  const btVector3 bounds[2], btScalar reach) {
+    btScalar enters = (bounds[signs[0]].getX() - from.getX()) * inverse.getX();
+    btScalar leaves = (bounds[1 - signs[0]].getX() - from.getX()) * inverse.getX();
+    const btScalar entersY = (bounds[signs[1]].getY() - from.getY()) * inverse.getY();
+    const btScalar leavesY = (bounds[1 - signs[1]].getY() - from.getY()) * inverse.getY();
+    const int apartY = static_cast<int>(enters > leavesY) | static_cast<int>(entersY > leaves);
+    enters = entersY > enters ? entersY : enters;
+    leaves = leavesY < leaves ? leavesY : leaves;
+    const btScalar entersZ = (bounds[signs[2]].getZ() - from.getZ()) * inverse.getZ();
+    const btScalar leavesZ = (bounds[1 - signs[2]].getZ() - from.getZ()) * inverse.getZ();
+    const int apartZ = static_cast<int>(enters > leavesZ) | static_cast<int>(entersZ > leaves);
+    enters = entersZ > enters ? entersZ : enters;
+    leaves = leavesZ < leaves ? leavesZ : leaves;
+    return static_cast<bool>(static_cast<int>((apartY | apartZ) == 0) & static_cast<int>(enters < reach) &
+                             static_cast<int>(leaves > 0));
+}
+
 /// Whether the ray passes a leaf's bounds, asked as the world's walk asks it.
 bool PassesLeaf(const TreeRay& ray, const btVector3& from, const btDbvtNode& leaf) {
     const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
-    btScalar entered = 1;
-    return btRayAabb2(from, ray.inverse, ray.signs, bounds, entered, 0, ray.reach);
+    return PassesBounds(from, ray.inverse, ray.signs, bounds, ray.reach);
 }
 
 /// Offers the object of a leaf that the ray's walk came to, where the ray passes the leaf, as the world's walk does.
@@ -554,9 +575,7 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
 
     WalkLeaves(world, low, high, near, [&](const btDbvtNode& leaf) {
         const btVector3 bounds[2] = {leaf.volume.Mins() - shapeHigh, leaf.volume.Maxs() - shapeLow};
-        btScalar entered = 1;
-        if (!btRayAabb2(start, inverse, signs, bounds, entered, 0, reach) ||
-            callback.m_closestHitFraction == btScalar(0)) {
+        if (!PassesBounds(start, inverse, signs, bounds, reach) || callback.m_closestHitFraction == btScalar(0)) {
             return;
         }
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);

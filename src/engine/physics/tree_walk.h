@@ -3,19 +3,34 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 namespace sitework::engine {
 
-/// Whether `node`'s box meets the box from `low` to `high`, as the broad phase's own test of two boxes: its sides asked
-/// across the ground first, where boxes mostly part.
+/// Whether `node`'s box meets the box from `low` to `high`, as the broad phase's own test of two boxes. All six sides
+/// are asked at once, with one branch on the answer: in a walk of a deep tree the answers of the single sides come
+/// in no order that the processor could guess, where the whole answer is mostly no.
 inline bool NodeMeetsBox(const btDbvtNode& node, const btVector3& low, const btVector3& high) {
     const btVector3& mins = node.volume.Mins();
     const btVector3& maxs = node.volume.Maxs();
-    return mins.x() <= high.x() && maxs.x() >= low.x() && mins.z() <= high.z() && maxs.z() >= low.z() &&
-           mins.y() <= high.y() && maxs.y() >= low.y();
+#if defined(__SSE2__)
+    // x and y in one pair, z beside a zero that meets itself.
+    const __m128d near = _mm_and_pd(_mm_cmple_pd(_mm_loadu_pd(&mins.x()), _mm_loadu_pd(&high.x())),
+                                    _mm_cmpge_pd(_mm_loadu_pd(&maxs.x()), _mm_loadu_pd(&low.x())));
+    const __m128d far = _mm_and_pd(_mm_cmple_pd(_mm_load_sd(&mins.z()), _mm_load_sd(&high.z())),
+                                   _mm_cmpge_pd(_mm_load_sd(&maxs.z()), _mm_load_sd(&low.z())));
+    return _mm_movemask_pd(_mm_and_pd(near, far)) == 3;
+#else
+    return static_cast<bool>(static_cast<int>(mins.x() <= high.x()) & static_cast<int>(maxs.x() >= low.x()) &
+                             static_cast<int>(mins.z() <= high.z()) & static_cast<int>(maxs.z() >= low.z()) &
+                             static_cast<int>(mins.y() <= high.y()) & static_cast<int>(maxs.y() >= low.y()));
+#endif
 }
 
 /// Visits every leaf below `root` that `meets` lets through, with every inner node above it, as `WalkTreeLeaves` does

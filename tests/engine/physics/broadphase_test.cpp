@@ -1,8 +1,10 @@
 #include "engine/physics/physics_world.h"
+#include "engine/physics/tree_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
@@ -93,6 +95,38 @@ TEST(LeafWalkBroadphase, FindsTheSamePairsInTheSameOrderAsTheStockBroadPhaseWhat
         stock.destroyProxy(box.stock, &dispatcher);
         walked.destroyProxy(box.walked, &dispatcher);
     }
+}
+
+TEST(TreeWalk, ANodesBoxMeetsABoxExactlyWhereTheStockBroadPhasesTestSaysSo) {
+    const btScalar nan = std::numeric_limits<btScalar>::quiet_NaN();
+    const btVector3 low(-1, 2, -3);
+    const btVector3 high(1, 4, -1);
+    // Every corner of the other box on either side of each face, on it, and no number.
+    const btScalar xs[] = {-3, -2, -1, -0.5, 0, 1, 2, 3, nan};
+    const btScalar ys[] = {0, 1, 2, 3, 4, 5, 6, nan};
+    const btScalar zs[] = {-5, -4, -3, -2, -1, 0, 1, nan};
+    btDbvtNode node{};
+    int met = 0;
+    int apart = 0;
+    for (const btScalar x0 : xs) {
+        for (const btScalar x1 : xs) {
+            for (const btScalar y0 : ys) {
+                for (const btScalar y1 : ys) {
+                    for (const btScalar z0 : zs) {
+                        for (const btScalar z1 : zs) {
+                            node.volume = btDbvtVolume::FromMM(btVector3(x0, y0, z0), btVector3(x1, y1, z1));
+                            const bool stock = Intersect(node.volume, btDbvtVolume::FromMM(low, high));
+                            ASSERT_EQ(NodeMeetsBox(node, low, high), stock)
+                                << x0 << " " << y0 << " " << z0 << " to " << x1 << " " << y1 << " " << z1;
+                            ++(stock ? met : apart);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(met, 1000);
+    EXPECT_GT(apart, 1000);
 }
 
 } // namespace
