@@ -191,99 +191,116 @@ void GuiListBox::OnDraw() {
 }
 
 void GuiListBox::HandlePointer() {
-    bool change = false;
-    const std::size_t before = selectedItems.size();
-    std::erase_if(selectedItems, [&](GuiControl* item) { return !Items().Contains(*item); });
-    if (selectedItems.size() != before) {
-        selectedIndex = -1;
-        if (SelectionMode == GuiListSelectionMode::Single && !selectedItems.empty()) {
-            selectedIndex = Items().IndexOf(*selectedItems.front());
-        }
-        change = true;
-    }
+    bool change = DropVanishedItems();
     GuiEvent* e = GuiEvent::current();
     const Rect client = GetClientRect();
     if (e && e->IsMouse() && e->type == GuiEventType::MouseDown && e->button == 0 &&
         client.Contains(e->mousePosition - scrollPosition) && IsEnabled()) {
-        const Vector2 p = e->mousePosition;
-        int index = -1;
-        for (int i = 0; i < Items().Count(); ++i) {
-            if (Items()[i].Bounds().Contains(p)) {
-                index = i;
-                break;
-            }
-        }
-        if (index >= 0) {
-            GuiControl& item = Items()[index];
-            switch (SelectionMode) {
-            case GuiListSelectionMode::Multiple:
-                Toggle(item);
-                change = true;
-                break;
-            case GuiListSelectionMode::Single:
-                if (!IsSelected(item)) {
-                    pending = PendingPress{&item, index, p, {}};
-                    doubleClickTimer.Start(true, DoubleClickTime);
-                } else if (doubleClickTimer.IsActive()) {
-                    OnItemActivated();
-                } else {
-                    doubleClickTimer.Start(true, DoubleClickTime);
-                }
-                break;
-            case GuiListSelectionMode::Extended:
-                if (e->modifiers == kModifierShift) {
-                    int found = -1;
-                    for (int f = index + 1; f < Items().Count() && found < 0; ++f) {
-                        if (IsSelected(Items()[f])) {
-                            found = f;
-                        }
-                    }
-                    if (found >= 0) {
-                        selectedItems.clear();
-                        for (int k = index; k <= found; ++k) {
-                            selectedItems.push_back(&Items()[k]);
-                        }
-                        change = true;
-                    } else {
-                        for (int b = index - 1; b >= 0 && found < 0; --b) {
-                            if (IsSelected(Items()[b])) {
-                                found = b;
-                            }
-                        }
-                        if (found >= 0) {
-                            selectedItems.clear();
-                            for (int k = index; k >= found; --k) {
-                                selectedItems.push_back(&Items()[k]);
-                            }
-                            change = true;
-                        }
-                    }
-                } else if (e->modifiers == kModifierControl) {
-                    Toggle(item);
-                    change = true;
-                } else if (!IsSelected(item) || selectedItems.size() > 1) {
-                    selectedItems = {&item};
-                    change = true;
-                }
-                break;
-            }
+        if (const int index = ItemAt(e->mousePosition); index >= 0) {
+            change |= Press(index, *e);
         }
     } else if (SelectionMode == GuiListSelectionMode::Single && e && e->IsMouse() && e->type == GuiEventType::MouseUp &&
                e->button == 0 && pending) {
-        const Vector2 p = e->mousePosition;
-        const bool near = IsVerticalList() ? std::abs(p.y - pending->position.y) < pending->item->Height() * 0.5f
-                                           : std::abs(p.x - pending->position.x) < pending->item->Width() * 0.5f;
-        if (near && Items().Contains(*pending->item)) {
-            selectedItems = {pending->item};
-            selectedIndex = Items().IndexOf(*pending->item);
-            change = true;
-        }
-        pending.reset();
+        change |= Release(e->mousePosition);
     }
     if (change) {
         Focus();
         OnSelectionChanged();
     }
+}
+
+bool GuiListBox::DropVanishedItems() {
+    const std::size_t before = selectedItems.size();
+    std::erase_if(selectedItems, [&](GuiControl* item) { return !Items().Contains(*item); });
+    if (selectedItems.size() == before) {
+        return false;
+    }
+    selectedIndex = -1;
+    if (SelectionMode == GuiListSelectionMode::Single && !selectedItems.empty()) {
+        selectedIndex = Items().IndexOf(*selectedItems.front());
+    }
+    return true;
+}
+
+int GuiListBox::ItemAt(Vector2 point) {
+    for (int i = 0; i < Items().Count(); ++i) {
+        if (Items()[i].Bounds().Contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool GuiListBox::Press(int index, const GuiEvent& e) {
+    GuiControl& item = Items()[index];
+    switch (SelectionMode) {
+    case GuiListSelectionMode::Multiple: Toggle(item); return true;
+    case GuiListSelectionMode::Single:
+        if (!IsSelected(item)) {
+            pending = PendingPress{&item, index, e.mousePosition, {}};
+            doubleClickTimer.Start(true, DoubleClickTime);
+        } else if (doubleClickTimer.IsActive()) {
+            OnItemActivated();
+        } else {
+            doubleClickTimer.Start(true, DoubleClickTime);
+        }
+        return false;
+    case GuiListSelectionMode::Extended:
+        if (e.modifiers == kModifierShift) {
+            return SelectRangeTo(index);
+        }
+        if (e.modifiers == kModifierControl) {
+            Toggle(item);
+            return true;
+        }
+        if (!IsSelected(item) || selectedItems.size() > 1) {
+            selectedItems = {&item};
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool GuiListBox::SelectRangeTo(int index) {
+    int found = -1;
+    for (int f = index + 1; f < Items().Count() && found < 0; ++f) {
+        if (IsSelected(Items()[f])) {
+            found = f;
+        }
+    }
+    if (found >= 0) {
+        selectedItems.clear();
+        for (int k = index; k <= found; ++k) {
+            selectedItems.push_back(&Items()[k]);
+        }
+        return true;
+    }
+    for (int b = index - 1; b >= 0 && found < 0; --b) {
+        if (IsSelected(Items()[b])) {
+            found = b;
+        }
+    }
+    if (found >= 0) {
+        selectedItems.clear();
+        for (int k = index; k >= found; --k) {
+            selectedItems.push_back(&Items()[k]);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GuiListBox::Release(Vector2 point) {
+    const bool near = IsVerticalList() ? std::abs(point.y - pending->position.y) < pending->item->Height() * 0.5f
+                                       : std::abs(point.x - pending->position.x) < pending->item->Width() * 0.5f;
+    const bool chosen = near && Items().Contains(*pending->item);
+    if (chosen) {
+        selectedItems = {pending->item};
+        selectedIndex = Items().IndexOf(*pending->item);
+    }
+    pending.reset();
+    return chosen;
 }
 
 void GuiListBox::DrawHighlights() {

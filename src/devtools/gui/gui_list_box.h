@@ -74,6 +74,16 @@ private:
     bool IsSelected(const GuiControl& item) const;
     void Toggle(GuiControl& item);
     void HandlePointer();
+    /// Forgets the selected items that are no longer in the list; whether any were.
+    bool DropVanishedItems();
+    /// The item under the point, or -1.
+    int ItemAt(Vector2 point);
+    /// A press of the first button on an item, as the selection mode takes it; whether the selection changed.
+    bool Press(int index, const GuiEvent& e);
+    /// From the item to the nearest selected one after it, else before it; whether there was one.
+    bool SelectRangeTo(int index);
+    /// The button let go after a press on an unselected item: it is chosen if the pointer is still over it.
+    bool Release(Vector2 point);
     void DrawHighlights();
     bool IsVerticalList() const { return Orientation() == GuiOrientation::Vertical; }
 
