@@ -330,86 +330,89 @@ void GuiListBox::DrawHighlights() {
 bool GuiListBox::HandleCommand(const GuiInputCommand& c) {
     const GuiCommand previous = IsVerticalList() ? GuiCommand::Up : GuiCommand::Left;
     const GuiCommand next = IsVerticalList() ? GuiCommand::Down : GuiCommand::Right;
-    const int count = Items().Count();
-    const auto passOn = [&] {
+    const bool taken = Items().Count() > 0 && (SelectionMode == GuiListSelectionMode::Single
+                                                   ? MoveSelection(c.code, previous, next)
+                                                   : c.second && WidenSelection(c.code, previous, next));
+    if (!taken) {
         scrollRequest = false;
         return GuiStackPanel::HandleCommand(c);
-    };
-    if (count == 0) {
-        return passOn();
-    }
-    if (SelectionMode == GuiListSelectionMode::Single) {
-        if (selectedIndex < 0 && (c.code == previous || c.code == next)) {
-            SetSelectedIndex(0);
-        } else if (c.code == previous) {
-            if (selectedIndex >= 1) {
-                SetSelectedIndex(selectedIndex - 1);
-            }
-        } else if (c.code == next) {
-            if (selectedIndex < count - 1) {
-                SetSelectedIndex(selectedIndex + 1);
-            }
-        } else if (c.code == GuiCommand::End) {
-            if (selectedIndex < count - 1) {
-                SetSelectedIndex(count - 1);
-            }
-        } else if (c.code == GuiCommand::Home) {
-            if (selectedIndex > 0) {
-                SetSelectedIndex(0);
-            }
-        } else {
-            return passOn();
-        }
-    } else {
-        if (!c.second) {
-            return passOn();
-        }
-        bool change = false;
-        if (c.code == previous) {
-            int first = -1;
-            for (int i = 0; i < count && first < 0; ++i) {
-                if (IsSelected(Items()[i])) {
-                    first = i;
-                }
-            }
-            if (first >= 1) {
-                selectedItems.push_back(&Items()[first - 1]);
-                change = true;
-            }
-        } else if (c.code == next) {
-            int last = -1;
-            for (int i = count - 1; i >= 0 && last < 0; --i) {
-                if (IsSelected(Items()[i])) {
-                    last = i;
-                }
-            }
-            if (last >= 0 && last + 1 < count) {
-                selectedItems.push_back(&Items()[last + 1]);
-                change = true;
-            }
-        } else if ((c.code == GuiCommand::End || c.code == GuiCommand::Home) && selectedItems.size() == 1) {
-            const int d = Items().IndexOf(*selectedItems.front());
-            if (c.code == GuiCommand::End) {
-                for (int i = d + 1; i < count; ++i) {
-                    selectedItems.push_back(&Items()[i]);
-                    change = true;
-                }
-            } else {
-                for (int i = d - 1; i >= 0; --i) {
-                    selectedItems.push_back(&Items()[i]);
-                    change = true;
-                }
-            }
-        } else {
-            return passOn();
-        }
-        if (change) {
-            OnSelectionChanged();
-        }
     }
     scrollRequest = true;
     if (!IsFocused()) {
         Focus();
+    }
+    return true;
+}
+
+bool GuiListBox::MoveSelection(GuiCommand code, GuiCommand previous, GuiCommand next) {
+    const int count = Items().Count();
+    if (selectedIndex < 0 && (code == previous || code == next)) {
+        SetSelectedIndex(0);
+    } else if (code == previous) {
+        if (selectedIndex >= 1) {
+            SetSelectedIndex(selectedIndex - 1);
+        }
+    } else if (code == next) {
+        if (selectedIndex < count - 1) {
+            SetSelectedIndex(selectedIndex + 1);
+        }
+    } else if (code == GuiCommand::End) {
+        if (selectedIndex < count - 1) {
+            SetSelectedIndex(count - 1);
+        }
+    } else if (code == GuiCommand::Home) {
+        if (selectedIndex > 0) {
+            SetSelectedIndex(0);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GuiListBox::WidenSelection(GuiCommand code, GuiCommand previous, GuiCommand next) {
+    const int count = Items().Count();
+    bool change = false;
+    if (code == previous) {
+        int first = -1;
+        for (int i = 0; i < count && first < 0; ++i) {
+            if (IsSelected(Items()[i])) {
+                first = i;
+            }
+        }
+        if (first >= 1) {
+            selectedItems.push_back(&Items()[first - 1]);
+            change = true;
+        }
+    } else if (code == next) {
+        int last = -1;
+        for (int i = count - 1; i >= 0 && last < 0; --i) {
+            if (IsSelected(Items()[i])) {
+                last = i;
+            }
+        }
+        if (last >= 0 && last + 1 < count) {
+            selectedItems.push_back(&Items()[last + 1]);
+            change = true;
+        }
+    } else if ((code == GuiCommand::End || code == GuiCommand::Home) && selectedItems.size() == 1) {
+        const int d = Items().IndexOf(*selectedItems.front());
+        if (code == GuiCommand::End) {
+            for (int i = d + 1; i < count; ++i) {
+                selectedItems.push_back(&Items()[i]);
+                change = true;
+            }
+        } else {
+            for (int i = d - 1; i >= 0; --i) {
+                selectedItems.push_back(&Items()[i]);
+                change = true;
+            }
+        }
+    } else {
+        return false;
+    }
+    if (change) {
+        OnSelectionChanged();
     }
     return true;
 }

@@ -84,6 +84,11 @@ private:
     bool SelectRangeTo(int index);
     /// The button let go after a press on an unselected item: it is chosen if the pointer is still over it.
     bool Release(Vector2 point);
+    /// A key of a single-pick list: the pick moves one item, or to either end; false for a key it does not take.
+    bool MoveSelection(GuiCommand code, GuiCommand previous, GuiCommand next);
+    /// A key of a many-pick list: the picks widen by one item before the first or after the last, or from a lone
+    /// pick to either end; false for a key it does not take.
+    bool WidenSelection(GuiCommand code, GuiCommand previous, GuiCommand next);
     void DrawHighlights();
     bool IsVerticalList() const { return Orientation() == GuiOrientation::Vertical; }
 
