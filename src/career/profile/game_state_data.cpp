@@ -441,7 +441,7 @@ void GameStateData::ReadWorldAndSites(BinaryReader& reader) {
     weatherBlend = reader.ReadSingle();
     timeToNextWeather = reader.ReadSingle();
     completedEntries.clear();
-    for (std::size_t left = reader.ReadLength(4); left > 0; --left) {
+    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
         completedEntries.push_back(reader.ReadInt32());
     }
     savedPeriodElapsed = reader.ReadSingle();
