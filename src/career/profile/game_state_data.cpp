@@ -185,6 +185,11 @@ std::int32_t GameStateData::GetSpentPerkPoints() const {
 
 void GameStateData::SetPerkLevel(std::int32_t perk, std::int32_t perkLevel, bool silent) {
     Log::Info("Perk {} set to level {}", perk, perkLevel);
+    StorePerkLevel(perk, perkLevel);
+    ProfileEvents::Get().perkLevelSet.Raise(perk, perkLevel, silent);
+}
+
+void GameStateData::StorePerkLevel(std::int32_t perk, std::int32_t perkLevel) {
     const auto found =
         std::find_if(perkLevels.begin(), perkLevels.end(), [perk](const auto& pair) { return pair.first == perk; });
     if (found == perkLevels.end()) {
@@ -192,7 +197,6 @@ void GameStateData::SetPerkLevel(std::int32_t perk, std::int32_t perkLevel, bool
     } else {
         found->second = perkLevel;
     }
-    ProfileEvents::Get().perkLevelSet.Raise(perk, perkLevel, silent);
 }
 
 const std::vector<std::unique_ptr<SiteRecord>>& GameStateData::GetSites() {
@@ -471,13 +475,7 @@ void GameStateData::ReadPerks(BinaryReader& reader) {
     for (std::size_t left = reader.ReadLength(kStoredPerkSize); left > 0; --left) {
         const std::int32_t perk = reader.ReadInt32();
         const std::int32_t perkLevel = reader.ReadInt32();
-        const auto found =
-            std::find_if(perkLevels.begin(), perkLevels.end(), [perk](const auto& pair) { return pair.first == perk; });
-        if (found == perkLevels.end()) {
-            perkLevels.emplace_back(perk, perkLevel);
-        } else {
-            found->second = perkLevel;
-        }
+        StorePerkLevel(perk, perkLevel);
     }
 }
 

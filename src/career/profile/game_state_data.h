@@ -153,6 +153,8 @@ private:
     void RecountSites(SiteKind kind);
     /// The clock, the weather, the finance period and the sites owned, each as far as the save's version has it.
     void ReadWorldAndSites(BinaryReader& reader);
+    /// The perk's level, in the perk's place in the list or, for a perk not yet in it, at its end.
+    void StorePerkLevel(std::int32_t perk, std::int32_t perkLevel);
     /// The perks' levels; a perk stored twice keeps its last level.
     void ReadPerks(BinaryReader& reader);
     /// The held loan, which becomes the catalogue's current one; a loan the catalogue does not offer fails the block.
