@@ -56,6 +56,15 @@ void Step(TextId text, float progress) {
     LoadingScreen::SetProgress(progress);
 }
 
+/// What a manager calls when it has changed something that must be kept: a save of the slot at the end of the frame.
+Action SaveAtEndOfFrame(bool uploadToCloud) {
+    return Action([uploadToCloud] {
+        if (const Ref<GameController> controller = GameController::Instance()) {
+            controller->RequestSave(uploadToCloud, false);
+        }
+    });
+}
+
 } // namespace
 
 void GameLoadRoutine::ShowMenu(bool shown) {
@@ -112,11 +121,7 @@ void GameLoadRoutine::StartPeriodClock(const GameState& profile) {
 Routine GameLoadRoutine::RestoreCargoStage() {
     // The loaded machines have put back the pieces on their beds; the free ones and the store come from the save.
     if (const Ref<CargoManager> cargo = CargoManager::Instance()) {
-        *CargoManager::autoSaveRequest = Action([] {
-            if (const Ref<GameController> controller = GameController::Instance()) {
-                controller->RequestSave(false, false);
-            }
-        });
+        *CargoManager::autoSaveRequest = SaveAtEndOfFrame(false);
         cargo->LoadFromSave(false);
     }
     co_return;
@@ -127,11 +132,7 @@ Routine GameLoadRoutine::RestoreMissionStage() {
     if (!missions) {
         co_return;
     }
-    *MissionManager::autoSaveRequest = Action([] {
-        if (const Ref<GameController> controller = GameController::Instance()) {
-            controller->RequestSave(false, false);
-        }
-    });
+    *MissionManager::autoSaveRequest = SaveAtEndOfFrame(false);
     // The mission of the save comes back at its stage; machines a mission held without one go back to the fleet.
     const Coroutine restore = missions->StartCoroutine(missions->CreateRestoreRoutine());
     co_await restore;
@@ -143,62 +144,16 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     const bool firstStart = profile.isNewGame && profile.name.empty();
     ShowMenu(false);
-    if (!owner->gameSceneLoaded) {
-        Step(text::kLoadSiteScene, kSceneProgress);
-        // The menu scene stays beside the game: the controller, the interface and the loading screen live there.
-        const std::string scene = owner->useAlternativeScene ? owner->alternativeSceneName : owner->gameSceneName;
-        const AsyncOperation load = SceneManager::LoadSceneAsync(scene, LoadMode::Additive);
-        while (!load.IsDone()) {
-            const std::string message =
-                fmt::format("{} {}", Localization::GetText(text::kLoadSiteProgress), load.Progress() * 100.0f);
-            LoadingScreen::SetMessage(message);
-            co_await NextFrame();
-        }
-        // The wheels ask what they roll on from the first frame of play.
-        GroundKindRegistry::Build();
-    }
-    owner->gameSceneLoaded = true;
+    co_await LoadSceneStage(owner);
     // The game scene's managers are set up by the run that the first of them started when the scene woke; a second
     // run beside it would set up again each one that the first has not finished yet. A later load finds them ready.
     co_await ManagerBase::WaitForAllInitialized();
     RestoreAchievements();
     // A level gained is kept at once, and goes to the cloud store with the slot.
-    *ProfileReporter::autoSaveRequest = Action([] {
-        if (const Ref<GameController> controller = GameController::Instance()) {
-            controller->RequestSave(true, false);
-        }
-    });
+    *ProfileReporter::autoSaveRequest = SaveAtEndOfFrame(true);
 
     Step(text::kLoadStartWorld, kWorldProgress);
-    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
-        detail->ScanScene();
-    }
-    if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
-        streaming->StartStreaming();
-    }
-
-    RestoreBooks(profile);
-    // The places keep their unlocks from the save, and the site its scenery, before the machines come.
-    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
-        locations->ReadLocationsSection();
-        locations->ReadCollectiblesSection();
-        if (!owner->useAlternativeScene) {
-            profile.SetSiteStage(
-                ConstructionStages::SiteStageOfFinishedWork(profile.GetSiteStage(), profile.GetCompletedMissions()));
-        }
-        locations->SetSiteStage(profile.GetSiteStage(), true);
-    }
-    // The ground laid into the scene for good comes first: a job site over it borrows it, and a job restored there
-    // works it.
-    if (const Ref<GroundPlot> plot = GroundPlot::Instance()) {
-        plot->Lay();
-    }
-    // The job sites take their stored states before a mission is restored onto one.
-    if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {
-        jobSites->StartGame();
-        jobSites->ReadSaveSection();
-        jobSites->SetDebugMarkers(false);
-    }
+    StartWorld(*owner, profile);
 
     // The device's graphics settings, once the world streams: the camera and the world pieces that apply them are up.
     GameSettings::LoadFromPrefs();
@@ -225,23 +180,82 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         StartPeriodClock(profile);
         Step(text::kLoadRestoreBooks, kEconomyProgress);
         Step(text::kLoadAlmostReady, kDoneProgress);
-        // The streamer may never report idle; after a while it is enough that nothing is pending. One that has not
-        // started yet (its scheduler runs from the activation below) loads nothing however long it is waited for.
-        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-        for (int frame = 0; streamer && streamer->IsStreaming() && !streamer->IsIdle() && frame <= kStreamWaitFrames;
-             ++frame) {
-            co_await NextFrame();
-        }
-    }
-
-    if (!owner->useAlternativeScene) {
+        co_await StreamingWaitStage();
         PerkTree::RestoreFrom(profile);
     }
 
     // Activation of every manager, then control goes to the player.
     co_await owner->PrepareAll();
+    HandOver(*owner, profile);
+    if (firstStart || profile.isNewGame) {
+        Log::Info("a new game: it is saved at once");
+        owner->RequestSave(false, false);
+    }
+}
+
+Routine GameLoadRoutine::LoadSceneStage(Ref<GameController> owner) {
+    if (!owner->gameSceneLoaded) {
+        Step(text::kLoadSiteScene, kSceneProgress);
+        // The menu scene stays beside the game: the controller, the interface and the loading screen live there.
+        const std::string scene = owner->useAlternativeScene ? owner->alternativeSceneName : owner->gameSceneName;
+        const AsyncOperation load = SceneManager::LoadSceneAsync(scene, LoadMode::Additive);
+        while (!load.IsDone()) {
+            const std::string message =
+                fmt::format("{} {}", Localization::GetText(text::kLoadSiteProgress), load.Progress() * 100.0f);
+            LoadingScreen::SetMessage(message);
+            co_await NextFrame();
+        }
+        // The wheels ask what they roll on from the first frame of play.
+        GroundKindRegistry::Build();
+    }
+    owner->gameSceneLoaded = true;
+}
+
+void GameLoadRoutine::StartWorld(const GameController& controller, GameState& profile) {
+    if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
+        detail->ScanScene();
+    }
+    if (const Ref<GridStreamingManager> streaming = GridStreamingManager::Instance()) {
+        streaming->StartStreaming();
+    }
+
+    RestoreBooks(profile);
+    // The places keep their unlocks from the save, and the site its scenery, before the machines come.
+    if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        locations->ReadLocationsSection();
+        locations->ReadCollectiblesSection();
+        if (!controller.useAlternativeScene) {
+            profile.SetSiteStage(
+                ConstructionStages::SiteStageOfFinishedWork(profile.GetSiteStage(), profile.GetCompletedMissions()));
+        }
+        locations->SetSiteStage(profile.GetSiteStage(), true);
+    }
+    // The ground laid into the scene for good comes first: a job site over it borrows it, and a job restored there
+    // works it.
+    if (const Ref<GroundPlot> plot = GroundPlot::Instance()) {
+        plot->Lay();
+    }
+    // The job sites take their stored states before a mission is restored onto one.
+    if (const Ref<JobSiteRegistry> jobSites = JobSiteRegistry::Instance()) {
+        jobSites->StartGame();
+        jobSites->ReadSaveSection();
+        jobSites->SetDebugMarkers(false);
+    }
+}
+
+Routine GameLoadRoutine::StreamingWaitStage() {
+    // The streamer may never report idle; after a while it is enough that nothing is pending. One that has not
+    // started yet (its scheduler runs from the activation that follows) loads nothing however long it is waited for.
+    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
+    for (int frame = 0; streamer && streamer->IsStreaming() && !streamer->IsIdle() && frame <= kStreamWaitFrames;
+         ++frame) {
+        co_await NextFrame();
+    }
+}
+
+void GameLoadRoutine::HandOver(GameController& controller, GameState& profile) {
     // From here on the overlay holds the player's machine still and waits for the town around it.
-    owner->loadingWorld = std::make_shared<GameLoadingWorld>();
+    controller.loadingWorld = std::make_shared<GameLoadingWorld>();
     if (const Ref<Machine> current = FleetManager::GetCurrentMachine()) {
         current->Activate();
     } else {
@@ -251,7 +265,7 @@ Routine GameLoadRoutine::Run(GameController& controller) {
         const GameStateData& stored = profile.GetData();
         environment->SetTimeOfDay(stored.timeOfDay);
         environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
-        environment->SetReady(!owner->useAlternativeScene);
+        environment->SetReady(!controller.useAlternativeScene);
         environment->StartCoroutine(environment->Grading().FadeIn(environment->Grading().GetFadeDuration()));
     }
     GameFlags::SetInGame(true);
@@ -261,19 +275,15 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     }
     profile.CommitPlayTime(false);
     if (const std::filesystem::path kept = SaveFileStore::TakeKeptCopy(); !kept.empty()) {
-        owner->AddMessage(Localization::Format(text::kSlotPartLostNotice, SaveSlotManager::GetCurrentSlot(),
-                                               kept.filename().string()));
+        controller.AddMessage(Localization::Format(text::kSlotPartLostNotice, SaveSlotManager::GetCurrentSlot(),
+                                                   kept.filename().string()));
     }
-    if (!owner->pendingMessages.empty()) {
-        PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), owner->pendingMessages);
+    if (!controller.pendingMessages.empty()) {
+        PopupManager::ShowMessage(Localization::GetText(text::kLoadMessagesTitle), controller.pendingMessages);
     }
-    owner->ResetSaveTimer();
+    controller.ResetSaveTimer();
     Log::Info("shader warm-up: {} shaders in {} s", Preferences::GetInt(StartupController::kWarmupCountKey, 0),
               Preferences::GetFloat(StartupController::kWarmupSecondsKey, 0.0f));
-    if (firstStart || profile.isNewGame) {
-        Log::Info("a new game: it is saved at once");
-        owner->RequestSave(false, false);
-    }
 }
 
 } // namespace sitework

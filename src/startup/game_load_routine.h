@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/ref.h"
 
 namespace sitework {
 
@@ -30,14 +31,22 @@ public:
     static void RestoreBooks(GameState& profile);
 
 private:
-    /// Cargo restored from the save; the cargo manager fills this in.
+    /// The game scene, loaded beside the menu's the first time.
+    static Routine LoadSceneStage(Ref<GameController> owner);
     /// The achievements' definitions once, then their progress from the slot's save.
     static void RestoreAchievements();
+    /// The world starts to stream; the books, the places, the laid ground and the job sites come back from the save.
+    static void StartWorld(const GameController& controller, GameState& profile);
     /// The finance period clock: a new period for a new game, else where the save left it.
     static void StartPeriodClock(const GameState& profile);
+    /// Cargo restored from the save; the cargo manager fills this in.
     static Routine RestoreCargoStage();
     /// Missions restored from the save; the mission manager fills this in.
     static Routine RestoreMissionStage();
+    /// A few frames for the world around the machines to stream in.
+    static Routine StreamingWaitStage();
+    /// The player's machine, the weather and the traffic start, and the messages of the load are shown.
+    static void HandOver(GameController& controller, GameState& profile);
 };
 
 } // namespace sitework

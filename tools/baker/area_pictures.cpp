@@ -17,9 +17,31 @@ constexpr Vector3 kAreaSunEuler{50, -30, 0};
 constexpr float kAreaShadowDepth = 0.62f;
 constexpr std::uint8_t kAreaNeutralAlpha = 127;
 
-} // namespace
+/// Marks the pixels whose centres lie in the triangle, on a square picture of `size` pixels a side.
+void FillTriangle(std::vector<float>& shadow, int size, Vector2 a, Vector2 b, Vector2 c) {
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::abs(area) < 1e-6f) {
+        return;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float u = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+            const float v = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+            if (u >= 0 && v >= 0 && u + v <= 1) {
+                shadow[static_cast<std::size_t>(y * size + x)] = 1;
+            }
+        }
+    }
+}
 
-Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
+/// The hard shadows that the buildings of the cell and of the cells round it cast on its ground: 1 in shadow, 0 in the
+/// sun.
+std::vector<float> CastShadows(const TownBuilder& builder, IntPoint cell, int size) {
     const Vector3 forward = Quaternion::Euler(kAreaSunEuler) * Vector3::Forward();
     const float cellX = kTownCellSize * static_cast<float>(cell.x);
     const float cellZ = kTownCellSize * static_cast<float>(cell.y);
@@ -34,10 +56,7 @@ Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dz = -1; dz <= 1; ++dz) {
             const auto found = builder.cells.find({cell.x + dx, cell.y + dz});
-            if (found == builder.cells.end()) {
-                continue;
-            }
-            if (found->second.buildings.IsEmpty()) {
+            if (found == builder.cells.end() || found->second.buildings.IsEmpty()) {
                 continue;
             }
             Mesh casters;
@@ -45,31 +64,17 @@ Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
             const std::vector<Vector3>& points = casters.Vertices();
             const std::vector<int>& corners = casters.Triangles();
             for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-                const Vector2 a = cast(points[static_cast<std::size_t>(corners[i])]);
-                const Vector2 b = cast(points[static_cast<std::size_t>(corners[i + 1])]);
-                const Vector2 c = cast(points[static_cast<std::size_t>(corners[i + 2])]);
-                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-                if (std::abs(area) < 1e-6f) {
-                    continue;
-                }
-                const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-                const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-                const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-                const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-                for (int y = y0; y <= y1; ++y) {
-                    for (int x = x0; x <= x1; ++x) {
-                        const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                        const float u = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
-                        const float v = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
-                        if (u >= 0 && v >= 0 && u + v <= 1) {
-                            shadow[static_cast<std::size_t>(y * size + x)] = 1;
-                        }
-                    }
-                }
+                FillTriangle(shadow, size, cast(points[static_cast<std::size_t>(corners[i])]),
+                             cast(points[static_cast<std::size_t>(corners[i + 1])]),
+                             cast(points[static_cast<std::size_t>(corners[i + 2])]));
             }
         }
     }
-    // A box blur of about 40 cm, twice, for the soft edge of a shadow on an overcast-free afternoon.
+    return shadow;
+}
+
+/// A box blur of about 40 cm, twice along each axis, for the soft edge of a shadow on a clear afternoon.
+void BlurShadow(std::vector<float>& shadow, int size) {
     const int radius = std::max(1, size / 384);
     std::vector<float> blurred(shadow.size());
     for (int pass = 0; pass < 4; ++pass) {
@@ -87,6 +92,13 @@ Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
         }
         shadow.swap(blurred);
     }
+}
+
+} // namespace
+
+Bytes AreaPicture(const TownBuilder& builder, IntPoint cell, int size) {
+    std::vector<float> shadow = CastShadows(builder, cell, size);
+    BlurShadow(shadow, size);
     Bytes pixels(static_cast<std::size_t>(size * size) * 4, 0);
     for (std::size_t i = 0; i < shadow.size(); ++i) {
         pixels[i * 4 + 3] = static_cast<std::uint8_t>(

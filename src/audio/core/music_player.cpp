@@ -161,37 +161,56 @@ void MusicPlayer::Update(float unscaledDeltaTime) {
     const float du = unscaledDeltaTime;
     const bool menuOpen = GameFlags::IsWindowSlotAOpen() || GameFlags::IsShowroomActive();
     if (GameFlags::IsInGame()) {
-        if (introPlaying) {
-            introRoutine.Stop();
-            introRoutine = {};
-            introPlaying = false;
-            menuTarget = 0.0f;
-        }
-        if (menuOpen) {
-            // No menu panel has screens of its own yet, so every panel counts as one over the game (id 0).
-            if (!menuWasActive && InterfaceRoot::ActiveMenuPanel()) {
-                menuDelay = HasGameTrack() ? menuDelayWithTrack : kMenuDelayWithoutTrack;
-            }
-            menuDelay -= du;
-            if (menuDelay < 0.0f) {
-                PlayMenuMusic(0);
-                menuDelay = kNever;
-            }
-        } else {
-            if (menuWasActive) {
-                menuTarget = 0.0f;
-                gameTarget = fullVolume;
-            }
-            if (nextTrackCountdown < 0.0f && !GameFlags::IsMapViewActive()) {
-                PlayNextTrack();
-            }
-            const bool active = lastActivityTime + endActivityWindow > Time::Now();
-            intensity = std::clamp(intensity + (active ? kIntensityRise : -kIntensityFall) * du, 0.0f, 1.0f);
-        }
-        nextTrackCountdown -= du;
+        FollowGame(du, menuOpen);
     }
     duckLevel = Mathf::Lerp(duckLevel, Time::UnscaledTime() > duckUntil ? 1.0f : kDuckedLevel, du);
+    CrossFade(du);
+    MixLayers();
 
+    if (menuSource->IsPlaying() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
+        menuSource->Stop();
+        GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
+    }
+    if (!menuOpen && gameSource->IsPlaying() && gameTarget < kSilent && gameSource->settings.volume < kSilent) {
+        gameSource->Stop();
+        layerSource->Stop();
+    }
+    menuWasActive = menuOpen;
+    activityMarked = false;
+}
+
+void MusicPlayer::FollowGame(float du, bool menuOpen) {
+    if (introPlaying) {
+        introRoutine.Stop();
+        introRoutine = {};
+        introPlaying = false;
+        menuTarget = 0.0f;
+    }
+    if (menuOpen) {
+        // No menu panel has screens of its own yet, so every panel counts as one over the game (id 0).
+        if (!menuWasActive && InterfaceRoot::ActiveMenuPanel()) {
+            menuDelay = HasGameTrack() ? menuDelayWithTrack : kMenuDelayWithoutTrack;
+        }
+        menuDelay -= du;
+        if (menuDelay < 0.0f) {
+            PlayMenuMusic(0);
+            menuDelay = kNever;
+        }
+    } else {
+        if (menuWasActive) {
+            menuTarget = 0.0f;
+            gameTarget = fullVolume;
+        }
+        if (nextTrackCountdown < 0.0f && !GameFlags::IsMapViewActive()) {
+            PlayNextTrack();
+        }
+        const bool active = lastActivityTime + endActivityWindow > Time::Now();
+        intensity = std::clamp(intensity + (active ? kIntensityRise : -kIntensityFall) * du, 0.0f, 1.0f);
+    }
+    nextTrackCountdown -= du;
+}
+
+void MusicPlayer::CrossFade(float du) {
     // Each side waits for the other to fall below half before it rises.
     float rate = 0.0f;
     if (gameTarget > gameVolume) {
@@ -207,30 +226,21 @@ void MusicPlayer::Update(float unscaledDeltaTime) {
         rate = fadeOutRate * du;
     }
     menuSource->settings.volume = Mathf::Lerp(menuVolume, menuTarget, rate);
+}
 
-    if (layered) {
-        const float high = intensity - 1.0f;
-        gameSource->settings.volume = duckLevel * gameVolume * (1.0f - high * high);
-        layerSource->settings.volume = duckLevel * gameVolume * (1.0f - intensity * intensity);
-        const std::shared_ptr<AudioClip>& clip = gameSource->Clip();
-        if (clip && gameSource->PlayTime() > clip->Length() - endActivityWindow) {
-            MarkActivity();
-        }
-    } else {
+void MusicPlayer::MixLayers() {
+    if (!layered) {
         gameSource->settings.volume = duckLevel * gameVolume;
         layerSource->settings.volume = 0.0f;
+        return;
     }
-
-    if (menuSource->IsPlaying() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
-        menuSource->Stop();
-        GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
+    const float high = intensity - 1.0f;
+    gameSource->settings.volume = duckLevel * gameVolume * (1.0f - high * high);
+    layerSource->settings.volume = duckLevel * gameVolume * (1.0f - intensity * intensity);
+    const std::shared_ptr<AudioClip>& clip = gameSource->Clip();
+    if (clip && gameSource->PlayTime() > clip->Length() - endActivityWindow) {
+        MarkActivity();
     }
-    if (!menuOpen && gameSource->IsPlaying() && gameTarget < kSilent && gameSource->settings.volume < kSilent) {
-        gameSource->Stop();
-        layerSource->Stop();
-    }
-    menuWasActive = menuOpen;
-    activityMarked = false;
 }
 
 void MusicPlayer::PlayMenuMusic(std::int32_t id) {

@@ -88,6 +88,13 @@ public:
 
 private:
     bool IsConfigured() const { return menuSource && gameSource && layerSource; }
+    /// In play: the intro's music ends, a menu over the game brings its music after a delay, and without one the
+    /// tracks follow each other and the intensity follows the player's activity.
+    void FollowGame(float du, bool menuOpen);
+    /// The game's and the menu's music fade toward their targets.
+    void CrossFade(float du);
+    /// The game's track and its layer, ducked; a layered track's intensity moves the weight between them.
+    void MixLayers();
     void PlayMenuMusic(std::int32_t id);
     void PlayNextTrack();
     void OnTrackFinished();

@@ -185,6 +185,11 @@ std::int32_t GameStateData::GetSpentPerkPoints() const {
 
 void GameStateData::SetPerkLevel(std::int32_t perk, std::int32_t perkLevel, bool silent) {
     Log::Info("Perk {} set to level {}", perk, perkLevel);
+    StorePerkLevel(perk, perkLevel);
+    ProfileEvents::Get().perkLevelSet.Raise(perk, perkLevel, silent);
+}
+
+void GameStateData::StorePerkLevel(std::int32_t perk, std::int32_t perkLevel) {
     const auto found =
         std::find_if(perkLevels.begin(), perkLevels.end(), [perk](const auto& pair) { return pair.first == perk; });
     if (found == perkLevels.end()) {
@@ -192,7 +197,6 @@ void GameStateData::SetPerkLevel(std::int32_t perk, std::int32_t perkLevel, bool
     } else {
         found->second = perkLevel;
     }
-    ProfileEvents::Get().perkLevelSet.Raise(perk, perkLevel, silent);
 }
 
 const std::vector<std::unique_ptr<SiteRecord>>& GameStateData::GetSites() {
@@ -384,7 +388,6 @@ void GameStateData::Write(BinaryWriter& writer) const {
 
 void GameStateData::Read(BinaryReader& reader) {
     *this = GameStateData();
-    const FormatVersion version = reader.Version();
     try {
         ReadBlock("money and level", [&] {
             money = reader.ReadInt32();
@@ -397,76 +400,20 @@ void GameStateData::Read(BinaryReader& reader) {
         level = 1;
     }
     try {
-        ReadBlock("world and sites", [&] {
-            profileValue = reader.ReadInt32();
-            timeOfDay = reader.ReadSingle();
-            weatherIndex = reader.ReadInt32();
-            weatherBlend = reader.ReadSingle();
-            timeToNextWeather = reader.ReadSingle();
-            completedEntries.clear();
-            for (std::size_t left = reader.ReadLength(4); left > 0; --left) {
-                completedEntries.push_back(reader.ReadInt32());
-            }
-            savedPeriodElapsed = reader.ReadSingle();
-            savedPeriodCounter = reader.ReadUInt32();
-            if (version > kPeriodLengthsAdded) {
-                savedPeriodLength = reader.ReadSingle();
-                savedPendingLength = reader.ReadSingle();
-            }
-            evoStage = reader.ReadInt32();
-            if (version > kSiteStageAdded) {
-                siteStage = reader.ReadInt32();
-            }
-            for (bool& owned : workshops) {
-                owned = reader.ReadBoolean();
-            }
-            for (bool& owned : gasStations) {
-                owned = reader.ReadBoolean();
-            }
-            fixedCostUnits = reader.ReadInt32();
-            extraCostUnits = reader.ReadInt32();
-            if (version > kRewardScoreAdded) {
-                rewardScore = reader.ReadInt32();
-            }
-        });
+        ReadBlock("world and sites", [&] { ReadWorldAndSites(reader); });
     } catch (const FormatError&) {
     }
     RecountSites();
     try {
         ReadBlock("perks and loan", [&] {
-            for (std::size_t left = reader.ReadLength(kStoredPerkSize); left > 0; --left) {
-                const std::int32_t perk = reader.ReadInt32();
-                const std::int32_t perkLevel = reader.ReadInt32();
-                const auto found = std::find_if(perkLevels.begin(), perkLevels.end(),
-                                                [perk](const auto& pair) { return pair.first == perk; });
-                if (found == perkLevels.end()) {
-                    perkLevels.emplace_back(perk, perkLevel);
-                } else {
-                    found->second = perkLevel;
-                }
-            }
+            ReadPerks(reader);
             levelUps = reader.ReadInt32();
             reservedValue = reader.ReadInt32();
-            if (reader.ReadBoolean()) {
-                std::string key = reader.ReadString();
-                const float takenAt = reader.ReadSingle();
-                const float heldTime = reader.ReadSingle();
-                LoanOffer* offer = LoanCatalogue::Get().FindOffer(key);
-                LoanCatalogue::SetCurrentLoan(offer);
-                if (!offer) {
-                    // A loan that the catalogue does not know cannot be charged or repaid: the profile holds none.
-                    throw FormatError(fmt::format("the loan \"{}\" is not offered", key));
-                }
-                activeLoan = std::move(key);
-                offer->SetTakenAt(takenAt);
-                offer->SetHeldTime(heldTime);
-            } else {
-                LoanCatalogue::SetCurrentLoan(nullptr);
-            }
+            ReadLoan(reader);
         });
     } catch (const FormatError&) {
     }
-    if (version > kBonusLevelsAdded) {
+    if (reader.Version() > kBonusLevelsAdded) {
         try {
             ReadBlock("bonus levels", [&] {
                 bonusLevel = reader.ReadInt32();
@@ -488,6 +435,67 @@ void GameStateData::Read(BinaryReader& reader) {
     }
     GameOptions::Apply(options);
     ProfileEvents::Get().levelBarChanged.Raise(GetLevelBar());
+}
+
+void GameStateData::ReadWorldAndSites(BinaryReader& reader) {
+    const FormatVersion version = reader.Version();
+    profileValue = reader.ReadInt32();
+    timeOfDay = reader.ReadSingle();
+    weatherIndex = reader.ReadInt32();
+    weatherBlend = reader.ReadSingle();
+    timeToNextWeather = reader.ReadSingle();
+    completedEntries.clear();
+    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
+        completedEntries.push_back(reader.ReadInt32());
+    }
+    savedPeriodElapsed = reader.ReadSingle();
+    savedPeriodCounter = reader.ReadUInt32();
+    if (version > kPeriodLengthsAdded) {
+        savedPeriodLength = reader.ReadSingle();
+        savedPendingLength = reader.ReadSingle();
+    }
+    evoStage = reader.ReadInt32();
+    if (version > kSiteStageAdded) {
+        siteStage = reader.ReadInt32();
+    }
+    for (bool& owned : workshops) {
+        owned = reader.ReadBoolean();
+    }
+    for (bool& owned : gasStations) {
+        owned = reader.ReadBoolean();
+    }
+    fixedCostUnits = reader.ReadInt32();
+    extraCostUnits = reader.ReadInt32();
+    if (version > kRewardScoreAdded) {
+        rewardScore = reader.ReadInt32();
+    }
+}
+
+void GameStateData::ReadPerks(BinaryReader& reader) {
+    for (std::size_t left = reader.ReadLength(kStoredPerkSize); left > 0; --left) {
+        const std::int32_t perk = reader.ReadInt32();
+        const std::int32_t perkLevel = reader.ReadInt32();
+        StorePerkLevel(perk, perkLevel);
+    }
+}
+
+void GameStateData::ReadLoan(BinaryReader& reader) {
+    if (!reader.ReadBoolean()) {
+        LoanCatalogue::SetCurrentLoan(nullptr);
+        return;
+    }
+    std::string key = reader.ReadString();
+    const float takenAt = reader.ReadSingle();
+    const float heldTime = reader.ReadSingle();
+    LoanOffer* offer = LoanCatalogue::Get().FindOffer(key);
+    LoanCatalogue::SetCurrentLoan(offer);
+    if (!offer) {
+        // A loan that the catalogue does not know cannot be charged or repaid: the profile holds none.
+        throw FormatError(fmt::format("the loan \"{}\" is not offered", key));
+    }
+    activeLoan = std::move(key);
+    offer->SetTakenAt(takenAt);
+    offer->SetHeldTime(heldTime);
 }
 
 bool GameStateData::Equals(const GameStateData& other) const {

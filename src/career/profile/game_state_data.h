@@ -138,7 +138,7 @@ public:
 
     /// The live finance clock's values are written when it runs, else the stored copies.
     void Write(BinaryWriter& writer) const;
-    /// Four parts that recover on their own: a damaged one is logged and keeps what it read and the defaults.
+    /// Parts that recover on their own: a damaged one is logged and keeps what it read and the defaults.
     void Read(BinaryReader& reader);
     bool Equals(const GameStateData& other) const;
     /// A level outside the table, a negative count or a number that is not finite, as an edited or damaged save may
@@ -151,6 +151,14 @@ private:
     void SetSiteOwned(SiteKind kind, std::int32_t number, bool owned);
     /// Counts the kind's sites owned, and marks their records owned.
     void RecountSites(SiteKind kind);
+    /// The clock, the weather, the finance period and the sites owned, each as far as the save's version has it.
+    void ReadWorldAndSites(BinaryReader& reader);
+    /// The perk's level, in the perk's place in the list or, for a perk not yet in it, at its end.
+    void StorePerkLevel(std::int32_t perk, std::int32_t perkLevel);
+    /// The perks' levels; a perk stored twice keeps its last level.
+    void ReadPerks(BinaryReader& reader);
+    /// The held loan, which becomes the catalogue's current one; a loan the catalogue does not offer fails the block.
+    void ReadLoan(BinaryReader& reader);
 
     std::vector<std::unique_ptr<SiteRecord>> sites;
     std::vector<FinanceLedger> ledgerHistory;

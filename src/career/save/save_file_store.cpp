@@ -97,6 +97,47 @@ std::filesystem::path SetAside(const std::filesystem::path& path, std::string_vi
     return {};
 }
 
+/// The backup's save and its ground written back into the slot, as one set; a failure is logged and the slot keeps
+/// what it had.
+void PutBackInSlot(int slot, const BackupEntry& backup, ByteSpan bytes) {
+    try {
+        SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
+        restored.Write(SaveSlotPaths::SaveFile(slot), bytes);
+        const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
+            restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
+        }
+        restored.Commit();
+    } catch (const std::exception& error) {
+        Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
+    }
+}
+
+/// The newest good backup, by the order in which they were written, takes the place of a save that is `lost` (missing
+/// or damaged); none when no backup is good.
+std::optional<GameState> RestoreNewestBackup(int slot, std::string_view lost) {
+    const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
+    for (const BackupEntry& backup : SaveBackups::ListNewestFirst(slot, SaveSlotPaths::BackupFolder(slot), saveFile)) {
+        Bytes bytes;
+        try {
+            bytes = ReadFile(backup.path);
+        } catch (const std::exception& error) {
+            Log::Warning("Backup {} cannot be read: {}", backup.path.string(), error.what());
+            continue;
+        }
+        std::optional<GameState> profile = DecodeBytes(bytes, fmt::format("Backup {}", backup.path.string()));
+        if (!profile) {
+            continue;
+        }
+        Log::Warning("The save of slot {} was {}; it is restored from the backup of {}", slot, lost,
+                     backup.time.ToString());
+        PutBackInSlot(slot, backup, bytes);
+        return profile;
+    }
+    return std::nullopt;
+}
+
 void Report(SlotRecovery* recovery, SlotRecovery value) {
     if (recovery) {
         *recovery = value;
@@ -144,36 +185,9 @@ GameState SaveFileStore::ReadSlotGameState(int slot, SlotRecovery* recovery) {
         }
     }
 
-    // Missing or damaged: the newest good backup, by the order in which they were written, takes the save's place.
-    for (const BackupEntry& backup : SaveBackups::ListNewestFirst(slot, SaveSlotPaths::BackupFolder(slot), saveFile)) {
-        Bytes bytes;
-        try {
-            bytes = ReadFile(backup.path);
-        } catch (const std::exception& error) {
-            Log::Warning("Backup {} cannot be read: {}", backup.path.string(), error.what());
-            continue;
-        }
-        std::optional<GameState> profile = DecodeBytes(bytes, fmt::format("Backup {}", backup.path.string()));
-        if (!profile) {
-            continue;
-        }
-        Log::Warning("The save of slot {} was {}; it is restored from the backup of {}", slot,
-                     exists ? "damaged" : "missing", backup.time.ToString());
-        try {
-            // The backup's ground comes back with it, as one set.
-            SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
-            restored.Write(saveFile, bytes);
-            const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
-            std::error_code error;
-            for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
-                restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
-            }
-            restored.Commit();
-        } catch (const std::exception& error) {
-            Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
-        }
+    if (std::optional<GameState> restored = RestoreNewestBackup(slot, exists ? "damaged" : "missing")) {
         Report(recovery, SlotRecovery::RestoredFromBackup);
-        return std::move(*profile);
+        return std::move(*restored);
     }
 
     if (!exists) {

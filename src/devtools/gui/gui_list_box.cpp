@@ -191,99 +191,116 @@ void GuiListBox::OnDraw() {
 }
 
 void GuiListBox::HandlePointer() {
-    bool change = false;
-    const std::size_t before = selectedItems.size();
-    std::erase_if(selectedItems, [&](GuiControl* item) { return !Items().Contains(*item); });
-    if (selectedItems.size() != before) {
-        selectedIndex = -1;
-        if (SelectionMode == GuiListSelectionMode::Single && !selectedItems.empty()) {
-            selectedIndex = Items().IndexOf(*selectedItems.front());
-        }
-        change = true;
-    }
+    bool change = DropVanishedItems();
     GuiEvent* e = GuiEvent::current();
     const Rect client = GetClientRect();
     if (e && e->IsMouse() && e->type == GuiEventType::MouseDown && e->button == 0 &&
         client.Contains(e->mousePosition - scrollPosition) && IsEnabled()) {
-        const Vector2 p = e->mousePosition;
-        int index = -1;
-        for (int i = 0; i < Items().Count(); ++i) {
-            if (Items()[i].Bounds().Contains(p)) {
-                index = i;
-                break;
-            }
-        }
-        if (index >= 0) {
-            GuiControl& item = Items()[index];
-            switch (SelectionMode) {
-            case GuiListSelectionMode::Multiple:
-                Toggle(item);
-                change = true;
-                break;
-            case GuiListSelectionMode::Single:
-                if (!IsSelected(item)) {
-                    pending = PendingPress{&item, index, p, {}};
-                    doubleClickTimer.Start(true, DoubleClickTime);
-                } else if (doubleClickTimer.IsActive()) {
-                    OnItemActivated();
-                } else {
-                    doubleClickTimer.Start(true, DoubleClickTime);
-                }
-                break;
-            case GuiListSelectionMode::Extended:
-                if (e->modifiers == kModifierShift) {
-                    int found = -1;
-                    for (int f = index + 1; f < Items().Count() && found < 0; ++f) {
-                        if (IsSelected(Items()[f])) {
-                            found = f;
-                        }
-                    }
-                    if (found >= 0) {
-                        selectedItems.clear();
-                        for (int k = index; k <= found; ++k) {
-                            selectedItems.push_back(&Items()[k]);
-                        }
-                        change = true;
-                    } else {
-                        for (int b = index - 1; b >= 0 && found < 0; --b) {
-                            if (IsSelected(Items()[b])) {
-                                found = b;
-                            }
-                        }
-                        if (found >= 0) {
-                            selectedItems.clear();
-                            for (int k = index; k >= found; --k) {
-                                selectedItems.push_back(&Items()[k]);
-                            }
-                            change = true;
-                        }
-                    }
-                } else if (e->modifiers == kModifierControl) {
-                    Toggle(item);
-                    change = true;
-                } else if (!IsSelected(item) || selectedItems.size() > 1) {
-                    selectedItems = {&item};
-                    change = true;
-                }
-                break;
-            }
+        if (const int index = ItemAt(e->mousePosition); index >= 0) {
+            change |= Press(index, *e);
         }
     } else if (SelectionMode == GuiListSelectionMode::Single && e && e->IsMouse() && e->type == GuiEventType::MouseUp &&
                e->button == 0 && pending) {
-        const Vector2 p = e->mousePosition;
-        const bool near = IsVerticalList() ? std::abs(p.y - pending->position.y) < pending->item->Height() * 0.5f
-                                           : std::abs(p.x - pending->position.x) < pending->item->Width() * 0.5f;
-        if (near && Items().Contains(*pending->item)) {
-            selectedItems = {pending->item};
-            selectedIndex = Items().IndexOf(*pending->item);
-            change = true;
-        }
-        pending.reset();
+        change |= Release(e->mousePosition);
     }
     if (change) {
         Focus();
         OnSelectionChanged();
     }
+}
+
+bool GuiListBox::DropVanishedItems() {
+    const std::size_t before = selectedItems.size();
+    std::erase_if(selectedItems, [&](GuiControl* item) { return !Items().Contains(*item); });
+    if (selectedItems.size() == before) {
+        return false;
+    }
+    selectedIndex = -1;
+    if (SelectionMode == GuiListSelectionMode::Single && !selectedItems.empty()) {
+        selectedIndex = Items().IndexOf(*selectedItems.front());
+    }
+    return true;
+}
+
+int GuiListBox::ItemAt(Vector2 point) {
+    for (int i = 0; i < Items().Count(); ++i) {
+        if (Items()[i].Bounds().Contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool GuiListBox::Press(int index, const GuiEvent& e) {
+    GuiControl& item = Items()[index];
+    switch (SelectionMode) {
+    case GuiListSelectionMode::Multiple: Toggle(item); return true;
+    case GuiListSelectionMode::Single:
+        if (!IsSelected(item)) {
+            pending = PendingPress{&item, index, e.mousePosition, {}};
+            doubleClickTimer.Start(true, DoubleClickTime);
+        } else if (doubleClickTimer.IsActive()) {
+            OnItemActivated();
+        } else {
+            doubleClickTimer.Start(true, DoubleClickTime);
+        }
+        return false;
+    case GuiListSelectionMode::Extended:
+        if (e.modifiers == kModifierShift) {
+            return SelectRangeTo(index);
+        }
+        if (e.modifiers == kModifierControl) {
+            Toggle(item);
+            return true;
+        }
+        if (!IsSelected(item) || selectedItems.size() > 1) {
+            selectedItems = {&item};
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool GuiListBox::SelectRangeTo(int index) {
+    int found = -1;
+    for (int f = index + 1; f < Items().Count() && found < 0; ++f) {
+        if (IsSelected(Items()[f])) {
+            found = f;
+        }
+    }
+    if (found >= 0) {
+        selectedItems.clear();
+        for (int k = index; k <= found; ++k) {
+            selectedItems.push_back(&Items()[k]);
+        }
+        return true;
+    }
+    for (int b = index - 1; b >= 0 && found < 0; --b) {
+        if (IsSelected(Items()[b])) {
+            found = b;
+        }
+    }
+    if (found >= 0) {
+        selectedItems.clear();
+        for (int k = index; k >= found; --k) {
+            selectedItems.push_back(&Items()[k]);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GuiListBox::Release(Vector2 point) {
+    const bool near = IsVerticalList() ? std::abs(point.y - pending->position.y) < pending->item->Height() * 0.5f
+                                       : std::abs(point.x - pending->position.x) < pending->item->Width() * 0.5f;
+    const bool chosen = near && Items().Contains(*pending->item);
+    if (chosen) {
+        selectedItems = {pending->item};
+        selectedIndex = Items().IndexOf(*pending->item);
+    }
+    pending.reset();
+    return chosen;
 }
 
 void GuiListBox::DrawHighlights() {
@@ -313,86 +330,89 @@ void GuiListBox::DrawHighlights() {
 bool GuiListBox::HandleCommand(const GuiInputCommand& c) {
     const GuiCommand previous = IsVerticalList() ? GuiCommand::Up : GuiCommand::Left;
     const GuiCommand next = IsVerticalList() ? GuiCommand::Down : GuiCommand::Right;
-    const int count = Items().Count();
-    const auto passOn = [&] {
+    const bool taken = Items().Count() > 0 && (SelectionMode == GuiListSelectionMode::Single
+                                                   ? MoveSelection(c.code, previous, next)
+                                                   : c.second && WidenSelection(c.code, previous, next));
+    if (!taken) {
         scrollRequest = false;
         return GuiStackPanel::HandleCommand(c);
-    };
-    if (count == 0) {
-        return passOn();
-    }
-    if (SelectionMode == GuiListSelectionMode::Single) {
-        if (selectedIndex < 0 && (c.code == previous || c.code == next)) {
-            SetSelectedIndex(0);
-        } else if (c.code == previous) {
-            if (selectedIndex >= 1) {
-                SetSelectedIndex(selectedIndex - 1);
-            }
-        } else if (c.code == next) {
-            if (selectedIndex < count - 1) {
-                SetSelectedIndex(selectedIndex + 1);
-            }
-        } else if (c.code == GuiCommand::End) {
-            if (selectedIndex < count - 1) {
-                SetSelectedIndex(count - 1);
-            }
-        } else if (c.code == GuiCommand::Home) {
-            if (selectedIndex > 0) {
-                SetSelectedIndex(0);
-            }
-        } else {
-            return passOn();
-        }
-    } else {
-        if (!c.second) {
-            return passOn();
-        }
-        bool change = false;
-        if (c.code == previous) {
-            int first = -1;
-            for (int i = 0; i < count && first < 0; ++i) {
-                if (IsSelected(Items()[i])) {
-                    first = i;
-                }
-            }
-            if (first >= 1) {
-                selectedItems.push_back(&Items()[first - 1]);
-                change = true;
-            }
-        } else if (c.code == next) {
-            int last = -1;
-            for (int i = count - 1; i >= 0 && last < 0; --i) {
-                if (IsSelected(Items()[i])) {
-                    last = i;
-                }
-            }
-            if (last >= 0 && last + 1 < count) {
-                selectedItems.push_back(&Items()[last + 1]);
-                change = true;
-            }
-        } else if ((c.code == GuiCommand::End || c.code == GuiCommand::Home) && selectedItems.size() == 1) {
-            const int d = Items().IndexOf(*selectedItems.front());
-            if (c.code == GuiCommand::End) {
-                for (int i = d + 1; i < count; ++i) {
-                    selectedItems.push_back(&Items()[i]);
-                    change = true;
-                }
-            } else {
-                for (int i = d - 1; i >= 0; --i) {
-                    selectedItems.push_back(&Items()[i]);
-                    change = true;
-                }
-            }
-        } else {
-            return passOn();
-        }
-        if (change) {
-            OnSelectionChanged();
-        }
     }
     scrollRequest = true;
     if (!IsFocused()) {
         Focus();
+    }
+    return true;
+}
+
+bool GuiListBox::MoveSelection(GuiCommand code, GuiCommand previous, GuiCommand next) {
+    const int count = Items().Count();
+    if (selectedIndex < 0 && (code == previous || code == next)) {
+        SetSelectedIndex(0);
+    } else if (code == previous) {
+        if (selectedIndex >= 1) {
+            SetSelectedIndex(selectedIndex - 1);
+        }
+    } else if (code == next) {
+        if (selectedIndex < count - 1) {
+            SetSelectedIndex(selectedIndex + 1);
+        }
+    } else if (code == GuiCommand::End) {
+        if (selectedIndex < count - 1) {
+            SetSelectedIndex(count - 1);
+        }
+    } else if (code == GuiCommand::Home) {
+        if (selectedIndex > 0) {
+            SetSelectedIndex(0);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GuiListBox::WidenSelection(GuiCommand code, GuiCommand previous, GuiCommand next) {
+    const int count = Items().Count();
+    bool change = false;
+    if (code == previous) {
+        int first = -1;
+        for (int i = 0; i < count && first < 0; ++i) {
+            if (IsSelected(Items()[i])) {
+                first = i;
+            }
+        }
+        if (first >= 1) {
+            selectedItems.push_back(&Items()[first - 1]);
+            change = true;
+        }
+    } else if (code == next) {
+        int last = -1;
+        for (int i = count - 1; i >= 0 && last < 0; --i) {
+            if (IsSelected(Items()[i])) {
+                last = i;
+            }
+        }
+        if (last >= 0 && last + 1 < count) {
+            selectedItems.push_back(&Items()[last + 1]);
+            change = true;
+        }
+    } else if ((code == GuiCommand::End || code == GuiCommand::Home) && selectedItems.size() == 1) {
+        const int d = Items().IndexOf(*selectedItems.front());
+        if (code == GuiCommand::End) {
+            for (int i = d + 1; i < count; ++i) {
+                selectedItems.push_back(&Items()[i]);
+                change = true;
+            }
+        } else {
+            for (int i = d - 1; i >= 0; --i) {
+                selectedItems.push_back(&Items()[i]);
+                change = true;
+            }
+        }
+    } else {
+        return false;
+    }
+    if (change) {
+        OnSelectionChanged();
     }
     return true;
 }

@@ -74,6 +74,21 @@ private:
     bool IsSelected(const GuiControl& item) const;
     void Toggle(GuiControl& item);
     void HandlePointer();
+    /// Forgets the selected items that are no longer in the list; whether any were.
+    bool DropVanishedItems();
+    /// The item under the point, or -1.
+    int ItemAt(Vector2 point);
+    /// A press of the first button on an item, as the selection mode takes it; whether the selection changed.
+    bool Press(int index, const GuiEvent& e);
+    /// From the item to the nearest selected one after it, else before it; whether there was one.
+    bool SelectRangeTo(int index);
+    /// The button let go after a press on an unselected item: it is chosen if the pointer is still over it.
+    bool Release(Vector2 point);
+    /// A key of a single-pick list: the pick moves one item, or to either end; false for a key it does not take.
+    bool MoveSelection(GuiCommand code, GuiCommand previous, GuiCommand next);
+    /// A key of a many-pick list: the picks widen by one item before the first or after the last, or from a lone
+    /// pick to either end; false for a key it does not take.
+    bool WidenSelection(GuiCommand code, GuiCommand previous, GuiCommand next);
     void DrawHighlights();
     bool IsVerticalList() const { return Orientation() == GuiOrientation::Vertical; }
 

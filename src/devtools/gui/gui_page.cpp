@@ -363,62 +363,8 @@ void GuiPageNavigator::PopMain() {
 }
 
 void GuiPageNavigator::Update() {
-    bool stepping = false;
-    if (showing) {
-        if (showing->Show()) {
-            showing = nullptr;
-        } else {
-            stepping = true;
-        }
-    } else if (uncovering) {
-        if (uncovering->Uncover()) {
-            uncovering = nullptr;
-        } else {
-            stepping = true;
-        }
-    }
-    if (!stepping) {
-        if (clearRequested) {
-            main.clear();
-            overlays.clear();
-            clearRequested = false;
-        } else if (popRequested) {
-            if (main.empty()) {
-                popRequested = false; // a clear took the pages away: the pop has nothing left to do
-            } else {
-                bool cancel = false;
-                if (main.back()->Hide(cancel)) {
-                    if (!cancel) {
-                        main.pop_back();
-                        if (main.empty()) {
-                            OnEmptied();
-                        } else {
-                            uncovering = main.back();
-                            if (uncovering->Uncover()) {
-                                uncovering = nullptr;
-                            }
-                        }
-                    }
-                    popRequested = false;
-                }
-            }
-        } else if (pendingMain) {
-            if (main.empty() || main.back()->Cover()) {
-                main.push_back(pendingMain);
-                showing = pendingMain;
-                if (showing->Show()) {
-                    showing = nullptr;
-                }
-                pendingMain = nullptr;
-            }
-        } else if (pendingOverlay) {
-            overlays.push_back(pendingOverlay);
-            showing = pendingOverlay;
-            if (showing->Show()) {
-                showing = nullptr;
-            }
-            pendingOverlay = nullptr;
-        }
+    if (!StepTransition()) {
+        TakeNextRequest();
     }
     if (GuiPage* top = TopMain()) {
         top->Update();
@@ -426,15 +372,85 @@ void GuiPageNavigator::Update() {
     for (GuiPage* overlay : std::vector(overlays)) {
         overlay->Update();
     }
-    if (GuiPage* top = TopOverlay(); top && top->Result != 0) {
-        bool cancel = false;
-        if (top->Hide(cancel) && !cancel) {
-            overlays.pop_back();
-            if (GuiPage* below = TopOverlay()) {
-                below->OnOverlayClosed(*top);
-            } else if (GuiPage* mainTop = TopMain()) {
-                mainTop->OnOverlayClosed(*top);
+    CloseAnsweredOverlay();
+}
+
+bool GuiPageNavigator::StepTransition() {
+    if (showing) {
+        if (!showing->Show()) {
+            return true;
+        }
+        showing = nullptr;
+    } else if (uncovering) {
+        if (!uncovering->Uncover()) {
+            return true;
+        }
+        uncovering = nullptr;
+    }
+    return false;
+}
+
+void GuiPageNavigator::TakeNextRequest() {
+    if (clearRequested) {
+        main.clear();
+        overlays.clear();
+        clearRequested = false;
+    } else if (popRequested) {
+        HideTopMain();
+    } else if (pendingMain) {
+        if (main.empty() || main.back()->Cover()) {
+            main.push_back(pendingMain);
+            showing = pendingMain;
+            if (showing->Show()) {
+                showing = nullptr;
             }
+            pendingMain = nullptr;
+        }
+    } else if (pendingOverlay) {
+        overlays.push_back(pendingOverlay);
+        showing = pendingOverlay;
+        if (showing->Show()) {
+            showing = nullptr;
+        }
+        pendingOverlay = nullptr;
+    }
+}
+
+void GuiPageNavigator::HideTopMain() {
+    if (main.empty()) {
+        popRequested = false; // a clear took the pages away: the pop has nothing left to do
+        return;
+    }
+    bool cancel = false;
+    if (!main.back()->Hide(cancel)) {
+        return;
+    }
+    if (!cancel) {
+        main.pop_back();
+        if (main.empty()) {
+            OnEmptied();
+        } else {
+            uncovering = main.back();
+            if (uncovering->Uncover()) {
+                uncovering = nullptr;
+            }
+        }
+    }
+    popRequested = false;
+}
+
+void GuiPageNavigator::CloseAnsweredOverlay() {
+    GuiPage* top = TopOverlay();
+    if (!top || top->Result == 0) {
+        return;
+    }
+    bool cancel = false;
+    if (top->Hide(cancel) && !cancel) {
+        overlays.pop_back();
+        if (GuiPage* below = TopOverlay()) {
+            below->OnOverlayClosed(*top);
+        } else if (GuiPage* mainTop = TopMain()) {
+            mainTop->OnOverlayClosed(*top);
         }
     }
 }

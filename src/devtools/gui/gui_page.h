@@ -175,6 +175,14 @@ protected:
 
 private:
     static void DrawWithoutFocus(GuiPage& page);
+    /// A page that is still showing or being uncovered takes another step; true while it goes on.
+    bool StepTransition();
+    /// The first waiting request: a clear, a pop, then a main page or an overlay to show.
+    void TakeNextRequest();
+    /// The top main page hides; once it has, the page below it is uncovered, and a hide it cancels keeps it.
+    void HideTopMain();
+    /// The top overlay hides once it has a result, and the page below it hears that it closed.
+    void CloseAnsweredOverlay();
 
     std::vector<std::shared_ptr<GuiPage>> pages;
     std::vector<GuiPage*> main;

@@ -331,6 +331,30 @@ std::vector<Rect> GuiGridPanel::SizeColumns() {
     return Size(columns, false);
 }
 
+float GuiGridPanel::AutoLength(int index, const std::vector<Rect>& rects, bool vertical, const Rect& client, float s) {
+    float size = 0;
+    for (int k = 0; k < Children().Count(); ++k) {
+        GuiControl& child = Children()[k];
+        const int at = vertical ? child.Row() : child.Column();
+        const int span = vertical ? child.RowSpan() : child.ColumnSpan();
+        const GuiEdges m = child.Margin();
+        const float need = ((vertical ? child.MeasureHeight(client) : child.MeasureWidth(client)) +
+                            (vertical ? m.Vertical() : m.Horizontal())) *
+                           s;
+        if (at == index && span <= 1) {
+            size = std::max(size, need);
+        } else if (span >= 2 && at + span - 1 == index) {
+            float spanned = 0;
+            for (int j = at; j < index; ++j) {
+                const Rect& before = rects[static_cast<std::size_t>(j)];
+                spanned += vertical ? before.height : before.width;
+            }
+            size = std::max(size, need - spanned);
+        }
+    }
+    return size;
+}
+
 std::vector<Rect> GuiGridPanel::Size(GuiGridDefinitionCollection& definitions, bool vertical) {
     const Rect client = GetClientRect();
     const float s = Scale();
@@ -365,29 +389,7 @@ std::vector<Rect> GuiGridPanel::Size(GuiGridDefinitionCollection& definitions, b
         GuiGridDefinition& d = definitions[i];
         switch (d.Length().Unit()) {
         case GuiLengthUnit::Fixed: length(r) = d.Length().GetValue() * s; break;
-        case GuiLengthUnit::Auto: {
-            float size = 0;
-            for (int k = 0; k < Children().Count(); ++k) {
-                GuiControl& child = Children()[k];
-                const int at = vertical ? child.Row() : child.Column();
-                const int span = vertical ? child.RowSpan() : child.ColumnSpan();
-                const GuiEdges m = child.Margin();
-                const float need = ((vertical ? child.MeasureHeight(client) : child.MeasureWidth(client)) +
-                                    (vertical ? m.Vertical() : m.Horizontal())) *
-                                   s;
-                if (at == i && span <= 1) {
-                    size = std::max(size, need);
-                } else if (span >= 2 && at + span - 1 == i) {
-                    float spanned = 0;
-                    for (int j = at; j < i; ++j) {
-                        spanned += length(rects[static_cast<std::size_t>(j)]);
-                    }
-                    size = std::max(size, need - spanned);
-                }
-            }
-            length(r) = bound(d, size);
-            break;
-        }
+        case GuiLengthUnit::Auto: length(r) = bound(d, AutoLength(i, rects, vertical, client, s)); break;
         case GuiLengthUnit::Proportional:
             starTotal += std::max(d.Length().GetValue(), 1.0f);
             length(r) = 0;

@@ -130,6 +130,9 @@ protected:
 
 private:
     std::vector<Rect> Size(GuiGridDefinitionCollection& definitions, bool vertical);
+    /// An auto row's or column's length: the most that a child in it needs, or that a child spanning up to it needs
+    /// beyond the rows or columns before it; `client` is the panel's client rectangle and `s` its scale.
+    float AutoLength(int index, const std::vector<Rect>& rects, bool vertical, const Rect& client, float s);
 
     GuiGridDefinitionCollection columns;
     GuiGridDefinitionCollection rows;

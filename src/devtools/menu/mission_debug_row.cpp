@@ -104,11 +104,14 @@ void MissionDebugRow::SetupRunning(Mission& mission, MissionDebugPage& page) {
         layout->SetMinHeight(runningHeight);
         layout->SetPreferredHeight(runningHeight);
     }
-    const Ref<MissionStage> stage = mission.GetCurrentStage();
-    if (!stage) {
+    if (const Ref<MissionStage> stage = mission.GetCurrentStage()) {
+        SetupStage(stage);
+    } else {
         objectiveContainer->SetActive(false);
-        return;
     }
+}
+
+void MissionDebugRow::SetupStage(const Ref<MissionStage>& stage) {
     stageTitleText->SetText(stage->GetName());
     stageStateText->SetText(std::string(EnumName(stage->GetState())));
     // Completing the stage forces every objective it watches; ending it gives it up.
@@ -130,7 +133,10 @@ void MissionDebugRow::SetupRunning(Mission& mission, MissionDebugPage& page) {
                                              }
                                          }});
     stageProgressFill->SetFillAmount(stage->GetStageRatio());
-    const std::vector<Ref<MissionObjective>>& watched = stage->GetWatchList();
+    ListObjectives(stage->GetWatchList());
+}
+
+void MissionDebugRow::ListObjectives(const std::vector<Ref<MissionObjective>>& watched) {
     if (watched.empty()) {
         objectiveContainer->SetActive(false);
         return;

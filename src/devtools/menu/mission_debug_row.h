@@ -2,7 +2,11 @@
 /// mission with its stage and the objectives that the stage watches.
 #pragma once
 
+#include "engine_api/objects/ref.h"
 #include "foundation/core/managed_behaviour.h"
+
+#include <string>
+#include <vector>
 
 namespace sitework {
 
@@ -13,6 +17,7 @@ class Mission;
 class MissionData;
 class MissionDebugPage;
 class MissionObjective;
+class MissionStage;
 class ObjectiveDebugRow;
 class Text;
 
@@ -42,6 +47,12 @@ public:
     static std::string Caption(const MissionData& mission);
     void SetupOffer(const MissionData& mission, MissionDebugPage& page);
     void SetupRunning(Mission& mission, MissionDebugPage& page);
+
+private:
+    /// The running mission's stage, its buttons to complete or end it, and its objectives.
+    void SetupStage(const Ref<MissionStage>& stage);
+    /// A line for each listed objective that the stage watches; the list is hidden when it watches none.
+    void ListObjectives(const std::vector<Ref<MissionObjective>>& watched);
 };
 
 } // namespace sitework

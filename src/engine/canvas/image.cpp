@@ -110,6 +110,84 @@ void AddRadial(GraphicMesh& mesh, const Rect& rect, const Rect& uv, Color32 colo
     }
 }
 
+/// A rectangle of the sprite's shape, as large as fits in the given one and centred in it.
+Rect KeepAspect(const Rect& rect, Vector2 native) {
+    if (native.x <= 0 || native.y <= 0) {
+        return rect;
+    }
+    const float scale = std::min(rect.width / native.x, rect.height / native.y);
+    const Vector2 size = native * scale;
+    return {rect.Center().x - size.x / 2, rect.Center().y - size.y / 2, size.x, size.y};
+}
+
+/// A sprite's border in its own pixels: left, bottom, right, top.
+std::array<float, 4> BorderOf(const Sprite& sprite) {
+    const RectOffset& border = sprite.Border();
+    return {static_cast<float>(border.left), static_cast<float>(border.bottom), static_cast<float>(border.right),
+            static_cast<float>(border.top)};
+}
+
+/// A sprite's picture, drawn into the atlas at the size it shows at with a margin for what spills over its edge; the
+/// rectangle grows by that margin.
+void MapPicture(engine::CanvasAtlas& atlas, const Sprite& sprite, float density, float borderScale, bool sliced,
+                SpriteUv& uv, Nine& nine) {
+    const Rect rect = nine.rect;
+    const auto& picture = sprite.Picture();
+    // A sliced picture is drawn at its own size and stretched between its borders; any other at the drawn one.
+    const Vector2 drawn = sliced ? picture->size * borderScale : rect.Size();
+    const int width = std::max(1, static_cast<int>(std::ceil(drawn.x * density)));
+    const int height = std::max(1, static_cast<int>(std::ceil(drawn.y * density)));
+    const int margin = static_cast<int>(std::ceil(picture->Spill() * width / picture->size.x));
+    const engine::AtlasEntry& entry = atlas.Picture(picture, width, height, margin);
+    uv.texture = entry.texture;
+    uv.outer = entry.uv;
+    const float marginUnits = static_cast<float>(margin) * drawn.x / static_cast<float>(width);
+    nine.rect = {rect.x - marginUnits, rect.y - marginUnits, rect.width + 2 * marginUnits,
+                 rect.height + 2 * marginUnits};
+    if (sliced) {
+        const std::array<float, 4> pictureBorder = BorderOf(sprite);
+        const float uPerUnit = entry.uv.width / (drawn.x + 2 * marginUnits);
+        const float vPerUnit = entry.uv.height / (drawn.y + 2 * marginUnits);
+        for (int side = 0; side < 4; ++side) {
+            nine.border[side] = pictureBorder[side] * borderScale + marginUnits;
+            uv.border[side] = nine.border[side] * (side % 2 == 0 ? uPerUnit : vPerUnit);
+        }
+    }
+}
+
+/// A sprite's area of its texture.
+void MapTexture(const Sprite& sprite, float unitsPerPixel, float borderScale, bool sliced, SpriteUv& uv, Nine& nine) {
+    uv.texture = sprite.GetTexture();
+    const Rect& area = sprite.GetRect();
+    const float width = static_cast<float>(uv.texture->Width());
+    const float height = static_cast<float>(uv.texture->Height());
+    uv.outer = {area.x / width, area.y / height, area.width / width, area.height / height};
+    if (sliced) {
+        const std::array<float, 4> pixels = BorderOf(sprite);
+        for (int side = 0; side < 4; ++side) {
+            nine.border[side] = pixels[side] * unitsPerPixel * borderScale;
+            uv.border[side] = pixels[side] / (side % 2 == 0 ? width : height);
+        }
+    }
+}
+
+/// The part of a rectangle that a straight fill of this amount covers, from its origin.
+Rect FillPart(const Rect& whole, FillMethod method, FillOrigin origin, float amount) {
+    Rect part = whole;
+    if (method == FillMethod::Horizontal) {
+        part.width *= amount;
+        if (origin == FillOrigin::Right) {
+            part.x = whole.XMax() - part.width;
+        }
+    } else {
+        part.height *= amount;
+        if (origin == FillOrigin::Top) {
+            part.y = whole.YMax() - part.height;
+        }
+    }
+    return part;
+}
+
 } // namespace
 
 void Image::DescribeFields(FieldTable<Image>& fields) {
@@ -212,12 +290,7 @@ void Image::BuildMesh(engine::GraphicMesh& mesh) const {
         return;
     }
     if (preserveAspect && sprite && type != ImageType::Sliced) {
-        const Vector2 native = sprite->Size();
-        if (native.x > 0 && native.y > 0) {
-            const float scale = std::min(rect.width / native.x, rect.height / native.y);
-            const Vector2 size = native * scale;
-            rect = {rect.Center().x - size.x / 2, rect.Center().y - size.y / 2, size.x, size.y};
-        }
+        rect = KeepAspect(rect, sprite->Size());
     }
 
     SpriteUv uv;
@@ -231,45 +304,9 @@ void Image::BuildMesh(engine::GraphicMesh& mesh) const {
         const Vector2 white = atlas.WhiteUv();
         uv.outer = {white.x, white.y, 0, 0};
     } else if (sprite->Picture()) {
-        const float density = Density();
-        const auto& picture = sprite->Picture();
-        // A sliced picture is drawn at its own size and stretched between its borders; any other at the drawn one.
-        const Vector2 drawn = sliced ? picture->size * borderScale : rect.Size();
-        const int width = std::max(1, static_cast<int>(std::ceil(drawn.x * density)));
-        const int height = std::max(1, static_cast<int>(std::ceil(drawn.y * density)));
-        const int margin = static_cast<int>(std::ceil(picture->Spill() * width / picture->size.x));
-        const engine::AtlasEntry& entry = atlas.Picture(picture, width, height, margin);
-        uv.texture = entry.texture;
-        uv.outer = entry.uv;
-        const float marginUnits = static_cast<float>(margin) * drawn.x / static_cast<float>(width);
-        nine.rect = {rect.x - marginUnits, rect.y - marginUnits, rect.width + 2 * marginUnits,
-                     rect.height + 2 * marginUnits};
-        if (sliced) {
-            const RectOffset& border = sprite->Border();
-            const std::array<float, 4> pictureBorder{static_cast<float>(border.left), static_cast<float>(border.bottom),
-                                                     static_cast<float>(border.right), static_cast<float>(border.top)};
-            const float uPerUnit = entry.uv.width / (drawn.x + 2 * marginUnits);
-            const float vPerUnit = entry.uv.height / (drawn.y + 2 * marginUnits);
-            for (int side = 0; side < 4; ++side) {
-                nine.border[side] = pictureBorder[side] * borderScale + marginUnits;
-                uv.border[side] = nine.border[side] * (side % 2 == 0 ? uPerUnit : vPerUnit);
-            }
-        }
+        MapPicture(atlas, *sprite, Density(), borderScale, sliced, uv, nine);
     } else {
-        uv.texture = sprite->GetTexture();
-        const Rect& area = sprite->GetRect();
-        const float width = static_cast<float>(uv.texture->Width());
-        const float height = static_cast<float>(uv.texture->Height());
-        uv.outer = {area.x / width, area.y / height, area.width / width, area.height / height};
-        if (sliced) {
-            const RectOffset& border = sprite->Border();
-            const std::array<float, 4> pixels{static_cast<float>(border.left), static_cast<float>(border.bottom),
-                                              static_cast<float>(border.right), static_cast<float>(border.top)};
-            for (int side = 0; side < 4; ++side) {
-                nine.border[side] = pixels[side] * UnitsPerSpritePixel() * borderScale;
-                uv.border[side] = pixels[side] / (side % 2 == 0 ? width : height);
-            }
-        }
+        MapTexture(*sprite, UnitsPerSpritePixel(), borderScale, sliced, uv, nine);
     }
     mesh.UseTexture(uv.texture);
 
@@ -280,32 +317,16 @@ void Image::BuildMesh(engine::GraphicMesh& mesh) const {
     if (fillAmount <= 0) {
         return;
     }
-    const Rect whole = nine.rect;
     if (fillMethod == FillMethod::Radial360) {
-        AddRadial(mesh, whole, uv.outer, color, fillOrigin, fillClockwise, fillAmount);
+        AddRadial(mesh, nine.rect, uv.outer, color, fillOrigin, fillClockwise, fillAmount);
         return;
     }
-    Rect part = whole;
-    Rect partUv = uv.outer;
-    if (fillMethod == FillMethod::Horizontal) {
-        part.width *= fillAmount;
-        partUv.width *= fillAmount;
-        if (fillOrigin == FillOrigin::Right) {
-            part.x = whole.XMax() - part.width;
-            partUv.x = uv.outer.XMax() - partUv.width;
-        }
-    } else {
-        part.height *= fillAmount;
-        partUv.height *= fillAmount;
-        if (fillOrigin == FillOrigin::Top) {
-            part.y = whole.YMax() - part.height;
-            partUv.y = uv.outer.YMax() - partUv.height;
-        }
-    }
+    const Rect part = FillPart(nine.rect, fillMethod, fillOrigin, fillAmount);
     if (slicedFill) {
         AddSliced(mesh, Nine{part, nine.border}, uv, color);
         return;
     }
+    const Rect partUv = FillPart(uv.outer, fillMethod, fillOrigin, fillAmount);
     mesh.AddQuad(part.Min(), part.Max(), partUv.Min(), partUv.Max(), color);
 }
 

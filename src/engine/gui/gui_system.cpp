@@ -43,7 +43,7 @@ GuiSystem::GuiSystem() = default;
 GuiSystem::~GuiSystem() = default;
 
 float GuiSystem::PixelsPerPointFor(int width, int height) {
-    // A phone's screen of 1136 by 640 is the measure; a larger one gets whole and half steps of it.
+    // A screen of 1024 by 640 pixels is a point each, as on a phone; a larger one gets whole and half steps of it.
     const float fit = std::min(static_cast<float>(width) / 1024.0f, static_cast<float>(height) / 640.0f);
     return std::max(1.0f, std::floor(fit * 2.0f) / 2.0f);
 }
@@ -73,6 +73,29 @@ const WidgetLocator& GuiSystem::Locator() {
     return Context().Locator();
 }
 
+/// The frame's input events, in the order the layers see them; each starts where the pointer is, with the modifier
+/// keys that are held.
+class GuiSystem::FrameEvents {
+public:
+    FrameEvents(Vector2 mouse, int modifiers) : mouse(mouse), modifiers(modifiers) {}
+
+    GuiEvent& Add(GuiEventType type) {
+        GuiEvent& event = events.emplace_back();
+        event.type = type;
+        event.rawType = type;
+        event.mousePosition = mouse;
+        event.modifiers = modifiers;
+        return event;
+    }
+    Vector2 Mouse() const { return mouse; }
+    const std::vector<GuiEvent>& List() const { return events; }
+
+private:
+    std::vector<GuiEvent> events;
+    Vector2 mouse;
+    int modifiers;
+};
+
 void GuiSystem::AfterLateUpdate() {
     if (layers.empty()) {
         return;
@@ -86,23 +109,35 @@ void GuiSystem::AfterLateUpdate() {
     gui.BeginFrame({static_cast<float>(width) / ppp, static_cast<float>(height) / ppp}, ppp);
 
     const Vector2 pixels = input.MousePosition();
-    const Vector2 mouse{pixels.x / ppp, (static_cast<float>(height) - pixels.y) / ppp};
-    const int modifiers = Modifiers(input);
-    std::vector<GuiEvent> events;
-    const auto add = [&](GuiEventType type) -> GuiEvent& {
-        GuiEvent& event = events.emplace_back();
-        event.type = type;
-        event.rawType = type;
-        event.mousePosition = mouse;
-        event.modifiers = modifiers;
-        return event;
-    };
+    FrameEvents events({pixels.x / ppp, (static_cast<float>(height) - pixels.y) / ppp}, Modifiers(input));
+    AddPointerEvents(events, input);
+    AddKeyEvents(events, input);
+    events.Add(GuiEventType::Repaint);
+    RunLayers(gui, events.List());
 
+    std::shared_ptr<const CanvasDrawList> list = gui.EndFrame();
+    // The keys then type into the field and move no machine; a canvas's own text field keeps its say otherwise.
+    if (gui.IsEditingText()) {
+        input.textEntryActive = true;
+    } else if (wasEditing) {
+        input.textEntryActive = false;
+    }
+    wasEditing = gui.IsEditingText();
+    if (CanvasSystem* canvas = CanvasSystem::TryGet()) {
+        canvas->Atlas().Upload();
+    }
+    if (!list->batches.empty()) {
+        SubmitOverlay(std::move(list), kOverlayOrder);
+    }
+}
+
+void GuiSystem::AddPointerEvents(FrameEvents& events, const InputSystem& input) {
+    const Vector2 mouse = events.Mouse();
     const bool anyHeld = input.Held(KeyCode::Mouse0) || input.Held(KeyCode::Mouse1) || input.Held(KeyCode::Mouse2);
     const bool anyDown =
         input.WentDown(KeyCode::Mouse0) || input.WentDown(KeyCode::Mouse1) || input.WentDown(KeyCode::Mouse2);
     if (hasLastMouse && mouse != lastMouse) {
-        GuiEvent& move = add(anyHeld && !anyDown ? GuiEventType::MouseDrag : GuiEventType::MouseMove);
+        GuiEvent& move = events.Add(anyHeld && !anyDown ? GuiEventType::MouseDrag : GuiEventType::MouseMove);
         move.delta = mouse - lastMouse;
     }
     lastMouse = mouse;
@@ -118,70 +153,59 @@ void GuiSystem::AfterLateUpdate() {
                 lastClickTime = now;
                 lastClickAt = mouse;
             }
-            GuiEvent& down = add(GuiEventType::MouseDown);
+            GuiEvent& down = events.Add(GuiEventType::MouseDown);
             down.button = button;
             down.clickCount = button == 0 ? clickCount : 1;
             if (button == 1) {
-                add(GuiEventType::ContextClick).button = 1;
+                events.Add(GuiEventType::ContextClick).button = 1;
             }
         }
     }
     for (int button = 0; button < 3; ++button) {
         if (input.WentUp(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button))) {
-            add(GuiEventType::MouseUp).button = button;
+            events.Add(GuiEventType::MouseUp).button = button;
         }
     }
     if (const Vector2 wheel = input.WheelNotches(); wheel != Vector2()) {
-        add(GuiEventType::ScrollWheel).delta = {wheel.x, -wheel.y};
+        events.Add(GuiEventType::ScrollWheel).delta = {wheel.x, -wheel.y};
     }
+}
+
+void GuiSystem::AddKeyEvents(FrameEvents& events, const InputSystem& input) {
     for (int code = 1; code < kKeyCodeCount; ++code) {
         if (IsMouseKey(code)) {
             continue;
         }
         const auto key = static_cast<KeyCode>(code);
         if (input.Repeated(key)) {
-            add(GuiEventType::KeyDown).keyCode = key;
+            events.Add(GuiEventType::KeyDown).keyCode = key;
         }
         if (input.WentUp(key)) {
-            add(GuiEventType::KeyUp).keyCode = key;
+            events.Add(GuiEventType::KeyUp).keyCode = key;
         }
     }
     for (char32_t character : DecodeUtf8(input.TypedText())) {
-        add(GuiEventType::KeyDown).character = character;
+        events.Add(GuiEventType::KeyDown).character = character;
     }
-    add(GuiEventType::Repaint);
+}
 
+void GuiSystem::RunLayers(GuiContext& gui, const std::vector<GuiEvent>& events) {
+    // A layer that goes away during the frame is not run again; one added during it waits for the next frame.
     const std::vector<GuiLayer*> running = layers;
-    const auto runLayers = [&](const GuiEvent& event, bool topFirst) {
+    const auto call = [&](GuiLayer* layer) {
+        if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
+            RunGuarded([&] { layer->Run(); });
+        }
+    };
+    for (const GuiEvent& event : events) {
         gui.Run(event, [&] {
-            const auto call = [&](GuiLayer* layer) {
-                if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
-                    RunGuarded([&] { layer->Run(); });
-                }
-            };
-            if (topFirst) {
+            // The input goes to the topmost layer first; the drawing starts at the bottom.
+            if (event.type != GuiEventType::Repaint) {
                 std::for_each(running.rbegin(), running.rend(), call);
             } else {
                 std::for_each(running.begin(), running.end(), call);
             }
         });
-    };
-    for (const GuiEvent& event : events) {
-        runLayers(event, event.type != GuiEventType::Repaint);
-    }
-    std::shared_ptr<const CanvasDrawList> list = gui.EndFrame();
-    // The keys then type into the field and move no machine; a canvas's own text field keeps its say otherwise.
-    if (gui.IsEditingText()) {
-        input.textEntryActive = true;
-    } else if (wasEditing) {
-        input.textEntryActive = false;
-    }
-    wasEditing = gui.IsEditingText();
-    if (CanvasSystem* canvas = CanvasSystem::TryGet()) {
-        canvas->Atlas().Upload();
-    }
-    if (!list->batches.empty()) {
-        SubmitOverlay(std::move(list), kOverlayOrder);
     }
 }
 

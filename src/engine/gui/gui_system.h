@@ -14,6 +14,8 @@ class GuiLayer;
 
 namespace sitework::engine {
 
+class InputSystem;
+
 class GuiSystem : public SingleSystem<GuiSystem> {
 public:
     /// Over every canvas.
@@ -40,6 +42,12 @@ public:
     int FramesRun() const { return framesRun; }
 
 private:
+    class FrameEvents;
+
+    void AddPointerEvents(FrameEvents& events, const InputSystem& input);
+    static void AddKeyEvents(FrameEvents& events, const InputSystem& input);
+    void RunLayers(GuiContext& gui, const std::vector<GuiEvent>& events);
+
     std::vector<GuiLayer*> layers;
     std::unique_ptr<GuiContext> context;
     Vector2 lastMouse;

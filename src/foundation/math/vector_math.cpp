@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace sitework::VectorMath {
 
@@ -102,10 +104,11 @@ std::string ToText(const Vector3& v) {
     return fmt::format("({}, {}, {})", v.x, v.y, v.z);
 }
 
-std::optional<PointSetSpan> AnalyzePointSet(std::span<const Vector3> points, float tolerance) {
-    if (tolerance < 0.0f || points.empty()) {
-        return std::nullopt;
-    }
+namespace {
+
+/// The set's bounds, its largest side as the extent, and the two points at that side's ends as the first spanning
+/// points; the earliest point wins a tie.
+PointSetSpan SpanOfBounds(std::span<const Vector3> points) {
     PointSetSpan span;
     const Vector3& first = points[0];
     Vector3 min = first;
@@ -141,6 +144,51 @@ std::optional<PointSetSpan> AnalyzePointSet(std::span<const Vector3> points, flo
             span.indices[1] = maxIndex[static_cast<std::size_t>(axis)];
         }
     }
+    return span;
+}
+
+/// The point farthest from the line through `origin` along the unit `axis`, and its distance; `none` and 0 when
+/// every point lies on it.
+std::pair<int, float> FarthestFromLine(std::span<const Vector3> points, Vector3 origin, Vector3 axis, int none) {
+    int farthest = none;
+    float best = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector3 d = points[i] - origin;
+        const float off = Length(d - axis * Dot(d, axis));
+        if (off > best) {
+            best = off;
+            farthest = static_cast<int>(i);
+        }
+    }
+    return {farthest, best};
+}
+
+/// The point farthest from the plane through `origin` across the unit `normal`.
+struct PlaneOutlier {
+    int index;
+    float distance = 0.0f;
+    /// On the normal's side of the plane, or in it.
+    bool above = false;
+};
+
+PlaneOutlier FarthestFromPlane(std::span<const Vector3> points, Vector3 origin, Vector3 normal, int none) {
+    PlaneOutlier outlier{none};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float height = Dot(points[i] - origin, normal);
+        if (Mathf::Abs(height) > outlier.distance) {
+            outlier = {static_cast<int>(i), Mathf::Abs(height), height >= 0.0f};
+        }
+    }
+    return outlier;
+}
+
+} // namespace
+
+std::optional<PointSetSpan> AnalyzePointSet(std::span<const Vector3> points, float tolerance) {
+    if (tolerance < 0.0f || points.empty()) {
+        return std::nullopt;
+    }
+    PointSetSpan span = SpanOfBounds(points);
     const auto point = [&](int index) { return points[static_cast<std::size_t>(index)]; };
     span.origin = point(span.indices[0]);
     if (span.extent < tolerance) {
@@ -149,46 +197,27 @@ std::optional<PointSetSpan> AnalyzePointSet(std::span<const Vector3> points, flo
         return span;
     }
 
-    // The point farthest from the line through the first two.
     span.axes[0] = (point(span.indices[1]) - span.origin).Normalized();
-    span.indices[2] = span.indices[0];
-    float best = 0.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Vector3 d = points[i] - span.origin;
-        const float off = Length(d - span.axes[0] * Dot(d, span.axes[0]));
-        if (off > best) {
-            best = off;
-            span.indices[2] = static_cast<int>(i);
-        }
-    }
-    if (best < span.extent * tolerance) {
+    const auto [offLine, lineDistance] = FarthestFromLine(points, span.origin, span.axes[0], span.indices[0]);
+    span.indices[2] = offLine;
+    if (lineDistance < span.extent * tolerance) {
         span.dimension = 1;
         span.indices[2] = span.indices[3] = span.indices[1];
         return span;
     }
 
-    // The point farthest from the plane through the first three.
     Vector3 second = point(span.indices[2]) - span.origin;
     second = second - span.axes[0] * Dot(span.axes[0], second);
     span.axes[1] = second.Normalized();
     span.axes[2] = Cross(span.axes[0], span.axes[1]);
-    span.indices[3] = span.indices[0];
-    best = 0.0f;
-    float side = 0.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const float height = Dot(points[i] - span.origin, span.axes[2]);
-        if (Mathf::Abs(height) > best) {
-            best = Mathf::Abs(height);
-            span.indices[3] = static_cast<int>(i);
-            side = height >= 0.0f ? 1.0f : -1.0f;
-        }
-    }
-    if (best < span.extent * tolerance) {
+    const PlaneOutlier offPlane = FarthestFromPlane(points, span.origin, span.axes[2], span.indices[0]);
+    span.indices[3] = offPlane.index;
+    if (offPlane.distance < span.extent * tolerance) {
         span.dimension = 2;
         span.indices[3] = span.indices[2];
     } else {
         span.dimension = 3;
-        span.positiveSide = side > 0.0f;
+        span.positiveSide = offPlane.above;
     }
     return span;
 }

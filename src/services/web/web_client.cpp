@@ -116,6 +116,110 @@ void Fail(WebResponse& response, WebFailure failure, std::string error) {
     response.error = std::move(error);
 }
 
+/// The rules of every transfer: HTTPS only, the server's certificate and name verified, and the request's limits.
+void SetTransport(CURL* curl, const WebRequest& request, char* errorText) {
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.trustedCertificate.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, request.trustedCertificate.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Sitework");
+}
+
+/// What a request sends beside its address; the transfer reads both while it runs.
+struct Outgoing {
+    std::unique_ptr<curl_slist, CurlDeleter> headers;
+    std::unique_ptr<curl_mime, CurlDeleter> form;
+};
+
+/// The method, the header lines and, for a post, its form or its body.
+Outgoing SetOutgoing(CURL* curl, const WebRequest& request) {
+    Outgoing outgoing;
+    auto addHeader = [&outgoing](const std::string& line) {
+        outgoing.headers.reset(curl_slist_append(outgoing.headers.release(), line.c_str()));
+    };
+    for (const std::string& line : request.headers) {
+        addHeader(line);
+    }
+    switch (request.method) {
+    case WebMethod::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
+    case WebMethod::Head: curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); break;
+    case WebMethod::Post:
+        outgoing.form = BuildForm(curl, request);
+        if (outgoing.form) {
+            curl_easy_setopt(curl, CURLOPT_MIMEPOST, outgoing.form.get());
+        } else {
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            if (!request.contentType.empty()) {
+                addHeader("Content-Type: " + request.contentType);
+            }
+        }
+        break;
+    }
+    if (outgoing.headers) {
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, outgoing.headers.get());
+    }
+    return outgoing;
+}
+
+/// What the server told of its answer: its status, where it came from at last, its type, length and date.
+void ReadAnswerDetails(CURL* curl, WebResponse& response) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    if (char* effective = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+        response.finalUrl = effective;
+    }
+    if (char* type = nullptr; curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+        response.contentType = type;
+    }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        response.contentLength = length;
+    }
+    curl_off_t modified = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK) {
+        response.lastModified = modified;
+    }
+}
+
+/// Marks the response with the first of the things that went wrong; the body's own limits come before the
+/// transfer's error, and that before what the server answered.
+void JudgeTransfer(CURL* curl, CURLcode code, const char* errorText, const BodySink& sink, WebResponse& response) {
+    const WebRequest& request = *sink.request;
+    if (sink.tooLarge) {
+        Fail(response, WebFailure::TooLarge, fmt::format("more than {} bytes", request.maxBytes));
+    } else if (sink.storageFailed) {
+        Fail(response, WebFailure::Storage, "cannot write " + request.bodyFile.string());
+    } else if (code != CURLE_OK) {
+        Fail(response, FailureOf(code), errorText[0] ? std::string(errorText) : curl_easy_strerror(code));
+    } else if (response.status >= 300 && response.status < 400) {
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        response.finalUrl = location ? location : "";
+        Fail(response, WebFailure::Redirected, fmt::format("redirected to {}", response.finalUrl));
+    } else if (response.status < 200 || response.status >= 300) {
+        Fail(response, WebFailure::Status, fmt::format("status {}", response.status));
+    } else if (request.method != WebMethod::Head && response.contentLength >= 0 &&
+               static_cast<std::uint64_t>(response.contentLength) != response.received) {
+        Fail(response, WebFailure::CutShort,
+             fmt::format("{} of {} bytes arrived", response.received, response.contentLength));
+    }
+}
+
 } // namespace
 
 std::string_view ToString(WebFailure failure) {
@@ -183,54 +287,8 @@ WebResponse WebClient::Perform(const WebRequest& request) {
     }
     CURL* curl = handle.get();
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.trustedCertificate.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, request.trustedCertificate.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-    }
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Sitework");
-
-    std::unique_ptr<curl_slist, CurlDeleter> headers;
-    auto addHeader = [&headers](const std::string& line) {
-        headers.reset(curl_slist_append(headers.release(), line.c_str()));
-    };
-    for (const std::string& line : request.headers) {
-        addHeader(line);
-    }
-
-    std::unique_ptr<curl_mime, CurlDeleter> form;
-    switch (request.method) {
-    case WebMethod::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
-    case WebMethod::Head: curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); break;
-    case WebMethod::Post:
-        form = BuildForm(curl, request);
-        if (form) {
-            curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.get());
-        } else {
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            if (!request.contentType.empty()) {
-                addHeader("Content-Type: " + request.contentType);
-            }
-        }
-        break;
-    }
-    if (headers) {
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    }
+    SetTransport(curl, request, errorText);
+    const Outgoing outgoing = SetOutgoing(curl, request);
 
     BodySink sink{&request, &response};
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
@@ -254,47 +312,13 @@ WebResponse WebClient::Perform(const WebRequest& request) {
 
     ++connectionAttempts;
     const CURLcode code = curl_easy_perform(curl);
-
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    if (char* effective = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
-        response.finalUrl = effective;
-    }
-    if (char* type = nullptr; curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
-        response.contentType = type;
-    }
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
-        response.contentLength = length;
-    }
-    curl_off_t modified = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK) {
-        response.lastModified = modified;
-    }
-
+    ReadAnswerDetails(curl, response);
     if (file && std::fflush(file.get()) != 0) {
         sink.storageFailed = true;
     }
     file.reset();
 
-    if (sink.tooLarge) {
-        Fail(response, WebFailure::TooLarge, fmt::format("more than {} bytes", request.maxBytes));
-    } else if (sink.storageFailed) {
-        Fail(response, WebFailure::Storage, "cannot write " + request.bodyFile.string());
-    } else if (code != CURLE_OK) {
-        Fail(response, FailureOf(code), errorText[0] ? std::string(errorText) : curl_easy_strerror(code));
-    } else if (response.status >= 300 && response.status < 400) {
-        char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        response.finalUrl = location ? location : "";
-        Fail(response, WebFailure::Redirected, fmt::format("redirected to {}", response.finalUrl));
-    } else if (response.status < 200 || response.status >= 300) {
-        Fail(response, WebFailure::Status, fmt::format("status {}", response.status));
-    } else if (request.method != WebMethod::Head && response.contentLength >= 0 &&
-               static_cast<std::uint64_t>(response.contentLength) != response.received) {
-        Fail(response, WebFailure::CutShort,
-             fmt::format("{} of {} bytes arrived", response.received, response.contentLength));
-    }
+    JudgeTransfer(curl, code, errorText, sink, response);
     if (!response.Succeeded() && !request.bodyFile.empty()) {
         std::error_code ignored;
         std::filesystem::remove(request.bodyFile, ignored);

@@ -175,7 +175,9 @@ private:
     std::vector<BakeLamp> BakeLamps() const;
     void UpdateSkyLayers(float dt);
     void SetGlobals(float dt);
-    void ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& horizon);
+    /// The sky material's colours, its sun direction and its horizon, from the blended look.
+    void PaintSky(const TimeOfDayKeyframe& look);
+    void ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& fog);
 
     // The look.
     float lightStrengthScale = 1.0f;

@@ -75,15 +75,7 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
             sunLight->SetColor(light);
             sunLight->GetTransform().SetRotation(Quaternion::Euler(look.lightEuler));
         }
-        const Vector3 sunDirection = Quaternion::Euler(look.sunEuler) * Vector3::Forward();
-        skyMaterial->SetColor(skyPropertyIds[0], look.skyColorA);
-        skyMaterial->SetColor(skyPropertyIds[1], look.skyColorB);
-        skyMaterial->SetColor(skyPropertyIds[2], look.skyColorC);
-        skyMaterial->SetVector(skyPropertyIds[3], {sunDirection.x, sunDirection.y, sunDirection.z, 0});
-        skyMaterial->SetFloat(skyPropertyIds[4], look.skyFloatA);
-        skyMaterial->SetFloat(skyPropertyIds[5], look.skyFloatB);
-        skyMaterial->SetColor(skyPropertyIds[6], look.horizonColorA);
-        skyMaterial->SetColor(skyPropertyIds[7], look.horizonColorB);
+        PaintSky(look);
 
         sunHeight = Mathf::InverseLerp(-3, 7, look.sunEuler.x);
         lightStrength = std::min(1.2f - f * f, Mathf::Lerp(0.3f, 1, sunHeight));
@@ -102,15 +94,27 @@ void EnvironmentController::ApplyTimeOfDay(float x) {
     }
 }
 
+void EnvironmentController::PaintSky(const TimeOfDayKeyframe& look) {
+    const Vector3 sunDirection = Quaternion::Euler(look.sunEuler) * Vector3::Forward();
+    skyMaterial->SetColor(skyPropertyIds[0], look.skyColorA);
+    skyMaterial->SetColor(skyPropertyIds[1], look.skyColorB);
+    skyMaterial->SetColor(skyPropertyIds[2], look.skyColorC);
+    skyMaterial->SetVector(skyPropertyIds[3], {sunDirection.x, sunDirection.y, sunDirection.z, 0});
+    skyMaterial->SetFloat(skyPropertyIds[4], look.skyFloatA);
+    skyMaterial->SetFloat(skyPropertyIds[5], look.skyFloatB);
+    skyMaterial->SetColor(skyPropertyIds[6], look.horizonColorA);
+    skyMaterial->SetColor(skyPropertyIds[7], look.horizonColorB);
+}
+
 /// The engine draws its sky, fog and ambient light from the render settings; they follow the blended look.
-void EnvironmentController::ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& horizon) {
+void EnvironmentController::ApplyToRenderer(const TimeOfDayKeyframe& look, const Color& light, const Color& fog) {
     RenderSettings& settings = RenderSettings::Current();
     const float f = GetFog();
     const Color overcast = Color::Lerp(overcastNightColor, overcastDayColor, sunHeight);
     settings.ambientSky = ambientColor.ToColor();
     settings.ambientGround = Color::Lerp(look.skyColorB, overcast * 0.8f, f);
     settings.skyZenith = Color::Lerp(look.skyColorA, overcast, f);
-    settings.fogColor = horizon;
+    settings.fogColor = fog;
     settings.fog = fogEnabled;
     settings.fogStart = look.fogDistance * Mathf::Lerp(1, kFoggedClearAir, f);
     settings.fogDensity = fogDensityFar;

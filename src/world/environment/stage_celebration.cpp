@@ -89,29 +89,11 @@ Routine StageCelebration::FireworksRoutine(Vector3 position, float duration) {
     fireworks.clear();
     std::vector<Ref<ParticleSystem>> rockets;
     for (int c = 0; c < kRockets; ++c) {
-        const bool big = c % kBigRocketEvery == 0;
-        const Ref<GameObject> prefab =
-            weatherEffects ? (big ? weatherEffects->GetBigRocketPrefab() : weatherEffects->GetRocketPrefab())
-                           : Ref<GameObject>();
-        if (!prefab) {
+        const Ref<GameObject> copy = PlaceRocket(c, position);
+        if (!copy) {
             Log::Error(*host, "the celebration has no rocket to fire");
             co_return;
         }
-        const Ref<GameObject> copy = Instantiate(prefab);
-        if (!big) {
-            const std::array<Color, 2>& pair = c % 2 == 0 ? fireworkColorsA : fireworkColorsB;
-            if (const Ref<Transform> child = copy->GetTransform().Find(kColouredChild)) {
-                if (const Ref<ParticleSystem> burst = child->GetGameObject().GetComponent<ParticleSystem>()) {
-                    burst->main.startColor = Color::Lerp(pair[0], pair[1], Random::AmbientGenerator().Value());
-                }
-            }
-        }
-        const Vector3 at = position + Vector3{static_cast<float>(Random::AmbientGenerator().Range(-10, 10)), 0,
-                                              static_cast<float>(Random::AmbientGenerator().Range(-10, 10))};
-        const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::AmbientGenerator().Range(-30, 30)),
-                                                  static_cast<float>(Random::AmbientGenerator().Range(-30, 30)), 0);
-        copy->GetTransform().SetPosition(at);
-        copy->GetTransform().SetRotation(Quaternion::FromToRotation(Vector3::Forward(), turn * Vector3::Up()));
         const Ref<ParticleSystem> system = copy->GetComponent<ParticleSystem>();
         if (system) {
             system->Stop(true);
@@ -130,6 +112,43 @@ Routine StageCelebration::FireworksRoutine(Vector3 position, float duration) {
             co_await NextFrame();
         }
     }
+    const Routine watch = WatchBursts(std::move(rockets), position, end);
+    co_await watch;
+    for (const Ref<GameObject>& rocket : fireworks) {
+        if (rocket) {
+            Destroy(*rocket);
+        }
+    }
+    fireworks.clear();
+}
+
+Ref<GameObject> StageCelebration::PlaceRocket(int index, Vector3 position) {
+    const bool big = index % kBigRocketEvery == 0;
+    const Ref<GameObject> prefab =
+        weatherEffects ? (big ? weatherEffects->GetBigRocketPrefab() : weatherEffects->GetRocketPrefab())
+                       : Ref<GameObject>();
+    if (!prefab) {
+        return {};
+    }
+    const Ref<GameObject> copy = Instantiate(prefab);
+    if (!big) {
+        const std::array<Color, 2>& pair = index % 2 == 0 ? fireworkColorsA : fireworkColorsB;
+        if (const Ref<Transform> child = copy->GetTransform().Find(kColouredChild)) {
+            if (const Ref<ParticleSystem> burst = child->GetGameObject().GetComponent<ParticleSystem>()) {
+                burst->main.startColor = Color::Lerp(pair[0], pair[1], Random::AmbientGenerator().Value());
+            }
+        }
+    }
+    const Vector3 at = position + Vector3{static_cast<float>(Random::AmbientGenerator().Range(-10, 10)), 0,
+                                          static_cast<float>(Random::AmbientGenerator().Range(-10, 10))};
+    const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::AmbientGenerator().Range(-30, 30)),
+                                              static_cast<float>(Random::AmbientGenerator().Range(-30, 30)), 0);
+    copy->GetTransform().SetPosition(at);
+    copy->GetTransform().SetRotation(Quaternion::FromToRotation(Vector3::Forward(), turn * Vector3::Up()));
+    return copy;
+}
+
+Routine StageCelebration::WatchBursts(std::vector<Ref<ParticleSystem>> rockets, Vector3 position, float end) {
     std::array<bool, kRockets> bursting{};
     bool running = true;
     const Vector3 burstCentre = position + Vector3{0, kBurstHeight, 0};
@@ -158,12 +177,6 @@ Routine StageCelebration::FireworksRoutine(Vector3 position, float duration) {
         }
         co_await NextFrame();
     }
-    for (const Ref<GameObject>& rocket : fireworks) {
-        if (rocket) {
-            Destroy(*rocket);
-        }
-    }
-    fireworks.clear();
 }
 
 } // namespace sitework

@@ -15,6 +15,7 @@ namespace sitework {
 class Behaviour;
 class GameObject;
 class Light;
+class ParticleSystem;
 class WeatherEffects;
 
 class StageCelebration {
@@ -34,6 +35,12 @@ public:
 
 private:
     Routine FireworksRoutine(Vector3 position, float duration);
+    /// A copy of a rocket, held still at a random spot and tilt round the position; a small one bursts in a colour
+    /// between one of the two pairs. None when the weather's effects have no rocket.
+    Ref<GameObject> PlaceRocket(int index, Vector3 position);
+    /// Until the afterglow has passed: a rocket is heard as its particles appear and heard bursting as they go, which
+    /// flashes the sun; every rocket is stopped when the time is up.
+    Routine WatchBursts(std::vector<Ref<ParticleSystem>> rockets, Vector3 position, float end);
     Routine SunFlashRoutine(Vector3 direction);
 
     Behaviour* host = nullptr;

@@ -74,6 +74,35 @@ float ElementScale(const LightHalo& halo, const LightHaloElement& element, const
     s *= halo.occlusion.fade;
     return element.enabled ? s : 0.0f;
 }
+
+/// The halo's fades with its distance ahead of the camera and with the angle it is seen at; false when it is out of
+/// reach or turned away, and so hidden.
+bool FadeWithView(LightHalo& h, Vector3 fromCamera, Vector3 camForward, HaloFactors& factors) {
+    if (h.useMaxDistance) {
+        if (fromCamera.SqrMagnitude() > h.maxDistanceSquared) {
+            h.tooFar = true;
+            h.visible = false;
+            return false;
+        }
+        h.tooFar = false;
+        factors.distance = 1.0f - Vector3::Dot(fromCamera, camForward) / h.maxDistance;
+        if (h.useDistanceCurve) {
+            factors.distance = h.distanceCurve.Evaluate(factors.distance);
+        }
+    }
+    if (h.useAngleLimit) {
+        const float c = -Vector3::Dot(camForward, h.forward);
+        if (c < h.angleThreshold) {
+            h.visible = false;
+            return false;
+        }
+        factors.angle = Mathf::InverseLerp(h.angleThreshold, 1.0f, c);
+        if (h.useAngleCurve) {
+            factors.angle = h.angleCurve.Evaluate(factors.angle);
+        }
+    }
+    return true;
+}
 } // namespace
 
 void LightHaloRenderer::UpdateGeometry() {
@@ -110,29 +139,8 @@ void LightHaloRenderer::UpdateHalo(LightHalo& h, float dt, float time) {
     }
     const Vector3 camForward = gameCameraTransform ? gameCameraTransform->Forward() : Vector3::Forward();
     HaloFactors factors;
-    if (h.useMaxDistance) {
-        const Vector3 d = h.position - cameraPosition;
-        if (d.SqrMagnitude() > h.maxDistanceSquared) {
-            h.tooFar = true;
-            h.visible = false;
-            return;
-        }
-        h.tooFar = false;
-        factors.distance = 1.0f - Vector3::Dot(d, camForward) / h.maxDistance;
-        if (h.useDistanceCurve) {
-            factors.distance = h.distanceCurve.Evaluate(factors.distance);
-        }
-    }
-    if (h.useAngleLimit) {
-        const float c = -Vector3::Dot(camForward, h.forward);
-        if (c < h.angleThreshold) {
-            h.visible = false;
-            return;
-        }
-        factors.angle = Mathf::InverseLerp(h.angleThreshold, 1.0f, c);
-        if (h.useAngleCurve) {
-            factors.angle = h.angleCurve.Evaluate(factors.angle);
-        }
+    if (!FadeWithView(h, h.position - cameraPosition, camForward, factors)) {
+        return;
     }
     const Vector3 v = gameCamera->WorldToViewportPoint(h.position);
     const bool onScreen = HaloGeometry::IsOnScreen(v, h.offScreenMargin);
@@ -159,21 +167,25 @@ void LightHaloRenderer::UpdateHalo(LightHalo& h, float dt, float time) {
             }
         }
         e.currentScale = ElementScale(h, e, factors);
-        const auto place = [&](float axisPosition) {
-            const Vector3 q = p * -axisPosition;
-            const float z = depthPerElement ? p.z * ((-1.0f - axisPosition) * depthFactor + 1.0f) : p.z;
-            return Vector3{Mathf::Lerp(q.x, p.x, e.anchorPull.x), Mathf::Lerp(q.y, p.y, e.anchorPull.y), z} + e.offset;
-        };
-        if (e.kind == HaloElementKind::SingleQuad) {
-            e.currentPosition = place(e.axisPosition);
-        } else if (e.kind == HaloElementKind::QuadPerSubElement) {
-            for (LightHaloSubElement& sub : e.subElements) {
-                sub.currentPosition = e.subElementsUseOwnPositions ? place(sub.axisPosition) : p * -e.axisPosition;
-            }
-        }
-        const float screenAngle = e.rotateWithScreenAngle ? Mathf::kRad2Deg * std::atan2(p.y, p.x) : 0.0f;
-        e.currentRotation = e.rotation + screenAngle + e.rotationByPosition * (p.x + p.y) + time * e.rotationSpeed;
+        PlaceElement(e, p, time);
     }
+}
+
+void LightHaloRenderer::PlaceElement(LightHaloElement& e, Vector3 p, float time) const {
+    const auto place = [&](float axisPosition) {
+        const Vector3 q = p * -axisPosition;
+        const float z = depthPerElement ? p.z * ((-1.0f - axisPosition) * depthFactor + 1.0f) : p.z;
+        return Vector3{Mathf::Lerp(q.x, p.x, e.anchorPull.x), Mathf::Lerp(q.y, p.y, e.anchorPull.y), z} + e.offset;
+    };
+    if (e.kind == HaloElementKind::SingleQuad) {
+        e.currentPosition = place(e.axisPosition);
+    } else if (e.kind == HaloElementKind::QuadPerSubElement) {
+        for (LightHaloSubElement& sub : e.subElements) {
+            sub.currentPosition = e.subElementsUseOwnPositions ? place(sub.axisPosition) : p * -e.axisPosition;
+        }
+    }
+    const float screenAngle = e.rotateWithScreenAngle ? Mathf::kRad2Deg * std::atan2(p.y, p.x) : 0.0f;
+    e.currentRotation = e.rotation + screenAngle + e.rotationByPosition * (p.x + p.y) + time * e.rotationSpeed;
 }
 
 void LightHaloRenderer::UpdateCulling() {

@@ -100,6 +100,9 @@ private:
     void EnsureChildObject();
     void SwapAndUpload();
     void UpdateHalo(LightHalo& halo, float dt, float time);
+    /// Where an element stands on the line from the halo through the screen's centre, and how it is turned; `p` is the
+    /// halo's point in the halo camera's world.
+    void PlaceElement(LightHaloElement& e, Vector3 p, float time) const;
     void UpdateCulling();
     void WriteQuads();
     void Subscribe();

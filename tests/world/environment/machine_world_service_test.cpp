@@ -20,18 +20,12 @@
 #include "world/highlight/highlight_mesh_drawer.h"
 #include "world/highlight/highlight_mesh_layer.h"
 #include "world/highlight/highlight_view.h"
+#include "world/highlight/highlight_view_yaml.h"
 
 #include <gtest/gtest.h>
 
 namespace sitework::test {
 namespace {
-
-constexpr std::string_view kView = R"(name: Highlight View
-HighlightView: {highlightGroupsLayer: ., stagePreviewLayer: ., rendererHighlightLayer: .}
-HighlightMeshDrawer: {}
-HighlightMeshLayer: {}
-RendererSwitchSet: {}
-)";
 
 /// A flat tile at 10 m, the highlight view and the environment, which puts the machines' world in once it is set up.
 class MachineWorldServiceTest : public EngineTest {
@@ -40,7 +34,7 @@ protected:
         LocalizationManager::LoadTexts(true);
         SaveSlotManager::SelectSlot(1);
         Spawn("GroundTileManager: {priority: 1}");
-        GameObject& viewObject = Spawn(kView);
+        GameObject& viewObject = Spawn(kHighlightViewYaml);
         drawer = viewObject.GetComponent<HighlightMeshDrawer>();
         preview = viewObject.GetComponent<HighlightMeshLayer>();
         view = viewObject.GetComponent<HighlightView>();

@@ -6,19 +6,13 @@
 #include "world/highlight/highlight_mesh_drawer.h"
 #include "world/highlight/highlight_mesh_layer.h"
 #include "world/highlight/highlight_view.h"
+#include "world/highlight/highlight_view_yaml.h"
 #include "world/highlight/renderer_switch_set.h"
 
 #include <gmock/gmock.h>
 
 namespace sitework::test {
 namespace {
-
-constexpr std::string_view kView = R"(name: Highlight View
-HighlightView: {highlightGroupsLayer: ., stagePreviewLayer: ., rendererHighlightLayer: .}
-HighlightMeshDrawer: {}
-HighlightMeshLayer: {}
-RendererSwitchSet: {}
-)";
 
 /// Counts the interface events.
 struct EventLog : Trackable {
@@ -31,7 +25,7 @@ struct EventLog : Trackable {
 class HighlightViewTest : public EngineTest {
 protected:
     HighlightViewTest() {
-        GameObject& object = Spawn(kView);
+        GameObject& object = Spawn(kHighlightViewYaml);
         view = object.GetComponent<HighlightView>();
         preview = object.GetComponent<HighlightMeshLayer>();
         switches = object.GetComponent<RendererSwitchSet>();

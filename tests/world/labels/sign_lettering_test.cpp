@@ -6,10 +6,8 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 #include "world/labels/sign_lettering.h"
-#include "world/streaming/asset_streamer.h"
-#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/streamed_world_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,7 @@
 namespace sitework {
 namespace {
 
-using SignLetteringTest = test::EngineTest;
+using SignLetteringTest = test::StreamedWorldTest;
 
 TEST_F(SignLetteringTest, EveryPlotsBoardShowsItsNameInThePlayersLanguage) {
     LocalizationManager::LoadTexts(true);
@@ -91,12 +89,7 @@ children:
     RunFrames(3);
     const Ref<GameObject> camera = GameObject::Find("Sign View/Camera");
     ASSERT_TRUE(camera);
-    const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-    streamer->StartCoroutine(streamer->PrepareAll());
-    RunFrames(3);
-    const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-    grid->gridFocus = &camera->GetTransform();
-    grid->StartStreaming();
+    StreamAround(*camera);
     const struct {
         const char* picture;
         const char* sign;

@@ -4,13 +4,12 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/texture2d.h"
-#include "support/engine_test.h"
 #include "support/outdoor_scene.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/command_buffer_effect.h"
 #include "world/streaming/command_buffer_effect_set.h"
-#include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/ground_covers.h"
+#include "world/streaming/streamed_world_test.h"
 #include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +22,14 @@ namespace {
 
 const std::string kTownScene = test::TownViewYaml("[38, -35, 0]", "position: [0, 60, -150]");
 
-class CommandBufferEffectSetTest : public test::EngineTest {
+class CommandBufferEffectSetTest : public test::StreamedWorldTest {
 protected:
     CommandBufferEffectSetTest() {
         Spawn(kTownScene);
         RunFrames(3);
         camera = GameObject::Find("Town View/Camera");
         streamer = AssetStreamer::Instance();
-        streamer->StartCoroutine(streamer->PrepareAll());
-        RunFrames(3);
-        const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-        grid->gridFocus = &camera->GetTransform();
-        grid->StartStreaming();
+        StreamAround(*camera);
     }
 
     void LookFrom(const Vector3& position, const Vector3& target) {

@@ -14,7 +14,6 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 #include "support/outdoor_scene.h"
 #include "world/instancing/instanced_detail_renderer.h"
 #include "world/instancing/instanced_prop_renderer.h"
@@ -26,6 +25,7 @@
 #include "world/streaming/grid_streaming_manager.h"
 #include "world/streaming/prop_streamer.h"
 #include "world/streaming/streamed_asset.h"
+#include "world/streaming/streamed_world_test.h"
 #include "world/streaming/world_detail_streamer.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ struct CellOrder {
 };
 using CellSet = std::set<IntPoint, CellOrder>;
 
-class TownStreamingTest : public test::EngineTest {
+class TownStreamingTest : public test::StreamedWorldTest {
 protected:
     TownStreamingTest() {
         Spawn(kTownScene);
@@ -54,11 +54,7 @@ protected:
         camera = GameObject::Find("Town View/Camera");
         streamer = AssetStreamer::Instance();
         grid = GridStreamingManager::Instance();
-        // What the game's start does once the scene has loaded: activate the managers, then stream.
-        streamer->StartCoroutine(streamer->PrepareAll());
-        RunFrames(3);
-        grid->gridFocus = &camera->GetTransform();
-        grid->StartStreaming();
+        StreamAround(*camera);
     }
 
     /// Frames of a game that runs at 30 frames a second, so that the workers keep pace as they would in play.

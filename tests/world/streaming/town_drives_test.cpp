@@ -14,7 +14,7 @@
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
-#include "world/streaming/grid_streaming_manager.h"
+#include "world/streaming/streamed_world_test.h"
 #include "world/streaming/world_detail_streamer.h"
 
 #include <fmt/format.h>
@@ -80,18 +80,13 @@ bool StandsOn(const ColliderProxyRecord& record, const Drive& drive, float width
     return true;
 }
 
-class TownDrivesTest : public EngineTest {
+class TownDrivesTest : public StreamedWorldTest {
 protected:
     TownDrivesTest() {
         Spawn(kTownScene);
         RunFrames(3);
         camera = GameObject::Find("Town View/Camera");
-        const Ref<AssetStreamer> streamer = AssetStreamer::Instance();
-        streamer->StartCoroutine(streamer->PrepareAll());
-        RunFrames(3);
-        const Ref<GridStreamingManager> grid = GridStreamingManager::Instance();
-        grid->gridFocus = &camera->GetTransform();
-        grid->StartStreaming();
+        StreamAround(*camera);
         WorldDetailStreamer::Instance()->SetWorkshopContent(2, true);
         WorldDetailStreamer::Instance()->SetGasStationContent(2, true);
     }

@@ -249,21 +249,10 @@ void TextLayout::Arrange(const Rect& area) {
     placed.clear();
     lines.clear();
 
-    const float minSize = style.minSize > 0 ? std::min(style.minSize, style.size) : style.size * 2 / 3;
     float size = style.size;
     std::vector<Break> breaks = BreakLines(area.width, size, style.wrap);
-    const auto fits = [&](float at, const std::vector<Break>& candidate) {
-        if (static_cast<float>(candidate.size()) * LineHeightAt(at) > area.height + kFitTolerance) {
-            return false;
-        }
-        return std::all_of(candidate.begin(), candidate.end(),
-                           [&](const Break& line) { return line.width <= area.width + kFitTolerance; });
-    };
     if (style.overflow == TextOverflow::Shrink) {
-        while (!fits(size, breaks) && size > minSize) {
-            size = std::max(minSize, size * kShrinkStep);
-            breaks = BreakLines(area.width, size, style.wrap);
-        }
+        size = ShrinkToFit(area, breaks);
     }
     setSize = size;
     const float lineHeight = LineHeightAt(size);
@@ -281,20 +270,45 @@ void TextLayout::Arrange(const Rect& area) {
     std::optional<std::size_t> ellipsisAt;
     if (style.overflow == TextOverflow::Ellipsis && !breaks.empty() &&
         (cut || breaks.back().width > area.width + kFitTolerance)) {
-        Break& last = breaks.back();
-        const float room = area.width - ellipsisAdvance * size;
-        std::size_t end = last.end;
-        while (end > last.begin && Width(last.begin, end, size) > room) {
-            --end;
-        }
-        while (end > last.begin && IsSpace(characters[end - 1].code)) {
-            --end;
-        }
-        last.end = end;
-        last.width = Width(last.begin, end, size) + ellipsisAdvance * size;
+        EndWithEllipsis(breaks.back(), area.width, size);
         ellipsisAt = breaks.size() - 1;
     }
+    PlaceLines(area, breaks, size, ellipsisAt);
+}
 
+float TextLayout::ShrinkToFit(const Rect& area, std::vector<Break>& breaks) const {
+    const float minSize = style.minSize > 0 ? std::min(style.minSize, style.size) : style.size * 2 / 3;
+    const auto fits = [&](float at, const std::vector<Break>& candidate) {
+        if (static_cast<float>(candidate.size()) * LineHeightAt(at) > area.height + kFitTolerance) {
+            return false;
+        }
+        return std::all_of(candidate.begin(), candidate.end(),
+                           [&](const Break& line) { return line.width <= area.width + kFitTolerance; });
+    };
+    float size = style.size;
+    while (!fits(size, breaks) && size > minSize) {
+        size = std::max(minSize, size * kShrinkStep);
+        breaks = BreakLines(area.width, size, style.wrap);
+    }
+    return size;
+}
+
+void TextLayout::EndWithEllipsis(Break& last, float width, float size) const {
+    const float room = width - ellipsisAdvance * size;
+    std::size_t end = last.end;
+    while (end > last.begin && Width(last.begin, end, size) > room) {
+        --end;
+    }
+    while (end > last.begin && IsSpace(characters[end - 1].code)) {
+        --end;
+    }
+    last.end = end;
+    last.width = Width(last.begin, end, size) + ellipsisAdvance * size;
+}
+
+void TextLayout::PlaceLines(const Rect& area, const std::vector<Break>& breaks, float size,
+                            std::optional<std::size_t> ellipsisAt) {
+    const float lineHeight = LineHeightAt(size);
     const Vector2 share = LeadingShare(style.alignment);
     const float blockHeight = static_cast<float>(breaks.size()) * lineHeight;
     float top = area.YMax() - (area.height - blockHeight) * share.y;

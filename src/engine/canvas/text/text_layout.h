@@ -72,6 +72,13 @@ private:
     std::vector<Break> BreakLines(float width, float size, bool wrap) const;
     float Width(std::size_t begin, std::size_t end, float size) const;
     float Kerned(std::size_t index, float size) const;
+    /// The size at which the lines fit the area, down to the least size; `breaks` become the lines at that size.
+    float ShrinkToFit(const Rect& area, std::vector<Break>& breaks) const;
+    /// Shortens the line until it and an ellipsis fit the width, dropping the spaces before the ellipsis.
+    void EndWithEllipsis(Break& last, float width, float size) const;
+    /// The lines and their letters placed in the area by the alignment; an ellipsis after the line of that index.
+    void PlaceLines(const Rect& area, const std::vector<Break>& breaks, float size,
+                    std::optional<std::size_t> ellipsisAt);
 
     FontLibrary* fonts = nullptr;
     TextStyle style;
