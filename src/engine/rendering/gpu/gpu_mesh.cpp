@@ -30,14 +30,28 @@ void GpuMesh::Own() {
     if (ownArray.name != 0) {
         return;
     }
-    glGenVertexArrays(1, &ownArray.name);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
+    MakeArray();
+}
+
+void GpuMesh::MakeArray() {
+    glGenVertexArrays(1, &ownArray.name);
     ownArray.Bind();
     for (int row = 0; row < 4; ++row) {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
+}
+
+void GpuMesh::RenewArray() {
+    if (ownArray.name == 0) {
+        Own();
+        return;
+    }
+    ownArray.Delete();
+    ownArray = {};
+    MakeArray();
 }
 
 void GpuMesh::Disown() {
@@ -132,8 +146,7 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     }
 
     LeavePage();
-    Own();
-    ownArray.Bind();
+    RenewArray();
     const std::size_t base = streams.vertices.Write(std::span<const std::byte>(bytes));
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
         if (offsets[stream]) {
