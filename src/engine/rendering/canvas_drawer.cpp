@@ -8,6 +8,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine/system/window.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
 
@@ -52,6 +53,9 @@ void PointVertices(std::size_t at) {
                           reinterpret_cast<const void*>(at + offsetof(CanvasVertex, color)));
 }
 
+using DrawFromVertex = void(GL_APIENTRY*)(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies,
+                                          GLint firstVertex, GLuint firstCopy);
+
 const PropertyId kMainTexture("mainTexture");
 const PropertyId kAlphaPage("alphaPage");
 const PropertyId kAlphaPageFrom("alphaPageU");
@@ -64,11 +68,23 @@ const PropertyId kMaskUv("maskUv");
 } // namespace
 
 CanvasDrawer::CanvasDrawer()
-    : vertices(GL_ARRAY_BUFFER, sizeof(Vector4)),
+    // Whole vertices and whole placements, so that a place in a stream is a number of them.
+    : vertices(GL_ARRAY_BUFFER, sizeof(CanvasVertex)),
       indices(GL_ELEMENT_ARRAY_BUFFER, sizeof(std::uint32_t)),
-      instances(GL_ARRAY_BUFFER, sizeof(Vector4)),
+      instances(GL_ARRAY_BUFFER, sizeof(InstanceData)),
       standard(std::make_shared<Material>(Shader::Find("canvas"))) {
+    if (GpuDevice::Offers("GL_EXT_base_instance")) {
+        drawFromVertex =
+            reinterpret_cast<void (*)()>(Window::DeviceFunction("glDrawElementsInstancedBaseVertexBaseInstanceEXT"));
+    }
     vertexArray = MakeVertexArray();
+    if (drawFromVertex) {
+        // A buffer keeps its name when it grows, so the pointers hold for good.
+        glBindBuffer(GL_ARRAY_BUFFER, instances.Name());
+        PointRows(0);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices.Name());
+        PointVertices(0);
+    }
     VertexArray::Unbind();
 }
 
@@ -110,7 +126,7 @@ CanvasDrawer::Kept* CanvasDrawer::Find(const CanvasDrawList& list) {
     return found != kept.end() ? &*found : nullptr;
 }
 
-std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance) {
+CanvasDrawer::Sent CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance) {
     const auto wasStreamed = [&](const std::vector<std::weak_ptr<const CanvasDrawList>>& lists) {
         return std::ranges::any_of(
             lists, [&](const std::weak_ptr<const CanvasDrawList>& drawn) { return drawn.lock() == list; });
@@ -125,7 +141,7 @@ std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list
             GpuDevice::CountChange();
             GpuDevice::CountUpload();
         }
-        return 0;
+        return {};
     }
     if (wasStreamed(streamedBefore)) {
         // Drawn as it is for a second frame: from now on it stays on the device, with a vertex array of its own.
@@ -148,17 +164,24 @@ std::size_t CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList>& list
         GpuDevice::CountChange(10);
         GpuDevice::CountUpload();
         GpuDevice::CountUpload();
-        return 0;
+        return {};
     }
-    // The streams take the list where there is room, so the vertex array is pointed at them for each list.
+    // The streams take the list where there is room: the draw starts there, or the vertex array is pointed there.
     streamed.push_back(list);
     vertexArray.Bind();
-    // Each pointer reads the buffer that is bound when it is set.
-    PointRows(instances.Write(std::span(&instance, 1)));
-    PointVertices(vertices.Write(std::span(list->vertices)));
+    const std::size_t instanceAt = instances.Write(std::span(&instance, 1));
+    const std::size_t vertexAt = vertices.Write(std::span(list->vertices));
     const std::size_t indexAt = indices.Write(std::span(list->indices));
+    if (drawFromVertex) {
+        return {indexAt, vertexAt / sizeof(CanvasVertex), instanceAt / sizeof(InstanceData)};
+    }
+    // Each pointer reads the buffer that is bound when it is set.
+    glBindBuffer(GL_ARRAY_BUFFER, instances.Name());
+    PointRows(instanceAt);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices.Name());
+    PointVertices(vertexAt);
     GpuDevice::CountChange(7);
-    return indexAt;
+    return {indexAt};
 }
 
 void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, const Matrix4x4& placement,
@@ -174,7 +197,7 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         submitter.Reset();
     }
     submitter.SetFrame(frame);
-    const std::size_t indexAt = Send(drawn, ToInstance(placement, Vector4::One()));
+    const Sent sent = Send(drawn, ToInstance(placement, Vector4::One()));
 
     for (const CanvasBatch& batch : list.batches) {
         values.Clear();
@@ -209,8 +232,15 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
             continue;
         }
         const DrawTime timed;
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(indexAt + batch.firstIndex * sizeof(std::uint32_t)), 1);
+        const auto* firstIndex = reinterpret_cast<const void*>(sent.indexAt + batch.firstIndex * sizeof(std::uint32_t));
+        if (drawFromVertex) {
+            reinterpret_cast<DrawFromVertex>(drawFromVertex)(
+                GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, firstIndex, 1,
+                static_cast<GLint>(sent.firstVertex), static_cast<GLuint>(sent.firstCopy));
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, firstIndex,
+                                    1);
+        }
     }
     VertexArray::Unbind();
 }

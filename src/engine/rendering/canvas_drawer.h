@@ -49,9 +49,16 @@ private:
         bool drawn = false;
     };
 
-    /// Binds a vertex array that reads the list and its placement, sending what the device lacks; returns where the
-    /// list's indices start in the bound index buffer.
-    std::size_t Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance);
+    /// Where a list sent is drawn from: its indices' first byte in the bound index buffer, and the vertex and the
+    /// placement that the vertex array's first ones stand for.
+    struct Sent {
+        std::size_t indexAt = 0;
+        std::size_t firstVertex = 0;
+        std::size_t firstCopy = 0;
+    };
+
+    /// Binds a vertex array that reads the list and its placement, sending what the device lacks.
+    Sent Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance);
     Kept* Find(const CanvasDrawList& list);
     void Release(Kept& entry);
 
@@ -59,7 +66,11 @@ private:
     /// The lists drawn from the streams in this frame and the last one.
     std::vector<std::weak_ptr<const CanvasDrawList>> streamed;
     std::vector<std::weak_ptr<const CanvasDrawList>> streamedBefore;
+    /// Reads the streams from their start, where the device can draw from a given vertex and copy on: it is then
+    /// pointed once, and a driver reads it as it reads the kept lists' arrays, with the same draw-time programs. Else
+    /// it is pointed at each list.
     VertexArray vertexArray;
+    void (*drawFromVertex)() = nullptr;
     // Apart, as a write that grows a buffer leaves nothing of what it held before.
     StreamBuffer vertices;
     StreamBuffer indices;

@@ -69,13 +69,14 @@ void Shader::WarmUp(bool inShadow) const {
 }
 
 void Shader::WarmupAllShaders() {
-    // Particles take no shadow.
+    // The shaders that play draws with. Particles take no shadow. The plain unlit shader is left out: only the
+    // developer tools draw with it, and a program linked and never drawn holds the driver's memory for the whole run.
     struct Warmed {
         std::string_view name;
         bool inShadow = true;
     };
     for (const auto& [name, inShadow] :
-         {Warmed{"lit"}, Warmed{"transparent"}, Warmed{"unlit"}, Warmed{"unlit_transparent"}, Warmed{"particle", false},
+         {Warmed{"lit"}, Warmed{"transparent"}, Warmed{"unlit_transparent"}, Warmed{"particle", false},
           Warmed{"particle_additive", false}, Warmed{"sky"}, Warmed{"canvas"}, Warmed{"shadow_caster"}}) {
         if (const auto shader = Find(name)) {
             shader->WarmUp(inShadow);

@@ -139,6 +139,29 @@ TEST_F(PictureTest, OverlaysClipToRoundedCornersTakeMasksAndAlphaTexturesWithRow
     EXPECT_EQ(At(*picture, 56, 48).g, 0) << "and not the right";
 }
 
+TEST_F(PictureTest, OverlaysStreamedInOneFrameEachDrawTheirOwnVerticesAtTheirOwnPlacement) {
+    // Each list lies in the frame's streams after the one before it, its vertices and its placement alike.
+    struct Quad {
+        Rect area;
+        Vector3 placement;
+        Color32 color;
+    };
+    const std::array<Quad, 3> quads{{{{0, 0, 16, 16}, {0, 0, 0}, {255, 0, 0, 255}},
+                                     {{0, 0, 8, 8}, {16, 16, 0}, {0, 255, 0, 255}},
+                                     {{16, 16, 16, 16}, {16, 16, 0}, {0, 0, 255, 255}}}};
+    for (const Quad& quad : quads) {
+        auto list = std::make_shared<engine::CanvasDrawList>();
+        AddQuad(*list, quad.area, quad.color);
+        engine::SubmitOverlay(list, 0, Matrix4x4::Translate(quad.placement));
+    }
+    RunFrames(1);
+    const auto picture = engine::CaptureScreen();
+    EXPECT_EQ(At(*picture, 8, 8), Color32(255, 0, 0, 255));
+    EXPECT_EQ(At(*picture, 20, 20), Color32(0, 255, 0, 255)) << "the small quad, moved by its placement";
+    EXPECT_EQ(At(*picture, 28, 28), Color32(0, 0, 0, 255)) << "beyond the small quad";
+    EXPECT_EQ(At(*picture, 40, 40), Color32(0, 0, 255, 255));
+}
+
 TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPlacement) {
     camera->SetBackgroundColor(Color::Black());
     const Color32 red(255, 0, 0, 255);

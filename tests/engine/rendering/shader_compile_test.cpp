@@ -51,6 +51,7 @@ TEST_F(ShaderCompileTest, AWarmedShaderStaysCompiledWhenTheSceneThatUsedItLetsGo
     Shader::WarmupAllShaders();
     EXPECT_EQ(Shader::Find("lit").get(), warmed) << "still loaded, not read again";
     EXPECT_EQ(engine::GpuShader::Variants(*warmed), variants) << "and not compiled again";
+    EXPECT_EQ(engine::GpuShader::Variants(*Shader::Find("unlit")), 0u) << "only the developer tools draw with it";
 }
 
 TEST_F(ShaderCompileTest, AWarmUpCompilesTheOneVariantThatAShadowedSurfaceOrAParticleDrawsWithAtThePresentQuality) {
