@@ -103,8 +103,8 @@ void LookAtCamera::Play(Action finished) {
         break;
     }
     if (!noticeTextName.empty()) {
-        PopupManager::ShowNoticeWithValue(LocalizationManager::GetTextByName(noticeTextName),
-                                          noticeKindZero ? kPlainNotice : kGateNotice);
+        PopupManager::ShowNotice(LocalizationManager::GetTextByName(noticeTextName),
+                                 noticeKindZero ? kPlainNotice : kGateNotice);
     }
     onFinished = std::move(finished);
 }

@@ -9,6 +9,7 @@
 #include "engine_api/resources/enum_names.h"
 #include "foundation/core/managed_behaviour.h"
 #include "machines/core/i_gate_marker.h"
+#include "ui/popups/notice_data.h"
 
 #include <cstdint>
 #include <string>
@@ -23,9 +24,10 @@ public:
     enum class ShotMode : std::int32_t { Path = 0, Fixed = 1 };
     /// Samples of the paths' distance tables.
     static constexpr int kPathSamples = 50;
-    /// Notice kinds: the plain one and the one of the place's gate.
-    static constexpr std::int32_t kPlainNotice = 0;
-    static constexpr std::int32_t kGateNotice = 2;
+    /// Where the shot's notice stands: the plain one at the top, a place's gate notice at the bottom, clear of the
+    /// view of the place.
+    static constexpr NoticePlacement kPlainNotice = NoticePlacement::Top;
+    static constexpr NoticePlacement kGateNotice = NoticePlacement::Bottom;
 
     ShotMode shotMode = ShotMode::Fixed;
     /// The fixed shot's camera position and the point it looks at, in the world.

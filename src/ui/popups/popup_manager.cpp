@@ -310,6 +310,15 @@ void PopupManager::ShowNotice(std::string text) {
     ShowNoticeWithValue(std::move(text), 0);
 }
 
+void PopupManager::ShowNotice(std::string text, NoticePlacement placement) {
+    if (PopupManager* manager = Get()) {
+        NoticeData notice;
+        notice.text = std::move(text);
+        notice.placement = placement;
+        manager->noticeView->Enqueue(std::move(notice));
+    }
+}
+
 void PopupManager::ShowNoticeById(TextId textId) {
     ShowNotice(Wording(textId));
 }

@@ -13,6 +13,7 @@
 #include "engine_api/objects/subscription.h"
 #include "ui/canvas/scaled_canvas_behaviour.h"
 #include "ui/popups/checklist_data.h"
+#include "ui/popups/notice_data.h"
 
 #include <memory>
 #include <span>
@@ -92,7 +93,9 @@ public:
 
     // Notices: each replaces the one shown.
     static void ShowNotice(std::string text);
+    static void ShowNotice(std::string text, NoticePlacement placement);
     static void ShowNoticeById(TextId textId);
+    /// The value is a number shown after the text.
     static void ShowNoticeWithValue(std::string text, std::int32_t value);
     static void CloseNotice();
 

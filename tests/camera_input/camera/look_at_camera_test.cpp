@@ -2,6 +2,8 @@
 #include "camera_input/camera/look_at_camera.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization_manager.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -56,7 +58,12 @@ TEST_F(LookAtCameraTest, FixedShotRunsOnPassedTimeSoItEndsWhileTheGameIsPaused) 
     shot->Play([this] { ++finished; });
     EXPECT_TRUE(controller->IsModePushed());
     RunFrames();
-    EXPECT_TRUE(PopupManager::Instance()->noticeView->IsOpen());
+    const Ref<NoticeView> notice = PopupManager::Instance()->noticeView;
+    EXPECT_TRUE(notice->IsOpen());
+    EXPECT_EQ(notice->noticeText->GetText(), LocalizationManager::GetTextByName("CompanyYard"))
+        << "a gate's notice is the place's text alone";
+    EXPECT_EQ(notice->noticeRect->AnchoredPosition(), Vector2(0, NoticeView::kBottomOffset))
+        << "and stands at the bottom, clear of the view";
     RunSeconds(1);
     EXPECT_NEAR(PivotPosition().y, 20, 1e-4) << "the pose is applied every frame";
     RunSeconds(3.9);

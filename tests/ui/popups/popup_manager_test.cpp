@@ -279,6 +279,25 @@ TEST_F(PopupManagerTest, NoticePlacesItselfAndShowsItsValue) {
     EXPECT_EQ(notice->noticeRect->AnchoredPosition(), Vector2(0, -NoticeView::kTopOffset));
 }
 
+TEST_F(PopupManagerTest, PlacedNoticeStandsWhereItIsToldAndShowsItsTextAlone) {
+    struct Case {
+        NoticePlacement placement;
+        Vector2 anchor;
+        Vector2 position;
+    };
+    for (const Case& c : {Case{NoticePlacement::Top, {0.5f, 1.0f}, {0, -NoticeView::kTopOffset}},
+                          Case{NoticePlacement::Center, {0.5f, 0.5f}, {0, 0}},
+                          Case{NoticePlacement::Bottom, {0.5f, 0.0f}, {0, NoticeView::kBottomOffset}}}) {
+        PopupManager::ShowNotice("Yard gate", c.placement);
+        RunFrames();
+        EXPECT_EQ(notice->noticeText->GetText(), "Yard gate");
+        EXPECT_EQ(notice->noticeRect->AnchorMin(), c.anchor);
+        EXPECT_EQ(notice->noticeRect->AnchoredPosition(), c.position);
+        PopupManager::CloseNotice();
+        RunSeconds(0.5);
+    }
+}
+
 TEST_F(PopupManagerTest, ScreenshotOverlayHoldsItsPictureOnlyWhileShown) {
     GameObject& overlay = Find(*popups, "Screenshot Overlay");
     PopupManager::ShowScreenshotOverlay(true);
