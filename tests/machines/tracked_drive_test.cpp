@@ -222,7 +222,7 @@ protected:
     DozerSlopeTest() : TrackedDriveTest("crawler_dozer", {0.0f, 0.3f, 0.0f}, GetParam()) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Pitches, DozerSlopeTest, ::testing::Values(0.0f, 0.5f, -0.5f, 3.0f, -3.0f),
+INSTANTIATE_TEST_SUITE_P(Pitches, DozerSlopeTest, ::testing::Values(0.0f, 0.5f, -0.5f, 3.0f, -3.0f, 14.5f, -14.5f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              const float pitch = info.param;
                              return fmt::format("{}{}", pitch < 0.0f ? "Rising" : "Falling",
