@@ -23,12 +23,17 @@ namespace {
 /// The excavator of the game's content on a flat yard, driven through the player's two track axes.
 class TrackedDriveTest : public test::MachineTest {
 protected:
-    explicit TrackedDriveTest(std::string_view prefab = "tracked_excavator", const Vector3& start = {0.0f, 0.2f, 0.0f})
+    /// The yard rises towards -z by `yardPitch` degrees, and the machine stands on it square to the slope.
+    explicit TrackedDriveTest(std::string_view prefab = "tracked_excavator", const Vector3& start = {0.0f, 0.2f, 0.0f},
+                              float yardPitch = 0.0f)
         : mapper([] { return false; }) {
         MachineInput::Get().axes = &mapper;
-        Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [2000, 1, 2000]}");
+        Spawn(fmt::format(
+            "name: Yard\nposition: [0, -0.5, 0]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [2000, 1, 2000]}}",
+            yardPitch));
         Machine& machine = SpawnMachine(fmt::format("name: Excavator\nprefab: machines/{}", prefab));
         machine.GetTransform().SetPosition(start);
+        machine.GetTransform().SetEulerAngles({yardPitch, 0.0f, 0.0f});
         fleet->current = machine;
         machine.Activate();
         excavator = machine;
@@ -209,6 +214,44 @@ TEST_F(DozerCutTest, DrivesOutOfItsCutWithTheBladeLiftedRightUp) {
     EXPECT_GT(Position().y, kGround - 0.15f) << "and up on the ground beyond";
     EXPECT_LT(highest, 25.0f) << "tipping up its nose, and no more";
     EXPECT_LT(Tilt(), 3.0f) << "level again";
+}
+
+/// The dozer of the game's content on a yard that falls away ahead of it (a positive pitch) or rises ahead of it.
+class DozerSlopeTest : public TrackedDriveTest, public ::testing::WithParamInterface<float> {
+protected:
+    DozerSlopeTest() : TrackedDriveTest("crawler_dozer", {0.0f, 0.3f, 0.0f}, GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Pitches, DozerSlopeTest, ::testing::Values(0.0f, 0.5f, -0.5f, 3.0f, -3.0f, 14.5f, -14.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             const float pitch = info.param;
+                             return fmt::format("{}{}", pitch < 0.0f ? "Rising" : "Falling",
+                                                static_cast<int>(std::fabs(pitch) * 10.0f));
+                         });
+
+TEST_P(DozerSlopeTest, DrivesEitherWayFromAStandAtItsLimitAndStandsWhenLetGo) {
+    RunSeconds(2.0);
+    for (const float command : {1.0f, -1.0f}) {
+        const char* const way = command > 0.0f ? "forwards" : "backwards";
+        const Vector3 start = Position();
+        Hold(command, command);
+        float fastest = 0.0f;
+        for (int frame = 0; frame < 10 * 30; ++frame) {
+            RunFrames(1);
+            fastest = std::max(fastest, std::fabs(excavator->GetSpeedKmh()));
+        }
+        // Up the slope from a stand, and down it held to the limit, as on the level.
+        const Vector3 travel = Position() - start;
+        EXPECT_GT(Vector3::Dot(travel, drive->GetBodyTransform().Forward()) * command, 8.0f) << way;
+        EXPECT_LT(fastest, drive->lowSpeedLimit + 1.2f) << way;
+
+        Hold(0.0f, 0.0f);
+        RunSeconds(2.0);
+        EXPECT_LT(std::fabs(excavator->GetSpeedKmh()), 0.1f) << way << ": it stands when let go";
+        const Vector3 stood = Position();
+        RunSeconds(2.0);
+        EXPECT_LT(Vector3::Distance(Position(), stood), 0.02f) << way << ": held by its brakes";
+    }
 }
 
 } // namespace

@@ -29,6 +29,9 @@ constexpr float kSideLock = 0.99f;
 /// Degrees of pitch beyond which the machine counts as standing on a slope.
 constexpr float kLevelPitch = 1.0f;
 constexpr float kFullTurn = 360.0f;
+/// The share of the ground's normal along the direction of travel, sin 0.1 degrees, beyond which the ground falls
+/// away ahead of the machine.
+constexpr float kLevelGroundFall = 0.0017f;
 constexpr float kSpinBrakeShare = 0.5f;
 constexpr float kHalf = 0.5f;
 
@@ -114,6 +117,23 @@ float SimpleTrackedMachine::SignedSpeedKmh() const {
     return owner ? owner->GetSpeedKmh() : GetForwardSpeed() * Machine::kKmhPerMetrePerSecond;
 }
 
+bool SimpleTrackedMachine::GroundFallsAway(float speed) const {
+    Vector3 normals;
+    for (const WheelState& wheel : wheelStates) {
+        if (wheel.grounded) {
+            normals += wheel.groundHit.normal;
+        }
+    }
+    if (normals == Vector3()) {
+        return false;
+    }
+    // The normal leans the way the ground falls: its share along the heading, seen from above.
+    const Vector3 forward = GetBodyTransform().Forward();
+    const Vector3 heading = Vector3(forward.x, 0.0f, forward.z).Normalized();
+    const float fall = Vector3::Dot(normals.Normalized(), heading);
+    return (speed > 0.0f ? fall : -fall) > kLevelGroundFall;
+}
+
 void SimpleTrackedMachine::SetBrakes(float torque) {
     for (const auto& node : wheelNodes) {
         node->brakeTorque = torque;
@@ -164,8 +184,10 @@ void SimpleTrackedMachine::OnBeforeDrivetrain() {
     }
     if (speedLimit != 0.0f && std::fabs(speed) > speedLimit) {
         SetLowRange(true);
+        // On a slope the brakes hold it to the limit. Ground too gentle to tip the body past the pitch test still
+        // carries the machine on down it with its drive cut: that counts as a slope too.
         const float pitch = GetBodyTransform().EulerAngles().x;
-        if (pitch > kLevelPitch && pitch < kFullTurn - kLevelPitch) {
+        if ((pitch > kLevelPitch && pitch < kFullTurn - kLevelPitch) || GroundFallsAway(speed)) {
             SetBrakes(parkingBrakeTorque);
         }
         return;

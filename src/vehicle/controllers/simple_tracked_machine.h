@@ -67,6 +67,8 @@ private:
     void SetBrakes(float torque);
     void SetLowRange(bool on);
     float SignedSpeedKmh() const;
+    /// The ground under the tracks, as their last step met it, falls away in the direction of `speed`.
+    bool GroundFallsAway(float speed) const;
 
     float highSpeedTimer = 0.0f;
     float speedLimit = 0.0f;
