@@ -151,6 +151,26 @@ TEST_F(MachineTest, DeactivatingFreezesTheMachineAndPutsItsCollidersOutOfPlay) {
     EXPECT_EQ(truck.GetState(), Machine::kDriving);
 }
 
+TEST_F(MachineTest, AMachineResetWhileOutOfPlayIsDrivenOnceItIsTakenAgain) {
+    Machine& truck = SpawnMachine(kTestTruck);
+    truck.Activate();
+    ASSERT_TRUE(truck.SetState(Machine::kWorking));
+    truck.Deactivate();
+
+    // A job puts a machine that stands on its ground back to its parked poses while the player drives another.
+    truck.ResetState();
+    EXPECT_EQ(truck.GetState(), Machine::kIdle);
+    EXPECT_EQ(truck.GetPreviousState(), Machine::kDriving);
+    truck.Activate();
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+
+    // The machine in play goes to its default state at once.
+    ASSERT_TRUE(truck.SetState(Machine::kWorking));
+    truck.ResetState();
+    EXPECT_EQ(truck.GetState(), Machine::kDriving);
+    EXPECT_EQ(truck.GetPreviousState(), Machine::kWorking);
+}
+
 TEST_F(MachineTest, TeleportPlacesTheBodyByTheFootprintOrTheRear) {
     Machine& truck = SpawnMachine(kTestTruck);
     const Quaternion facingEast = Quaternion::Euler(0, 90, 0);

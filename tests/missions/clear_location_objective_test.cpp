@@ -1,3 +1,4 @@
+#include "data/localization/value_text_formatter.h"
 #include "machines/core/machine_record.h"
 #include "missions/cargo_mission_fixture.h"
 #include "missions/objectives/clear_location_objective.h"
@@ -88,6 +89,18 @@ TEST_F(ClearLocationObjectiveTest, MachinesLeavingRaiseTheCompletionAndOneComing
     PlayFrames(mission, 6);
     EXPECT_EQ(clear->GetState(), ObjectiveRunState::Done);
     EXPECT_EQ(mission->GetCurrentStageIndex(), 1);
+}
+
+TEST_F(ClearLocationObjectiveTest, ItsTaskListsTheMachinesInTheWayByTheirNames) {
+    records[0].modelName = "LowLoader";
+    records[1].modelName = "Loader";
+    depot->EnterMachine(records[0]);
+    depot->EnterMachine(records[1]);
+    const Ref<Mission> mission = Start("zoneKind: 1, locationName: TownDepot");
+    const std::string text = Objective(mission)->GetDefaultText();
+    EXPECT_NE(text.find(ValueTextFormatter::EnumLabel("LowLoader")), std::string::npos) << text;
+    EXPECT_NE(text.find(ValueTextFormatter::EnumLabel("Loader")), std::string::npos) << text;
+    EXPECT_NE(text.find("low-loader"), std::string::npos) << text;
 }
 
 TEST_F(ClearLocationObjectiveTest, AZoneOfPointsGoesWithTheObjectiveWhenTheMissionIsAborted) {

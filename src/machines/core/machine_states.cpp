@@ -82,7 +82,14 @@ bool MachineStates::Cycle() {
 
 void MachineStates::Reset() {
     machine.Parts().RestorePoses(true, Machine::kReset);
-    Set(machine.GetDefaultState());
+    // A machine out of play stays idle, and its next activation enters the state that it was left in: there the
+    // default state is only kept for it, as a teleport with the reset flag does. Set would make idle the state to
+    // come back to, and the machine could not be driven again once taken.
+    if (machine.IsActive()) {
+        Set(machine.GetDefaultState());
+    } else {
+        previous = machine.GetDefaultState();
+    }
 }
 
 bool MachineStates::ToggleWorkMode() {

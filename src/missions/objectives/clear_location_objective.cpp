@@ -58,7 +58,7 @@ std::string ClearLocationObjective::GetDefaultText() {
         list += "\n";
         for (const Ref<MachineRecord>& record : place->GetMachinesInside()) {
             if (record) {
-                list += fmt::format("{}{}\n", kListPrefix, record->modelName);
+                list += fmt::format("{}{}\n", kListPrefix, ValueTextFormatter::EnumLabel(record->modelName));
             }
         }
     }
