@@ -114,9 +114,9 @@ uniform vec4 headlightDirection;
 
 // The warm pool of light that the headlights throw on what lies ahead, strongest where it faces up. It stretches
 // along the way that they shine: it fades in over the first metres in front of the machine (which stands 16 m behind
-// the point), is at its brightest about the point, where on the road it matches the day's sun so that it reads on
-// dark asphalt, and fades out 48 m ahead; it widens as it goes, with soft sides. Without a direction it is a small
-// round pool about the point.
+// the point), is at its brightest about the point, where it lights level ground about twice as strongly as the noon
+// sun so that it reads on dark asphalt, and fades out 48 m ahead; it widens as it goes, with soft sides. Without a
+// direction it is a small round pool about the point.
 vec3 HeadlightPool(vec3 world, vec3 normal) {
     vec3 offset = world - headlightPosition.xyz;
     vec2 way = headlightDirection.xz;
