@@ -194,6 +194,10 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     RunFrames(1);
     const Transform& body = truck.GetBodyTransform();
     EXPECT_LT((lights.GetHeadlightPoint() - (body.Position() + body.Forward() * 16)).Magnitude(), 1e-3f);
+    // The pool stretches along the level way that the machine faces.
+    const Vector4 way = Shader::Globals().GetVector(Shader::PropertyToID("headlightDirection"));
+    const Vector3 level = Vector3(body.Forward().x, 0, body.Forward().z).Normalized();
+    EXPECT_LT((Vector3(way.x, way.y, way.z) - level).Magnitude(), 1e-3f);
     GameFlags::SetMapViewActive(true);
     RunFrames(1);
     const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));

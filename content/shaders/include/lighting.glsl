@@ -108,14 +108,26 @@ float SunVisibility(vec3 point) { return bakedSunlight; }
 #endif
 
 // Where the headlights of the machine in play point, set by its lamps; far outside the world while they are off, and
-// unset (zero) before any machine has lamps.
+// unset (zero) before any machine has lamps. The direction is the level way that they shine, zero while unknown.
 uniform vec4 headlightPosition;
+uniform vec4 headlightDirection;
 
-// The warm pool of light that the headlights throw on what lies ahead, strongest where it faces up.
+// The warm pool of light that the headlights throw on what lies ahead, strongest where it faces up. It stretches
+// along the way that they shine: it fades in over the first metres in front of the machine (which stands 16 m behind
+// the point), is at its brightest about the point, where it lights level ground about twice as strongly as the noon
+// sun so that it reads on dark asphalt, and fades out 48 m ahead; it widens as it goes, with soft sides. Without a
+// direction it is a small round pool about the point.
 vec3 HeadlightPool(vec3 world, vec3 normal) {
-    vec3 offset = (world - headlightPosition.xyz) * vec3(1.0, 2.5, 1.0);
-    float pool = clamp(1.0 - length(offset) / 15.0, 0.0, 1.0) * step(0.001, dot(headlightPosition, headlightPosition));
-    return vec3(1.0, 0.9, 0.72) * (pool * (0.35 + 0.65 * max(normal.y, 0.0)) * 0.55);
+    vec3 offset = world - headlightPosition.xyz;
+    vec2 way = headlightDirection.xz;
+    float along = dot(offset.xz, way);
+    float across = length(offset.xz - way * along);
+    float ahead = smoothstep(-13.0, -3.0, along) * (1.0 - smoothstep(2.0, 32.0, along));
+    float halfWidth = 2.0 + 0.22 * max(along + 12.0, 0.0);
+    float beam = ahead * (1.0 - smoothstep(0.25 * halfWidth, halfWidth, across));
+    float pool = beam * (1.0 - smoothstep(1.5, 5.0, abs(offset.y))) *
+                 step(0.001, dot(headlightPosition, headlightPosition));
+    return vec3(1.0, 0.9, 0.72) * (pool * (0.35 + 0.65 * max(normal.y, 0.0)) * 2.2);
 }
 
 // x: the sun's height, y: the light's strength, z: 1 at night, w: how wet the rain has made the world.

@@ -41,8 +41,22 @@ PropertyId HeadlightPositionId() {
     return id;
 }
 
+/// The global vector of the ground shaders: the level way that the headlights shine, along which they stretch their
+/// pool; zero while it is unknown.
+PropertyId HeadlightDirectionId() {
+    static const PropertyId id = Shader::PropertyToID("headlightDirection");
+    return id;
+}
+
 void SetHeadlightPosition(const Vector3& point) {
     Shader::Globals().SetVector(HeadlightPositionId(), {point.x, point.y, point.z, 0});
+}
+
+void SetHeadlightDirection(const Vector3& forward) {
+    const Vector3 level{forward.x, 0, forward.z};
+    const float length = level.Magnitude();
+    const Vector3 way = length > 1e-4f ? level / length : Vector3::Zero();
+    Shader::Globals().SetVector(HeadlightDirectionId(), {way.x, 0, way.z, 0});
 }
 
 int Kind(PrefabKind kind) {
@@ -272,11 +286,14 @@ void MachineLights::UpdateHeadlightPoint() {
     if (headlightWorkStates != 0 && (state & headlightWorkStates) == headlightWorkStates) {
         if ((state & reverseWorkStates) != 0) {
             headlightPoint = body.Position() + body.Forward() * kNearHeadlightReach;
+            headlightDirection = body.Forward();
         }
     } else {
         headlightPoint = body.Position() + body.Forward() * kFarHeadlightReach;
+        headlightDirection = body.Forward();
     }
     SetHeadlightPosition(headlightPoint);
+    SetHeadlightDirection(headlightDirection);
 }
 
 void MachineLights::OnMachineLateUpdate() {

@@ -127,6 +127,8 @@ private:
     bool flasherPhase = false;
     float flashTimer = 0;
     Vector3 headlightPoint;
+    /// The way that the machine faced when `headlightPoint` was last set.
+    Vector3 headlightDirection;
     bool lampsSpawned = false;
     bool listeningToDay = false;
 };
