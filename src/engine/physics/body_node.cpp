@@ -43,6 +43,67 @@ btMatrix3x3 Diagonal(const btVector3& v) {
     return {v.x(), 0, 0, 0, v.y(), 0, 0, 0, v.z()};
 }
 
+/// A solid collider of a body, with its share of the body's mass.
+struct MassPart {
+    const ColliderNode* collider;
+    btTransform pose; // in the object's frame
+    double mass;
+};
+
+/// The body's solid colliders; the mass is shared by their volumes, or evenly where they have none.
+std::vector<MassPart> MassParts(const std::vector<ColliderNode*>& colliders, double mass) {
+    std::vector<MassPart> parts;
+    double volume = 0;
+    for (const ColliderNode* collider : colliders) {
+        if (collider->Shape() && !collider->IsTrigger()) {
+            parts.push_back({collider, collider->FromBodyObject(), collider->Shape()->Volume()});
+            volume += collider->Shape()->Volume();
+        }
+    }
+    for (MassPart& part : parts) {
+        part.mass = volume > 0 ? mass * part.mass / volume : mass / static_cast<double>(parts.size());
+    }
+    return parts;
+}
+
+/// The centre of the parts' boxes, each weighed by its mass.
+btVector3 PartsCenter(const std::vector<MassPart>& parts, double mass) {
+    btVector3 center(0, 0, 0);
+    for (const MassPart& part : parts) {
+        btVector3 min;
+        btVector3 max;
+        part.collider->Shape()->Shape().getAabb(part.pose, min, max);
+        center += (min + max) / 2 * (part.mass / mass);
+    }
+    return center;
+}
+
+/// The parts' inertia about `center`, as principal moments along `axes`.
+void PartsInertia(const std::vector<MassPart>& parts, const btVector3& center, btVector3& principal,
+                  btMatrix3x3& axes) {
+    btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (const MassPart& part : parts) {
+        const btCollisionShape& shape = part.collider->Shape()->Shape();
+        btVector3 local;
+        if (shape.isConcave() || shape.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+            btVector3 min;
+            btVector3 max;
+            shape.getAabb(btTransform::getIdentity(), min, max);
+            local = BoxInertia(part.mass, max - min);
+        } else {
+            shape.calculateLocalInertia(part.mass, local);
+        }
+        const btMatrix3x3& turn = part.pose.getBasis();
+        const btVector3 d = part.pose.getOrigin() - center;
+        const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
+                                d.dot(d) - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
+                                d.dot(d) - d.z() * d.z());
+        tensor = tensor + turn * Diagonal(local) * turn.transpose() + shift.scaled(btVector3(1, 1, 1) * part.mass);
+    }
+    tensor.diagonalize(axes, 1e-9, 32);
+    principal = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+}
+
 } // namespace
 
 BodyNode::BodyNode(Rigidbody& owner) : owner(owner), compound(std::make_unique<btCompoundShape>(false)) {
@@ -235,63 +296,21 @@ void BodyNode::RebuildShape() {
     Stir();
     shapeChanged = false;
     massChanged = false;
-    struct Part {
-        const ColliderNode* collider;
-        btTransform pose; // in the object's frame
-        double mass;
-    };
-    std::vector<Part> parts;
-    double volume = 0;
-    for (const ColliderNode* collider : colliders) {
-        if (collider->Shape() && !collider->IsTrigger()) {
-            parts.push_back({collider, collider->FromBodyObject(), collider->Shape()->Volume()});
-            volume += collider->Shape()->Volume();
-        }
-    }
     const double mass = owner.Mass();
-    for (Part& part : parts) {
-        part.mass = volume > 0 ? mass * part.mass / volume : mass / static_cast<double>(parts.size());
-    }
-
+    const std::vector<MassPart> parts = MassParts(colliders, mass);
     btVector3 center(0, 0, 0);
     if (owner.centerOfMass) {
         center = ToBullet(*owner.centerOfMass);
     } else if (!parts.empty()) {
-        for (const Part& part : parts) {
-            btVector3 min;
-            btVector3 max;
-            part.collider->Shape()->Shape().getAabb(part.pose, min, max);
-            center += (min + max) / 2 * (part.mass / mass);
-        }
+        center = PartsCenter(parts, mass);
     }
-
     btVector3 principal(1, 1, 1);
     btMatrix3x3 axes = btMatrix3x3::getIdentity();
     if (owner.inertiaTensor) {
         principal = ToBullet(*owner.inertiaTensor);
         axes.setRotation(ToBullet(owner.inertiaTensorRotation));
     } else if (!parts.empty()) {
-        btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        for (const Part& part : parts) {
-            const btCollisionShape& shape = part.collider->Shape()->Shape();
-            btVector3 local;
-            if (shape.isConcave() || shape.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-                btVector3 min;
-                btVector3 max;
-                shape.getAabb(btTransform::getIdentity(), min, max);
-                local = BoxInertia(part.mass, max - min);
-            } else {
-                shape.calculateLocalInertia(part.mass, local);
-            }
-            const btMatrix3x3& turn = part.pose.getBasis();
-            const btVector3 d = part.pose.getOrigin() - center;
-            const btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
-                                    d.dot(d) - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
-                                    d.dot(d) - d.z() * d.z());
-            tensor = tensor + turn * Diagonal(local) * turn.transpose() + shift.scaled(btVector3(1, 1, 1) * part.mass);
-        }
-        tensor.diagonalize(axes, 1e-9, 32);
-        principal = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+        PartsInertia(parts, center, principal, axes);
     }
     const btScalar least = kLeastInertia * std::max<btScalar>(mass, 1e-6);
     principal.setMax(btVector3(least, least, least));
@@ -304,7 +323,7 @@ void BodyNode::RebuildShape() {
 
     compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
     const btTransform toBody = objectToBody.inverse();
-    for (const Part& part : parts) {
+    for (const MassPart& part : parts) {
         compound->addChildShape(toBody * part.pose, &part.collider->Shape()->Shape());
     }
     body->setCollisionShape(compound.get());

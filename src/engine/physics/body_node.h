@@ -161,7 +161,6 @@ private:
     void Enter();
     void Leave();
     void RebuildShape();
-    void UpdateMass();
     void ApplyKind();
     void SetWorldPose(const btTransform& objectPose, bool keepMotion);
     Transform& GetTransform() const;

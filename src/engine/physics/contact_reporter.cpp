@@ -98,6 +98,33 @@ void Tell(GameObject& object, std::span<const ContactListener<Listener>> (GameOb
     }
 }
 
+/// Tells the trigger listeners of `self`'s object, and of its body's object where that is another, of `other`.
+void TellTrigger(const Ref<Collider>& self, const Ref<Collider>& other, int phase) {
+    if (!self) {
+        return;
+    }
+    PhysicsSystem::Get().Flush(); // a listener before may have moved the collider to another body
+    const ColliderNode& node = ColliderNode::Of(*self);
+    std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(self->GetGameObject()), {}};
+    if (const Rigidbody* body = AttachedBody(node); body && &body->GetGameObject() != receivers[0].Get()) {
+        receivers[1] = body->GetGameObject();
+    }
+    for (const Ref<GameObject>& receiver : receivers) {
+        if (receiver && other && !receiver->TriggerListeners().empty()) {
+            Tell(*receiver, &GameObject::TriggerListeners, [&](ITriggerListener& listener) {
+                if (!other) {
+                    return;
+                }
+                switch (phase) {
+                case kEnter: listener.OnTriggerEnter(*other); break;
+                case kStay: listener.OnTriggerStay(*other); break;
+                default: listener.OnTriggerExit(*other); break;
+                }
+            });
+        }
+    }
+}
+
 } // namespace
 
 /// Names the collider on each side of a new contact point by its slot, and mixes the two surfaces.
@@ -306,67 +333,44 @@ void ContactReporter::Send(Pair& pair, int phase) const {
     const Ref<Collider> first(firstNode->Owner());
     const Ref<Collider> second(secondNode->Owner());
     if (pair.isTrigger) {
-        const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-            if (!self) {
-                return;
-            }
-            system.Flush(); // a listener before may have moved the collider to another body
-            const ColliderNode& node = ColliderNode::Of(*self);
-            std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(self->GetGameObject()), {}};
-            if (const Rigidbody* body = AttachedBody(node); body && &body->GetGameObject() != receivers[0].Get()) {
-                receivers[1] = body->GetGameObject();
-            }
-            for (const Ref<GameObject>& receiver : receivers) {
-                if (receiver && other && !receiver->TriggerListeners().empty()) {
-                    Tell(*receiver, &GameObject::TriggerListeners, [&](ITriggerListener& listener) {
-                        if (!other) {
-                            return;
-                        }
-                        switch (phase) {
-                        case kEnter: listener.OnTriggerEnter(*other); break;
-                        case kStay: listener.OnTriggerStay(*other); break;
-                        default: listener.OnTriggerExit(*other); break;
-                        }
-                    });
-                }
-            }
-        };
-        tell(first, second);
-        tell(second, first);
+        TellTrigger(first, second, phase);
+        TellTrigger(second, first, phase);
         return;
     }
-    const auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool flip) {
-        if (!self || !other) {
-            return;
+    TellCollision(pair, first, second, phase, false);
+    TellCollision(pair, second, first, phase, true);
+}
+
+void ContactReporter::TellCollision(const Pair& pair, const Ref<Collider>& self, const Ref<Collider>& other, int phase,
+                                    bool flip) const {
+    if (!self || !other) {
+        return;
+    }
+    PhysicsSystem::Get().Flush(); // a listener before may have moved the collider to another body
+    GameObject& receiver = ReceiverOf(ColliderNode::Of(*self));
+    if (receiver.CollisionListeners().empty()) {
+        return;
+    }
+    std::span<const ContactPoint> told;
+    if (phase != kExit && flip) {
+        const std::span<const ContactPoint> own = PointsOf(pair);
+        flipped.assign(own.begin(), own.end());
+        for (ContactPoint& point : flipped) {
+            point.normal = -point.normal;
         }
-        system.Flush(); // a listener before may have moved the collider to another body
-        GameObject& receiver = ReceiverOf(ColliderNode::Of(*self));
-        if (receiver.CollisionListeners().empty()) {
-            return;
+        told = flipped;
+    } else if (phase != kExit) {
+        told = PointsOf(pair);
+    }
+    const Collision collision{self, other,
+                              BodyVelocity(ColliderNode::Of(*other)) - BodyVelocity(ColliderNode::Of(*self)), told};
+    Tell(receiver, &GameObject::CollisionListeners, [&](ICollisionListener& listener) {
+        switch (phase) {
+        case kEnter: listener.OnCollisionEnter(collision); break;
+        case kStay: listener.OnCollisionStay(collision); break;
+        default: listener.OnCollisionExit(collision); break;
         }
-        std::span<const ContactPoint> told;
-        if (phase != kExit && flip) {
-            const std::span<const ContactPoint> own = PointsOf(pair);
-            flipped.assign(own.begin(), own.end());
-            for (ContactPoint& point : flipped) {
-                point.normal = -point.normal;
-            }
-            told = flipped;
-        } else if (phase != kExit) {
-            told = PointsOf(pair);
-        }
-        const Collision collision{self, other,
-                                  BodyVelocity(ColliderNode::Of(*other)) - BodyVelocity(ColliderNode::Of(*self)), told};
-        Tell(receiver, &GameObject::CollisionListeners, [&](ICollisionListener& listener) {
-            switch (phase) {
-            case kEnter: listener.OnCollisionEnter(collision); break;
-            case kStay: listener.OnCollisionStay(collision); break;
-            default: listener.OnCollisionExit(collision); break;
-            }
-        });
-    };
-    tell(first, second, false);
-    tell(second, first, true);
+    });
 }
 
 } // namespace sitework::engine

@@ -52,6 +52,10 @@ private:
     /// Whether telling of the pair's stay would do nothing, as it did when last told and nothing it hangs on moved.
     static bool StaysUnheard(const Pair& pair);
     void Send(Pair& pair, int phase) const;
+    /// Tells the collision listeners of the object that receives for `self` of `other`; `flip` turns the points'
+    /// normals toward `self`.
+    void TellCollision(const Pair& pair, const Ref<Collider>& self, const Ref<Collider>& other, int phase,
+                       bool flip) const;
 
     std::vector<Pair> previous;
     std::vector<Pair> current;

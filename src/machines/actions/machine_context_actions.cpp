@@ -111,6 +111,16 @@ void MachineContextActions::Unregister() {
 void MachineContextActions::BuildEntries() {
     Machine& machine = GetMachine();
     GameObject& root = machine.GetGameObject();
+    BuildMachineEntries(machine);
+    BuildCouplingEntries(root);
+    BuildLoadEntries(root);
+    BuildLightEntries(root, machine.GetControlKind());
+    BuildToolEntries(root);
+    BuildOwnPartEntries(root);
+}
+
+void MachineContextActions::BuildMachineEntries(Machine& machine) {
+    GameObject& root = machine.GetGameObject();
     const std::string name = GetContextCaption();
     if (machine.Parts().HasCarrierAttachment()) {
         unloadEntry = MakeEntry(
@@ -163,6 +173,9 @@ void MachineContextActions::BuildEntries() {
     if (spawnZone) {
         spotCheckEntry = MakeEntry([this] { CheckSpot(); }, text::kMachineSpotCheck, IconId::SpotCheck, kZoneSlot);
     }
+}
+
+void MachineContextActions::BuildCouplingEntries(GameObject& root) {
     if (const Ref<CouplingPoint> point = root.GetComponentInChildren<CouplingPoint>()) {
         hasCouplingPoint = true;
         hostCoupling = dynamic_cast<HostCouplingPoint*>(point.Get());
@@ -184,6 +197,9 @@ void MachineContextActions::BuildEntries() {
         cargoHolderEntry = MakeEntry([this] { cargoHolder->ToggleActive(); }, text::kCargoStrapLoad,
                                      IconId::CargoAttach, kLoadBedSlot);
     }
+}
+
+void MachineContextActions::BuildLoadEntries(GameObject& root) {
     materialContainers = root.GetComponentsInChildren<MaterialContainer>(true);
     if (!materialContainers.empty()) {
         tankGroup = root.GetComponentInChildren<MaterialContainerGroup>();
@@ -194,6 +210,9 @@ void MachineContextActions::BuildEntries() {
                 MakeEntry([this] { OfferSellLoad(); }, text::kMachineSellLoad, IconId::SellLoad, kServiceSlot);
         }
     }
+}
+
+void MachineContextActions::BuildLightEntries(GameObject& root, int control) {
     lights = root.GetComponentInChildren<MachineLights>();
     if (control != Machine::kImplement && lights) {
         lightsEntry =
@@ -203,6 +222,9 @@ void MachineContextActions::BuildEntries() {
                 MakeEntry([this] { lights->ToggleBeacons(); }, text::kMachineBeaconsToggle, IconId::Beacons, kZoneSlot);
         }
     }
+}
+
+void MachineContextActions::BuildToolEntries(GameObject& root) {
     toolPartA = root.GetComponentInChildren<GroundBlade>();
     if (toolPartA) {
         toolPartAEntry =
@@ -240,6 +262,9 @@ void MachineContextActions::BuildEntries() {
             },
             text::kSwitchOutlet, IconId::LinkedAction, kOwnActionSlot);
     }
+}
+
+void MachineContextActions::BuildOwnPartEntries(GameObject& root) {
     fuelValue = root.GetComponentInChildren<FillContainer>();
     if (fuelValue) {
         refuelEntry = MakeEntry([this] { OfferRefuel(); }, text::kMachineRefill, IconId::Dispense, kServiceSlot);

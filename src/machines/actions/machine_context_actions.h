@@ -47,6 +47,15 @@ public:
 
 private:
     void BuildEntries();
+    /// Drive, send away or dismiss, recover, indicators, work mode, the zone and the carrier: what every machine has.
+    void BuildMachineEntries(Machine& machine);
+    void BuildCouplingEntries(GameObject& root);
+    /// Refill a group of tanks, or sell the load of plain containers.
+    void BuildLoadEntries(GameObject& root);
+    void BuildLightEntries(GameObject& root, int control);
+    void BuildToolEntries(GameObject& root);
+    /// Refuel, the machine's own action and its two-position flaps.
+    void BuildOwnPartEntries(GameObject& root);
     void Unregister();
     void OfferSendAway();
     void ToggleZone();

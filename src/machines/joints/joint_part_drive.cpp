@@ -246,30 +246,12 @@ void JointPartDrive::DriveRotary() {
         }
     }
     const float g = owner.joint->targetAngularVelocity.x;
-    float input = 0;
-    if (!owner.useCondition || conditionMet) {
-        input = ReadInput();
-    } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
-        nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), kConditionToastKind, kToastStyle,
-                           kConditionNoticeSeconds);
-        }
-    }
-    if (owner.support.IsInputLocked()) {
-        input = 0; // a standing leg moves only by toggles and targets
-    }
+    const float input = RotaryInput();
     if (input == 0) {
         boostTimer = 0;
     }
     CheckArrival();
-    if (owner.support.isSupportMaster && owner.support.IsPendingChainLock() &&
-        owner.position >= owner.support.lockPosition) {
-        owner.movingForward = false;
-        owner.movingBackward = false;
-        owner.targetPosition = JointedMachinePart::kNoTarget;
-        owner.support.RunPendingChainLock();
-    }
+    LockChainAtLockPosition();
     const float e = owner.movingForward ? 1.0f : owner.movingBackward ? -1.0f : input;
     isDriving = false;
     float f = 1;
@@ -313,6 +295,33 @@ void JointPartDrive::DriveRotary() {
                         own.Rotation() * owner.joint->Anchor());
     }
     LimitTipSpeed(e);
+}
+
+float JointPartDrive::RotaryInput() {
+    float input = 0;
+    if (!owner.useCondition || conditionMet) {
+        input = ReadInput();
+    } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
+        nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
+        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), kConditionToastKind, kToastStyle,
+                           kConditionNoticeSeconds);
+        }
+    }
+    if (owner.support.IsInputLocked()) {
+        input = 0; // a standing leg moves only by toggles and targets
+    }
+    return input;
+}
+
+void JointPartDrive::LockChainAtLockPosition() {
+    if (owner.support.isSupportMaster && owner.support.IsPendingChainLock() &&
+        owner.position >= owner.support.lockPosition) {
+        owner.movingForward = false;
+        owner.movingBackward = false;
+        owner.targetPosition = JointedMachinePart::kNoTarget;
+        owner.support.RunPendingChainLock();
+    }
 }
 
 float JointPartDrive::Brake(float velocity, float limit) {

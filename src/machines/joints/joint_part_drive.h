@@ -50,6 +50,11 @@ private:
     float Brake(float velocity, float limit);
     void LimitTipSpeed(float input);
     void DriveRotary();
+    /// The player's input to a rotary part: none while its condition is unmet, with a notice now and then if they try,
+    /// and none while its support chain locks it.
+    float RotaryInput();
+    /// The master of a support chain that reaches its lock position stops there and locks the chain.
+    void LockChainAtLockPosition();
     void DriveLinear();
     /// The world direction in which the part moves: along a linear joint's axis, round a rotary joint's (its
     /// secondary axis, at the part's end).

@@ -72,14 +72,7 @@ bool RoadWorkTool::SourceIsLow() const {
 // ---- The work ------------------------------------------------------------------------------------------------------
 
 void RoadWorkTool::UpdateWork() {
-    const bool hasMaterial = materialSource && materialSource->GetVolume() > minimumMaterial;
-    const float target =
-        hasMaterial ? Mathf::Clamp01(fillCurve.Evaluate(static_cast<float>(materialSource->GetVolume()))) : 0.0f;
-    for (const Ref<JointedMachinePart>& part : curveParts) {
-        if (part) {
-            part->SetNormalizedTarget(nullptr, target);
-        }
-    }
+    FollowSourceVolume();
     soundTarget = 0;
     soundLink->input2 = 0;
 
@@ -91,81 +84,106 @@ void RoadWorkTool::UpdateWork() {
 
     bool changed = false;
     if (working) {
-        // The machine's limit goes whenever it leaves play or comes back into it; the work keeps it while it runs.
-        if (GetMachine().GetSpeedLimit() != workSpeedLimit) {
-            GetMachine().SetSpeedLimit(workSpeedLimit);
-        }
-        if (SourceIsLow()) {
-            // Switched off, but this frame's work still runs to its end.
-            ToggleWorking(false);
-        }
-        soundTarget = 1;
-        if (rotatingPart) {
-            rotatingPart->Rotate(Vector3{1, 0, 0}, kRotationSpeed * Time::DeltaTime());
-        }
-        areaReady = false;
-        foundArea = nullptr;
-        const Transform& tool = GetTransform();
-        for (std::size_t i = 0; i < nozzlePoints.size(); ++i) {
-            nozzleWorld[i] = Vector3::Lerp(tool.Position(), tool.TransformPoint(nozzlePoints[i]), nozzleBlend);
-            const Ray ray{nozzleWorld[i], Vector3::Down()};
-            std::optional<RaycastHit> hit;
-            // The collider met last time is tried first: along a road it is nearly always the same one.
-            if (lastHits[i]) {
-                hit = lastHits[i]->Raycast(ray, kRayLength);
-            }
-            if (!hit) {
-                hit = Physics::Raycast(ray, kRayLength, QueryFilter(groundMask));
-            }
-            nozzleHits[i] = hit.has_value();
-            lastHits[i] = hit ? hit->collider : Ref<Collider>{};
-            if (hit && hit->collider && !areaReady) {
-                FindArea(static_cast<int>(i), *hit->collider);
-            }
-        }
-        if (areaReady) {
-            for (std::size_t i = 0; i < nozzleWorld.size(); ++i) {
-                polygon[i] = Vector2{nozzleWorld[i].x, nozzleWorld[i].z};
-            }
-            double fill = materialSource ? materialSource->GetVolume() : 0.0;
-            areaVolumePerVertex = foundArea->GetVolumePerVertex();
-            foundVertices.clear();
-            foundArea->GetVertexTree().QueryArea(polygon, foundVertices);
-            changed = !changesOnly;
-            for (const int vertex : foundVertices) {
-                if (materialSource && areaVolumePerVertex > fill) {
-                    // Too little left for this vertex: skipped, and with a refill the rest of the frame goes on.
-                    if (refillWhenShort) {
-                        fill = 1.0;
-                    }
-                    continue;
-                }
-                if (!foundArea->SetVertexState(vertex, targetState)) {
-                    continue;
-                }
-                Collect();
-                soundLink->input2 = 1;
-                changed = true;
-                if (materialSource) {
-                    fill -= areaVolumePerVertex;
-                }
-            }
-            if (materialSource) {
-                materialSource->SetVolume(fill);
-            }
-        } else {
-            changed = !changesOnly;
-        }
-        if (changed) {
-            particleTimer = 1;
-            if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-                audio->MarkActivity();
-            }
-        }
+        changed = WorkStep();
     }
     if (!working || !changed) {
         particleTimer -= Time::DeltaTime();
     }
+    RunEffects();
+}
+
+void RoadWorkTool::FollowSourceVolume() {
+    const bool hasMaterial = materialSource && materialSource->GetVolume() > minimumMaterial;
+    const float target =
+        hasMaterial ? Mathf::Clamp01(fillCurve.Evaluate(static_cast<float>(materialSource->GetVolume()))) : 0.0f;
+    for (const Ref<JointedMachinePart>& part : curveParts) {
+        if (part) {
+            part->SetNormalizedTarget(nullptr, target);
+        }
+    }
+}
+
+bool RoadWorkTool::WorkStep() {
+    // The machine's limit goes whenever it leaves play or comes back into it; the work keeps it while it runs.
+    if (GetMachine().GetSpeedLimit() != workSpeedLimit) {
+        GetMachine().SetSpeedLimit(workSpeedLimit);
+    }
+    if (SourceIsLow()) {
+        // Switched off, but this frame's work still runs to its end.
+        ToggleWorking(false);
+    }
+    soundTarget = 1;
+    if (rotatingPart) {
+        rotatingPart->Rotate(Vector3{1, 0, 0}, kRotationSpeed * Time::DeltaTime());
+    }
+    CastNozzles();
+    const bool changed = areaReady ? WorkFoundArea() : !changesOnly;
+    if (changed) {
+        particleTimer = 1;
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->MarkActivity();
+        }
+    }
+    return changed;
+}
+
+void RoadWorkTool::CastNozzles() {
+    areaReady = false;
+    foundArea = nullptr;
+    const Transform& tool = GetTransform();
+    for (std::size_t i = 0; i < nozzlePoints.size(); ++i) {
+        nozzleWorld[i] = Vector3::Lerp(tool.Position(), tool.TransformPoint(nozzlePoints[i]), nozzleBlend);
+        const Ray ray{nozzleWorld[i], Vector3::Down()};
+        std::optional<RaycastHit> hit;
+        // The collider met last time is tried first: along a road it is nearly always the same one.
+        if (lastHits[i]) {
+            hit = lastHits[i]->Raycast(ray, kRayLength);
+        }
+        if (!hit) {
+            hit = Physics::Raycast(ray, kRayLength, QueryFilter(groundMask));
+        }
+        nozzleHits[i] = hit.has_value();
+        lastHits[i] = hit ? hit->collider : Ref<Collider>{};
+        if (hit && hit->collider && !areaReady) {
+            FindArea(static_cast<int>(i), *hit->collider);
+        }
+    }
+}
+
+bool RoadWorkTool::WorkFoundArea() {
+    for (std::size_t i = 0; i < nozzleWorld.size(); ++i) {
+        polygon[i] = Vector2{nozzleWorld[i].x, nozzleWorld[i].z};
+    }
+    double fill = materialSource ? materialSource->GetVolume() : 0.0;
+    areaVolumePerVertex = foundArea->GetVolumePerVertex();
+    foundVertices.clear();
+    foundArea->GetVertexTree().QueryArea(polygon, foundVertices);
+    bool changed = !changesOnly;
+    for (const int vertex : foundVertices) {
+        if (materialSource && areaVolumePerVertex > fill) {
+            // Too little left for this vertex: skipped, and with a refill the rest of the frame goes on.
+            if (refillWhenShort) {
+                fill = 1.0;
+            }
+            continue;
+        }
+        if (!foundArea->SetVertexState(vertex, targetState)) {
+            continue;
+        }
+        Collect();
+        soundLink->input2 = 1;
+        changed = true;
+        if (materialSource) {
+            fill -= areaVolumePerVertex;
+        }
+    }
+    if (materialSource) {
+        materialSource->SetVolume(fill);
+    }
+    return changed;
+}
+
+void RoadWorkTool::RunEffects() {
     if (particles) {
         if (particleTimer > 0) {
             if (!particles->IsPlaying()) {

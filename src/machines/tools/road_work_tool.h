@@ -152,6 +152,16 @@ public:
 
 private:
     bool SourceIsLow() const;
+    /// The curve parts follow the source's volume.
+    void FollowSourceVolume();
+    /// A frame of the switched-on tool; whether it worked: a vertex changed, or any frame without `changesOnly`.
+    bool WorkStep();
+    /// Rays down from every nozzle; the first that meets a prepared work area makes it the found one.
+    void CastNozzles();
+    /// Sets the found area's vertices inside the nozzles' polygon, paid from the source; as `WorkStep` answers.
+    bool WorkFoundArea();
+    /// The particles while the work's timer runs, and the emitter while there is collected fill.
+    void RunEffects();
     void StopParticles();
     void SetEmitting(bool emitting);
     void StartStopSequence();

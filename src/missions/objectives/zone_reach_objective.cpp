@@ -173,18 +173,7 @@ void ZoneReachObjective::SetMissionMachine(std::int32_t typeId) {
 
 bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     const bool guiding = IsGuiding();
-    bool waitsForStop = false;
-    switch (zoneSource) {
-    case ZoneSource::NamedLocation: zone = MissionHelpers::FindLocation(locationName, GetOwner().Get()); break;
-    case ZoneSource::Points:
-        zone = MissionHelpers::CreateZoneFromPoints(
-            points, pointsInWorld ? nullptr : &GetTransform(), wholeMachineInside ? 1 : 0,
-            static_cast<std::int32_t>(guiding ? LocationKind::OpenArea : LocationKind::MissionZone), 1);
-        zoneBuilt = static_cast<bool>(zone);
-        break;
-    default: break;
-    }
-    if (!zone) {
+    if (!FindZone(guiding)) {
         Log::Warning("{}: no zone to reach", GetDebugText());
         return false;
     }
@@ -200,52 +189,8 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     }
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const bool enter = reachMode == ReachMode::Enter;
-    if (useCurrentMachine) {
-        const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
-        const bool inside = current && zone->ContainsMachine(*current);
-        if (inside && enter) {
-            conditionMet = true;
-            SetMissionMachine(current->id);
-            if (const Ref<Machine> instance = FleetManager::GetCurrentMachine();
-                offDecks && instance && instance->HasLinkedZone()) {
-                stoppedMachine = instance;
-                waitsForStop = true;
-            }
-        } else if (!inside && !enter) {
-            conditionMet = true;
-        }
-    } else {
-        bool found = false;
-        // The fleet's own records: the zone knows its machines by record, so a copy would never be inside.
-        static const std::vector<MachineRecord> kNoRecords;
-        for (const MachineRecord& record : fleet ? fleet->records : kNoRecords) {
-            if (!record.IsOwned()) {
-                continue;
-            }
-            const bool passes =
-                filterKind == 0 ? record.id == machineTypeId : record.HasFeatureLevel(featureId, featureLevel);
-            if (!passes || !zone->ContainsMachine(record)) {
-                continue;
-            }
-            found = true;
-            if (enter) {
-                const Ref<Machine> instance =
-                    record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
-                conditionMet = true;
-                SetMissionMachine(record.id);
-                // Already inside but still rolling, or still on a deck: no entry will come for it, so the goal is met
-                // once it stands, or once it has come down.
-                if (instance && ((requireStopped && instance->IsMoving()) || (offDecks && instance->HasLinkedZone()))) {
-                    stoppedMachine = instance;
-                    waitsForStop = true;
-                }
-            }
-            break;
-        }
-        if (!found && !enter) {
-            conditionMet = true;
-        }
-    }
+    const bool waitsForStop =
+        useCurrentMachine ? CheckCurrentMachine(fleet.Get(), enter) : CheckFleet(fleet.Get(), enter);
     if (!conditionMet) {
         if (guiding) {
             if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
@@ -263,6 +208,71 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
                                    !pointsInWorld, kPointMarkerColour, false);
     }
     return false;
+}
+
+bool ZoneReachObjective::FindZone(bool guiding) {
+    switch (zoneSource) {
+    case ZoneSource::NamedLocation: zone = MissionHelpers::FindLocation(locationName, GetOwner().Get()); break;
+    case ZoneSource::Points:
+        zone = MissionHelpers::CreateZoneFromPoints(
+            points, pointsInWorld ? nullptr : &GetTransform(), wholeMachineInside ? 1 : 0,
+            static_cast<std::int32_t>(guiding ? LocationKind::OpenArea : LocationKind::MissionZone), 1);
+        zoneBuilt = static_cast<bool>(zone);
+        break;
+    default: break;
+    }
+    return static_cast<bool>(zone);
+}
+
+bool ZoneReachObjective::CheckCurrentMachine(FleetManager* fleet, bool enter) {
+    const Ref<MachineRecord> current = fleet ? fleet->GetCurrentMachineRecord() : Ref<MachineRecord>();
+    const bool inside = current && zone->ContainsMachine(*current);
+    if (inside && enter) {
+        conditionMet = true;
+        SetMissionMachine(current->id);
+        if (const Ref<Machine> instance = FleetManager::GetCurrentMachine();
+            offDecks && instance && instance->HasLinkedZone()) {
+            stoppedMachine = instance;
+            return true;
+        }
+    } else if (!inside && !enter) {
+        conditionMet = true;
+    }
+    return false;
+}
+
+bool ZoneReachObjective::CheckFleet(FleetManager* fleet, bool enter) {
+    bool found = false;
+    bool waitsForStop = false;
+    // The fleet's own records: the zone knows its machines by record, so a copy would never be inside.
+    static const std::vector<MachineRecord> kNoRecords;
+    for (const MachineRecord& record : fleet ? fleet->records : kNoRecords) {
+        if (!record.IsOwned()) {
+            continue;
+        }
+        const bool passes =
+            filterKind == 0 ? record.id == machineTypeId : record.HasFeatureLevel(featureId, featureLevel);
+        if (!passes || !zone->ContainsMachine(record)) {
+            continue;
+        }
+        found = true;
+        if (enter) {
+            const Ref<Machine> instance = record.IsInWorld() ? fleet->GetMachineInstance(record.id) : Ref<Machine>();
+            conditionMet = true;
+            SetMissionMachine(record.id);
+            // Already inside but still rolling, or still on a deck: no entry will come for it, so the goal is met
+            // once it stands, or once it has come down.
+            if (instance && ((requireStopped && instance->IsMoving()) || (offDecks && instance->HasLinkedZone()))) {
+                stoppedMachine = instance;
+                waitsForStop = true;
+            }
+        }
+        break;
+    }
+    if (!found && !enter) {
+        conditionMet = true;
+    }
+    return waitsForStop;
 }
 
 void ZoneReachObjective::OnMachineZoneChanged(const MachineLocationChangedArgs& args) {

@@ -11,6 +11,7 @@
 
 namespace sitework {
 
+class FleetManager;
 class GameObject;
 class GroundMarkStrip;
 class Location;
@@ -87,6 +88,14 @@ protected:
 
 private:
     bool IsGuiding() const { return guide && !IsOptional(); }
+    /// The named location, or the zone built from the points; whether there is one.
+    bool FindZone(bool guiding);
+    /// Meets the goal when the player's machine is already where it wants it, inside to enter or out to leave; the
+    /// answer is whether the goal then waits on the machine to come off a deck.
+    bool CheckCurrentMachine(FleetManager* fleet, bool enter);
+    /// The same for the owned machines of the wanted type or feature, by the first found in the zone; the answer is
+    /// whether the goal then waits on it to stand or to come off a deck.
+    bool CheckFleet(FleetManager* fleet, bool enter);
     void OnMachineZoneChanged(const MachineLocationChangedArgs& args);
     void RemoveHandler();
     void RemovePointMarkers();

@@ -106,7 +106,6 @@ public:
     void PrepareData();
 
 private:
-    Routine EndNowRoutine(Action callback, bool quiet);
     Routine RestartRoutine(Action callback);
 
     std::int32_t stageIndex = 0;

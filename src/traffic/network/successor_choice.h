@@ -56,101 +56,80 @@ typename Traits::Node* PickRandomBranch(const typename Traits::Node& self) {
     return nullptr;
 }
 
+/// With this form, where exactly one successor is free, that one; null otherwise.
 template <class Traits>
-typename Traits::Node* Choose(const typename Traits::Node& self, SuccessorChoice& vehicle, bool preferredFirst) {
+typename Traits::Node* OnlyFreeSuccessor(const typename Traits::Node& self) {
     using Node = typename Traits::Node;
-    vehicle.turnLeft = false;
-    vehicle.turnRight = false;
+    int freeCount = 0;
+    Node* lastFree = nullptr;
+    for (int i = 0; i < Traits::BranchCount(self); ++i) {
+        if (Node* node = Traits::Branch(self, i); node && Traits::IsFree(*node)) {
+            ++freeCount;
+            lastFree = node;
+        }
+    }
+    for (int i = 0; i < Traits::NextCount(self); ++i) {
+        if (Node* node = Traits::Next(self, i); node && Traits::IsFree(*node)) {
+            ++freeCount;
+            lastFree = node;
+        }
+    }
+    return freeCount == 1 ? lastFree : nullptr;
+}
+
+template <class Traits>
+bool OnSameLane(const typename Traits::Node& self, const typename Traits::Node* node) {
+    return node && Traits::LaneId(*node) == Traits::LaneId(self);
+}
+
+/// The next nodes tried in a random order: a free one on another lane is taken when the rays beside the vehicle find
+/// that side clear, and the turn towards it is signalled even when refused; refused, null. Where no other lane is free,
+/// the last free node tried on the same lane (any, when no next node is on it); otherwise null.
+template <class Traits>
+typename Traits::Node* TryLaneChange(const typename Traits::Node& self, SuccessorChoice& vehicle) {
+    using Node = typename Traits::Node;
     const int nextCount = Traits::NextCount(self);
-    const int branchCount = Traits::BranchCount(self);
-    Node* const preferred = Traits::Preferred(self);
-    if (nextCount == 0 && branchCount == 0 && !preferred) {
-        return nullptr;
-    }
-    if (preferred && Traits::TakesPreferred(*preferred, preferredFirst)) {
-        return preferred;
-    }
-    if constexpr (Traits::kTakesOnlyFreeSuccessor) {
-        int freeCount = 0;
-        Node* lastFree = nullptr;
-        for (int i = 0; i < branchCount; ++i) {
-            if (Node* node = Traits::Branch(self, i); node && Traits::IsFree(*node)) {
-                ++freeCount;
-                lastFree = node;
-            }
-        }
-        for (int i = 0; i < nextCount; ++i) {
-            if (Node* node = Traits::Next(self, i); node && Traits::IsFree(*node)) {
-                ++freeCount;
-                lastFree = node;
-            }
-        }
-        if (freeCount == 1) {
-            return lastFree;
-        }
-    }
-    const float r = Random::AmbientGenerator().Value();
-    if (branchCount > 0 && (r <= vehicle.branchProbability || (nextCount == 0 && !preferred))) {
-        if (Node* branch = Traits::RandomBranch(self)) {
-            return branch;
-        }
-    }
-    const std::int32_t laneId = Traits::LaneId(self);
-    const auto sameLane = [laneId](const Node* node) { return node && Traits::LaneId(*node) == laneId; };
-    if (vehicle.laneChangeAllowed && vehicle.laneChangeProbability > 0 && nextCount > 1) {
-        const float r2 = Random::AmbientGenerator().Value();
-        if (r2 > vehicle.laneChangeProbability) {
-            for (int i = 0; i < nextCount; ++i) {
-                Node* node = Traits::Next(self, i);
-                if (node && Traits::IsFree(*node) && sameLane(node) && Traits::IsOrdinaryKind(*node)) {
-                    return node;
-                }
-            }
-        } else {
-            int h = -1;
-            for (int i = 0; i < nextCount; ++i) {
-                if (sameLane(Traits::Next(self, i))) {
-                    h = i;
-                }
-            }
-            std::vector<int> untried(static_cast<std::size_t>(nextCount));
-            std::iota(untried.begin(), untried.end(), 0);
-            Node* remembered = nullptr;
-            bool refused = false;
-            while (!untried.empty() && !refused) {
-                const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
-                const int position = untried[static_cast<std::size_t>(pick)];
-                untried.erase(untried.begin() + pick);
-                Node* node = Traits::Next(self, position);
-                if (!node || !Traits::IsFree(*node)) {
-                    continue;
-                }
-                if (h == -1 || sameLane(node)) {
-                    remembered = node;
-                    continue;
-                }
-                const Vector3 across =
-                    (Traits::Position(*node) - Traits::Position(*Traits::Next(self, h))).Normalized();
-                const float side = Vector3::Dot(across, vehicle.right) > 0 ? 1.0f : -1.0f;
-                (side > 0 ? vehicle.turnRight : vehicle.turnLeft) = true;
-                const Vector3 back = vehicle.position - vehicle.forward * kClearanceBack + vehicle.up;
-                if (!RayHits(back + vehicle.right * side * kClearanceNear, vehicle.forward, vehicle.clearanceLayers) &&
-                    !RayHits(back + vehicle.right * side * kClearanceFar, vehicle.forward, vehicle.clearanceLayers)) {
-                    return node;
-                }
-                refused = true;
-            }
-            if (!refused && remembered) {
-                return remembered;
-            }
-        }
-    }
+    int h = -1;
     for (int i = 0; i < nextCount; ++i) {
-        Node* node = Traits::Next(self, i);
-        if (node && Traits::IsFree(*node) && sameLane(node)) {
+        if (OnSameLane<Traits>(self, Traits::Next(self, i))) {
+            h = i;
+        }
+    }
+    std::vector<int> untried(static_cast<std::size_t>(nextCount));
+    std::iota(untried.begin(), untried.end(), 0);
+    Node* remembered = nullptr;
+    while (!untried.empty()) {
+        const int pick = Random::AmbientGenerator().Range(0, static_cast<int>(untried.size()));
+        const int position = untried[static_cast<std::size_t>(pick)];
+        untried.erase(untried.begin() + pick);
+        Node* node = Traits::Next(self, position);
+        if (!node || !Traits::IsFree(*node)) {
+            continue;
+        }
+        if (h == -1 || OnSameLane<Traits>(self, node)) {
+            remembered = node;
+            continue;
+        }
+        const Vector3 across = (Traits::Position(*node) - Traits::Position(*Traits::Next(self, h))).Normalized();
+        const float side = Vector3::Dot(across, vehicle.right) > 0 ? 1.0f : -1.0f;
+        (side > 0 ? vehicle.turnRight : vehicle.turnLeft) = true;
+        const Vector3 back = vehicle.position - vehicle.forward * kClearanceBack + vehicle.up;
+        if (!RayHits(back + vehicle.right * side * kClearanceNear, vehicle.forward, vehicle.clearanceLayers) &&
+            !RayHits(back + vehicle.right * side * kClearanceFar, vehicle.forward, vehicle.clearanceLayers)) {
             return node;
         }
+        return nullptr;
     }
+    return remembered;
+}
+
+/// When nothing on the lane is free: the one open branch or one of them at random, then whatever may be entered
+/// nearby, the preferred node first; null when nothing may.
+template <class Traits>
+typename Traits::Node* Fallback(const typename Traits::Node& self, typename Traits::Node* preferred) {
+    using Node = typename Traits::Node;
+    const int nextCount = Traits::NextCount(self);
+    const int branchCount = Traits::BranchCount(self);
     std::vector<int> open;
     for (int i = 0; i < branchCount; ++i) {
         if (Traits::IsOpenBranch(self, Traits::Branch(self, i))) {
@@ -178,6 +157,53 @@ typename Traits::Node* Choose(const typename Traits::Node& self, SuccessorChoice
         }
     }
     return nullptr;
+}
+
+template <class Traits>
+typename Traits::Node* Choose(const typename Traits::Node& self, SuccessorChoice& vehicle, bool preferredFirst) {
+    using Node = typename Traits::Node;
+    vehicle.turnLeft = false;
+    vehicle.turnRight = false;
+    const int nextCount = Traits::NextCount(self);
+    const int branchCount = Traits::BranchCount(self);
+    Node* const preferred = Traits::Preferred(self);
+    if (nextCount == 0 && branchCount == 0 && !preferred) {
+        return nullptr;
+    }
+    if (preferred && Traits::TakesPreferred(*preferred, preferredFirst)) {
+        return preferred;
+    }
+    if constexpr (Traits::kTakesOnlyFreeSuccessor) {
+        if (Node* onlyFree = OnlyFreeSuccessor<Traits>(self)) {
+            return onlyFree;
+        }
+    }
+    const float r = Random::AmbientGenerator().Value();
+    if (branchCount > 0 && (r <= vehicle.branchProbability || (nextCount == 0 && !preferred))) {
+        if (Node* branch = Traits::RandomBranch(self)) {
+            return branch;
+        }
+    }
+    if (vehicle.laneChangeAllowed && vehicle.laneChangeProbability > 0 && nextCount > 1) {
+        const float r2 = Random::AmbientGenerator().Value();
+        if (r2 > vehicle.laneChangeProbability) {
+            for (int i = 0; i < nextCount; ++i) {
+                Node* node = Traits::Next(self, i);
+                if (node && Traits::IsFree(*node) && OnSameLane<Traits>(self, node) && Traits::IsOrdinaryKind(*node)) {
+                    return node;
+                }
+            }
+        } else if (Node* changed = TryLaneChange<Traits>(self, vehicle)) {
+            return changed;
+        }
+    }
+    for (int i = 0; i < nextCount; ++i) {
+        Node* node = Traits::Next(self, i);
+        if (node && Traits::IsFree(*node) && OnSameLane<Traits>(self, node)) {
+            return node;
+        }
+    }
+    return Fallback<Traits>(self, preferred);
 }
 
 } // namespace sitework::successor_choice

@@ -450,7 +450,6 @@ void TrafficVehicle::OnManagedFixedUpdate() {
 }
 
 void TrafficVehicle::DriveStep() {
-    const float step = Time::FixedDeltaTime();
     Transform& transform = OwnTransform();
     steeringTarget->Update();
     Vector3 aim = steeringTarget->position - transform.Position();
@@ -467,24 +466,36 @@ void TrafficVehicle::DriveStep() {
                       : obstacleAhead ? obstacleAhead->Position()
                                       : Vector3::Zero());
     } else {
-        speed += step * acceleration / (speed * 0.05f + 1);
-        if (speed >= targetSpeed) {
-            speed = targetSpeed;
-        } else {
-            speed -= acceleration * drag * step;
-        }
-        speed = vehicleAhead ? vehicleAhead->speed : std::clamp(speed, minSpeed, std::max(minSpeed, targetSpeed));
-        if (lampsInitialised && (LampFlags() & kBrakeLamps) != 0 && Time::Now() > brakeLightOffTime) {
-            SetLampBits(kBrakeLamps, false);
-        }
-        if (body) {
-            body->SetVelocity(forward * (speed / (curvature * curvature)));
-            UpdateSensorRanges(curvature);
-        } else {
-            Log::Warning(*this, "A traffic vehicle has no body to drive");
-        }
+        DriveOn(forward);
     }
-    const Vector3 desired = aim.SqrMagnitude() < 1e-10f ? forward : n;
+    TurnTowards(aim.SqrMagnitude() < 1e-10f ? forward : n);
+    SpinWheels();
+    FollowNetwork();
+}
+
+void TrafficVehicle::DriveOn(const Vector3& forward) {
+    const float step = Time::FixedDeltaTime();
+    speed += step * acceleration / (speed * 0.05f + 1);
+    if (speed >= targetSpeed) {
+        speed = targetSpeed;
+    } else {
+        speed -= acceleration * drag * step;
+    }
+    speed = vehicleAhead ? vehicleAhead->speed : std::clamp(speed, minSpeed, std::max(minSpeed, targetSpeed));
+    if (lampsInitialised && (LampFlags() & kBrakeLamps) != 0 && Time::Now() > brakeLightOffTime) {
+        SetLampBits(kBrakeLamps, false);
+    }
+    if (body) {
+        body->SetVelocity(forward * (speed / (curvature * curvature)));
+        UpdateSensorRanges(curvature);
+    } else {
+        Log::Warning(*this, "A traffic vehicle has no body to drive");
+    }
+}
+
+void TrafficVehicle::TurnTowards(const Vector3& desired) {
+    const float step = Time::FixedDeltaTime();
+    Transform& transform = OwnTransform();
     const Quaternion q = Quaternion::LookRotation(desired, Vector3::Up());
     castRadius = halfWidth * curvature * (driveMode == 2 ? 2.0f : 1.0f);
     const float s = speed > 0 ? speed * 0.8f : 0.00008f;
@@ -496,6 +507,9 @@ void TrafficVehicle::DriveStep() {
     } else {
         transform.SetRotation(turned);
     }
+}
+
+void TrafficVehicle::SpinWheels() {
     if (wheelAxis >= 0 && wheelAxis <= 2) {
         const Vector3 axis = wheelAxis == 0 ? Vector3::Right() : wheelAxis == 1 ? Vector3::Up() : Vector3::Forward();
         for (const auto* wheels : {&wheelsFront, &wheelsRear}) {
@@ -506,6 +520,10 @@ void TrafficVehicle::DriveStep() {
             }
         }
     }
+}
+
+void TrafficVehicle::FollowNetwork() {
+    Transform& transform = OwnTransform();
     WaypointNode* node = GetCurrentNode();
     if (node && (steeringTarget->position - node->position).SqrMagnitude() < lookAheadDistance) {
         SuccessorChoice choice;

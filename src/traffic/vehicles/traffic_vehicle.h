@@ -227,6 +227,13 @@ public:
     // Driving: sensing in the frame, driving in the fixed step.
     void Sense();
     void DriveStep();
+    /// With the way clear: speeds up towards the target speed, or keeps the speed of the vehicle ahead.
+    void DriveOn(const Vector3& forward);
+    /// Turns by the steering rate towards `desired`, slower the faster it goes, and widens the sensors' cast in turns.
+    void TurnTowards(const Vector3& desired);
+    void SpinWheels();
+    /// Near its steering target's node: the next node is chosen and signalled; the drive mode follows connectors.
+    void FollowNetwork();
     void ApproachPoint(const Vector3& point);
     void UpdateSensorRanges(float k);
     std::int32_t GetConnectorTurnSide() const;
