@@ -142,6 +142,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     const Ref<GameController> owner = &controller;
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     const bool firstStart = profile.isNewGame && profile.name.empty();
+    // A company played again from its page after it was left plays with its own options, not the menu's.
+    profile.TakeOptionsBack();
     ShowMenu(false);
     if (!owner->gameSceneLoaded) {
         Step(text::kLoadSiteScene, kSceneProgress);
