@@ -10,6 +10,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/ini/ini_settings.h"
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
@@ -95,6 +96,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
     Manager<GameController>::Start();
+    // The menu starts from the options that a start gives, until the slots' profiles are read.
+    GameFlags::SetLeavingGame(false);
+    GameOptions::ResetToDefaults();
     // The per-frame work runs from the first frame on; leaving a game adds it again.
     AddUpdate({this, &GameController::OnFrame});
     SlotSummaryWindow::PlayRequested().Add({this, &GameController::OnPlayRequested});
@@ -281,6 +285,11 @@ Routine GameController::LeaveGameJob() {
     loadingWorld.reset();
     EconomyManager::Get().Stop();
     AddUpdate({this, &GameController::OnFrame});
+    // The menu shows the options that a start gives; the company keeps its own for when it is played again.
+    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
+        profile->SetOptionsAside();
+    }
+    GameOptions::ResetToDefaults();
     pendingMessages.clear();
     co_await NextFrame();
 }

@@ -143,6 +143,8 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     const Ref<GameController> owner = &controller;
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     const bool firstStart = profile.isNewGame && profile.name.empty();
+    // A company played again from its page after it was left plays with its own options, not the menu's.
+    profile.TakeOptionsBack();
     ShowMenu(false);
     co_await LoadSceneStage(owner);
     // The game scene's managers are set up by the run that the first of them started when the scene woke; a second

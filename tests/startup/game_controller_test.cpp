@@ -1,6 +1,7 @@
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "engine/core/engine.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -54,6 +55,12 @@ protected:
     Ref<GameController> controller;
     Ref<FleetManager> fleet;
 };
+
+TEST_F(GameControllerTest, TheMenuStartsFromTheOptionsOfAStart) {
+    // A new record has touch controls; a start gives the standard ones, as the options' reset does.
+    EXPECT_EQ(GameOptionsData().controlMode, 0);
+    EXPECT_EQ(GameOptions::GetControlMode(), 1);
+}
 
 TEST_F(GameControllerTest, QuittingSavesAtOnceAlsoWithADeferredSavePending) {
     controller->RequestSave(false, false);

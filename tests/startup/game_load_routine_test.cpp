@@ -3,6 +3,7 @@
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
@@ -143,6 +144,38 @@ TEST_F(GameLoadRoutineTest, ACompanyComesBackWholeWithItsBooksAndStatistics) {
     EXPECT_EQ(loaded.GetData().GetLedgerHistory(), history);
     EXPECT_TRUE(loaded.GetStatistics().HasCompletedMission("yard_delivery"));
     EXPECT_EQ(loaded.GetStatistics().machineDeliveries, 1);
+    TakeWarnings();
+}
+
+TEST_F(GameLoadRoutineTest, TheMenuShowsTheOptionsOfAStartAndTheCompanyLeftKeepsItsOwn) {
+    PlayUntilInGame();
+    GameOptions::SetUnitSystem(0);
+    GameOptions::SetTrafficDensity(1);
+    GameOptions::SetControlMode(0);
+
+    GameController::LeaveGame(*GameController::Instance());
+    for (int frame = 0; frame < 300 && LoadingScreen::Instance()->IsShown(); ++frame) {
+        RunFrames();
+    }
+    EXPECT_EQ(GameOptions::GetUnitSystem(), 1);
+    EXPECT_EQ(GameOptions::GetTrafficDensity(), 3);
+    EXPECT_EQ(GameOptions::GetControlMode(), 1);
+    // A save while the menu's options are in force writes the company's.
+    GameState& left = SaveSlotManager::GetCurrentGameState();
+    left.PrepareWrite(1);
+    EXPECT_EQ(left.GetData().options.unitSystem, 0);
+    EXPECT_EQ(left.GetData().options.trafficDensity, 1);
+
+    // Played again from its page, with no slot chosen anew.
+    PlayUntilInGame();
+    EXPECT_EQ(GameOptions::GetUnitSystem(), 0);
+    EXPECT_EQ(GameOptions::GetTrafficDensity(), 1);
+    EXPECT_EQ(GameOptions::GetControlMode(), 0);
+    // Chosen anew, the slot gives what its file holds.
+    GameController::Instance()->RequestSave(false, true);
+    GameOptions::SetUnitSystem(1);
+    SaveSlotManager::SelectSlot(1);
+    EXPECT_EQ(GameOptions::GetUnitSystem(), 0);
     TakeWarnings();
 }
 

@@ -129,13 +129,27 @@ void GameState::SetMachineTypeStats(const MachineTypeStats& stats) {
     data.statistics.machineTypes.insert_or_assign(stats.typeId, stats);
 }
 
+void GameState::SetOptionsAside() {
+    data.options = GameOptions::GetData();
+    optionsSetAside = true;
+}
+
+void GameState::TakeOptionsBack() {
+    if (optionsSetAside) {
+        optionsSetAside = false;
+        GameOptions::Apply(data.options);
+    }
+}
+
 void GameState::PrepareWrite(std::int32_t currentSlot) {
     slotAtSave = currentSlot;
     if (name.empty()) {
         name = "Company " + std::to_string(slotAtSave);
     }
     versionText = AppConfig::GetVersionText();
-    data.options = GameOptions::GetData();
+    if (!optionsSetAside) {
+        data.options = GameOptions::GetData();
+    }
     // The clock's copies are taken at write time too: the game left and played again in this run starts the clock
     // from them, not from what the slot held when it was first read.
     if (FinanceClock::IsRunning()) {

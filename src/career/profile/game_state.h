@@ -106,6 +106,12 @@ public:
     std::vector<std::string> GetCompletedMissions() const { return data.statistics.GetCompletedMissions(); }
     std::int32_t CountMissionCompletions() const { return data.statistics.CountMissionCompletions(); }
 
+    /// Leaving the game puts the menu's options in force: the company keeps its own here until it is played again,
+    /// and a save meanwhile writes these, not the menu's.
+    void SetOptionsAside();
+    /// Puts the options that leaving set aside back in force; nothing when none were.
+    void TakeOptionsBack();
+
     /// What the save writes of the running game: the slot, a name when there is none, the version and the options.
     void PrepareWrite(std::int32_t currentSlot);
     void Write(BinaryWriter& writer) const;
@@ -133,6 +139,7 @@ private:
     /// Unscaled seconds.
     float segmentStart = 0.0f;
     float segmentTime = 0.0f;
+    bool optionsSetAside = false;
 };
 
 } // namespace sitework
