@@ -30,28 +30,14 @@ void GpuMesh::Own() {
     if (ownArray.name != 0) {
         return;
     }
+    glGenVertexArrays(1, &ownArray.name);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
-    MakeArray();
-}
-
-void GpuMesh::MakeArray() {
-    glGenVertexArrays(1, &ownArray.name);
     ownArray.Bind();
     for (int row = 0; row < 4; ++row) {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
-}
-
-void GpuMesh::RenewArray() {
-    if (ownArray.name == 0) {
-        Own();
-        return;
-    }
-    ownArray.Delete();
-    ownArray = {};
-    MakeArray();
 }
 
 void GpuMesh::Disown() {
@@ -146,7 +132,8 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     }
 
     LeavePage();
-    RenewArray();
+    Own();
+    ownArray.Bind();
     const std::size_t base = streams.vertices.Write(std::span<const std::byte>(bytes));
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
         if (offsets[stream]) {
@@ -360,25 +347,7 @@ void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams&
         }
     }
 
-    // A part pointed somewhere new is pointed in a vertex array that nothing has pointed yet (`RenewArray`), with
-    // the parts that stay in its own buffers pointed there again.
-    const bool repoints = std::ranges::any_of(std::span(stagedParts).first(stagedCount), [&](const Staged& part) {
-        return !part.into || (part.part != kIndexPart && held[part.part] != Held::Own);
-    });
-    if (repoints) {
-        RenewArray();
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
-            if (HasStream(mesh, stream) && held[stream] == Held::Own) {
-                kVertexStreams[stream].Point(BlockOf(stream));
-            }
-        }
-        if (held[kIndexPart] == Held::Own) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        }
-    } else {
-        ownArray.Bind();
-    }
+    ownArray.Bind();
     if (!staged.empty()) {
         const std::size_t base = streams.vertices.Write(std::span<const std::byte>(staged));
         bool pointedOwn = false;

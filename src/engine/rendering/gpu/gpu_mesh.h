@@ -60,13 +60,6 @@ private:
     void Place(const Mesh& mesh);
     /// The vertex array and buffers of its own, made when first needed.
     void Own();
-    /// Makes the vertex array of its own, with the copies' stream on, and leaves it bound.
-    void MakeArray();
-    /// A vertex array of its own that nothing has pointed yet, in place of the one it had, for a mesh streamed
-    /// somewhere new in every frame, whole or in part. A driver may take a vertex array that is pointed again and again
-    /// for one that changes at every draw and read it otherwise than the others of its layout, which costs a draw-time
-    /// program of its own for each shader that draws it; a fresh one is read as the pages' are.
-    void RenewArray();
     /// Lets go of the vertex array and buffers of its own; the device keeps them for the draws already sent.
     void Disown();
     /// Leaves its place in the page, for the page to give to another once the device no longer reads it.
