@@ -411,6 +411,24 @@ TEST_F(MissionWindowsTest, ABriefingsStageNumberLinesUpWithItsTasksIcons) {
         << "the title still stands right of the number";
 }
 
+/// A stage's title that fills its line ends short of the payment beside it, in the briefing and in the window of the
+/// running job, where the payment stands left of the stage's two buttons.
+TEST_F(MissionWindowsTest, AStagesTitleEndsShortOfItsPayment) {
+    Brief(MakeMission("first", 1, {}));
+    const auto clear = [](const Component& title, const Component& payment) {
+        return RectTransform::Of(title).WorldCorners()[2].x < RectTransform::Of(payment).WorldCorners()[0].x;
+    };
+    const MissionStageRow& row = *briefing->GetRows()[0];
+    EXPECT_TRUE(clear(*row.title, *row.payment)) << "the briefing";
+
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::RunningMission), 0);
+    RunFrames(2);
+    GameObject& running = panel->GetPage(ToWindowId(CareerWindowId::RunningMission))->GetGameObject();
+    GameObject& head = Find(running, "Main/Stages/Viewport/Content/Stage/Head");
+    EXPECT_TRUE(clear(Find(head, "Title").GetTransform(), Find(head, "Payment").GetTransform()))
+        << "the running job's window";
+}
+
 TEST_F(MissionWindowsTest, ABriefingNamesThreeMachinesWhole) {
     Brief(MakeMission("first", 2, {}));
     Text& machines = *briefing->headerPanel->machineTypeText;
