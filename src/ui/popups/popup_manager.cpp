@@ -311,12 +311,10 @@ void PopupManager::ShowNotice(std::string text) {
 }
 
 void PopupManager::ShowNotice(std::string text, NoticePlacement placement) {
-    if (PopupManager* manager = Get()) {
-        NoticeData notice;
-        notice.text = std::move(text);
-        notice.placement = placement;
-        manager->noticeView->Enqueue(std::move(notice));
-    }
+    NoticeData notice;
+    notice.text = std::move(text);
+    notice.placement = placement;
+    EnqueueNotice(std::move(notice));
 }
 
 void PopupManager::ShowNoticeById(TextId textId) {
@@ -324,10 +322,14 @@ void PopupManager::ShowNoticeById(TextId textId) {
 }
 
 void PopupManager::ShowNoticeWithValue(std::string text, std::int32_t value) {
+    NoticeData notice;
+    notice.text = std::move(text);
+    notice.value = value;
+    EnqueueNotice(std::move(notice));
+}
+
+void PopupManager::EnqueueNotice(NoticeData notice) {
     if (PopupManager* manager = Get()) {
-        NoticeData notice;
-        notice.text = std::move(text);
-        notice.value = value;
         manager->noticeView->Enqueue(std::move(notice));
     }
 }

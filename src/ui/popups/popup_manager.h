@@ -190,6 +190,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Shows the notice in place of the one shown, where there is a popup manager.
+    static void EnqueueNotice(NoticeData notice);
     static PopupManager* Get();
     Routine DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay);
     void ShowVersion();
