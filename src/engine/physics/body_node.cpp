@@ -12,7 +12,9 @@
 #include "engine_api/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace sitework::engine {
@@ -24,6 +26,20 @@ constexpr std::int8_t kSettlingSteps = 3;
 
 ChangedPlaces& Changes() {
     return PhysicsSystem::Get().World().World().Changes();
+}
+
+bool IsFinite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+/// Every number of the pose finite: the box of a shape there is then one of numbers.
+bool IsFinite(const btTransform& pose) {
+    const btMatrix3x3& basis = pose.getBasis();
+    return IsFinite(pose.getOrigin()) && IsFinite(basis[0]) && IsFinite(basis[1]) && IsFinite(basis[2]);
+}
+
+bool IsFinite(const ChangedPlaces::Box& box) {
+    return IsFinite(box.min) && IsFinite(box.max);
 }
 
 // Slower than this for two seconds, a body sleeps. The solver's own thresholds would put a slow crane to sleep.
@@ -153,8 +169,8 @@ void BodyNode::RemoveCollider(ColliderNode& collider) {
         standalonesKnown = false;
         // The compound must not point at a shape that is about to go.
         if (collider.Shape()) {
+            KeepStandingShape();
             compound->removeChildShape(&collider.Shape()->Shape());
-            standingShape.reset();
         }
         MarkShapeChanged();
     }
@@ -321,13 +337,13 @@ void BodyNode::RebuildShape() {
     centerOfMass = FromBullet(center);
     inertiaTensor = FromBullet(principal);
 
+    KeepStandingShape();
     compound = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
     const btTransform toBody = objectToBody.inverse();
     for (const MassPart& part : parts) {
         compound->addChildShape(toBody * part.pose, &part.collider->Shape()->Shape());
     }
     body->setCollisionShape(compound.get());
-    standingShape.reset();
     body->setMassProps(owner.IsKinematic() ? 0 : mass, owner.IsKinematic() ? btVector3(0, 0, 0) : principal);
     body->updateInertiaTensor();
 }
@@ -431,11 +447,11 @@ Quaternion BodyNode::Rotation() const {
 void BodyNode::FetchNode(Reads reads) const {
     switch (reads) {
     case Reads::Pose: PrefetchSpan(this, &solverPoseStep + 1); break;
-    case Reads::Before: PrefetchSpan(this, &standingShape + 1); break;
+    case Reads::Before: PrefetchSpan(this, &standing + 1); break;
     case Reads::Standing:
         Prefetch(this);
         PrefetchSpan(&standalones, &standalones + 1);
-        PrefetchSpan(&standing, &standingShape + 1);
+        PrefetchSpan(&standing, &standing + 1);
         break;
     }
 }
@@ -627,15 +643,47 @@ const std::vector<ColliderNode*>& BodyNode::Standalones() {
     return standalones;
 }
 
+void BodyNode::Stood::Take(const btTransform& at, const btCollisionObject& object) {
+    pose = at;
+    hasShape = false;
+    shapeChanged = false;
+    TakeBroad(object);
+}
+
+void BodyNode::Stood::TakeBroad(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    hasBroad = proxy != nullptr;
+    if (proxy) {
+        broad = {proxy->m_aabbMin, proxy->m_aabbMax};
+    }
+}
+
 void BodyNode::NoteStepMove() {
     ChangedPlaces& changes = Changes();
     const bool asleep = !body->isActive();
     if (!(sleptBeforeStep && asleep)) { // asleep through the step, it stayed where it was
-        const ChangedPlaces::Box shape = ChangedPlaces::ShapeBoxOf(*body);
-        const ChangedPlaces::Standing now{body->getWorldTransform(), ChangedPlaces::PlaceOf(*body, shape)};
-        const bool moved = standing ? changes.NoteMove(*standing, now) : (changes.Note(now.place), true);
-        standing = now;
-        standingShape = shape;
+        const btTransform& pose = body->getWorldTransform();
+        bool moved = true;
+        // Moved where no cast may ask: the note is counted, and the place where it stands is worked out only if a
+        // later note asks for it. From a place of finite numbers the box of the move would be one of numbers (a
+        // merge only widens it), which a note takes in without forgetting the others.
+        if (standing && !changes.Watched() && !(pose == standing->pose) && IsFinite(standing->pose) &&
+            (!standing->hasBroad || IsFinite(standing->broad))) {
+            changes.Count();
+            standing->Take(pose, *body);
+        } else {
+            const ChangedPlaces::Box shape = ChangedPlaces::ShapeBoxOf(*body);
+            const ChangedPlaces::Standing now{pose, ChangedPlaces::PlaceOf(*body, shape)};
+            if (standing) {
+                moved = changes.NoteMove(standing->pose, StandingPlace(), now);
+            } else {
+                changes.Note(now.place);
+                standing.emplace();
+            }
+            standing->Take(pose, *body);
+            standing->shape = shape;
+            standing->hasShape = true;
+        }
         if (moved) {
             // Asleep now, it is given no box again, and the broad phase settles its leaf on the last one.
             settlingSteps = asleep ? kSettlingSteps : 0;
@@ -649,12 +697,31 @@ void BodyNode::NoteStepMove() {
 }
 
 void BodyNode::TakeStanding() {
-    if (!standing || !standingShape || !SameBits(standing->pose, body->getWorldTransform())) {
-        standingShape = ChangedPlaces::ShapeBoxOf(*body);
-        standing = ChangedPlaces::Standing{body->getWorldTransform(), {}};
+    const btTransform& pose = body->getWorldTransform();
+    if (!standing) {
+        standing.emplace();
+        standing->Take(pose, *body);
+    } else if (standing->shapeChanged || !SameBits(standing->pose, pose)) {
+        standing->Take(pose, *body);
+    } else {
+        // The broad phase's box may have changed since, where the body stands as it stood.
+        standing->TakeBroad(*body);
     }
-    // The broad phase's box may have changed since, where the body stands as it stood.
-    standing->place = ChangedPlaces::PlaceOf(*body, *standingShape);
+}
+
+ChangedPlaces::Box BodyNode::StandingPlace() {
+    if (!standing->hasShape) {
+        body->getCollisionShape()->getAabb(standing->pose, standing->shape.min, standing->shape.max);
+        standing->hasShape = true;
+    }
+    return standing->hasBroad ? standing->shape.Merged(standing->broad) : standing->shape;
+}
+
+void BodyNode::KeepStandingShape() {
+    if (standing) {
+        StandingPlace();
+        standing->shapeChanged = true;
+    }
 }
 
 void BodyNode::WritePose(float blend, std::uint64_t step) {

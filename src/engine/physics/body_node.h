@@ -144,12 +144,34 @@ private:
     static constexpr std::int8_t kStillSteps = 2;
     static constexpr std::uint64_t kPoseUnknown = ~std::uint64_t{0};
 
+    /// How the body stood, as `ChangedPlaces::StandingOf` has it, with its place worked out only when a note asks for
+    /// it: the log of changed places needs no box of a move that no cast may ask about.
+    struct Stood {
+        btTransform pose;
+        /// The broad phase's box of the body then, if it had a handle.
+        ChangedPlaces::Box broad;
+        /// The box of the body's shape at `pose`, without the broad phase's, once worked out. Worked out before the
+        /// shape changes, it is the old shape's.
+        ChangedPlaces::Box shape;
+        bool hasBroad = false;
+        bool hasShape = false;
+        /// The shape changed since: `shape`, if any, is no box of the shape that the body has now.
+        bool shapeChanged = false;
+
+        /// Stands at `at`, its shape's box not yet worked out, with the broad phase's box that `object` has now.
+        void Take(const btTransform& at, const btCollisionObject& object);
+        void TakeBroad(const btCollisionObject& object);
+    };
+
     /// Notes where the solver moved the body in the step, and where a body that fell asleep as it moved stands.
     void NoteStepMove();
-    /// Takes how the body stands now (`ChangedPlaces::StandingOf`) as `standing`. Its shape's box is worked out again
-    /// only where it stands elsewhere than `standing` had it: mostly, the last step's note of where the solver moved
-    /// it holds it already.
+    /// Takes how the body stands now as `standing`. Its shape's box is kept only where it stands as `standing` had
+    /// it: mostly, the last step's note of where the solver moved it holds it already.
     void TakeStanding();
+    /// Where the body stood as `standing` has it, as `ChangedPlaces::PlaceOf` gave it then.
+    ChangedPlaces::Box StandingPlace();
+    /// Works out the box of the shape where `standing` has the body before the shape changes.
+    void KeepStandingShape();
     /// Its pose in the world now, kept as the pose before the step; in the world only. False when the kept pose
     /// was already that.
     bool KeepPreviousPose(std::uint64_t step);
@@ -216,9 +238,7 @@ private:
     std::optional<btTransform> previousKeptFrom;
     /// How a dynamic body stood when its step began, to note where the solver moved it; while it sleeps, how it
     /// stood when it fell asleep, as nothing moves it without waking it.
-    std::optional<ChangedPlaces::Standing> standing;
-    /// The box of the body's shape where `standing` has it, without the broad phase's; none once the shape changed.
-    std::optional<ChangedPlaces::Box> standingShape;
+    std::optional<Stood> standing;
     /// What a move sent by `MoveTo` reads besides `bodyToObject`.
     btTransform objectToBody = btTransform::getIdentity();
 

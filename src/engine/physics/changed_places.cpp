@@ -2,6 +2,8 @@
 // the wheels last cast.
 #include "engine/physics/changed_places.h"
 
+#include <algorithm>
+
 namespace sitework::engine {
 
 ChangedPlaces::Box ChangedPlaces::PlaceOf(const btCollisionObject& object, const Box& shapeBox) {
@@ -20,37 +22,61 @@ ChangedPlaces::Box ChangedPlaces::ShapeBoxOf(const btCollisionObject& object) {
 void ChangedPlaces::Note(const Box& box) {
     // A box that is no number would meet nothing: it counts as meeting everything, as a box beyond a full log does.
     const bool numbers = box.min.x() <= box.max.x() && box.min.y() <= box.max.y() && box.min.z() <= box.max.z();
-    if (!numbers || boxes.size() >= kMostBoxes) {
-        forgotten += boxes.size() + 1;
-        boxes.clear();
+    if (!numbers || now - forgotten >= kMostBoxes) {
+        Reset();
         return;
     }
-    boxes.push_back(box);
+    // Not meeting the box of all the casts that may ask, it meets none of theirs.
+    if (box.Meets(watched)) {
+        boxes.push_back({now, box});
+    }
+    ++now;
+    watchedNow = Nowhere();
+    anyWatchedNow = false;
 }
 
-bool ChangedPlaces::NoteMove(const Standing& before, const Standing& after) {
-    if (after.pose == before.pose && after.place.min == before.place.min && after.place.max == before.place.max) {
+void ChangedPlaces::Count() {
+    if (now - forgotten >= kMostBoxes) {
+        Reset();
+        return;
+    }
+    ++now;
+    watchedNow = Nowhere();
+    anyWatchedNow = false;
+}
+
+void ChangedPlaces::Reset() {
+    ++now;
+    forgotten = now;
+    boxes.clear();
+    watched = Nowhere();
+    anyWatched = false;
+    watchedNow = Nowhere();
+    anyWatchedNow = false;
+}
+
+bool ChangedPlaces::NoteMove(const btTransform& beforePose, const Box& beforePlace, const Standing& after) {
+    if (after.pose == beforePose && after.place.min == beforePlace.min && after.place.max == beforePlace.max) {
         return false;
     }
-    Note(before.place.Merged(after.place));
+    Note(beforePlace.Merged(after.place));
     return true;
 }
 
 bool ChangedPlaces::UntouchedSince(std::uint64_t since, const Box& box) const {
-    if (since < forgotten || since > Now()) {
+    if (since < forgotten || since > now) {
         return false;
     }
-    for (auto at = boxes.begin() + static_cast<std::ptrdiff_t>(since - forgotten); at != boxes.end(); ++at) {
-        if (at->Meets(box)) {
-            return false;
-        }
-    }
-    return true;
+    const auto first = std::ranges::partition_point(boxes, [since](const Noted& noted) { return noted.at < since; });
+    return std::none_of(first, boxes.end(), [&](const Noted& noted) { return noted.box.Meets(box); });
 }
 
 void ChangedPlaces::Forget() {
-    forgotten += boxes.size();
+    forgotten = now;
     boxes.clear();
+    // The casts made since the last note stand as of now; those made before it would be cast again.
+    watched = watchedNow;
+    anyWatched = anyWatchedNow;
 }
 
 } // namespace sitework::engine

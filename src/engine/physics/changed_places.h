@@ -4,7 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace sitework::engine {
@@ -53,12 +55,25 @@ public:
     }
 
     /// Where the log stands now: a cast made now is answered again while no box noted after it meets its ray's.
-    std::uint64_t Now() const { return forgotten + boxes.size(); }
+    std::uint64_t Now() const { return now; }
+    /// A cast made now will ask about `box` while it stands. Only a box that meets one of theirs is kept: a box that
+    /// meets none of the casts that may still ask changes no answer, and is counted without being kept.
+    void Watch(const Box& box) {
+        Widen(watched, box);
+        Widen(watchedNow, box);
+        anyWatched = true;
+        anyWatchedNow = true;
+    }
+    /// Whether a cast made since the boxes were last forgotten may still ask: while none may, no box is kept.
+    bool Watched() const { return anyWatched; }
     void Note(const Box& box);
+    /// Counts the note of a box of numbers that no cast may ask about, as `Note` would, without the box.
+    void Count();
     /// Notes where `object`, of the world, stands now.
     void Note(const btCollisionObject& object) { Note(PlaceOf(object)); }
     /// Notes where an object stood and where it stands now, unless it stands as it stood; true when it noted them.
-    bool NoteMove(const Standing& before, const Standing& after);
+    bool NoteMove(const Standing& before, const Standing& after) { return NoteMove(before.pose, before.place, after); }
+    bool NoteMove(const btTransform& beforePose, const Box& beforePlace, const Standing& after);
     bool NoteMove(const Standing& before, const btCollisionObject& object) {
         return NoteMove(before, StandingOf(object));
     }
@@ -71,8 +86,37 @@ private:
     /// Beyond this many boxes between two steps (a scene that is loading) the log forgets them all at once.
     static constexpr std::size_t kMostBoxes = 4096;
 
-    std::vector<Box> boxes;
+    struct Noted {
+        /// Where the log stood when the box was noted.
+        std::uint64_t at = 0;
+        Box box;
+    };
+
+    /// Forgets every box, and every cast made until now with them.
+    void Reset();
+    /// Widens `into` to take in `box`. A component of `box` that is no number is passed by: it meets nothing.
+    static void Widen(Box& into, const Box& box) {
+        into.min = {std::min(into.min.x(), box.min.x()), std::min(into.min.y(), box.min.y()),
+                    std::min(into.min.z(), box.min.z())};
+        into.max = {std::max(into.max.x(), box.max.x()), std::max(into.max.y(), box.max.y()),
+                    std::max(into.max.z(), box.max.z())};
+    }
+    /// The box that meets nothing, which widening takes in whole.
+    static Box Nowhere() {
+        constexpr btScalar kFar = std::numeric_limits<btScalar>::infinity();
+        return {{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
+    }
+
+    /// The boxes noted since they were last forgotten that meet a cast that may ask, in the order noted.
+    std::vector<Noted> boxes;
     std::uint64_t forgotten = 0;
+    std::uint64_t now = 0;
+    /// The box of all the casts made since `forgotten`, which may still ask, and whether there are any.
+    Box watched = Nowhere();
+    bool anyWatched = false;
+    /// The same of the casts made since the last note, which alone stand once the boxes are forgotten.
+    Box watchedNow = Nowhere();
+    bool anyWatchedNow = false;
 };
 
 } // namespace sitework::engine

@@ -164,6 +164,7 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
         last->passedOver == body.GetTrackingId() &&
         ((together.untouched && together.asOf == now) || changes.UntouchedSince(last->since, reached))) {
         last->since = now;
+        changes.Watch(reached);
         kept = true;
         return last->ground;
     }
@@ -173,6 +174,7 @@ std::optional<RaycastHit> Suspension::GroundUnder(WheelCollider& wheel, const Ri
     } else {
         last = WheelCast{
             ray, reach, layers, body.GetTrackingId(), now, found.hit, FromBullet(reached.min), FromBullet(reached.max)};
+        changes.Watch(reached);
     }
     return std::move(found.hit);
 }
@@ -197,13 +199,14 @@ bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& b
         return false;
     }
     const WheelsUntouched& together = run.together;
-    const ChangedPlaces& changes = physics.World().World().Changes();
+    ChangedPlaces& changes = physics.World().World().Changes();
     const std::uint64_t now = changes.Now();
-    if (!(together.untouched && together.asOf == now) &&
-        !changes.UntouchedSince(last.since, {ToBullet(last.low), ToBullet(last.high)})) {
+    const ChangedPlaces::Box reached{ToBullet(last.low), ToBullet(last.high)};
+    if (!(together.untouched && together.asOf == now) && !changes.UntouchedSince(last.since, reached)) {
         return false;
     }
     last.since = now;
+    changes.Watch(reached);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // A wheel's suspension: a ray that carries the nearest body above it.
 #include "engine_api/physics/wheel_collider.h"
 
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/changed_places.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
@@ -43,14 +44,12 @@ std::optional<RaycastHit> WheelCollider::CastRay(const Ray& ray, float length, L
     engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
     const LayerMask own = physics.LayersMeeting(GetGameObject().Layer());
     engine::SharedRayHits hits = engine::CastSharedRay(ray, length, layers, own, passedOver);
-    castAhead = CastAhead{ray,
-                          length,
-                          own,
-                          &passedOver,
-                          physics.WorldRevision(),
-                          physics.World().World().Changes().Now(),
-                          std::move(hits.first),
-                          hits.firstTied};
+    engine::ChangedPlaces& changes = physics.World().World().Changes();
+    // The suspension's step asks about the ray's box whether the cast still stands.
+    changes.Watch(
+        engine::ChangedPlaces::Box::Between(engine::ToBullet(ray.origin), engine::ToBullet(ray.GetPoint(length))));
+    castAhead = CastAhead{
+        ray, length, own, &passedOver, physics.WorldRevision(), changes.Now(), std::move(hits.first), hits.firstTied};
     return std::move(hits.nearest);
 }
 

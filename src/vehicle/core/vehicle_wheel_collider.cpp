@@ -205,15 +205,16 @@ bool VehicleWheelCollider::GetGroundHit(WheelHit& hit) const {
 bool VehicleWheelCollider::RefineContact(WheelHit& hit) const {
     // Cast by the engine's wheel when it can, whose suspension then takes its ground from the same ray.
     const float length = suspensionDistance + radius;
+    const Vector3 down = GetDownDirection();
     const std::optional<RaycastHit> ray =
         engineCollider && ownBody
-            ? engineCollider->CastRay({GetWorldCenter(), GetDownDirection()}, length, WheelRayFilter().layers, *ownBody)
-            : CastWheelRay(GetWorldCenter(), GetDownDirection(), length, ownBody.Get());
+            ? engineCollider->CastRay({GetWorldCenter(), down}, length, WheelRayFilter().layers, *ownBody)
+            : CastWheelRay(GetWorldCenter(), down, length, ownBody.Get());
     if (!ray) {
         return false;
     }
     hit.point = ray->point;
-    hit.normal = engineCollider ? engineCollider->ContactNormal(ray->normal, -GetDownDirection()) : ray->normal;
+    hit.normal = engineCollider ? engineCollider->ContactNormal(ray->normal, -down) : ray->normal;
     return true;
 }
 
@@ -277,18 +278,20 @@ void VehicleWheelCollider::UpdateVisual() {
     visualSteer = steer;
     // The suspension's ray of the last step gives the ground, measured along the wheel's own axis so that a body drawn
     // between its steps carries its wheels with it. While the engine's ray is off, the wheel keeps its place.
+    const Transform& own = GetTransform();
+    const Vector3 up = own.Up();
     if (engineCollider && engineCollider->IsActiveAndEnabled()) {
         const std::optional<WheelHit> hit = engineCollider->GetGroundHit();
-        const float distance = hit ? Vector3::Dot(GetWorldCenter() - hit->point, GetTransform().Up()) : 0.0f;
+        const float distance = hit ? Vector3::Dot(GetWorldCenter() - hit->point, up) : 0.0f;
         visualExtension = std::max(hit ? distance - radius : suspensionDistance, 0.0f);
         visualGrounded = hit.has_value();
     }
 
     spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), kTwoPi);
 
-    const Transform& own = GetTransform();
-    visualPosition = own.Position() + GetDownDirection() * (visualExtension + visualOffset -
-                                                            suspensionDistance * (1.0f - suspensionTarget));
+    // Down the wheel's own axis, as `GetDownDirection` has it.
+    visualPosition =
+        own.Position() + -up * (visualExtension + visualOffset - suspensionDistance * (1.0f - suspensionTarget));
     if (wheelTransform) {
         wheelTransform->SetPosition(visualPosition);
     }
