@@ -127,7 +127,7 @@ TEST_P(FirstDriveViewTest, TheMarkedSpotShowsBetweenTheWelcomeAndTheGoalLineWhos
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstDriveViewTest,
                          testing::Values(std::pair{1024, 576}, std::pair{1136, 640}, std::pair{1280, 720},
-                                         std::pair{1920, 1080}));
+                                         std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{2048, 1536}));
 
 } // namespace
 } // namespace sitework

@@ -279,7 +279,18 @@ TEST_F(NotificationWidgetTest, APlaceShowsItsIconInTheMiddleOfItsBadgeAndItsWord
     }
 }
 
-TEST_F(NotificationWidgetTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLongestMessage) {
+/// The same on a screen of its own size.
+class RewardPlaceTest : public NotificationWidgetTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    RewardPlaceTest() {
+        RestartOnScreen(GetParam().first, GetParam().second);
+        Spawn(test::kPopupsWithRewardView);
+        RunFrames(2);
+        widget = dynamic_cast<NotificationWidget*>(PopupManager::Instance()->rewardView.Get());
+    }
+};
+
+TEST_P(RewardPlaceTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLongestMessage) {
     // A stage ends as the next one begins: its goal's notice and its message come up under the stage's reward.
     PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
     PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroLeftStick"));
@@ -314,6 +325,10 @@ TEST_F(NotificationWidgetTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMission
         RunSeconds(0.5);
     }
 }
+
+// Wide and squarer screens: on a 4:3 one the canvas is taller than the reference size.
+INSTANTIATE_TEST_SUITE_P(Screens, RewardPlaceTest,
+                         testing::Values(std::pair{1136, 640}, std::pair{2560, 1080}, std::pair{1024, 768}));
 
 TEST(RewardDataTest, EachKindHasItsSound) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "camera_input/camera/game_camera_controller.h"
+#include "career/save/save_slot_manager.h"
 #include "data/config/game_settings.h"
 #include "engine/system/host.h"
 #include "engine_api/canvas/text.h"
@@ -134,6 +135,24 @@ TEST_F(OptionsScreenTest, OutOfAGameTheGraphicsRowShowsTheStoredChoiceThatTheNex
     GameSettings::LoadFromPrefs();
     EXPECT_EQ(GameSettings::GetQualityPreset(), 0);
     EXPECT_EQ(Label(row), "High");
+}
+
+TEST_F(OptionsScreenTest, BackLeadsToThePageTheOptionsWereOpenedFrom) {
+    MainMenuPanel& panel = *menu->GetComponent<MainMenuPanel>();
+    SaveSlotManager::SelectSlot(1);
+    // The menu shows its first page once its pictures are in.
+    RunSeconds(1);
+    for (const MenuWindowId page : {MenuWindowId::Summary, MenuWindowId::Manage, MenuWindowId::Slots}) {
+        panel.ShowPage(page);
+        RunFrames(2);
+        Tap(Find(*menu, "Header/Options"));
+        RunFrames(2);
+        ASSERT_EQ(panel.GetCurrentPage()->windowId, ToPageId(MenuWindowId::Options));
+        Tap(Find(*menu, "Options/Content/Side/Back"));
+        RunFrames(2);
+        EXPECT_EQ(panel.GetCurrentPage()->windowId, ToPageId(page))
+            << "opened on " << EnumTableOf(page).NameOf(ToPageId(page));
+    }
 }
 
 } // namespace
