@@ -23,9 +23,6 @@
 
 #include <fmt/format.h>
 
-#include <utility>
-#include <vector>
-
 namespace sitework {
 
 namespace {
@@ -35,17 +32,6 @@ constexpr float kFarCullSqrDistance = 300.0f * 300.0f;
 constexpr float kNearCullSqrDistance = 110.0f * 110.0f;
 /// Pooled props of this kind take the tint of their record for their halos.
 constexpr std::int32_t kTintedHaloKind = 4;
-/// The one prop of a cell that is placed without the detail props too: without its glow and its pool on the road, a
-/// street lamp at night is a bare white bar.
-constexpr auto kStreetLampKind = static_cast<std::int32_t>(PrefabKind::StreetLamp);
-
-/// The records that a cell places: all of them with the detail props, else the street lamps' light alone.
-std::vector<PrefabPropRecord> PlacedRecords(std::vector<PrefabPropRecord> records, bool detailProps) {
-    if (!detailProps) {
-        std::erase_if(records, [](const PrefabPropRecord& record) { return record.kind != kStreetLampKind; });
-    }
-    return records;
-}
 
 std::string CellPropPath(IntPoint cell) {
     return fmt::format("world/cells/props_{}_{}", cell.x, cell.y);
@@ -96,7 +82,7 @@ void PooledProps::DespawnAll() {
 void PooledProps::SpawnCell(IntPoint cell, bool night) {
     const bool prefabProps = GameSettings::GetDetailProps();
     const bool effectProps = GameSettings::GetAmbientProps();
-    if (cellProps.contains(cell)) {
+    if ((!prefabProps && !effectProps) || cellProps.contains(cell)) {
         return;
     }
     PropSet& set = cellProps[cell];
@@ -109,7 +95,9 @@ void PooledProps::SpawnCell(IntPoint cell, bool night) {
     if (!asset) {
         return;
     }
-    SpawnPrefabProps(set, PlacedRecords(asset->prefabProps, prefabProps), night);
+    if (prefabProps) {
+        SpawnPrefabProps(set, asset->prefabProps, night);
+    }
     if (effectProps) {
         SpawnEffectProps(set, asset->effectProps);
     }
@@ -126,7 +114,7 @@ void PooledProps::SpawnTileProps(PropSet& set, IntPoint cell, bool night, bool p
     if (!tile) {
         return;
     }
-    if (tile->HasPooledProps()) {
+    if (prefabProps && tile->HasPooledProps()) {
         std::vector<PrefabPropRecord> records;
         records.reserve(tile->pooledProps->size());
         for (const KindMarkerRecord& marker : *tile->pooledProps) {
@@ -136,7 +124,7 @@ void PooledProps::SpawnTileProps(PropSet& set, IntPoint cell, bool night, bool p
                                .haloColor = marker.color,
                                .alwaysOn = marker.recordFlag});
         }
-        SpawnPrefabProps(set, PlacedRecords(std::move(records), prefabProps), night);
+        SpawnPrefabProps(set, records, night);
     }
     if (effectProps && tile->HasPooledEffects()) {
         std::vector<EffectPropRecord> records;

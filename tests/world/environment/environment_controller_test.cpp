@@ -402,7 +402,6 @@ class EnvironmentPropsTest : public EnvironmentControllerTest {
 protected:
     void SetUp() override {
         WriteContent("lamp.prefab.yaml", "name: Lamp");
-        WriteContent("street_light.prefab.yaml", "name: Street Light");
         WriteContent("smoke.prefab.yaml", "name: Smoke\nParticleSystem: {main: {loop: true}}");
         WriteContent("world/cells/props_1_2.cellprops.yaml", R"(
 prefabProps:
@@ -412,10 +411,8 @@ effectProps:
   - {kind: 13, position: [0, 0, 100]}
   - {kind: 13, position: [0, 0, -50]}
 )");
-        prefabs =
-            Spawn(
-                R"(PrefabPool: {prefabs: [null, null, null, null, null, null, null, "@lamp", null, "@street_light"]})")
-                .GetComponent<PrefabPool>();
+        prefabs = Spawn(R"(PrefabPool: {prefabs: [null, null, null, null, null, null, null, "@lamp"]})")
+                      .GetComponent<PrefabPool>();
         effects = Spawn(R"(EffectPool: {prefabs: [null, null, null, null, null, null, null, null, null, null, null,
                                                   null, null, "@smoke"]})")
                       .GetComponent<EffectPool>();
@@ -576,41 +573,6 @@ TEST_F(EnvironmentPropsTest, TheSmokeOfABakedCellComesFromItsPoolWhileTheCellIsI
     EXPECT_EQ(effects->IdleCount(13), 3u) << "the ambient props switched off place none";
     EXPECT_EQ(prefabs->IdleCount(7), 0u) << "but the lamps still stand";
     controller->Props().DespawnCell({4, 4});
-}
-
-TEST_F(EnvironmentPropsTest, WithoutTheDetailPropsACellStillLightsItsStreetLampsAndPlacesNothingElse) {
-    WorldTileAsset tile;
-    tile.pooledProps = std::vector<KindMarkerRecord>{{.kind = 7, .position = {3, 32, 4}, .recordFlag = true},
-                                                     {.kind = 9, .position = {9, 32, 4}},
-                                                     {.kind = 9, .position = {49, 32, 4}}};
-    const Bytes bytes = tile.ToBytes();
-    WriteContent(AssetStreamer::ContentPath({4, 4}) + ".cell", std::string(bytes.begin(), bytes.end()));
-    WriteContent("world/cells/props_1_3.cellprops.yaml", R"(
-prefabProps:
-  - {kind: 7, position: [10, 0, 5], alwaysOn: true}
-  - {kind: 9, position: [12, 0, 5]}
-)");
-    controller->SetReady(true);
-    controller->SetTimeOfDay(0.95f);
-    RunFrames(1);
-    // The lowest quality: neither the detail props nor the ambient ones.
-    GameSettings::SetDetailProps(false);
-    GameSettings::SetAmbientProps(false);
-    for (const auto& [cell, lamps] : {std::pair{IntPoint{4, 4}, 2u}, std::pair{IntPoint{1, 3}, 1u}}) {
-        controller->Props().SpawnCell(cell, controller->IsNight());
-        const PooledProps::PropSet& set = controller->Props().CellSets().at(cell);
-        ASSERT_EQ(set.switchedProps.size(), lamps) << cell.x << ", " << cell.y;
-        for (const PooledProps::PooledProp& lamp : set.switchedProps) {
-            EXPECT_EQ(lamp.kind, 9);
-            EXPECT_TRUE(lamp.object->IsActiveInHierarchy()) << "lit at night";
-        }
-        EXPECT_TRUE(set.steadyProps.empty()) << "the detail props stay away";
-        EXPECT_TRUE(set.effectProps.empty());
-    }
-    EXPECT_EQ(prefabs->IdleCount(7), 0u) << "none taken";
-    controller->Props().DespawnCell({4, 4});
-    controller->Props().DespawnCell({1, 3});
-    EXPECT_EQ(prefabs->IdleCount(9), 3u) << "every light back in its pool";
 }
 
 TEST_F(EnvironmentPropsTest, SwitchingTheControllerOffGivesEveryPropBackAndStopsItsFrames) {
