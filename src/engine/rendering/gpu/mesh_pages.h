@@ -24,7 +24,8 @@ struct VertexArray {
 
     /// Makes it the device's bound vertex array, unless it is already.
     void Bind() const;
-    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found.
+    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found;
+    /// only a mesh refreshed for the draw that comes next leaves its own bound for it (`GpuMesh::Of`).
     static void Unbind();
     /// The bound vertex array is not known: the next bind is sent, whatever was bound before.
     static void Forget();
