@@ -204,6 +204,60 @@ TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPl
     EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), 1u) << "the old list was let go";
 }
 
+TEST_F(PictureTest, OverlaysKeptOnTheDeviceDrawOneAfterAnotherWithoutABindAndEachShowsItselfAsTheirStorageIsMadeAnew) {
+    camera->SetBackgroundColor(Color::Black());
+    // Squares of four pixels in rows of sixteen, each a list of its own with a colour of its own.
+    constexpr int kLists = 80;
+    std::vector<std::shared_ptr<engine::CanvasDrawList>> lists;
+    const auto colorOf = [](int i) {
+        return Color32(static_cast<std::uint8_t>(40 + 2 * i), static_cast<std::uint8_t>(255 - 3 * i), 128, 255);
+    };
+    for (int i = 0; i < kLists; ++i) {
+        auto& list = lists.emplace_back(std::make_shared<engine::CanvasDrawList>());
+        AddQuad(*list, {0, 0, 4, 4}, colorOf(i));
+    }
+    const auto placementOf = [](int i) {
+        return Vector3(static_cast<float>(i % 16 * 4), static_cast<float>(i / 16 * 4), 0);
+    };
+    int changes = 0;
+    const auto draw = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::SubmitOverlay(lists[static_cast<std::size_t>(i)], 0, Matrix4x4::Translate(placementOf(i)));
+        }
+        RunFrames(1);
+        for (int i = 0; i < count; ++i) {
+            engine::SubmitOverlay(lists[static_cast<std::size_t>(i)], 0, Matrix4x4::Translate(placementOf(i)));
+        }
+        const int before = engine::GpuDevice::stateChanges;
+        const auto picture = engine::CaptureScreen();
+        changes = engine::GpuDevice::stateChanges - before;
+        for (int i = 0; i < kLists; ++i) {
+            const Vector3 at = placementOf(i);
+            EXPECT_EQ(At(*picture, static_cast<int>(at.x) + 2, static_cast<int>(at.y) + 2),
+                      i < count ? colorOf(i) : Color32(0, 0, 0, 255))
+                << "square " << i << " of " << count;
+        }
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(2);
+    }
+    const int two = changes;
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(6);
+    }
+    EXPECT_EQ(changes, two) << "four more lists kept, and not one more change";
+    // More lists than the storage has room for come in beside those kept: it is made anew, and every list shows.
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(kLists);
+    }
+    EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), static_cast<std::size_t>(kLists));
+    // Lists that go leave the others as they were.
+    for (int frame = 0; frame < 2; ++frame) {
+        draw(kLists / 2);
+    }
+    EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), static_cast<std::size_t>(kLists / 2));
+}
+
 TEST_F(PictureTest, AnOverlayKeepsItsOwnProgramWhenShadersAreCompiledBetweenItsFrames) {
     // As on the main menu, where no camera draws before the overlays.
     DestroyImmediate(&camera->GetGameObject());
