@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
+#include <utility>
 
 namespace sitework::engine {
 
@@ -84,6 +86,16 @@ CanvasDrawer::CanvasDrawer()
         PointRows(0);
         glBindBuffer(GL_ARRAY_BUFFER, vertices.Name());
         PointVertices(0);
+        // So do the shared storage's buffers when they are made anew.
+        shared.array = MakeVertexArray();
+        glGenBuffers(1, &shared.vertexBuffer);
+        glGenBuffers(1, &shared.indexBuffer);
+        glGenBuffers(1, &shared.instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, shared.instanceBuffer);
+        PointRows(0);
+        glBindBuffer(GL_ARRAY_BUFFER, shared.vertexBuffer);
+        PointVertices(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shared.indexBuffer);
     }
     VertexArray::Unbind();
 }
@@ -93,13 +105,78 @@ CanvasDrawer::~CanvasDrawer() {
         Release(entry);
     }
     vertexArray.Delete();
+    if (shared.array.name != 0) {
+        shared.array.Delete();
+        glDeleteBuffers(1, &shared.vertexBuffer);
+        glDeleteBuffers(1, &shared.indexBuffer);
+        glDeleteBuffers(1, &shared.instanceBuffer);
+    }
 }
 
 void CanvasDrawer::Release(Kept& entry) {
+    // A list in the shared storage leaves its places there until the storage is made anew.
+    if (entry.vertexArray.name == 0) {
+        return;
+    }
     entry.vertexArray.Delete();
     glDeleteBuffers(1, &entry.vertexBuffer);
     glDeleteBuffers(1, &entry.indexBuffer);
     entry.vertexBuffer = entry.indexBuffer = 0;
+}
+
+void CanvasDrawer::Append(Kept& entry, const CanvasDrawList& list) {
+    entry.firstVertex = shared.vertexEnd;
+    entry.firstIndex = shared.indexEnd;
+    entry.copy = shared.copyEnd;
+    // Past the last places taken, which no draw sent reads.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, shared.vertexBuffer);
+    WriteUnread(GL_COPY_WRITE_BUFFER, entry.firstVertex * sizeof(CanvasVertex),
+                std::as_bytes(std::span(list.vertices)));
+    glBindBuffer(GL_COPY_WRITE_BUFFER, shared.indexBuffer);
+    WriteUnread(GL_COPY_WRITE_BUFFER, entry.firstIndex * sizeof(std::uint32_t), std::as_bytes(std::span(list.indices)));
+    glBindBuffer(GL_COPY_WRITE_BUFFER, shared.instanceBuffer);
+    WriteUnread(GL_COPY_WRITE_BUFFER, entry.copy * sizeof(InstanceData), std::as_bytes(std::span(&entry.instance, 1)));
+    GpuDevice::CountChange(3);
+    shared.vertexEnd += list.vertices.size();
+    shared.indexEnd += list.indices.size();
+    ++shared.copyEnd;
+}
+
+void CanvasDrawer::Share(Kept& entry, const CanvasDrawList& list) {
+    if (shared.vertexEnd + list.vertices.size() <= shared.vertexRoom &&
+        shared.indexEnd + list.indices.size() <= shared.indexRoom && shared.copyEnd < shared.copyRoom) {
+        Append(entry, list);
+        return;
+    }
+    // New storage with room for the lists still kept twice over, this one among them; the draws already sent keep
+    // the old one for as long as they need it.
+    std::vector<std::pair<Kept*, std::shared_ptr<const CanvasDrawList>>> live;
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    for (Kept& other : kept) {
+        if (auto held = other.list.lock(); held && other.vertexArray.name == 0) {
+            vertexCount += held->vertices.size();
+            indexCount += held->indices.size();
+            live.emplace_back(&other, std::move(held));
+        }
+    }
+    constexpr std::size_t kLeastVertices = 4096;
+    constexpr std::size_t kLeastCopies = 64;
+    shared.vertexRoom = std::max(kLeastVertices, 2 * vertexCount);
+    shared.indexRoom = std::max(kLeastVertices * 3 / 2, 2 * indexCount);
+    shared.copyRoom = std::max(kLeastCopies, 2 * live.size());
+    const auto renew = [](unsigned buffer, std::size_t bytes) {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    };
+    renew(shared.vertexBuffer, shared.vertexRoom * sizeof(CanvasVertex));
+    renew(shared.indexBuffer, shared.indexRoom * sizeof(std::uint32_t));
+    renew(shared.instanceBuffer, shared.copyRoom * sizeof(InstanceData));
+    GpuDevice::CountChange(3);
+    shared.vertexEnd = shared.indexEnd = shared.copyEnd = 0;
+    for (const auto& [other, held] : live) {
+        Append(*other, *held);
+    }
 }
 
 void CanvasDrawer::EndFrame(const FrameFence& fence) {
@@ -133,6 +210,19 @@ CanvasDrawer::Sent CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList
     };
     if (Kept* entry = Find(*list)) {
         entry->drawn = true;
+        if (entry->vertexArray.name == 0) {
+            shared.array.Bind();
+            if (std::memcmp(&entry->instance, &instance, sizeof(InstanceData)) != 0) {
+                // The draws already sent may still read the placement there: a write that the device orders.
+                entry->instance = instance;
+                glBindBuffer(GL_COPY_WRITE_BUFFER, shared.instanceBuffer);
+                glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(entry->copy * sizeof(InstanceData)),
+                                sizeof(InstanceData), &instance);
+                GpuDevice::CountChange();
+                GpuDevice::CountUpload();
+            }
+            return {entry->firstIndex * sizeof(std::uint32_t), entry->firstVertex, entry->copy};
+        }
         entry->vertexArray.Bind();
         if (std::memcmp(&entry->instance, &instance, sizeof(InstanceData)) != 0) {
             entry->instance = instance;
@@ -144,8 +234,14 @@ CanvasDrawer::Sent CanvasDrawer::Send(const std::shared_ptr<const CanvasDrawList
         return {};
     }
     if (wasStreamed(streamedBefore)) {
-        // Drawn as it is for a second frame: from now on it stays on the device, with a vertex array of its own.
+        // Drawn as it is for a second frame: from now on it stays on the device, in the storage that the kept lists
+        // share where the device draws from a given vertex, else with a vertex array of its own.
         Kept& made = kept.emplace_back(Kept{.list = list, .key = list.get(), .instance = instance, .drawn = true});
+        if (drawFromVertex) {
+            Share(made, *list);
+            shared.array.Bind();
+            return {made.firstIndex * sizeof(std::uint32_t), made.firstVertex, made.copy};
+        }
         made.vertexArray = MakeVertexArray();
         const std::size_t vertexBytes = list->vertices.size() * sizeof(CanvasVertex);
         glGenBuffers(1, &made.vertexBuffer);
@@ -242,7 +338,7 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
                                     1);
         }
     }
-    VertexArray::Unbind();
+    // The vertex array stays bound: the next list drawn from the same one binds nothing.
 }
 
 } // namespace sitework::engine

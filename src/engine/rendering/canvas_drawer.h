@@ -38,15 +38,38 @@ public:
     std::size_t KeptLists() const { return kept.size(); }
 
 private:
-    /// A list's vertices and indices in storage of its own, and the placement it was last drawn at.
+    /// A list's vertices and indices, and the placement it was last drawn at: in the storage that the kept lists
+    /// share where the device draws from a given vertex and copy, else in storage of its own.
     struct Kept {
         std::weak_ptr<const CanvasDrawList> list;
         const CanvasDrawList* key = nullptr;
         VertexArray vertexArray;
         unsigned vertexBuffer = 0; ///< The placement, then the vertices.
         unsigned indexBuffer = 0;
+        /// Its places in the shared storage: the first vertex, the first index and the placement's.
+        std::size_t firstVertex = 0;
+        std::size_t firstIndex = 0;
+        std::size_t copy = 0;
         InstanceData instance;
         bool drawn = false;
+    };
+
+    /// The vertices, indices and placements of the kept lists, read by one vertex array: kept lists drawn one after
+    /// another bind nothing between. A list keeps its places for as long as it is kept. New places are only ever
+    /// taken past the last, where no draw sent reads, and once there is no room the storage is made anew for the
+    /// lists still kept, which the draws already sent leave to the old.
+    struct SharedKept {
+        VertexArray array;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        unsigned instanceBuffer = 0;
+        /// Room and the places taken, in vertices, indices and placements.
+        std::size_t vertexRoom = 0;
+        std::size_t indexRoom = 0;
+        std::size_t copyRoom = 0;
+        std::size_t vertexEnd = 0;
+        std::size_t indexEnd = 0;
+        std::size_t copyEnd = 0;
     };
 
     /// Where a list sent is drawn from: its indices' first byte in the bound index buffer, and the vertex and the
@@ -61,8 +84,13 @@ private:
     Sent Send(const std::shared_ptr<const CanvasDrawList>& list, const InstanceData& instance);
     Kept* Find(const CanvasDrawList& list);
     void Release(Kept& entry);
+    /// Gives a list that is kept from now on its places in the shared storage, made anew when it has no room.
+    void Share(Kept& entry, const CanvasDrawList& list);
+    /// Writes the list and its placement at the end of the shared storage.
+    void Append(Kept& entry, const CanvasDrawList& list);
 
     std::vector<Kept> kept;
+    SharedKept shared;
     /// The lists drawn from the streams in this frame and the last one.
     std::vector<std::weak_ptr<const CanvasDrawList>> streamed;
     std::vector<std::weak_ptr<const CanvasDrawList>> streamedBefore;

@@ -9,6 +9,7 @@
 #include "engine/rendering/gpu/gpu_device.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
+#include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/gpu/kept_instances.h"
 #include "engine/rendering/render_system.h"
 #include "engine_api/objects/game_object.h"
@@ -201,6 +202,60 @@ TEST_F(PictureTest, AnOverlayDrawnUnchangedIsKeptOnTheDeviceAndStillFollowsItsPl
         EXPECT_EQ(At(*engine::CaptureScreen(), 16, 16), green) << frame;
     }
     EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), 1u) << "the old list was let go";
+}
+
+TEST_F(PictureTest, OverlaysKeptOnTheDeviceDrawOneAfterAnotherWithoutABindAndEachShowsItselfAsTheirStorageIsMadeAnew) {
+    camera->SetBackgroundColor(Color::Black());
+    // Squares of four pixels in rows of sixteen, each a list of its own with a colour of its own.
+    constexpr int kLists = 80;
+    std::vector<std::shared_ptr<engine::CanvasDrawList>> lists;
+    const auto colorOf = [](int i) {
+        return Color32(static_cast<std::uint8_t>(40 + 2 * i), static_cast<std::uint8_t>(255 - 3 * i), 128, 255);
+    };
+    for (int i = 0; i < kLists; ++i) {
+        auto& list = lists.emplace_back(std::make_shared<engine::CanvasDrawList>());
+        AddQuad(*list, {0, 0, 4, 4}, colorOf(i));
+    }
+    const auto placementOf = [](int i) {
+        return Vector3(static_cast<float>(i % 16 * 4), static_cast<float>(i / 16 * 4), 0);
+    };
+    int changes = 0;
+    const auto draw = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::SubmitOverlay(lists[static_cast<std::size_t>(i)], 0, Matrix4x4::Translate(placementOf(i)));
+        }
+        RunFrames(1);
+        for (int i = 0; i < count; ++i) {
+            engine::SubmitOverlay(lists[static_cast<std::size_t>(i)], 0, Matrix4x4::Translate(placementOf(i)));
+        }
+        const int before = engine::GpuDevice::stateChanges;
+        const auto picture = engine::CaptureScreen();
+        changes = engine::GpuDevice::stateChanges - before;
+        for (int i = 0; i < kLists; ++i) {
+            const Vector3 at = placementOf(i);
+            EXPECT_EQ(At(*picture, static_cast<int>(at.x) + 2, static_cast<int>(at.y) + 2),
+                      i < count ? colorOf(i) : Color32(0, 0, 0, 255))
+                << "square " << i << " of " << count;
+        }
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(2);
+    }
+    const int two = changes;
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(6);
+    }
+    EXPECT_EQ(changes, two) << "four more lists kept, and not one more change";
+    // More lists than the storage has room for come in beside those kept: it is made anew, and every list shows.
+    for (int frame = 0; frame < 3; ++frame) {
+        draw(kLists);
+    }
+    EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), static_cast<std::size_t>(kLists));
+    // Lists that go leave the others as they were.
+    for (int frame = 0; frame < 2; ++frame) {
+        draw(kLists / 2);
+    }
+    EXPECT_EQ(engine::RenderSystem::Get().KeptCanvasLists(), static_cast<std::size_t>(kLists / 2));
 }
 
 TEST_F(PictureTest, AnOverlayKeepsItsOwnProgramWhenShadersAreCompiledBetweenItsFrames) {
@@ -738,6 +793,98 @@ void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(
     expectNear(at(-0.6f), {0, 0, 192, 255}, "what was applied reaches the texture that a unit already holds");
     expectNear(at(0.6f), {0, 64, 128, 255}, "for both boards");
     expectNear(engine::CaptureScreen()->GetPixel32(32, 60), {0, 0, 0, 255}, "nothing else is drawn");
+}
+
+TEST_F(PictureTest, ProgramsThatSampleATextureUnderOneNameTakeOneUnitForItAndEachTheirOwnForTheRest) {
+    // Two shaders that sample one texture by the name they share, each beside one of its own.
+    const auto write = [this](const char* name, const char* own, const char* weight) {
+        WriteContent(fmt::format("shaders/{}.shader", name),
+                     fmt::format("// Half of the shared texture, some of its own.\n"
+                                 "#include \"include/common.glsl\"\n"
+                                 "#ifdef VERTEX\n"
+                                 "void main() {{ gl_Position = ToClip(ToWorld(inPosition)); }}\n"
+                                 "#else\n"
+                                 "uniform sampler2D {0};\n"
+                                 "uniform sampler2D sharedPicture;\n"
+                                 "void main() {{ outColor = texture(sharedPicture, vec2(0.5)) * 0.5 + "
+                                 "texture({0}, vec2(0.5)) * {1}; }}\n"
+                                 "#endif\n",
+                                 own, weight));
+    };
+    write("left_board", "leftPicture", "0.25");
+    write("right_board", "rightPicture", "0.5");
+    // A third with more names than the units that the programs share, beside the names above: the last take what
+    // units their program leaves free.
+    engine::GpuDevice::Require();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &most);
+    const int samplers = std::min(most, engine::GpuTexture::kTrackedUnits) - 1;
+    std::string many = "#include \"include/common.glsl\"\n#ifdef VERTEX\nvoid main() { gl_Position = "
+                       "ToClip(ToWorld(inPosition)); }\n#else\n";
+    std::string sum = "vec4(0.0)";
+    for (int i = 0; i < samplers; ++i) {
+        many += fmt::format("uniform sampler2D picture{};\n", i);
+        sum += fmt::format(" + texture(picture{}, vec2(0.5))", i);
+    }
+    WriteContent("shaders/many_pictures.shader", many + "void main() { outColor = " + sum + "; }\n#endif\n");
+
+    camera->SetBackgroundColor(Color::Black());
+    const auto plain = [](Color32 color) {
+        auto texture = std::make_shared<Texture2D>(1, 1);
+        texture->SetPixel32(0, 0, color);
+        texture->Apply();
+        return texture;
+    };
+    const auto red = plain({255, 0, 0, 255});
+    const auto board = [&](const char* shader, float x, const char* own, Color32 color) {
+        auto material = std::make_shared<Material>(Shader::Find(shader));
+        material->SetTexture("sharedPicture", red);
+        material->SetTexture(own, plain(color));
+        GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
+        quad.GetTransform().SetPosition({x, 0, 3});
+        quad.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    board("left_board", -0.6f, "leftPicture", {0, 0, 255, 255});
+    board("right_board", 0.6f, "rightPicture", {0, 255, 0, 255});
+    const auto at = [this](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return engine::CaptureScreen()->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        const Color32 left = at(-0.6f);
+        const Color32 right = at(0.6f);
+        EXPECT_NEAR(left.r, 128, 2) << "frame " << frame << ": the left board's half of the shared red";
+        EXPECT_NEAR(left.b, 64, 2) << "frame " << frame << ": and a quarter of its own blue";
+        EXPECT_NEAR(left.g, 0, 2) << "frame " << frame;
+        EXPECT_NEAR(right.r, 128, 2) << "frame " << frame << ": the right board's half of the shared red";
+        EXPECT_NEAR(right.g, 128, 2) << "frame " << frame << ": and half of its own green";
+        EXPECT_NEAR(right.b, 0, 2) << "frame " << frame;
+    }
+
+    const auto units = [](const char* shader) {
+        std::map<std::string, int> found;
+        for (const auto& uniform : engine::GpuShader::Program(*Shader::Find(shader), 0)->uniforms) {
+            if (uniform.unit >= 0) {
+                found[uniform.id.Name()] = uniform.unit;
+            }
+        }
+        return found;
+    };
+    auto left = units("left_board");
+    auto right = units("right_board");
+    EXPECT_EQ(left.at("sharedPicture"), right.at("sharedPicture")) << "the texture both sample stays bound between";
+    EXPECT_NE(left.at("leftPicture"), left.at("sharedPicture"));
+    EXPECT_NE(right.at("rightPicture"), right.at("sharedPicture"));
+    EXPECT_NE(left.at("leftPicture"), right.at("rightPicture")) << "each program's own texture stays bound too";
+    std::vector<int> taken;
+    for (const auto& [name, unit] : units("many_pictures")) {
+        EXPECT_GE(unit, 0) << name;
+        EXPECT_LT(unit, samplers + 1) << name;
+        EXPECT_EQ(std::ranges::count(taken, unit), 0) << name << " takes a unit that another of its program has";
+        taken.push_back(unit);
+    }
+    EXPECT_EQ(taken.size(), static_cast<std::size_t>(samplers));
 }
 
 TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAReshapedOneTakesAPlaceOfItsOwn) {

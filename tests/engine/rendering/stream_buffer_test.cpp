@@ -71,5 +71,32 @@ TEST_F(StreamBufferTest, AFramesWritesNeverOverwriteOneAnotherThroughStartingOve
     EXPECT_GT(stream.Capacity(), 64u * 1024u) << "and it grew for the larger frames";
 }
 
+// Uniform streams are the only buffers bound to their target: a stream that writes again after its own write binds
+// nothing, and one written after another, or made after another went, binds its own.
+TEST_F(StreamBufferTest, UniformStreamsWrittenInTurnEachHoldTheirOwnAndBindOnlyWhenAnotherWasBound) {
+    std::vector<std::uint32_t> next{1, 2, 3, 4};
+    const auto write = [&](engine::StreamBuffer& stream) {
+        for (std::uint32_t& value : next) {
+            value += 4;
+        }
+        const int before = engine::GpuDevice::stateChanges;
+        const std::size_t offset = stream.Write(std::span<const std::uint32_t>(next));
+        EXPECT_EQ(Read(stream, offset, next.size()), next);
+        return engine::GpuDevice::stateChanges - before;
+    };
+    engine::StreamBuffer first(GL_UNIFORM_BUFFER, 256);
+    {
+        engine::StreamBuffer second(GL_UNIFORM_BUFFER, 256);
+        EXPECT_EQ(write(first), 1);
+        EXPECT_EQ(write(first), 0) << "bound already";
+        EXPECT_EQ(write(second), 1);
+        EXPECT_EQ(write(first), 1) << "bound again after the other";
+        EXPECT_EQ(write(second), 1);
+    }
+    engine::StreamBuffer third(GL_UNIFORM_BUFFER, 256);
+    EXPECT_EQ(write(third), 1) << "made after the bound one went, which may have had its name";
+    EXPECT_EQ(write(first), 1);
+}
+
 } // namespace
 } // namespace sitework

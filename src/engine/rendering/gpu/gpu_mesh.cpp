@@ -107,6 +107,8 @@ void GpuMesh::Send(const Mesh& mesh) {
     GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
     if (copy.revision != mesh.Revision()) {
         copy.Upload(mesh);
+        // Sent ahead of its draw: no vertex array stays bound for what else the caller does.
+        VertexArray::Unbind();
     }
 }
 
@@ -146,7 +148,6 @@ void GpuMesh::Stream(const Mesh& mesh, MeshStreams& streams) {
     indexBase = streams.indices.Write(std::span<const int>(mesh.Triangles()));
     vertexGeneration = streams.vertices.Generation();
     indexGeneration = streams.indices.Generation();
-    VertexArray::Unbind();
 }
 
 void GpuMesh::Upload(const Mesh& mesh) {
@@ -202,7 +203,6 @@ void GpuMesh::Place(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)), indices.data(),
                  GL_STATIC_DRAW);
     GpuDevice::CountUpload();
-    VertexArray::Unbind();
 }
 
 namespace {
@@ -284,7 +284,6 @@ void GpuMesh::Keep(const Mesh& mesh) {
             glDisableVertexAttribArray(kVertexStreams[stream].location);
         }
     }
-    VertexArray::Unbind();
 }
 
 void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw) {
@@ -382,7 +381,6 @@ void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams&
     }
     vertexGeneration = streams.vertices.Generation();
     indexGeneration = streams.indices.Generation();
-    VertexArray::Unbind();
 }
 
 void GpuMesh::Bind(unsigned instanceBuffer, std::size_t instanceOffset) const {

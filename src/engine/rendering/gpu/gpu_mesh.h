@@ -43,7 +43,8 @@ public:
     /// A kept mesh that stays unchanged for so many frames takes a place in a page again.
     static constexpr std::int64_t kQuietFrames = 30;
 
-    /// The mesh's counterpart, made or refreshed now. Needs a current device.
+    /// The mesh's counterpart, made or refreshed now, for a draw that binds it next: a vertex array of its own that
+    /// the refresh wrote stays bound for that draw. Needs a current device.
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
     /// The counterpart made now, unless it holds the mesh as it is. Needs a current device.
     static void Send(const Mesh& mesh);

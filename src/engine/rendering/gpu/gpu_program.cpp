@@ -3,11 +3,13 @@
 
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_texture.h"
 #include "engine/rendering/shader_source.h"
 #include "engine_api/system/log.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -82,12 +84,39 @@ GLuint Compile(GLenum stage, const std::string& preamble, const ShaderSource& so
     return 0;
 }
 
+/// The texture unit of a sampler of that name, one that no other sampler of its program takes. Each name has a unit of
+/// its own in every program while there are units enough: a texture that programs drawn one after another sample
+/// under one name (the shadow map, the reflections, a material's picture) stays bound from one to the next.
+int SamplerUnit(PropertyId name, const std::vector<int>& taken) {
+    static std::vector<PropertyId> named; // a unit each, in the order first met
+    static const int shared = [] {
+        // The units that a release of the driver's memory empties.
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+        return std::clamp(units, 1, GpuTexture::kTrackedUnits);
+    }();
+    const auto free = [&](int unit) { return std::ranges::find(taken, unit) == taken.end(); };
+    const auto found = std::ranges::find(named, name);
+    if (found != named.end() && free(static_cast<int>(found - named.begin()))) {
+        return static_cast<int>(found - named.begin());
+    }
+    if (found == named.end() && std::ssize(named) < shared) {
+        named.push_back(name);
+        return static_cast<int>(named.size()) - 1;
+    }
+    int unit = 0;
+    while (!free(unit)) {
+        ++unit;
+    }
+    return unit;
+}
+
 void ReadUniforms(GpuProgram& program) {
     GLint count = 0;
     glGetProgramiv(program.name, GL_ACTIVE_UNIFORMS, &count);
     // The samplers' units are set on the program in use; whoever draws next makes its own program the one in use.
     program.Use();
-    int nextUnit = 0;
+    std::vector<int> units;
     for (GLint i = 0; i < count; ++i) {
         char buffer[256];
         GLsizei length = 0;
@@ -105,7 +134,8 @@ void ReadUniforms(GpuProgram& program) {
         GpuProgram::Uniform uniform{PropertyId(name), location, type, size};
         if (type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_2D_ARRAY ||
             type == GL_SAMPLER_2D_SHADOW) {
-            uniform.unit = nextUnit++;
+            uniform.unit = SamplerUnit(uniform.id, units);
+            units.push_back(uniform.unit);
             glUniform1i(location, uniform.unit);
             if (uniform.id == kShadowMap) {
                 program.shadowUnit = uniform.unit;

@@ -117,7 +117,7 @@ void Allocate(const PixelTexture& texture, GLenum target) {
 /// What the device's texture units hold, as far as binds through here have left them; a unit of name 0 and target 0
 /// is not known. Kept for one device at a time.
 struct Bindings {
-    static constexpr int kUnits = 32;
+    static constexpr int kUnits = GpuTexture::kTrackedUnits;
     int device = 0;
     int activeUnit = -1;
     std::array<unsigned, kUnits> targets{};

@@ -13,6 +13,9 @@ namespace sitework::engine {
 
 class GpuTexture final : public GpuCopy::Resource {
 public:
+    /// The units whose textures are known here; a bind to another is always sent.
+    static constexpr int kTrackedUnits = 32;
+
     /// `target` is the kind of GL texture. Needs a current device.
     explicit GpuTexture(unsigned target);
     ~GpuTexture() override;

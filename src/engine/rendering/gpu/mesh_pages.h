@@ -24,7 +24,9 @@ struct VertexArray {
 
     /// Makes it the device's bound vertex array, unless it is already.
     void Bind() const;
-    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found.
+    /// Binds none. Whatever else binds a vertex array binds none again when it is done, or restores the one it found,
+    /// but for what draws: a mesh refreshed for the draw that comes next leaves its own bound for it (`GpuMesh::Of`),
+    /// and a draw leaves its own bound for the next. Whatever changes a vertex array binds it first.
     static void Unbind();
     /// The bound vertex array is not known: the next bind is sent, whatever was bound before.
     static void Forget();

@@ -22,6 +22,14 @@ constexpr GLuint64 kLongestWaitNanoseconds = 1'000'000'000;
 /// once passed, says the same of them.
 constexpr std::size_t kFencesKept = 4;
 
+/// The buffer that the uniform target's binding holds, and on which device. Only the streams of uniforms bind that
+/// target (a range of one that is bound for a block binds it there too), so it holds the one that last wrote.
+struct UniformBinding {
+    int device = 0;
+    unsigned buffer = 0;
+};
+UniformBinding boundUniforms;
+
 bool Passed(void* sync) {
     GLint status = GL_UNSIGNALED;
     glGetSynciv(static_cast<GLsync>(sync), GL_SYNC_STATUS, 1, nullptr, &status);
@@ -80,6 +88,9 @@ StreamBuffer::StreamBuffer(unsigned target, std::size_t alignment)
 
 StreamBuffer::~StreamBuffer() {
     glDeleteBuffers(1, &buffer);
+    if (boundUniforms.buffer == buffer) {
+        boundUniforms = {};
+    }
 }
 
 void StreamBuffer::Grow(std::size_t bytes) {
@@ -93,8 +104,14 @@ void StreamBuffer::Grow(std::size_t bytes) {
 }
 
 std::size_t StreamBuffer::Write(std::span<const std::byte> bytes) {
-    glBindBuffer(target, buffer);
-    GpuDevice::CountChange();
+    const bool uniforms = target == GL_UNIFORM_BUFFER;
+    if (!uniforms || boundUniforms.device != GpuDevice::Current() || boundUniforms.buffer != buffer) {
+        glBindBuffer(target, buffer);
+        GpuDevice::CountChange();
+        if (uniforms) {
+            boundUniforms = {GpuDevice::Current(), buffer};
+        }
+    }
     if (bytes.empty()) {
         return 0;
     }
