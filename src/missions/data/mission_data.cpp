@@ -122,6 +122,37 @@ void ReconcileFeatures(std::vector<MachineRequirement>& features, const std::vec
     });
 }
 
+/// The required features and machine types that the fleet lacks, among the owned machines and among those ready to
+/// use. A machine that the job lends to a company without one is missing neither way, nor is what it brings.
+void FindMissingMachines(const FleetView& fleet, const std::vector<MachineRequirement>& features,
+                         const std::vector<std::int32_t>& types, const std::vector<std::int32_t>& lentTypes,
+                         MissionAvailability& result) {
+    for (const MachineRequirement& feature : features) {
+        if (!AnyHasFeature(fleet.owned, feature)) {
+            result.missingFeatures.push_back(feature);
+        }
+        if (!AnyHasFeature(fleet.ready, feature)) {
+            result.missingReadyFeatures.push_back(feature);
+        }
+    }
+    const std::vector<std::int32_t> lentInstead = TypesLent(types, lentTypes, fleet);
+    for (const std::int32_t type : types) {
+        if (std::ranges::find(lentInstead, type) != lentInstead.end()) {
+            continue;
+        }
+        if (!AnyOfType(fleet.owned, type)) {
+            result.missingMachineTypes.push_back(type);
+        }
+        if (!AnyOfType(fleet.ready, type)) {
+            result.missingReadyMachineTypes.push_back(type);
+        }
+    }
+    ReconcileFeatures(result.missingFeatures, result.missingMachineTypes);
+    ReconcileFeatures(result.missingReadyFeatures, result.missingReadyMachineTypes);
+    ReconcileFeatures(result.missingFeatures, lentInstead);
+    ReconcileFeatures(result.missingReadyFeatures, lentInstead);
+}
+
 /// The state of the first owned record that matches, or 0.
 template <class Predicate>
 std::int32_t FleetStateOf(Predicate matches) {
@@ -179,32 +210,10 @@ void MissionData::CheckAvailability() {
     MissionAvailability result;
     result.copiedFlag = availabilityFlag;
     GameState& profile = Profile();
-    const std::vector<std::string> unlockedNames = profile.GetCompletedMissions();
-    const auto listsThis = [&](const MissionData& other) {
-        return std::any_of(other.unlocks.begin(), other.unlocks.end(),
-                           [&](const std::string& entry) { return entry.find(name) != std::string::npos; });
-    };
+    const std::vector<std::string> completedNames = profile.GetCompletedMissions();
 
     if (needsUnlock) {
-        bool unlocked = false;
-        for (const std::string& unlockedName : unlockedNames) {
-            const std::shared_ptr<MissionData> other = MissionManager::GetMissionInfo(unlockedName);
-            if (other && listsThis(*other)) {
-                unlocked = true;
-                break;
-            }
-        }
-        if (!unlocked) {
-            result.locked = true;
-            if (const Ref<MissionManager> manager = MissionManager::Instance()) {
-                for (const auto& other : manager->GetMissionInfos()) {
-                    if (listsThis(*other)) {
-                        result.unlockedByName = other->name;
-                        break;
-                    }
-                }
-            }
-        }
+        CheckUnlocked(completedNames, result);
     }
 
     const FleetView fleet = ViewFleet();
@@ -217,34 +226,11 @@ void MissionData::CheckAvailability() {
 
     const std::int32_t evoStage = profile.GetEvoStage();
     if (oneTime && (oneTimeFromEvoStage == 0 || evoStage >= oneTimeFromEvoStage)) {
-        result.alreadyDone = std::find(unlockedNames.begin(), unlockedNames.end(), name) != unlockedNames.end();
+        result.alreadyDone = std::find(completedNames.begin(), completedNames.end(), name) != completedNames.end();
     }
 
-    for (const MachineRequirement& feature : GetRequiredFeatures()) {
-        if (!AnyHasFeature(fleet.owned, feature)) {
-            result.missingFeatures.push_back(feature);
-        }
-        if (!AnyHasFeature(fleet.ready, feature)) {
-            result.missingReadyFeatures.push_back(feature);
-        }
-    }
-    // A machine that the mission lends to a company without one is missing neither way, nor is what it brings.
-    const std::vector<std::int32_t> lentInstead = TypesLent(GetRequiredMachineTypes(), lentMachineTypes, fleet);
-    for (const std::int32_t type : GetRequiredMachineTypes()) {
-        if (std::ranges::find(lentInstead, type) != lentInstead.end()) {
-            continue;
-        }
-        if (!AnyOfType(fleet.owned, type)) {
-            result.missingMachineTypes.push_back(type);
-        }
-        if (!AnyOfType(fleet.ready, type)) {
-            result.missingReadyMachineTypes.push_back(type);
-        }
-    }
-    ReconcileFeatures(result.missingFeatures, result.missingMachineTypes);
-    ReconcileFeatures(result.missingReadyFeatures, result.missingReadyMachineTypes);
-    ReconcileFeatures(result.missingFeatures, lentInstead);
-    ReconcileFeatures(result.missingReadyFeatures, lentInstead);
+    const std::vector<MachineRequirement>& features = GetRequiredFeatures();
+    FindMissingMachines(fleet, features, GetRequiredMachineTypes(), lentMachineTypes, result);
 
     if (!evoStages.empty() &&
         std::all_of(evoStages.begin(), evoStages.end(), [&](std::int32_t stage) { return stage > evoStage; })) {
@@ -261,6 +247,28 @@ void MissionData::CheckAvailability() {
         result.missingMoney = costs - profile.GetMoney();
     }
     availability = std::move(result);
+}
+
+void MissionData::CheckUnlocked(const std::vector<std::string>& completedNames, MissionAvailability& result) const {
+    const auto listsThis = [&](const MissionData& other) {
+        return std::any_of(other.unlocks.begin(), other.unlocks.end(),
+                           [&](const std::string& entry) { return entry.find(name) != std::string::npos; });
+    };
+    for (const std::string& completedName : completedNames) {
+        const std::shared_ptr<MissionData> other = MissionManager::GetMissionInfo(completedName);
+        if (other && listsThis(*other)) {
+            return;
+        }
+    }
+    result.locked = true;
+    if (const Ref<MissionManager> manager = MissionManager::Instance()) {
+        for (const auto& other : manager->GetMissionInfos()) {
+            if (listsThis(*other)) {
+                result.unlockedByName = other->name;
+                break;
+            }
+        }
+    }
 }
 
 const std::vector<MachineRequirement>& MissionData::GetRequiredFeatures() {

@@ -108,6 +108,9 @@ public:
     static void DescribeFields(FieldTable<MissionData>& fields);
 
 private:
+    /// A job that needs unlocking: locked unless a completed job unlocks it, with the first job that would.
+    void CheckUnlocked(const std::vector<std::string>& completedNames, MissionAvailability& result) const;
+
     // Worked out on first use; an empty result is a result too.
     std::optional<std::vector<MachineRequirement>> featureCache;
     std::optional<std::vector<std::int32_t>> machineTypeCache;
