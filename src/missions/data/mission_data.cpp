@@ -361,75 +361,45 @@ std::pair<bool, std::string> MissionData::BuildRequirementText(bool withText, bo
     const MissionAvailability& check = availability ? *availability : GetAvailability();
     bool available = true;
     std::string text;
-    const auto fail = [&] {
-        available = false;
-        return !withText;
+    // An unmet requirement makes the job unavailable and, with the text, writes its line.
+    const auto require = [&](bool met, const auto& writeLine) {
+        if (!met) {
+            available = false;
+            if (withText) {
+                writeLine();
+            }
+        }
     };
     if (withText) {
         text += fmt::format("{}{}{}", kHead, name, kLineEnd);
     }
-    if (check.locked) {
-        if (fail()) {
-            return {false, {}};
-        }
+    require(!check.locked, [&] {
         text += check.unlockedByName.empty() ? std::string(kLockedNoUnlocker) + std::string(kLineEnd)
                                              : fmt::format("{}{}{}", kLockedBy, check.unlockedByName, kLineEnd);
-    }
-    if (check.missingMachineCount > 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kMachineCountHead, check.missingMachineCount, kMachineCountTail);
-    }
-    if (withMachines && !check.missingFeatures.empty()) {
-        if (fail()) {
-            return {false, {}};
-        }
+    });
+    require(check.missingMachineCount <= 0,
+            [&] { text += fmt::format("{}{}{}", kMachineCountHead, check.missingMachineCount, kMachineCountTail); });
+    require(!withMachines || check.missingFeatures.empty(), [&] {
         text += kFeaturesHead;
         for (const MachineRequirement& feature : check.missingFeatures) {
             text += fmt::format("{}{}{}{}{}{}{}", kFeatureBullet, feature.key, kSeparator, feature.order, kSeparator,
                                 feature.amount, kLineEnd);
         }
-    }
-    if (withMachines && !check.missingMachineTypes.empty()) {
-        if (fail()) {
-            return {false, {}};
-        }
+    });
+    require(!withMachines || check.missingMachineTypes.empty(), [&] {
         text += kMachineTypesHead;
         for (const std::int32_t type : check.missingMachineTypes) {
             text += fmt::format("{}{}{}", kMachineBullet, MachineName(type), kLineEnd);
         }
-    }
-    if (check.requiredEvoStage != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kEvoStageHead, check.requiredEvoStage, kLineEnd);
-    }
-    if (check.requiredExactEvoStage != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kExactEvoStageHead, check.requiredExactEvoStage, kLineEnd);
-    }
-    if (check.missingMoney > 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kMoneyHead, check.missingMoney, kLineEnd);
-    }
-    if (check.requiredLevel != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kLevelHead, check.requiredLevel, kLineEnd);
-    }
-    if (check.alreadyDone) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += kAlreadyDone;
-    }
+    });
+    require(check.requiredEvoStage == 0,
+            [&] { text += fmt::format("{}{}{}", kEvoStageHead, check.requiredEvoStage, kLineEnd); });
+    require(check.requiredExactEvoStage == 0,
+            [&] { text += fmt::format("{}{}{}", kExactEvoStageHead, check.requiredExactEvoStage, kLineEnd); });
+    require(check.missingMoney <= 0, [&] { text += fmt::format("{}{}{}", kMoneyHead, check.missingMoney, kLineEnd); });
+    require(check.requiredLevel == 0,
+            [&] { text += fmt::format("{}{}{}", kLevelHead, check.requiredLevel, kLineEnd); });
+    require(!check.alreadyDone, [&] { text += kAlreadyDone; });
     return {available, withText ? text : std::string()};
 }
 

@@ -95,8 +95,8 @@ public:
         machineTypeCache.reset();
         cargoCache.reset();
     }
-    /// Whether the mission can be started and, with `withText`, why not; without it, stops at the first failing
-    /// requirement with an empty text.
+    /// Whether the mission can be started and, with `withText`, why not: a line for each unmet requirement. Without
+    /// it, the text is empty.
     std::pair<bool, std::string> BuildRequirementText(bool withText, bool withMachines);
     /// The localized summary of what the player's fleet lacks, for the mission screens.
     std::string BuildInfoText();
