@@ -148,6 +148,13 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
+    /// The job's site, when it ran on one, is free again or done, and its ground goes.
+    void LeaveJobSite(EndKind kind);
+    /// The achievements of a completed job; gives the outcome that the statistics are told: every stage completed, or
+    /// some failed or only partly done.
+    int AwardCompletion();
+    /// The end as the player sees it: the result, the rewards or the failure on the record.
+    void TellPlayerOfEnd(EndKind kind);
     /// The site's cell is baked again, so that its ground takes the shadows of the job's scenery.
     void QueueSiteBake() const;
     /// Sends the share done and the current stage's ratio to the HUD's bars.
