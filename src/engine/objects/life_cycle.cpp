@@ -334,9 +334,9 @@ private:
     /// Meets the waiting entry at `waited`: it waits on, or leaves the waiting ones, taken off the list or, resumed,
     /// back among the listed ones at its place and sent the message.
     void MeetWaiting();
-    /// Meets the listed entry at `next`: updates it, passes it by, or sets it aside among the waiting ones.
-    void MeetListed();
-    void SetAside(std::optional<std::uint64_t> asleepAt);
+    /// Sets the suspended listed entry at `next` aside among the waiting ones when its component is withdrawn and
+    /// waits on, asking its body first if it waits on one; false when it stays listed.
+    bool SetAsideIfWithdrawn(Component& component);
     void Finish();
 
     LifeCycle& life;
@@ -362,60 +362,14 @@ private:
     std::uint32_t reached = 0;
 };
 
-void LifeCycle::TickWalk::Run() {
-    for (;;) {
-        if (quiet) {
-            if (!waiting.empty()) {
-                stale = true;
-                skipped = true;
-            }
-        } else {
-            FindWaitedAgain();
-            if (waited < waiting.size() && (next == count || waiting[waited].place < entries[next].place)) {
-                MeetWaiting();
-                continue;
-            }
-        }
-        if (next == count) {
-            break;
-        }
-        MeetListed();
+bool LifeCycle::TickWalk::SetAsideIfWithdrawn(Component& component) {
+    std::optional<std::uint64_t> asleepAt;
+    if (component.listedTicks & kWaitsOnBody) {
+        asleepAt = life.WakeIfBodyAwake(component);
     }
-    Finish();
-}
-
-void LifeCycle::TickWalk::MeetListed() {
-    Component* component = entries[next].component.Get();
-    if (!component || !component->running || (component->ignoredTicks & bit)) {
-        if (component) {
-            component->listedTicks &= ~bit;
-        }
-        ++next;
-        return;
+    if (!component.updatesSuspended || !(component.listedTicks & kWithdrawn)) {
+        return false;
     }
-    reached = entries[next].place;
-    if (fixed) {
-        life.fixedReached = reached;
-    }
-    if (component->updatesSuspended) {
-        std::optional<std::uint64_t> asleepAt;
-        if (component->listedTicks & kWaitsOnBody) {
-            asleepAt = life.WakeIfBodyAwake(*component);
-        }
-        if (component->updatesSuspended && (component->listedTicks & kWithdrawn)) {
-            SetAside(asleepAt);
-            return;
-        }
-    }
-    entries[kept++] = entries[next++];
-    if (!component->updatesSuspended) {
-        Send(*component, kMessages[index]);
-        // Quiet still while nothing woke or stirred.
-        quiet = quiet && life.WaitingQuiet(list, physics);
-    }
-}
-
-void LifeCycle::TickWalk::SetAside(std::optional<std::uint64_t> asleepAt) {
     // Among the waiting ones, before those that lie beyond its place.
     FindWaitedAgain();
     waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(waited), {entries[next].component, reached, asleepAt});
@@ -423,6 +377,7 @@ void LifeCycle::TickWalk::SetAside(std::optional<std::uint64_t> asleepAt) {
     ++next;
     list.quietAt.reset(); // it has not waited through a whole tick yet
     quiet = false;
+    return true;
 }
 
 void LifeCycle::TickWalk::MeetWaiting() {
@@ -469,6 +424,51 @@ void LifeCycle::TickWalk::MeetWaiting() {
         ++kept;
     }
     Send(*component, kMessages[index]);
+}
+
+void LifeCycle::TickWalk::Run() {
+    for (;;) {
+        if (quiet) {
+            if (!waiting.empty()) {
+                stale = true;
+                skipped = true;
+            }
+        } else {
+            FindWaitedAgain();
+            if (waited < waiting.size() && (next == count || waiting[waited].place < entries[next].place)) {
+                MeetWaiting();
+                continue;
+            }
+        }
+        if (next == count) {
+            break;
+        }
+        // The next listed entry: dropped when it no longer ticks, set aside when it waits withdrawn, else kept and,
+        // unless suspended, sent the message.
+        Component* component = entries[next].component.Get();
+        if (!component || !component->running || (component->ignoredTicks & bit)) {
+            if (component) {
+                component->listedTicks &= ~bit;
+            }
+            ++next;
+            continue;
+        }
+        reached = entries[next].place;
+        if (fixed) {
+            life.fixedReached = reached;
+        }
+        if (component->updatesSuspended && (component->listedTicks & (kWaitsOnBody | kWithdrawn)) &&
+            SetAsideIfWithdrawn(*component)) {
+            continue;
+        }
+        entries[kept++] = entries[next++];
+        if (!component->updatesSuspended) {
+            Send(*component, kMessages[index]);
+            // Quiet still while nothing woke or stirred.
+            quiet = quiet && life.WaitingQuiet(list, physics);
+        }
+    }
+    Finish();
 }
 
 void LifeCycle::TickWalk::Finish() {
