@@ -94,33 +94,7 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
         if (tile.isDelta && tile.totalHeight <= GroundTile::kEmptyLayerTotal) {
             tile.Destroy(false);
         }
-        const float rate = tile.slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
-        const bool slidingEnabled = tile.data->table == nullptr || tile.data->table->slidingEnabled;
-        if (!tile.destroyed && slidingEnabled && tile.slides) {
-            if (tile.isAttached) {
-                if (tile.container != nullptr && tile.container->IsMaterialHeld()) {
-                    moved = true;
-                } else {
-                    const float bias =
-                        tile.container == nullptr
-                            ? 0.0f
-                            : std::tan(tile.container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
-                                  tile.cellSizeZ * tile.container->SlideFactor();
-                    for (std::int32_t row = 0; row < tile.cellsZ; ++row) {
-                        for (std::int32_t col = 0; col < tile.cellsX; ++col) {
-                            moved = SlideStep(tile, col, row, rate, bias) || moved;
-                        }
-                    }
-                }
-            } else {
-                const std::int32_t count = tile.cellsX * tile.cellsZ;
-                const std::int32_t attempts = count / std::max(1, tile.slideBatchDivisor);
-                for (std::int32_t attempt = 0; attempt < attempts; ++attempt) {
-                    const std::int32_t index = tile.Random().NextBelow(count);
-                    moved = SlideStep(tile, index % tile.cellsX, index / tile.cellsX, rate, 0.0f) || moved;
-                }
-            }
-        }
+        moved = Slide(tile, frameSeconds);
         // A layer that was only marked (a bed holding its load marks itself every frame) has nothing to upload or
         // refit.
         if (!tile.changedCells.IsEmpty()) {
@@ -145,6 +119,37 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
     if (moved) {
         tile.MarkMeshDirty();
     }
+}
+
+bool GroundTileUpdate::Slide(GroundTile& tile, float frameSeconds) {
+    const float rate = tile.slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
+    const bool slidingEnabled = tile.data->table == nullptr || tile.data->table->slidingEnabled;
+    if (tile.destroyed || !slidingEnabled || !tile.slides) {
+        return false;
+    }
+    bool moved = false;
+    if (!tile.isAttached) {
+        const std::int32_t count = tile.cellsX * tile.cellsZ;
+        const std::int32_t attempts = count / std::max(1, tile.slideBatchDivisor);
+        for (std::int32_t attempt = 0; attempt < attempts; ++attempt) {
+            const std::int32_t index = tile.Random().NextBelow(count);
+            moved = SlideStep(tile, index % tile.cellsX, index / tile.cellsX, rate, 0.0f) || moved;
+        }
+        return moved;
+    }
+    if (tile.container != nullptr && tile.container->IsMaterialHeld()) {
+        return true;
+    }
+    const float bias = tile.container == nullptr
+                           ? 0.0f
+                           : std::tan(tile.container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
+                                 tile.cellSizeZ * tile.container->SlideFactor();
+    for (std::int32_t row = 0; row < tile.cellsZ; ++row) {
+        for (std::int32_t col = 0; col < tile.cellsX; ++col) {
+            moved = SlideStep(tile, col, row, rate, bias) || moved;
+        }
+    }
+    return moved;
 }
 
 bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_t row, float rate, float bias) {

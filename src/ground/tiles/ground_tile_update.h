@@ -30,6 +30,9 @@ private:
         float height;
     };
 
+    /// One frame's sliding on a layer whose heights changed: a world layer tries a batch of random cells, a load bed
+    /// every cell, tilted by the bed. True when material moved, or a bed holds its load.
+    static bool Slide(GroundTile& tile, float frameSeconds);
     /// Slides loose material from the highest to the lowest of the cell and the three cells `slideStep` back from it,
     /// where the slope between them is too steep. True when material moved.
     static bool SlideStep(GroundTile& tile, std::int32_t col, std::int32_t row, float rate, float bias);
