@@ -467,10 +467,7 @@ void MissionData::Read(BinaryReader& reader) {
     if (missionKind == 0) {
         machineType = reader.ReadInt32();
     }
-    evoStages.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        evoStages.push_back(reader.ReadInt32());
-    }
+    evoStages = reader.ReadObject<std::vector<std::int32_t>>();
     requiredLevel = reader.ReadInt32();
     baseReward = reader.ReadInt32();
     useFixedLocation = reader.ReadBoolean();
@@ -491,10 +488,7 @@ void MissionData::Read(BinaryReader& reader) {
     for (std::size_t left = reader.ReadLength(kNameBytes); left > 0; --left) {
         unlocks.push_back(reader.ReadString());
     }
-    completionAreaKinds.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        completionAreaKinds.push_back(reader.ReadInt32());
-    }
+    completionAreaKinds = reader.ReadObject<std::vector<std::int32_t>>();
     if (fileVersion > kMachineCountGate) {
         requiredMachineCount = reader.ReadInt32();
         exactEvoStage = reader.ReadInt32();
@@ -512,9 +506,7 @@ void MissionData::Read(BinaryReader& reader) {
     }
     lentMachineTypes.clear();
     if (fileVersion > kLentMachinesGate) {
-        for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-            lentMachineTypes.push_back(reader.ReadInt32());
-        }
+        lentMachineTypes = reader.ReadObject<std::vector<std::int32_t>>();
     }
     stages.clear();
     for (std::size_t left = reader.ReadLength(kStageBytes); left > 0; --left) {
@@ -542,10 +534,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     if (missionKind == 0) {
         writer.WriteInt32(machineType);
     }
-    writer.WriteLength(evoStages.size());
-    for (const std::int32_t stage : evoStages) {
-        writer.WriteInt32(stage);
-    }
+    writer.WriteObject(evoStages);
     writer.WriteInt32(requiredLevel);
     writer.WriteInt32(baseReward);
     writer.WriteBoolean(useFixedLocation);
@@ -564,10 +553,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     for (const std::string& unlock : unlocks) {
         writer.WriteString(unlock);
     }
-    writer.WriteLength(completionAreaKinds.size());
-    for (const std::int32_t kind : completionAreaKinds) {
-        writer.WriteInt32(kind);
-    }
+    writer.WriteObject(completionAreaKinds);
     writer.WriteInt32(requiredMachineCount);
     writer.WriteInt32(exactEvoStage);
     writer.WriteInt32(oneTimeFromEvoStage);
@@ -575,10 +561,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     writer.WriteBoolean(oneTime);
     writer.WriteBoolean(extraFlag3);
     writer.WriteInt32(extraValue3);
-    writer.WriteLength(lentMachineTypes.size());
-    for (const std::int32_t type : lentMachineTypes) {
-        writer.WriteInt32(type);
-    }
+    writer.WriteObject(lentMachineTypes);
     writer.WriteLength(stages.size());
     for (const MissionStageData& stage : stages) {
         stage.Write(writer);
