@@ -193,6 +193,13 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
     if (zoneEnabled && zone) {
         zone->ReleaseHeldMachine();
     }
+    MoveMachinesOut(position);
+    if (const Ref<CargoManager> cargo = CargoManager::Instance()) {
+        TidyCargo(*cargo, removeOwnCargo, removeLooseCargo);
+    }
+}
+
+void Mission::MoveMachinesOut(const Vector3& position) {
     for (const Ref<MachineRecord>& record : std::vector(area->GetMachinesInside())) {
         if (!record || !record->IsInWorld() || !record->machine || record->machine->IsParked()) {
             continue;
@@ -209,10 +216,9 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
             machine->MoveNear(kMoveNearFlags, position);
         }
     }
-    const Ref<CargoManager> cargo = CargoManager::Instance();
-    if (!cargo) {
-        return;
-    }
+}
+
+void Mission::TidyCargo(CargoManager& cargo, bool removeOwnCargo, bool removeLooseCargo) {
     for (const Ref<ILocatedCargo>& entry : std::vector(area->GetCargoInside())) {
         auto* piece = dynamic_cast<CargoInstance*>(entry.Get());
         if (!piece) {
@@ -224,19 +230,19 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
                 continue;
             }
             if (removeLooseCargo) {
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
                 continue;
             }
             const CargoSlot slot = area->GetFreePose(piece->GetName());
             if (slot.position != Vector3::Zero()) {
                 piece->SetPose(true, slot.position, slot.rotation);
             } else {
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
             }
         } else if (record.missionTag == data->name) {
             if (removeOwnCargo) {
                 Log::Info("the mission {} takes its cargo {} away", data->name, piece->GetName());
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
             }
         } else if (piece->IsLoose()) {
             Log::Info("cargo {} of another mission is moved out of {}", piece->GetName(), data->name);
