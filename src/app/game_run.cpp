@@ -162,37 +162,8 @@ public:
             if (replay && replay->BeforeFrame() == ReplayRunner::Status::Finished) {
                 break;
             }
-            if (!options.IsRepeatable() && Application::TargetFrameRate() > 0) {
-                // The game may ask for fewer frames than the display shows, to spare the machine.
-                const std::chrono::duration<double> period(1.0 / Application::TargetFrameRate());
-                std::this_thread::sleep_until(lastFrame +
-                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(period));
-            }
-            const auto now = std::chrono::steady_clock::now();
-            const double elapsed = options.IsRepeatable() ? engine::Engine::kFixedFrameSeconds
-                                                          : std::chrono::duration<double>(now - lastFrame).count();
-            lastFrame = now;
-
-            const bool mapBefore = GameFlags::IsMapViewActive();
-            const double processorBefore = ThreadProcessorSeconds();
-            engine.RunFrame(elapsed);
-            const double processor = ThreadProcessorSeconds() - processorBefore;
-            const engine::FrameStats stats = services.LastFrameStats();
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-            report.AddFrame(processor, stats.glSeconds, stats.drawCalls, GameFlags::IsInGame() && !GameFlags::IsBusy(),
-                            wall);
-            report.NoteDeviceWork(stats.drawCalls, stats.stateChanges, stats.uploads);
-            report.NoteDeviceInUse(stats.deviceInUse);
-            if (mapBefore || GameFlags::IsMapViewActive()) {
-                report.NoteMapFrame();
-            }
-            play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
-            if (services.afterFrame) {
-                services.afterFrame();
-            }
-            if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
-                report.NoteNonFinite(engine.NonFiniteStateValues());
-            }
+            const double elapsed = StartFrame(lastFrame);
+            RunFrame(engine, elapsed, lastFrame, play);
             if (Application::IsQuitRequested()) {
                 break;
             }
@@ -201,6 +172,55 @@ public:
         if (!options.screenshot.empty()) {
             services.SaveScreenshot(options.screenshot);
         }
+        ReportEnd(engine, play);
+        engine.SendApplicationQuit();
+    }
+
+private:
+    /// Waits until the next frame is due, where the run is not repeatable, and gives the frame's seconds. `lastFrame`
+    /// moves on to the frame's start.
+    double StartFrame(std::chrono::steady_clock::time_point& lastFrame) const {
+        if (!options.IsRepeatable() && Application::TargetFrameRate() > 0) {
+            // The game may ask for fewer frames than the display shows, to spare the machine.
+            const std::chrono::duration<double> period(1.0 / Application::TargetFrameRate());
+            std::this_thread::sleep_until(lastFrame +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(period));
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = options.IsRepeatable() ? engine::Engine::kFixedFrameSeconds
+                                                      : std::chrono::duration<double>(now - lastFrame).count();
+        lastFrame = now;
+        return elapsed;
+    }
+
+    /// Runs one frame, begun at `start`, and notes in the report what it cost and showed.
+    void RunFrame(engine::Engine& engine, double elapsed, std::chrono::steady_clock::time_point start,
+                  PlayWatch& play) {
+        const bool mapBefore = GameFlags::IsMapViewActive();
+        const double processorBefore = ThreadProcessorSeconds();
+        engine.RunFrame(elapsed);
+        const double processor = ThreadProcessorSeconds() - processorBefore;
+        const engine::FrameStats stats = services.LastFrameStats();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        report.AddFrame(processor, stats.glSeconds, stats.drawCalls, GameFlags::IsInGame() && !GameFlags::IsBusy(),
+                        wall);
+        report.NoteDeviceWork(stats.drawCalls, stats.stateChanges, stats.uploads);
+        report.NoteDeviceInUse(stats.deviceInUse);
+        if (mapBefore || GameFlags::IsMapViewActive()) {
+            report.NoteMapFrame();
+        }
+        play.AfterFrame(GameFlags::IsInGame(), GameFlags::IsBusy(), elapsed, processor);
+        if (services.afterFrame) {
+            services.afterFrame();
+        }
+        if (report.Frames() % RunReport::kFramesPerMemorySample == 0) {
+            report.NoteNonFinite(engine.NonFiniteStateValues());
+        }
+    }
+
+    /// What the report says of the whole run once its last frame has run: the waits, the final state, the physics'
+    /// time, the company and the traffic.
+    void ReportEnd(const engine::Engine& engine, const PlayWatch& play) {
         report.SetPlayWaits(play.Waits());
         report.SetStateHash(RunStateHash(engine));
         const engine::PhysicsSeconds physics = engine::RunningPhysicsSeconds();
@@ -214,10 +234,8 @@ public:
         }
         report.SetTraffic(std::move(trafficReport));
         report.NoteNonFinite(engine.NonFiniteStateValues());
-        engine.SendApplicationQuit();
     }
 
-private:
     const AppOptions& options;
     const AppServices& services;
     RunReport& report;

@@ -236,6 +236,50 @@ ReplayAction ReadWait(LineReader& reader) {
     return wait;
 }
 
+PinchFingers ReadPinch(LineReader& reader) {
+    PinchFingers pinch{.scale = reader.Number("how many times farther apart the fingers end")};
+    if (!(pinch.scale > 0)) {
+        reader.Fail(fmt::format("{} is no scale: it is more than 0", pinch.scale));
+    }
+    pinch.frames = std::max(1, reader.FramesOr(kDefaultDragSeconds, kTime));
+    if (reader.HasMore()) {
+        pinch.screenShare = ReadScreenShare(reader);
+    }
+    return pinch;
+}
+
+PressWidget ReadTouch(LineReader& reader) {
+    PressWidget touch;
+    touch.screenShare = ReadScreenShare(reader);
+    touch.frames = reader.FramesOr(0, kTime);
+    if (reader.HasMore()) {
+        touch.releaseShare = ReadScreenShare(reader);
+    }
+    return touch;
+}
+
+HoldAxis ReadAxis(LineReader& reader) {
+    HoldAxis axis{.name = reader.Word("the name of an axis")};
+    axis.value = reader.Number("a value from -1 to 1");
+    if (axis.value < -1 || axis.value > 1) {
+        reader.Fail(fmt::format("{} is not from -1 to 1", axis.value));
+    }
+    axis.frames = reader.FramesOr(0, kTime);
+    return axis;
+}
+
+DriveTo ReadDrive(LineReader& reader) {
+    DriveTo drive;
+    drive.x = reader.Number("the point's x, in metres");
+    drive.z = reader.Number("the point's z, in metres");
+    drive.kmh = reader.Number("the speed to drive at, in km/h");
+    if (!(drive.kmh > 0)) {
+        reader.Fail(fmt::format("{} km/h is no speed to drive at: it is more than 0", drive.kmh));
+    }
+    drive.frames = reader.FramesOr(ReplayScript::kDefaultDriveSeconds, kTime);
+    return drive;
+}
+
 ReplayAction ReadAction(LineReader& reader, const std::string& command) {
     if (command == "press") {
         return ReadPressTarget(reader);
@@ -253,24 +297,10 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return wheel;
     }
     if (command == "pinch") {
-        PinchFingers pinch{.scale = reader.Number("how many times farther apart the fingers end")};
-        if (!(pinch.scale > 0)) {
-            reader.Fail(fmt::format("{} is no scale: it is more than 0", pinch.scale));
-        }
-        pinch.frames = std::max(1, reader.FramesOr(kDefaultDragSeconds, kTime));
-        if (reader.HasMore()) {
-            pinch.screenShare = ReadScreenShare(reader);
-        }
-        return pinch;
+        return ReadPinch(reader);
     }
     if (command == "touch") {
-        PressWidget touch;
-        touch.screenShare = ReadScreenShare(reader);
-        touch.frames = reader.FramesOr(0, kTime);
-        if (reader.HasMore()) {
-            touch.releaseShare = ReadScreenShare(reader);
-        }
-        return touch;
+        return ReadTouch(reader);
     }
     if (command == "drag") {
         PressWidget drag = ReadPressTarget(reader);
@@ -283,13 +313,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return ReadKey(reader);
     }
     if (command == "axis") {
-        HoldAxis axis{.name = reader.Word("the name of an axis")};
-        axis.value = reader.Number("a value from -1 to 1");
-        if (axis.value < -1 || axis.value > 1) {
-            reader.Fail(fmt::format("{} is not from -1 to 1", axis.value));
-        }
-        axis.frames = reader.FramesOr(0, kTime);
-        return axis;
+        return ReadAxis(reader);
     }
     if (command == "type") {
         return TypeText{reader.Word("the text to type")};
@@ -298,15 +322,7 @@ ReplayAction ReadAction(LineReader& reader, const std::string& command) {
         return ReadWait(reader);
     }
     if (command == "drive") {
-        DriveTo drive;
-        drive.x = reader.Number("the point's x, in metres");
-        drive.z = reader.Number("the point's z, in metres");
-        drive.kmh = reader.Number("the speed to drive at, in km/h");
-        if (!(drive.kmh > 0)) {
-            reader.Fail(fmt::format("{} km/h is no speed to drive at: it is more than 0", drive.kmh));
-        }
-        drive.frames = reader.FramesOr(ReplayScript::kDefaultDriveSeconds, kTime);
-        return drive;
+        return ReadDrive(reader);
     }
     if (command == "screenshot") {
         return TakeScreenshot{reader.Word("the file to save the picture in")};

@@ -444,10 +444,7 @@ void GameStateData::ReadWorldAndSites(BinaryReader& reader) {
     weatherIndex = reader.ReadInt32();
     weatherBlend = reader.ReadSingle();
     timeToNextWeather = reader.ReadSingle();
-    completedEntries.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        completedEntries.push_back(reader.ReadInt32());
-    }
+    completedEntries = reader.ReadObject<std::vector<std::int32_t>>();
     savedPeriodElapsed = reader.ReadSingle();
     savedPeriodCounter = reader.ReadUInt32();
     if (version > kPeriodLengthsAdded) {

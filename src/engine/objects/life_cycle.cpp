@@ -299,145 +299,122 @@ bool LifeCycle::WaitingQuiet(const TickList& list, const PhysicsSystem* physics)
            (list.quietAt && list.quietStirs == waitingStirs && physics && physics->NoneWokenSince(*list.quietAt));
 }
 
-void LifeCycle::RunTick(Tick tick) {
+/// Sends a tick's message through its list. The listed and the waiting entries are met as one list, by their places.
+/// While the waiting ones stand quiet the walk passes them by; once they stir, `waited`, the next of them, is found
+/// past the place reached.
+class LifeCycle::TickWalk {
+public:
+    TickWalk(LifeCycle& life, Tick tick)
+        : life(life),
+          index(static_cast<std::size_t>(tick)),
+          bit(1 << index),
+          fixed(tick == Tick::Fixed),
+          list(life.ticking[index]),
+          entries(list.entries),
+          waiting(list.waiting),
+          wakesAtStart(physics ? std::optional(physics->Wakes()) : std::nullopt),
+          count(entries.size()),
+          quiet(life.WaitingQuiet(list, physics)) {}
+
+    void Run();
+
+private:
     static constexpr std::array kMessages{&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
-    const auto index = static_cast<std::size_t>(tick);
-    const int bit = 1 << index;
-    TickList& list = ticking[index];
-    std::vector<Entry>& entries = list.entries;
-    std::vector<WaitingEntry>& waiting = list.waiting;
-    const auto waitingAfter = [&](std::uint32_t place) {
+
+    /// The first waiting entry that lies beyond `place`.
+    std::size_t WaitingAfter(std::uint32_t place) const {
         return static_cast<std::size_t>(std::ranges::upper_bound(waiting, place, {}, &WaitingEntry::place) -
                                         waiting.begin());
-    };
+    }
+    void FindWaitedAgain() {
+        if (std::exchange(stale, false)) {
+            waited = WaitingAfter(reached);
+        }
+    }
+    /// Meets the waiting entry at `waited`: it waits on, or leaves the waiting ones, taken off the list or, resumed,
+    /// back among the listed ones at its place and sent the message.
+    void MeetWaiting();
+    /// Sets the suspended listed entry at `next` aside among the waiting ones when its component is withdrawn and
+    /// waits on, asking its body first if it waits on one; false when it stays listed.
+    bool SetAsideIfWithdrawn(Component& component);
+    void Finish();
 
-    RunStarts();
-    const PhysicsSystem* physics = PhysicsSystem::TryGet();
-    const std::optional<std::uint64_t> wakesAtStart = physics ? std::optional(physics->Wakes()) : std::nullopt;
+    LifeCycle& life;
+    const std::size_t index;
+    const int bit;
+    const bool fixed;
+    TickList& list;
+    std::vector<Entry>& entries;
+    std::vector<WaitingEntry>& waiting;
+    const PhysicsSystem* const physics = PhysicsSystem::TryGet();
+    const std::optional<std::uint64_t> wakesAtStart;
+    /// The listed entries met so far that stay, packed at the front.
     std::size_t kept = 0;
-    std::size_t count = entries.size(); // those that join meanwhile wait for the next tick
-    // The listed and the waiting entries are met as one list, by their places. While the waiting ones stand quiet
-    // the tick passes them by; once they stir, `waited`, the next of them, is found past the place reached.
+    /// The next listed entry to meet.
+    std::size_t next = 0;
+    /// The end of those the walk meets: those that join meanwhile wait for the next tick.
+    std::size_t count;
     std::size_t waited = 0;
     bool stale = false;   // `waited` is to be found again
     bool skipped = false; // some were passed by
-    bool quiet = WaitingQuiet(list, physics);
+    bool quiet;
+    /// The place of the entry met last.
     std::uint32_t reached = 0;
-    const bool fixed = tick == Tick::Fixed;
-    for (std::size_t i = 0;;) {
-        if (quiet) {
-            if (!waiting.empty()) {
-                stale = true;
-                skipped = true;
-            }
-        } else {
-            if (std::exchange(stale, false)) {
-                waited = waitingAfter(reached);
-            }
-            if (waited < waiting.size() && (i == count || waiting[waited].place < entries[i].place)) {
-                reached = waiting[waited].place;
-                if (!MeetWaiting(list, index, kMessages[index], waited, kept, i, count)) {
-                    ++waited;
-                }
-                continue;
-            }
-        }
-        if (i == count) {
-            break;
-        }
-        Component* component = entries[i].component.Get();
-        if (!component || !component->running || (component->ignoredTicks & bit)) {
-            if (component) {
-                component->listedTicks &= ~bit;
-            }
-            ++i;
-            continue;
-        }
-        reached = entries[i].place;
-        if (fixed) {
-            fixedReached = reached;
-        }
-        if (component->updatesSuspended) {
-            std::optional<std::uint64_t> asleepAt;
-            if (component->listedTicks & kWaitsOnBody) {
-                asleepAt = WakeIfBodyAwake(*component);
-            }
-            if (component->updatesSuspended && (component->listedTicks & kWithdrawn)) {
-                // Set aside among the waiting ones, before those that lie beyond its place.
-                if (std::exchange(stale, false)) {
-                    waited = waitingAfter(reached);
-                }
-                waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(waited),
-                               {entries[i].component, reached, asleepAt});
-                ++waited;
-                ++i;
-                list.quietAt.reset(); // it has not waited through a whole tick yet
-                quiet = false;
-                continue;
-            }
-        }
-        entries[kept++] = entries[i++];
-        if (!component->updatesSuspended) {
-            Send(*component, kMessages[index]);
-            // Quiet still while nothing woke or stirred.
-            quiet = quiet && WaitingQuiet(list, physics);
-        }
+};
+
+bool LifeCycle::TickWalk::SetAsideIfWithdrawn(Component& component) {
+    std::optional<std::uint64_t> asleepAt;
+    if (component.listedTicks & kWaitsOnBody) {
+        asleepAt = life.WakeIfBodyAwake(component);
     }
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept),
-                  entries.begin() + static_cast<std::ptrdiff_t>(count));
-    if (fixed) {
-        fixedReached = kPastEveryPlace;
+    if (!component.updatesSuspended || !(component.listedTicks & kWithdrawn)) {
+        return false;
     }
-    // Every waiting entry was met in this tick and waits on, and nothing has woken since the tick began: until
-    // something does, or one of them is resumed or switched, the next ticks may pass them all by.
-    if (!quiet && !skipped && wakesAtStart && physics->NoneWokenSince(*wakesAtStart)) {
-        list.quietAt = wakesAtStart;
-        list.quietStirs = waitingStirs;
-    }
-    RunStarts();
+    // Among the waiting ones, before those that lie beyond its place.
+    FindWaitedAgain();
+    waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(waited), {entries[next].component, reached, asleepAt});
+    ++waited;
+    ++next;
+    list.quietAt.reset(); // it has not waited through a whole tick yet
+    quiet = false;
+    return true;
 }
 
-void LifeCycle::StirWaiting(const Component& component) {
-    if (component.listedTicks & kWithdrawn) {
-        ++waitingStirs;
-    }
-}
-
-bool LifeCycle::MeetWaiting(TickList& list, std::size_t tick, void (Component::*message)(), std::size_t waitingIndex,
-                            std::size_t& kept, std::size_t& next, std::size_t& count) {
-    const int bit = 1 << tick;
-    WaitingEntry& entry = list.waiting[waitingIndex];
+void LifeCycle::TickWalk::MeetWaiting() {
+    WaitingEntry& entry = waiting[waited];
+    reached = entry.place;
     Component* component = entry.component.Get();
-    const auto leave = [&] { list.waiting.erase(list.waiting.begin() + static_cast<std::ptrdiff_t>(waitingIndex)); };
+    const auto leave = [&] { waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(waited)); };
     if (!component || !component->running || (component->ignoredTicks & bit)) {
         if (component) {
             component->listedTicks &= ~bit;
         }
         leave();
-        return true;
+        return;
     }
-    if (tick == static_cast<std::size_t>(Tick::Fixed)) {
-        fixedReached = entry.place;
+    if (fixed) {
+        life.fixedReached = entry.place;
     }
     if (component->updatesSuspended) {
         if (!(component->listedTicks & kWaitsOnBody)) {
-            return false;
+            ++waited;
+            return;
         }
         // Found asleep by this entry, and no body woken since: it sleeps on without being asked.
-        const PhysicsSystem* physics = PhysicsSystem::TryGet();
         if (entry.asleepAt && physics && physics->NoneWokenSince(*entry.asleepAt)) {
-            return false;
+            ++waited;
+            return;
         }
-        entry.asleepAt = WakeIfBodyAwake(*component);
+        entry.asleepAt = life.WakeIfBodyAwake(*component);
         if (component->updatesSuspended) {
-            return false;
+            ++waited;
+            return;
         }
     }
     // Resumed: back among the listed ones at its place, in the room left by those that went, or else put in.
     component->listedTicks &= ~kWithdrawn;
     Entry back{entry.component, entry.place};
     leave();
-    std::vector<Entry>& entries = list.entries;
     if (kept < next) {
         entries[kept++] = std::move(back);
     } else {
@@ -446,8 +423,78 @@ bool LifeCycle::MeetWaiting(TickList& list, std::size_t tick, void (Component::*
         ++count;
         ++kept;
     }
-    Send(*component, message);
-    return true;
+    Send(*component, kMessages[index]);
+}
+
+void LifeCycle::TickWalk::Run() {
+    for (;;) {
+        if (quiet) {
+            if (!waiting.empty()) {
+                stale = true;
+                skipped = true;
+            }
+        } else {
+            FindWaitedAgain();
+            if (waited < waiting.size() && (next == count || waiting[waited].place < entries[next].place)) {
+                MeetWaiting();
+                continue;
+            }
+        }
+        if (next == count) {
+            break;
+        }
+        // The next listed entry: dropped when it no longer ticks, set aside when it waits withdrawn, else kept and,
+        // unless suspended, sent the message.
+        Component* component = entries[next].component.Get();
+        if (!component || !component->running || (component->ignoredTicks & bit)) {
+            if (component) {
+                component->listedTicks &= ~bit;
+            }
+            ++next;
+            continue;
+        }
+        reached = entries[next].place;
+        if (fixed) {
+            life.fixedReached = reached;
+        }
+        if (component->updatesSuspended && (component->listedTicks & (kWaitsOnBody | kWithdrawn)) &&
+            SetAsideIfWithdrawn(*component)) {
+            continue;
+        }
+        entries[kept++] = entries[next++];
+        if (!component->updatesSuspended) {
+            Send(*component, kMessages[index]);
+            // Quiet still while nothing woke or stirred.
+            quiet = quiet && life.WaitingQuiet(list, physics);
+        }
+    }
+    Finish();
+}
+
+void LifeCycle::TickWalk::Finish() {
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                  entries.begin() + static_cast<std::ptrdiff_t>(count));
+    if (fixed) {
+        life.fixedReached = kPastEveryPlace;
+    }
+    // Every waiting entry was met in this tick and waits on, and nothing has woken since the tick began: until
+    // something does, or one of them is resumed or switched, the next ticks may pass them all by.
+    if (!quiet && !skipped && wakesAtStart && physics->NoneWokenSince(*wakesAtStart)) {
+        list.quietAt = wakesAtStart;
+        list.quietStirs = life.waitingStirs;
+    }
+}
+
+void LifeCycle::RunTick(Tick tick) {
+    RunStarts();
+    TickWalk(*this, tick).Run();
+    RunStarts();
+}
+
+void LifeCycle::StirWaiting(const Component& component) {
+    if (component.listedTicks & kWithdrawn) {
+        ++waitingStirs;
+    }
 }
 
 void LifeCycle::Withdraw(Component& component) {

@@ -162,11 +162,8 @@ private:
     void StirWaiting(const Component& component);
     std::uint64_t waitingStirs = 0;
     bool keepsListed = false;
-    /// Meets a waiting entry at its place in a tick: false when it waits on; true when it left the waiting ones, taken
-    /// off the list or, resumed, back among the listed ones at `kept` and sent `message`. `next` and `count` are the
-    /// tick's next listed entry and the end of those it meets, moved on when the entry has to be put in.
-    bool MeetWaiting(TickList& list, std::size_t tick, void (Component::*message)(), std::size_t waitingIndex,
-                     std::size_t& kept, std::size_t& next, std::size_t& count);
+    /// One tick's walk over its list, with where it has got to.
+    class TickWalk;
     std::array<TickList, 3> ticking;
     static constexpr std::uint32_t kPastEveryPlace = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t fixedReached = kPastEveryPlace;

@@ -55,9 +55,6 @@ void PointVertices(std::size_t at) {
                           reinterpret_cast<const void*>(at + offsetof(CanvasVertex, color)));
 }
 
-using DrawFromVertex = void(GL_APIENTRY*)(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies,
-                                          GLint firstVertex, GLuint firstCopy);
-
 const PropertyId kMainTexture("mainTexture");
 const PropertyId kAlphaPage("alphaPage");
 const PropertyId kAlphaPageFrom("alphaPageU");
@@ -76,8 +73,8 @@ CanvasDrawer::CanvasDrawer()
       instances(GL_ARRAY_BUFFER, sizeof(InstanceData)),
       standard(std::make_shared<Material>(Shader::Find("canvas"))) {
     if (GpuDevice::Offers("GL_EXT_base_instance")) {
-        drawFromVertex =
-            reinterpret_cast<void (*)()>(Window::DeviceFunction("glDrawElementsInstancedBaseVertexBaseInstanceEXT"));
+        drawFromVertex = reinterpret_cast<DrawElementsFromVertexAndCopy>(
+            Window::DeviceFunction("glDrawElementsInstancedBaseVertexBaseInstanceEXT"));
     }
     vertexArray = MakeVertexArray();
     if (drawFromVertex) {
@@ -330,9 +327,8 @@ void CanvasDrawer::Draw(const std::shared_ptr<const CanvasDrawList>& drawn, cons
         const DrawTime timed;
         const auto* firstIndex = reinterpret_cast<const void*>(sent.indexAt + batch.firstIndex * sizeof(std::uint32_t));
         if (drawFromVertex) {
-            reinterpret_cast<DrawFromVertex>(drawFromVertex)(
-                GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, firstIndex, 1,
-                static_cast<GLint>(sent.firstVertex), static_cast<GLuint>(sent.firstCopy));
+            drawFromVertex(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, firstIndex, 1,
+                           static_cast<GLint>(sent.firstVertex), static_cast<GLuint>(sent.firstCopy));
         } else {
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT, firstIndex,
                                     1);

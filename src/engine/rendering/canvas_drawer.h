@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
@@ -98,7 +99,7 @@ private:
     /// pointed once, and a driver reads it as it reads the kept lists' arrays, with the same draw-time programs. Else
     /// it is pointed at each list.
     VertexArray vertexArray;
-    void (*drawFromVertex)() = nullptr;
+    DrawElementsFromVertexAndCopy drawFromVertex = nullptr;
     // Apart, as a write that grows a buffer leaves nothing of what it held before.
     StreamBuffer vertices;
     StreamBuffer indices;

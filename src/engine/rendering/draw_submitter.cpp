@@ -165,9 +165,6 @@ int UniformOffsetAlignment() {
     return alignment;
 }
 
-using DrawFromCopy = void(GL_APIENTRY*)(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies,
-                                        GLuint firstCopy);
-
 } // namespace
 
 DrawSubmitter::DrawSubmitter()
@@ -176,7 +173,8 @@ DrawSubmitter::DrawSubmitter()
       instances(GL_ARRAY_BUFFER, sizeof(InstanceData)),
       immediates(GL_ARRAY_BUFFER, sizeof(Vector4)) {
     if (GpuDevice::Offers("GL_EXT_base_instance")) {
-        drawFromCopy = reinterpret_cast<void (*)()>(Window::DeviceFunction("glDrawElementsInstancedBaseInstanceEXT"));
+        drawFromCopy =
+            reinterpret_cast<DrawElementsFromCopy>(Window::DeviceFunction("glDrawElementsInstancedBaseInstanceEXT"));
     }
 }
 
@@ -372,8 +370,8 @@ void DrawSubmitter::DrawImmediately(const DrawItem& item) {
     if (drawFromCopy) {
         mesh.Bind(keptInstances.KeptBuffer(), 0);
         const DrawTime timed;
-        reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
-                                                     reinterpret_cast<const void*>(offset), 1, copy);
+        drawFromCopy(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(offset), 1, copy);
         return;
     }
     mesh.Bind(keptInstances.KeptBuffer(), copy * sizeof(InstanceData));
@@ -402,10 +400,9 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
         if (drawFromCopy) {
             mesh.Bind(keptInstances.Buffer(), 0);
             const DrawTime timed;
-            reinterpret_cast<DrawFromCopy>(drawFromCopy)(GL_TRIANGLES, static_cast<GLsizei>(indices.count),
-                                                         GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
-                                                         static_cast<GLsizei>(batch.instanceCount),
-                                                         static_cast<GLuint>(firstCopy));
+            drawFromCopy(GL_TRIANGLES, static_cast<GLsizei>(indices.count), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(offset), static_cast<GLsizei>(batch.instanceCount),
+                         static_cast<GLuint>(firstCopy));
             continue;
         }
         mesh.Bind(keptInstances.Buffer(), firstCopy * sizeof(InstanceData));

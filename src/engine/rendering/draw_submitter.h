@@ -3,6 +3,7 @@
 
 #include "engine/rendering/draw_list.h"
 #include "engine/rendering/frame_uniforms.h"
+#include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/kept_instances.h"
 #include "engine/rendering/gpu/stream_buffer.h"
@@ -99,7 +100,7 @@ private:
     MeshStreams meshStreams;
     /// Draws copies from a given one on, where the device can: a mesh's vertex array then reads the instances from
     /// the start of their buffer for good, and a batch only says where its copies begin.
-    void (*drawFromCopy)() = nullptr;
+    DrawElementsFromCopy drawFromCopy = nullptr;
     unsigned shadowMap = 0;
     bool softShadows = false;
     const Texture* drawTarget = nullptr;

@@ -46,7 +46,35 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
     neighbours.clear();
     Transform& self = GetTransform();
     self.SetPositionAndRotation(Vector3::Zero(), Quaternion::Identity());
+    CombineSourceMeshes();
+    heightLimit = maxHeight;
 
+    vertices = mesh->Vertices();
+    vertexCount = static_cast<std::int32_t>(vertices.size());
+    FindCoincidentVertices();
+
+    self.SetParent(parent, false);
+    self.SetLocalPositionAndRotation(position, rotation);
+    worldVertices.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        worldVertices[i] = self.TransformPoint(vertices[i]);
+    }
+    spatialIndex = SpatialTree::Build(worldVertices);
+    FindNeighbours();
+    ShowAndCollide();
+
+    filledAmount = 0.0;
+    // Welded copies of a point are filled once.
+    const auto welded = static_cast<std::int32_t>(coincident.size()) / 2;
+    capacity = static_cast<double>(maxHeight) * static_cast<double>(vertexCount - welded);
+    SetAllHeights(0.0f);
+    ComputeArea();
+    radiusSquared = radius * radius;
+    SubscribeLateUpdate(GroundTileManager::Instance());
+    initialised = true;
+}
+
+void DeformableGround::CombineSourceMeshes() {
     // The source meshes, at their places below the patch, become one mesh in the patch's frame.
     std::vector<CombineInstance> parts;
     if (sourceObject) {
@@ -61,10 +89,9 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
     mesh = std::make_shared<Mesh>();
     mesh->CombineMeshes(parts, true, true);
     mesh->RecalculateBounds();
-    heightLimit = maxHeight;
+}
 
-    vertices = mesh->Vertices();
-    vertexCount = static_cast<std::int32_t>(vertices.size());
+void DeformableGround::FindCoincidentVertices() {
     for (std::int32_t i = 0; i < vertexCount; ++i) {
         for (std::int32_t j = 0; j < vertexCount; ++j) {
             if (i != j && IsWithin(vertices[static_cast<std::size_t>(i)], vertices[static_cast<std::size_t>(j)],
@@ -73,15 +100,9 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
             }
         }
     }
+}
 
-    self.SetParent(parent, false);
-    self.SetLocalPositionAndRotation(position, rotation);
-    worldVertices.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        worldVertices[i] = self.TransformPoint(vertices[i]);
-    }
-    spatialIndex = SpatialTree::Build(worldVertices);
-
+void DeformableGround::FindNeighbours() {
     const std::vector<int>& triangles = mesh->Triangles();
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const std::int32_t corner[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
@@ -98,7 +119,9 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
             AddOnce(neighbours[vertex], other);
         }
     }
+}
 
+void DeformableGround::ShowAndCollide() {
     GameObject& object = GetGameObject();
     patchFilter = object.GetComponent<MeshFilter>();
     if (!patchFilter) {
@@ -118,16 +141,6 @@ void DeformableGround::Setup(Ref<Transform> parent, const Vector3& position, con
     }
     patchCollider->SetSharedMesh(mesh);
     object.SetLayer(kPatchLayer);
-
-    filledAmount = 0.0;
-    // Welded copies of a point are filled once.
-    const auto welded = static_cast<std::int32_t>(coincident.size()) / 2;
-    capacity = static_cast<double>(maxHeight) * static_cast<double>(vertexCount - welded);
-    SetAllHeights(0.0f);
-    ComputeArea();
-    radiusSquared = radius * radius;
-    SubscribeLateUpdate(GroundTileManager::Instance());
-    initialised = true;
 }
 
 void DeformableGround::ComputeArea() {

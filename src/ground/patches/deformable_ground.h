@@ -96,6 +96,14 @@ private:
     std::int32_t FindNearest(const Vector3& point) const;
     /// The vertex is alone, or the lowest of its welded copies.
     bool IsFirstCopy(std::int32_t vertex) const;
+    /// The source object's meshes become the patch's one mesh, and the source object goes.
+    void CombineSourceMeshes();
+    /// The vertices that stand on one point, each with the others there.
+    void FindCoincidentVertices();
+    /// Each vertex's neighbours: the other corners of its triangles and its welded copies.
+    void FindNeighbours();
+    /// The patch draws its mesh and collides with it, on the patches' layer.
+    void ShowAndCollide();
     void ComputeArea();
 
     float heightLimit = 0.15f;

@@ -94,33 +94,7 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
         if (tile.isDelta && tile.totalHeight <= GroundTile::kEmptyLayerTotal) {
             tile.Destroy(false);
         }
-        const float rate = tile.slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
-        const bool slidingEnabled = tile.data->table == nullptr || tile.data->table->slidingEnabled;
-        if (!tile.destroyed && slidingEnabled && tile.slides) {
-            if (tile.isAttached) {
-                if (tile.container != nullptr && tile.container->IsMaterialHeld()) {
-                    moved = true;
-                } else {
-                    const float bias =
-                        tile.container == nullptr
-                            ? 0.0f
-                            : std::tan(tile.container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
-                                  tile.cellSizeZ * tile.container->SlideFactor();
-                    for (std::int32_t row = 0; row < tile.cellsZ; ++row) {
-                        for (std::int32_t col = 0; col < tile.cellsX; ++col) {
-                            moved = SlideStep(tile, col, row, rate, bias) || moved;
-                        }
-                    }
-                }
-            } else {
-                const std::int32_t count = tile.cellsX * tile.cellsZ;
-                const std::int32_t attempts = count / std::max(1, tile.slideBatchDivisor);
-                for (std::int32_t attempt = 0; attempt < attempts; ++attempt) {
-                    const std::int32_t index = tile.Random().NextBelow(count);
-                    moved = SlideStep(tile, index % tile.cellsX, index / tile.cellsX, rate, 0.0f) || moved;
-                }
-            }
-        }
+        moved = Slide(tile, frameSeconds);
         // A layer that was only marked (a bed holding its load marks itself every frame) has nothing to upload or
         // refit.
         if (!tile.changedCells.IsEmpty()) {
@@ -147,6 +121,37 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
     }
 }
 
+bool GroundTileUpdate::Slide(GroundTile& tile, float frameSeconds) {
+    const float rate = tile.slideRate * std::clamp(frameSeconds, 0.0f, kMaxSlideFrame);
+    const bool slidingEnabled = tile.data->table == nullptr || tile.data->table->slidingEnabled;
+    if (tile.destroyed || !slidingEnabled || !tile.slides) {
+        return false;
+    }
+    bool moved = false;
+    if (!tile.isAttached) {
+        const std::int32_t count = tile.cellsX * tile.cellsZ;
+        const std::int32_t attempts = count / std::max(1, tile.slideBatchDivisor);
+        for (std::int32_t attempt = 0; attempt < attempts; ++attempt) {
+            const std::int32_t index = tile.Random().NextBelow(count);
+            moved = SlideStep(tile, index % tile.cellsX, index / tile.cellsX, rate, 0.0f) || moved;
+        }
+        return moved;
+    }
+    if (tile.container != nullptr && tile.container->IsMaterialHeld()) {
+        return true;
+    }
+    const float bias = tile.container == nullptr
+                           ? 0.0f
+                           : std::tan(tile.container->TiltDegrees() * std::numbers::pi_v<float> / 180.0f) *
+                                 tile.cellSizeZ * tile.container->SlideFactor();
+    for (std::int32_t row = 0; row < tile.cellsZ; ++row) {
+        for (std::int32_t col = 0; col < tile.cellsX; ++col) {
+            moved = SlideStep(tile, col, row, rate, bias) || moved;
+        }
+    }
+    return moved;
+}
+
 bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_t row, float rate, float bias) {
     const std::int32_t d =
         tile.isAttached ? 1 : tile.Random().NextBelow(tile.maxSlideStep + static_cast<std::int32_t>(rate * 3.0f)) + 1;
@@ -159,15 +164,28 @@ bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_
         return false;
     }
     const GroundTile& top = tile.GetTopTile();
-    struct Probe {
-        std::int32_t col;
-        std::int32_t row;
-        float height;
-    };
-    const Probe g{col, row, top.GetHeight(col, row) + bias};
-    const Probe h{col - d, row, top.GetHeight(col - d, row) + bias};
-    const Probe l{col, row - d, top.GetHeight(col, row - d)};
-    const Probe u{col - d, row - d, top.GetHeight(col - d, row - d)};
+    const auto [high, low] =
+        HighAndLow({col, row, top.GetHeight(col, row) + bias}, {col - d, row, top.GetHeight(col - d, row) + bias},
+                   {col, row - d, top.GetHeight(col, row - d)}, {col - d, row - d, top.GetHeight(col - d, row - d)});
+    float excess = std::abs(high.height - low.height);
+    const float steepest = (ownFlags & kCellFirm) != 0 ? kFirmSlopeFactor : 1.0f;
+    if (excess <= tile.slopeThreshold * static_cast<float>(d) * steepest) {
+        return false;
+    }
+    excess *= rate;
+    if (excess <= 0.0f || !SlideDown(tile, high, low, excess)) {
+        return false;
+    }
+    if (!tile.isAttached) {
+        SyncSlidEdges(tile, col, row, d);
+    } else if (bias < kSpillBiasLimit) {
+        SpillAbovePlan(tile, top, col, row);
+    }
+    return true;
+}
+
+auto GroundTileUpdate::HighAndLow(const Probe& g, const Probe& h, const Probe& l, const Probe& u)
+    -> std::pair<Probe, Probe> {
     Probe high = h.height < g.height ? g : h;
     Probe low = h.height < g.height ? h : g;
     if (l.height > u.height) {
@@ -185,15 +203,10 @@ bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_
             low = l;
         }
     }
-    float excess = std::abs(high.height - low.height);
-    const float steepest = (ownFlags & kCellFirm) != 0 ? kFirmSlopeFactor : 1.0f;
-    if (excess <= tile.slopeThreshold * static_cast<float>(d) * steepest) {
-        return false;
-    }
-    excess *= rate;
-    if (excess <= 0.0f) {
-        return false;
-    }
+    return {high, low};
+}
+
+bool GroundTileUpdate::SlideDown(GroundTile& tile, const Probe& high, const Probe& low, float excess) {
     GroundCell& from = tile.cells[static_cast<std::size_t>(tile.Index(high.col, high.row))];
     if (excess <= from.height) {
         from.height -= excess;
@@ -211,40 +224,44 @@ bool GroundTileUpdate::SlideStep(GroundTile& tile, std::int32_t col, std::int32_
         tile.UpdateCellPixel(touched.col, touched.row);
         tile.UpdateMapPixel(touched.col, touched.row);
     }
-    if (!tile.isAttached) {
-        if (col == d) {
-            tile.SyncEdgeCell(0, row);
-            tile.SyncEdgeCell(0, row - d);
-        } else if (col == tile.lastCol) {
-            tile.SyncEdgeCell(col, row);
-            tile.SyncEdgeCell(tile.lastCol, row - d);
-        }
-        if (row == d) {
-            tile.SyncEdgeCell(col, 0);
-            tile.SyncEdgeCell(col - d, 0);
-        } else if (row == tile.lastRow) {
-            tile.SyncEdgeCell(col, tile.lastRow);
-            tile.SyncEdgeCell(col - d, tile.lastRow);
-        }
-        return true;
+    return true;
+}
+
+void GroundTileUpdate::SyncSlidEdges(GroundTile& tile, std::int32_t col, std::int32_t row, std::int32_t step) {
+    if (col == step) {
+        tile.SyncEdgeCell(0, row);
+        tile.SyncEdgeCell(0, row - step);
+    } else if (col == tile.lastCol) {
+        tile.SyncEdgeCell(col, row);
+        tile.SyncEdgeCell(tile.lastCol, row - step);
     }
+    if (row == step) {
+        tile.SyncEdgeCell(col, 0);
+        tile.SyncEdgeCell(col - step, 0);
+    } else if (row == tile.lastRow) {
+        tile.SyncEdgeCell(col, tile.lastRow);
+        tile.SyncEdgeCell(col - step, tile.lastRow);
+    }
+}
+
+void GroundTileUpdate::SpillAbovePlan(GroundTile& tile, const GroundTile& top, std::int32_t col, std::int32_t row) {
     const std::size_t i = static_cast<std::size_t>(tile.Index(col, row));
     const float surface = top.GetHeight(col, row);
     const float target = tile.data->targetHeights[i];
-    if (bias < kSpillBiasLimit && surface > target) {
-        // Only this layer's own material can be spilled: the layers below may stand above the plan themselves.
-        const float spill = std::min(surface - target, tile.cells[i].height);
-        if (spill < surface - target && !tile.overfullLogged) {
-            tile.overfullLogged = true;
-            Log::Warning("The layers under {} stand above the planned fill surface", tile.ToString());
-        }
-        if (spill > 0.0f) {
-            tile.cells[i].height -= spill;
-            tile.totalHeight -= spill;
-            SpillExcess(tile, 0, spill);
-        }
+    if (surface <= target) {
+        return;
     }
-    return true;
+    // Only this layer's own material can be spilled: the layers below may stand above the plan themselves.
+    const float spill = std::min(surface - target, tile.cells[i].height);
+    if (spill < surface - target && !tile.overfullLogged) {
+        tile.overfullLogged = true;
+        Log::Warning("The layers under {} stand above the planned fill surface", tile.ToString());
+    }
+    if (spill > 0.0f) {
+        tile.cells[i].height -= spill;
+        tile.totalHeight -= spill;
+        SpillExcess(tile, 0, spill);
+    }
 }
 
 void GroundTileUpdate::SpillExcess(GroundTile& tile, std::int32_t attempt, float amount) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace sitework {
 
@@ -22,7 +23,28 @@ public:
     static void ProcessUpdate(GroundTile& tile, float frameSeconds);
 
 private:
+    /// A cell that a slide step looks at, with the height of the surface there.
+    struct Probe {
+        std::int32_t col;
+        std::int32_t row;
+        float height;
+    };
+
+    /// One frame's sliding on a layer whose heights changed: a world layer tries a batch of random cells, a load bed
+    /// every cell, tilted by the bed. True when material moved, or a bed holds its load.
+    static bool Slide(GroundTile& tile, float frameSeconds);
+    /// Slides loose material from the highest to the lowest of the cell and the three cells `slideStep` back from it,
+    /// where the slope between them is too steep. True when material moved.
     static bool SlideStep(GroundTile& tile, std::int32_t col, std::int32_t row, float rate, float bias);
+    /// The highest and the lowest of the four cells.
+    static std::pair<Probe, Probe> HighAndLow(const Probe& g, const Probe& h, const Probe& l, const Probe& u);
+    /// Moves `excess` from the high cell to the low one, or all that the high one holds; false when it holds none.
+    static bool SlideDown(GroundTile& tile, const Probe& high, const Probe& low, float excess);
+    /// A layer of the world: the edge cells that a step of `step` cells from (`col`, `row`) changed are shared with
+    /// the neighbouring tiles.
+    static void SyncSlidEdges(GroundTile& tile, std::int32_t col, std::int32_t row, std::int32_t step);
+    /// A load bed: what the surface, the top layer's, stands above the planned one at the cell is spilled.
+    static void SpillAbovePlan(GroundTile& tile, const GroundTile& top, std::int32_t col, std::int32_t row);
     /// Load beds: puts material above the planned surface onto random cells below it.
     static void SpillExcess(GroundTile& tile, std::int32_t attempt, float amount);
 };

@@ -95,28 +95,8 @@ Vector3 MachinePlacement::RearOffset() const {
 
 void MachinePlacement::Teleport(int flags, int reason, Vector3 target, Quaternion rotation) {
     MachinePartRegistry& parts = machine.Parts();
-    const Ref<ICouplingPoint> implementCoupling = machine.GetImplementCoupling();
     if (flags & Machine::kDecouple) {
-        if (machine.HasImplement() && implementCoupling) {
-            if (reason == Machine::kFreeSpot) {
-                if (const Ref<Machine> implement = machine.GetImplement()) {
-                    implement->PlaceAtFreeSpot();
-                }
-            } else {
-                implementCoupling->Decouple(true);
-            }
-        } else if (machine.IsAttachedToHost() && machine.GetHostCoupling()) {
-            if (const Ref<Machine> host = machine.GetHost(); host && host->GetImplementCoupling()) {
-                host->GetImplementCoupling()->Decouple(true);
-            }
-        } else if (machine.IsParked()) {
-            if (machine.HasLinkedZone() && machine.GetLinkedZone()) {
-                machine.GetLinkedZone()->Release(machine);
-                machine.SetLinkedZone(nullptr);
-            } else {
-                machine.Unpark();
-            }
-        }
+        LetGo(reason);
     }
     if (flags & Machine::kReset) {
         if (machine.IsActive()) {
@@ -145,16 +125,8 @@ void MachinePlacement::Teleport(int flags, int reason, Vector3 target, Quaternio
     if (flags & Machine::kResetPlacement) {
         parts.ResetPlacement();
     }
-    // The coupling is read again: a decoupling above has let go of it.
-    const Ref<ICouplingPoint> heldCoupling = machine.GetImplementCoupling();
-    if (!(flags & Machine::kDecouple) && machine.HasImplement() && heldCoupling) {
-        if (const Ref<Machine> implement = machine.GetImplement(); implement && implement->GetHostCoupling()) {
-            const Transform& implementPoint = implement->GetHostCoupling()->PointTransform();
-            const Vector3 pointOnImplement =
-                implement->GetBodyTransform().InverseTransformPoint(implementPoint.Position());
-            const Vector3 pivot = heldCoupling->PointTransform().TransformPoint(-pointOnImplement);
-            implement->Teleport(kImplementFollowFlags, reason, pivot, rotation);
-        }
+    if (!(flags & Machine::kDecouple)) {
+        BringImplement(reason, rotation);
     }
     parts.NotifyTeleported(flags, reason);
     machine.SetFrozen(false);
@@ -163,6 +135,43 @@ void MachinePlacement::Teleport(int flags, int reason, Vector3 target, Quaternio
     }
     if (const Ref<IMachineLocations> locations = MachineServices::Get().locations) {
         locations->ApplyStagesToMachine(*machine.GetRecord());
+    }
+}
+
+void MachinePlacement::LetGo(int reason) {
+    const Ref<ICouplingPoint> implementCoupling = machine.GetImplementCoupling();
+    if (machine.HasImplement() && implementCoupling) {
+        if (reason == Machine::kFreeSpot) {
+            if (const Ref<Machine> implement = machine.GetImplement()) {
+                implement->PlaceAtFreeSpot();
+            }
+        } else {
+            implementCoupling->Decouple(true);
+        }
+    } else if (machine.IsAttachedToHost() && machine.GetHostCoupling()) {
+        if (const Ref<Machine> host = machine.GetHost(); host && host->GetImplementCoupling()) {
+            host->GetImplementCoupling()->Decouple(true);
+        }
+    } else if (machine.IsParked()) {
+        if (machine.HasLinkedZone() && machine.GetLinkedZone()) {
+            machine.GetLinkedZone()->Release(machine);
+            machine.SetLinkedZone(nullptr);
+        } else {
+            machine.Unpark();
+        }
+    }
+}
+
+void MachinePlacement::BringImplement(int reason, const Quaternion& rotation) {
+    const Ref<ICouplingPoint> heldCoupling = machine.GetImplementCoupling();
+    if (!machine.HasImplement() || !heldCoupling) {
+        return;
+    }
+    if (const Ref<Machine> implement = machine.GetImplement(); implement && implement->GetHostCoupling()) {
+        const Transform& implementPoint = implement->GetHostCoupling()->PointTransform();
+        const Vector3 pointOnImplement = implement->GetBodyTransform().InverseTransformPoint(implementPoint.Position());
+        const Vector3 pivot = heldCoupling->PointTransform().TransformPoint(-pointOnImplement);
+        implement->Teleport(kImplementFollowFlags, reason, pivot, rotation);
     }
 }
 

@@ -42,6 +42,11 @@ public:
 
 private:
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
+    /// Before a move that decouples: the implement is let go of (or sent to a free spot, when that is the reason), the
+    /// host lets go, or the parked machine leaves its zone.
+    void LetGo(int reason);
+    /// After a move that keeps the coupling: the implement follows to the coupling point, turned as the machine is.
+    void BringImplement(int reason, const Quaternion& rotation);
     /// When the moved machine is the one in the player's hands.
     void TurnCameraBehind();
 

@@ -607,61 +607,14 @@ void FleetManager::UseMachine(int machineId) {
 bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch, std::int32_t delay) {
     farSwitch = false;
     const Ref<MachineRecord> record = fleetList.FindRecord(id);
-    const Ref<IMachineHud> hud = MachineServices::Get().hud;
-    auto toast = [&hud](std::string_view text, float seconds) {
-        if (hud) {
-            hud->ShowToast(std::string(text), 0, 1, seconds);
-        }
-    };
     if (!record || record->state < MachineRecord::kRented || record->state > MachineRecord::kAtSite) {
         Log::Warning("machine {} is not the player's: it cannot be sent away", id);
         return false;
     }
-    if (record->IsInWorld()) {
-        const bool otherInUse =
-            std::any_of(fleetList.inWorld.begin(), fleetList.inWorld.end(), [&record](const Ref<MachineRecord>& other) {
-                return other && other != record && IsOtherUsable(*other);
-            });
-        if (!otherInUse) {
-            toast(LocalizationManager::GetText(TextId{200}), 2.0f);
-            return false;
-        }
-        if (mode == FleetList::kToDepot && record->state == MachineRecord::kOnMission) {
-            toast(LocalizationManager::GetText(TextId{1518}), 3.0f);
-            Log::Info("machine {} is on a mission and stays", id);
-            return false;
-        }
-        if (mode == FleetList::kToDepot && record->state == MachineRecord::kRented) {
-            toast(LocalizationManager::GetText(TextId{204}), 3.0f);
-            return false;
-        }
-        if (mode == FleetList::kReturnRented && record->state != MachineRecord::kRented) {
-            Log::Error("machine {} is not rented and cannot be returned", id);
-            return false;
-        }
-        if (mode != FleetList::kDismiss && mode != FleetList::kReturnRented &&
-            record->state == MachineRecord::kRented) {
-            toast(LocalizationManager::GetText(TextId{203}), 3.0f);
-            return false;
-        }
+    if (record->IsInWorld() && !MayLeaveWorld(record, mode)) {
+        return false;
     }
-    // A machine that goes leaves no coupling behind: its host lets it go, and its implement stays where it stands.
-    if (const Ref<Machine> leaving = record->machine; leaving && record->IsInWorld()) {
-        if (leaving->IsAttachedToHost()) {
-            if (const Ref<ICouplingPoint> host = leaving->GetHostCoupling()) {
-                host->Decouple(true);
-            }
-        }
-        if (leaving->HasImplement()) {
-            const Ref<Machine> implement = leaving->GetImplement();
-            if (const Ref<ICouplingPoint> point = leaving->GetImplementCoupling()) {
-                point->Decouple(true);
-            }
-            if (implement && mode != FleetList::kDismiss) {
-                implement->PlaceAtFreeSpot();
-            }
-        }
-    }
+    LeaveCouplings(*record, mode);
     auto removal = [this, id, mode, delay] {
         if (delay == kRemoveNow) {
             fleetList.Remove(id, mode);
@@ -672,25 +625,87 @@ bool FleetManager::SendAway(std::int32_t id, std::int32_t mode, bool& farSwitch,
     // Control leaves only the machine that the player drives; a dismissed implement or follower simply goes.
     const Ref<Machine> machine = record->machine;
     if (record->IsInWorld() && machine && machine == fleetList.current) {
-        Ref<Machine> nearest;
         float nearestDistance = std::numeric_limits<float>::infinity();
-        const Vector3 from = machine->GetPosition();
-        for (const Ref<MachineRecord>& other : fleetList.inWorld) {
-            if (!other || other == record || !other->machine || !IsOtherUsable(*other)) {
-                continue;
-            }
-            const Vector3 offset = other->machine->GetPosition() - from;
-            const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-            if (!nearest || distance < nearestDistance) {
-                nearest = other->machine;
-                nearestDistance = distance;
-            }
-        }
+        const Ref<Machine> nearest = NearestOtherInUse(record, machine->GetPosition(), nearestDistance);
         farSwitch = nearestDistance > kSwitchDistance;
         return SwitchToMachine(nearest, true, nearestDistance < kSwitchDistance, removal);
     }
     removal();
     return true;
+}
+
+bool FleetManager::MayLeaveWorld(const Ref<MachineRecord>& record, std::int32_t mode) {
+    const Ref<IMachineHud> hud = MachineServices::Get().hud;
+    auto toast = [&hud](std::string_view text, float seconds) {
+        if (hud) {
+            hud->ShowToast(std::string(text), 0, 1, seconds);
+        }
+    };
+    const bool otherInUse =
+        std::any_of(fleetList.inWorld.begin(), fleetList.inWorld.end(), [&record](const Ref<MachineRecord>& other) {
+            return other && other != record && IsOtherUsable(*other);
+        });
+    if (!otherInUse) {
+        toast(LocalizationManager::GetText(TextId{200}), 2.0f);
+        return false;
+    }
+    if (mode == FleetList::kToDepot && record->state == MachineRecord::kOnMission) {
+        toast(LocalizationManager::GetText(TextId{1518}), 3.0f);
+        Log::Info("machine {} is on a mission and stays", record->id);
+        return false;
+    }
+    if (mode == FleetList::kToDepot && record->state == MachineRecord::kRented) {
+        toast(LocalizationManager::GetText(TextId{204}), 3.0f);
+        return false;
+    }
+    if (mode == FleetList::kReturnRented && record->state != MachineRecord::kRented) {
+        Log::Error("machine {} is not rented and cannot be returned", record->id);
+        return false;
+    }
+    if (mode != FleetList::kDismiss && mode != FleetList::kReturnRented && record->state == MachineRecord::kRented) {
+        toast(LocalizationManager::GetText(TextId{203}), 3.0f);
+        return false;
+    }
+    return true;
+}
+
+void FleetManager::LeaveCouplings(const MachineRecord& record, std::int32_t mode) {
+    // A machine that goes leaves no coupling behind: its host lets it go, and its implement stays where it stands.
+    const Ref<Machine> leaving = record.machine;
+    if (!leaving || !record.IsInWorld()) {
+        return;
+    }
+    if (leaving->IsAttachedToHost()) {
+        if (const Ref<ICouplingPoint> host = leaving->GetHostCoupling()) {
+            host->Decouple(true);
+        }
+    }
+    if (leaving->HasImplement()) {
+        const Ref<Machine> implement = leaving->GetImplement();
+        if (const Ref<ICouplingPoint> point = leaving->GetImplementCoupling()) {
+            point->Decouple(true);
+        }
+        if (implement && mode != FleetList::kDismiss) {
+            implement->PlaceAtFreeSpot();
+        }
+    }
+}
+
+Ref<Machine> FleetManager::NearestOtherInUse(const Ref<MachineRecord>& record, const Vector3& from,
+                                             float& nearestDistance) const {
+    Ref<Machine> nearest;
+    for (const Ref<MachineRecord>& other : fleetList.inWorld) {
+        if (!other || other == record || !other->machine || !IsOtherUsable(*other)) {
+            continue;
+        }
+        const Vector3 offset = other->machine->GetPosition() - from;
+        const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+        if (!nearest || distance < nearestDistance) {
+            nearest = other->machine;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 Routine FleetManager::RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame) {

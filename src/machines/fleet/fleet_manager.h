@@ -150,6 +150,13 @@ private:
     void WriteFleetSection(class DataFileSection& section);
     Routine SwitchRoutine(Ref<Machine> target, std::function<void()> onDone);
     Routine RemoveLater(std::int32_t id, std::int32_t mode, bool atEndOfFrame);
+    /// Whether a machine in the world may be sent away so; else the player is told why not.
+    bool MayLeaveWorld(const Ref<MachineRecord>& record, std::int32_t mode);
+    /// A machine in the world that goes lets go of its host and of its implement.
+    void LeaveCouplings(const MachineRecord& record, std::int32_t mode);
+    /// The machine in use nearest to `from` that the player could take over, other than the record's, with its
+    /// distance; none, and the distance left as it is, when there is no other.
+    Ref<Machine> NearestOtherInUse(const Ref<MachineRecord>& record, const Vector3& from, float& nearestDistance) const;
     void OnInGameChanged(const struct InGameChangedArgs& args);
     Routine AccountingRoutine();
     /// Once a drawn frame while the markers are on: a turning, bobbing arrow over each free implement point.

@@ -122,6 +122,37 @@ void ReconcileFeatures(std::vector<MachineRequirement>& features, const std::vec
     });
 }
 
+/// The required features and machine types that the fleet lacks, among the owned machines and among those ready to
+/// use. A machine that the job lends to a company without one is missing neither way, nor is what it brings.
+void FindMissingMachines(const FleetView& fleet, const std::vector<MachineRequirement>& features,
+                         const std::vector<std::int32_t>& types, const std::vector<std::int32_t>& lentTypes,
+                         MissionAvailability& result) {
+    for (const MachineRequirement& feature : features) {
+        if (!AnyHasFeature(fleet.owned, feature)) {
+            result.missingFeatures.push_back(feature);
+        }
+        if (!AnyHasFeature(fleet.ready, feature)) {
+            result.missingReadyFeatures.push_back(feature);
+        }
+    }
+    const std::vector<std::int32_t> lentInstead = TypesLent(types, lentTypes, fleet);
+    for (const std::int32_t type : types) {
+        if (std::ranges::find(lentInstead, type) != lentInstead.end()) {
+            continue;
+        }
+        if (!AnyOfType(fleet.owned, type)) {
+            result.missingMachineTypes.push_back(type);
+        }
+        if (!AnyOfType(fleet.ready, type)) {
+            result.missingReadyMachineTypes.push_back(type);
+        }
+    }
+    ReconcileFeatures(result.missingFeatures, result.missingMachineTypes);
+    ReconcileFeatures(result.missingReadyFeatures, result.missingReadyMachineTypes);
+    ReconcileFeatures(result.missingFeatures, lentInstead);
+    ReconcileFeatures(result.missingReadyFeatures, lentInstead);
+}
+
 /// The state of the first owned record that matches, or 0.
 template <class Predicate>
 std::int32_t FleetStateOf(Predicate matches) {
@@ -179,32 +210,10 @@ void MissionData::CheckAvailability() {
     MissionAvailability result;
     result.copiedFlag = availabilityFlag;
     GameState& profile = Profile();
-    const std::vector<std::string> unlockedNames = profile.GetCompletedMissions();
-    const auto listsThis = [&](const MissionData& other) {
-        return std::any_of(other.unlocks.begin(), other.unlocks.end(),
-                           [&](const std::string& entry) { return entry.find(name) != std::string::npos; });
-    };
+    const std::vector<std::string> completedNames = profile.GetCompletedMissions();
 
     if (needsUnlock) {
-        bool unlocked = false;
-        for (const std::string& unlockedName : unlockedNames) {
-            const std::shared_ptr<MissionData> other = MissionManager::GetMissionInfo(unlockedName);
-            if (other && listsThis(*other)) {
-                unlocked = true;
-                break;
-            }
-        }
-        if (!unlocked) {
-            result.locked = true;
-            if (const Ref<MissionManager> manager = MissionManager::Instance()) {
-                for (const auto& other : manager->GetMissionInfos()) {
-                    if (listsThis(*other)) {
-                        result.unlockedByName = other->name;
-                        break;
-                    }
-                }
-            }
-        }
+        CheckUnlocked(completedNames, result);
     }
 
     const FleetView fleet = ViewFleet();
@@ -217,34 +226,11 @@ void MissionData::CheckAvailability() {
 
     const std::int32_t evoStage = profile.GetEvoStage();
     if (oneTime && (oneTimeFromEvoStage == 0 || evoStage >= oneTimeFromEvoStage)) {
-        result.alreadyDone = std::find(unlockedNames.begin(), unlockedNames.end(), name) != unlockedNames.end();
+        result.alreadyDone = std::find(completedNames.begin(), completedNames.end(), name) != completedNames.end();
     }
 
-    for (const MachineRequirement& feature : GetRequiredFeatures()) {
-        if (!AnyHasFeature(fleet.owned, feature)) {
-            result.missingFeatures.push_back(feature);
-        }
-        if (!AnyHasFeature(fleet.ready, feature)) {
-            result.missingReadyFeatures.push_back(feature);
-        }
-    }
-    // A machine that the mission lends to a company without one is missing neither way, nor is what it brings.
-    const std::vector<std::int32_t> lentInstead = TypesLent(GetRequiredMachineTypes(), lentMachineTypes, fleet);
-    for (const std::int32_t type : GetRequiredMachineTypes()) {
-        if (std::ranges::find(lentInstead, type) != lentInstead.end()) {
-            continue;
-        }
-        if (!AnyOfType(fleet.owned, type)) {
-            result.missingMachineTypes.push_back(type);
-        }
-        if (!AnyOfType(fleet.ready, type)) {
-            result.missingReadyMachineTypes.push_back(type);
-        }
-    }
-    ReconcileFeatures(result.missingFeatures, result.missingMachineTypes);
-    ReconcileFeatures(result.missingReadyFeatures, result.missingReadyMachineTypes);
-    ReconcileFeatures(result.missingFeatures, lentInstead);
-    ReconcileFeatures(result.missingReadyFeatures, lentInstead);
+    const std::vector<MachineRequirement>& features = GetRequiredFeatures();
+    FindMissingMachines(fleet, features, GetRequiredMachineTypes(), lentMachineTypes, result);
 
     if (!evoStages.empty() &&
         std::all_of(evoStages.begin(), evoStages.end(), [&](std::int32_t stage) { return stage > evoStage; })) {
@@ -261,6 +247,28 @@ void MissionData::CheckAvailability() {
         result.missingMoney = costs - profile.GetMoney();
     }
     availability = std::move(result);
+}
+
+void MissionData::CheckUnlocked(const std::vector<std::string>& completedNames, MissionAvailability& result) const {
+    const auto listsThis = [&](const MissionData& other) {
+        return std::any_of(other.unlocks.begin(), other.unlocks.end(),
+                           [&](const std::string& entry) { return entry.find(name) != std::string::npos; });
+    };
+    for (const std::string& completedName : completedNames) {
+        const std::shared_ptr<MissionData> other = MissionManager::GetMissionInfo(completedName);
+        if (other && listsThis(*other)) {
+            return;
+        }
+    }
+    result.locked = true;
+    if (const Ref<MissionManager> manager = MissionManager::Instance()) {
+        for (const auto& other : manager->GetMissionInfos()) {
+            if (listsThis(*other)) {
+                result.unlockedByName = other->name;
+                break;
+            }
+        }
+    }
 }
 
 const std::vector<MachineRequirement>& MissionData::GetRequiredFeatures() {
@@ -353,75 +361,45 @@ std::pair<bool, std::string> MissionData::BuildRequirementText(bool withText, bo
     const MissionAvailability& check = availability ? *availability : GetAvailability();
     bool available = true;
     std::string text;
-    const auto fail = [&] {
-        available = false;
-        return !withText;
+    // An unmet requirement makes the job unavailable and, with the text, writes its line.
+    const auto require = [&](bool met, const auto& writeLine) {
+        if (!met) {
+            available = false;
+            if (withText) {
+                writeLine();
+            }
+        }
     };
     if (withText) {
         text += fmt::format("{}{}{}", kHead, name, kLineEnd);
     }
-    if (check.locked) {
-        if (fail()) {
-            return {false, {}};
-        }
+    require(!check.locked, [&] {
         text += check.unlockedByName.empty() ? std::string(kLockedNoUnlocker) + std::string(kLineEnd)
                                              : fmt::format("{}{}{}", kLockedBy, check.unlockedByName, kLineEnd);
-    }
-    if (check.missingMachineCount > 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kMachineCountHead, check.missingMachineCount, kMachineCountTail);
-    }
-    if (withMachines && !check.missingFeatures.empty()) {
-        if (fail()) {
-            return {false, {}};
-        }
+    });
+    require(check.missingMachineCount <= 0,
+            [&] { text += fmt::format("{}{}{}", kMachineCountHead, check.missingMachineCount, kMachineCountTail); });
+    require(!withMachines || check.missingFeatures.empty(), [&] {
         text += kFeaturesHead;
         for (const MachineRequirement& feature : check.missingFeatures) {
             text += fmt::format("{}{}{}{}{}{}{}", kFeatureBullet, feature.key, kSeparator, feature.order, kSeparator,
                                 feature.amount, kLineEnd);
         }
-    }
-    if (withMachines && !check.missingMachineTypes.empty()) {
-        if (fail()) {
-            return {false, {}};
-        }
+    });
+    require(!withMachines || check.missingMachineTypes.empty(), [&] {
         text += kMachineTypesHead;
         for (const std::int32_t type : check.missingMachineTypes) {
             text += fmt::format("{}{}{}", kMachineBullet, MachineName(type), kLineEnd);
         }
-    }
-    if (check.requiredEvoStage != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kEvoStageHead, check.requiredEvoStage, kLineEnd);
-    }
-    if (check.requiredExactEvoStage != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kExactEvoStageHead, check.requiredExactEvoStage, kLineEnd);
-    }
-    if (check.missingMoney > 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kMoneyHead, check.missingMoney, kLineEnd);
-    }
-    if (check.requiredLevel != 0) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += fmt::format("{}{}{}", kLevelHead, check.requiredLevel, kLineEnd);
-    }
-    if (check.alreadyDone) {
-        if (fail()) {
-            return {false, {}};
-        }
-        text += kAlreadyDone;
-    }
+    });
+    require(check.requiredEvoStage == 0,
+            [&] { text += fmt::format("{}{}{}", kEvoStageHead, check.requiredEvoStage, kLineEnd); });
+    require(check.requiredExactEvoStage == 0,
+            [&] { text += fmt::format("{}{}{}", kExactEvoStageHead, check.requiredExactEvoStage, kLineEnd); });
+    require(check.missingMoney <= 0, [&] { text += fmt::format("{}{}{}", kMoneyHead, check.missingMoney, kLineEnd); });
+    require(check.requiredLevel == 0,
+            [&] { text += fmt::format("{}{}{}", kLevelHead, check.requiredLevel, kLineEnd); });
+    require(!check.alreadyDone, [&] { text += kAlreadyDone; });
     return {available, withText ? text : std::string()};
 }
 
@@ -489,10 +467,7 @@ void MissionData::Read(BinaryReader& reader) {
     if (missionKind == 0) {
         machineType = reader.ReadInt32();
     }
-    evoStages.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        evoStages.push_back(reader.ReadInt32());
-    }
+    evoStages = reader.ReadObject<std::vector<std::int32_t>>();
     requiredLevel = reader.ReadInt32();
     baseReward = reader.ReadInt32();
     useFixedLocation = reader.ReadBoolean();
@@ -513,10 +488,7 @@ void MissionData::Read(BinaryReader& reader) {
     for (std::size_t left = reader.ReadLength(kNameBytes); left > 0; --left) {
         unlocks.push_back(reader.ReadString());
     }
-    completionAreaKinds.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        completionAreaKinds.push_back(reader.ReadInt32());
-    }
+    completionAreaKinds = reader.ReadObject<std::vector<std::int32_t>>();
     if (fileVersion > kMachineCountGate) {
         requiredMachineCount = reader.ReadInt32();
         exactEvoStage = reader.ReadInt32();
@@ -534,9 +506,7 @@ void MissionData::Read(BinaryReader& reader) {
     }
     lentMachineTypes.clear();
     if (fileVersion > kLentMachinesGate) {
-        for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-            lentMachineTypes.push_back(reader.ReadInt32());
-        }
+        lentMachineTypes = reader.ReadObject<std::vector<std::int32_t>>();
     }
     stages.clear();
     for (std::size_t left = reader.ReadLength(kStageBytes); left > 0; --left) {
@@ -564,10 +534,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     if (missionKind == 0) {
         writer.WriteInt32(machineType);
     }
-    writer.WriteLength(evoStages.size());
-    for (const std::int32_t stage : evoStages) {
-        writer.WriteInt32(stage);
-    }
+    writer.WriteObject(evoStages);
     writer.WriteInt32(requiredLevel);
     writer.WriteInt32(baseReward);
     writer.WriteBoolean(useFixedLocation);
@@ -586,10 +553,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     for (const std::string& unlock : unlocks) {
         writer.WriteString(unlock);
     }
-    writer.WriteLength(completionAreaKinds.size());
-    for (const std::int32_t kind : completionAreaKinds) {
-        writer.WriteInt32(kind);
-    }
+    writer.WriteObject(completionAreaKinds);
     writer.WriteInt32(requiredMachineCount);
     writer.WriteInt32(exactEvoStage);
     writer.WriteInt32(oneTimeFromEvoStage);
@@ -597,10 +561,7 @@ void MissionData::Write(BinaryWriter& writer) const {
     writer.WriteBoolean(oneTime);
     writer.WriteBoolean(extraFlag3);
     writer.WriteInt32(extraValue3);
-    writer.WriteLength(lentMachineTypes.size());
-    for (const std::int32_t type : lentMachineTypes) {
-        writer.WriteInt32(type);
-    }
+    writer.WriteObject(lentMachineTypes);
     writer.WriteLength(stages.size());
     for (const MissionStageData& stage : stages) {
         stage.Write(writer);

@@ -95,8 +95,8 @@ public:
         machineTypeCache.reset();
         cargoCache.reset();
     }
-    /// Whether the mission can be started and, with `withText`, why not; without it, stops at the first failing
-    /// requirement with an empty text.
+    /// Whether the mission can be started and, with `withText`, why not: a line for each unmet requirement. Without
+    /// it, the text is empty.
     std::pair<bool, std::string> BuildRequirementText(bool withText, bool withMachines);
     /// The localized summary of what the player's fleet lacks, for the mission screens.
     std::string BuildInfoText();
@@ -108,6 +108,9 @@ public:
     static void DescribeFields(FieldTable<MissionData>& fields);
 
 private:
+    /// A job that needs unlocking: locked unless a completed job unlocks it, with the first job that would.
+    void CheckUnlocked(const std::vector<std::string>& completedNames, MissionAvailability& result) const;
+
     // Worked out on first use; an empty result is a result too.
     std::optional<std::vector<MachineRequirement>> featureCache;
     std::optional<std::vector<std::int32_t>> machineTypeCache;

@@ -187,9 +187,7 @@ void MissionObjectiveData::Read(BinaryReader& reader) {
     }
     machineTypes.clear();
     if (version > kMachineTypesGate) {
-        for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-            machineTypes.push_back(reader.ReadInt32());
-        }
+        machineTypes = reader.ReadObject<std::vector<std::int32_t>>();
     }
     children.clear();
     for (std::size_t left = reader.ReadLength(kNamedEntryBytes); left > 0; --left) {
@@ -222,10 +220,7 @@ void MissionObjectiveData::Write(BinaryWriter& writer) const {
         writer.WriteInt32(feature.order);
         writer.WriteSingle(feature.amount);
     }
-    writer.WriteLength(machineTypes.size());
-    for (const std::int32_t type : machineTypes) {
-        writer.WriteInt32(type);
-    }
+    writer.WriteObject(machineTypes);
     writer.WriteLength(children.size());
     for (const auto& child : children) {
         WriteObjectiveData(writer, *child);

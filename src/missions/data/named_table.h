@@ -19,15 +19,15 @@ public:
     bool IsEmpty() const { return entries.empty(); }
     void Clear() { entries.clear(); }
 
-    T* Find(std::string_view name) {
-        for (Entry& entry : entries) {
+    const T* Find(std::string_view name) const {
+        for (const Entry& entry : entries) {
             if (entry.first == name) {
                 return &entry.second;
             }
         }
         return nullptr;
     }
-    const T* Find(std::string_view name) const { return const_cast<NamedTable*>(this)->Find(name); }
+    T* Find(std::string_view name) { return const_cast<T*>(std::as_const(*this).Find(name)); }
 
     /// The value under the name, added at the end with a default value when missing.
     T& operator[](std::string_view name) {

@@ -83,10 +83,7 @@ void DeliverCargoObjectiveData::Read(BinaryReader& reader) {
     for (std::size_t left = reader.ReadLength(kSmallestString); left > 0; --left) {
         cargoNames.push_back(reader.ReadString());
     }
-    requiredCounts.clear();
-    for (std::size_t left = reader.ReadLength(sizeof(std::int32_t)); left > 0; --left) {
-        requiredCounts.push_back(reader.ReadInt32());
-    }
+    requiredCounts = reader.ReadObject<std::vector<std::int32_t>>();
     cargoSource = static_cast<CargoSource>(reader.ReadInt32());
     sourceLocationName = reader.ReadString();
     MissionObjectiveData::Read(reader);
@@ -99,10 +96,7 @@ void DeliverCargoObjectiveData::Write(BinaryWriter& writer) const {
     for (const std::string& name : cargoNames) {
         writer.WriteString(name);
     }
-    writer.WriteLength(requiredCounts.size());
-    for (const std::int32_t count : requiredCounts) {
-        writer.WriteInt32(count);
-    }
+    writer.WriteObject(requiredCounts);
     writer.WriteInt32(static_cast<std::int32_t>(cargoSource));
     writer.WriteString(sourceLocationName);
     MissionObjectiveData::Write(writer);

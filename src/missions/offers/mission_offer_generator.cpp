@@ -288,20 +288,25 @@ void MissionOfferGenerator::Generate() {
     EventChannelRegistry::MissionOffersChanged.Raise({}, MissionOffersChangedArgs{});
 
     if (!MissionManager::IsMissionRunning() && (GameFlags::IsInGameOnly() || GameFlags::IsMapViewActive())) {
-        ShowNotice(kOffersRenewedText, kOffersRenewedToast, kRenewedSeconds);
-        const auto isNew = [&](OfferKind kind) {
-            return std::ranges::any_of(offers, [&](const std::shared_ptr<MissionData>& offer) {
-                return IsKind(*offer, kind) && !statistics.HasFlagName(offer->name);
-            });
-        };
-        if (isNew(OfferKind::Special)) {
-            ShowNotice(kSpecialOfferText, kSpecialOfferToast, kSpecialSeconds);
-        }
-        if (isNew(OfferKind::MachineJob)) {
-            ShowNotice(kMachineJobText, kMachineJobToast, kJobSeconds);
-        }
+        AnnounceOffers(offers, statistics);
     }
     manager->SetLastCompletedMission({});
+}
+
+void MissionOfferGenerator::AnnounceOffers(const std::vector<std::shared_ptr<MissionData>>& offers,
+                                           const PlayerStatistics& statistics) {
+    ShowNotice(kOffersRenewedText, kOffersRenewedToast, kRenewedSeconds);
+    const auto isNew = [&](OfferKind kind) {
+        return std::ranges::any_of(offers, [&](const std::shared_ptr<MissionData>& offer) {
+            return IsKind(*offer, kind) && !statistics.HasFlagName(offer->name);
+        });
+    };
+    if (isNew(OfferKind::Special)) {
+        ShowNotice(kSpecialOfferText, kSpecialOfferToast, kSpecialSeconds);
+    }
+    if (isNew(OfferKind::MachineJob)) {
+        ShowNotice(kMachineJobText, kMachineJobToast, kJobSeconds);
+    }
 }
 
 void MissionOfferGenerator::RefreshMachineJobs() {

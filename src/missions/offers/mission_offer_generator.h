@@ -17,6 +17,7 @@
 namespace sitework {
 
 class MissionData;
+class PlayerStatistics;
 struct EvoStageChangedArgs;
 
 class MissionOfferGenerator final : public Behaviour, public IMissionOffers {
@@ -64,6 +65,10 @@ private:
     /// One candidate for each definition, in the definitions' order.
     static std::vector<OfferCandidate> MakeCandidates(const std::vector<std::shared_ptr<MissionData>>& definitions);
     static OfferSituation ReadSituation();
+    /// Tells the player that the offers are new, and whether a special job or a machine's job not seen before is
+    /// among them.
+    static void AnnounceOffers(const std::vector<std::shared_ptr<MissionData>>& offers,
+                               const PlayerStatistics& statistics);
 
     float countdown = kDefaultInterval;
     Subscription levelsGained;

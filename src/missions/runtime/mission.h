@@ -24,6 +24,7 @@
 
 namespace sitework {
 
+class CargoManager;
 class GameObject;
 class GroundTile;
 class JobSite;
@@ -148,6 +149,19 @@ public:
     std::int32_t missionMachineId = 0; // fleet record id of the machine chosen for the mission; 0 for none
 
 private:
+    /// The machines in the area, but those parked, are moved out near `position`.
+    void MoveMachinesOut(const Vector3& position);
+    /// The cargo in the area: the job's own goes when `removeOwnCargo`, another job's loose cargo moves to a place of
+    /// the job's kind, and loose cargo of no job goes when `removeLooseCargo`, or else takes a free place in the area
+    /// where one is left.
+    void TidyCargo(CargoManager& cargo, bool removeOwnCargo, bool removeLooseCargo);
+    /// The job's site, when it ran on one, is free again or done, and its ground goes.
+    void LeaveJobSite(EndKind kind);
+    /// The achievements of a completed job; gives the outcome that the statistics are told: every stage completed, or
+    /// some failed or only partly done.
+    int AwardCompletion();
+    /// The end as the player sees it: the result, the rewards or the failure on the record.
+    void TellPlayerOfEnd(EndKind kind);
     /// The site's cell is baked again, so that its ground takes the shadows of the job's scenery.
     void QueueSiteBake() const;
     /// Sends the share done and the current stage's ratio to the HUD's bars.

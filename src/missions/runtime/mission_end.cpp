@@ -95,67 +95,19 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
             ClearArea(true, true, position);
             area = nullptr;
         }
-        if (const Ref<JobSite> site = jobSite) {
-            // The site's ground is not kept: neither the picture taken at the stage's start nor the player's work.
-            // Ground the site borrowed from the world is the world's, and keeps its file.
-            GroundTileTable& table = GroundTileManager::Table();
-            for (const IntPoint& key : site->GetTileKeys()) {
-                table.DeleteTileBackup(key.x, key.y);
-                if (site->IsBorrowedTile(key)) {
-                    continue;
-                }
-                table.DeleteTileFile(key.x, key.y);
-            }
-            const bool completed = kind == EndKind::MissionCompleted;
-            site->resultName = completed && data ? data->name : std::string();
-            site->SetState(completed ? JobSiteState::Completed : JobSiteState::Free, false);
-            jobSite = nullptr;
-        }
+        LeaveJobSite(kind);
         siteName.clear();
     }
 
     const float totalTime = GetTotalTime();
     if (kind == EndKind::MissionCompleted) {
-        AddAchievement(AchievementId::Missions);
-        int outcome = kOutcomeAllCompleted;
-        std::set<std::string_view> seenTypes;
-        for (const Ref<MissionStage>& stage : stages) {
-            const MissionStageState stageState = stage->GetState();
-            if (stageState == MissionStageState::Failed || stageState == MissionStageState::PartlyCompleted) {
-                outcome = kOutcomePartly;
-                break;
-            }
-            if (stageState == MissionStageState::Completed) {
-                for (const Ref<MissionObjective>& objective : stage->GetListedRequiredObjectives()) {
-                    seenTypes.insert(TypeNameOf(*objective));
-                }
-            }
-        }
-        for (const auto& [typeName, achievement] : kTypeAchievements) {
-            if (seenTypes.contains(typeName)) {
-                AddAchievement(achievement);
-            }
-        }
+        const int outcome = AwardCompletion();
         AnalyticsEvents::MissionEventPairValue(data->name, outcome, totalTime);
     } else if (!quiet) {
         AnalyticsEvents::MissionEventPairValue(data->name, kOutcomeAborted, totalTime);
     }
-
     if (!quiet) {
-        if (IsIntroMission()) {
-            MissionManager::SetIntroMissionActive(false);
-            GrantIntroReward();
-        }
-        PopupManager::CloseNotice();
-        MissionResultPresenter::Show(MakeResult(*this));
-        if (kind == EndKind::MissionAborted) {
-            if (data->missionKind == 0) {
-                AddAchievement(AchievementId::CalledOff);
-            }
-            SaveSlotManager::GetCurrentGameState().RecordMissionFailure(data->name);
-        } else {
-            GrantCompletionRewards(*this);
-        }
+        TellPlayerOfEnd(kind);
     }
 
     MissionManager::ForgetMission(*this);
@@ -171,6 +123,68 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
     }
 }
 
+void Mission::LeaveJobSite(EndKind kind) {
+    const Ref<JobSite> site = jobSite;
+    if (!site) {
+        return;
+    }
+    // The site's ground is not kept: neither the picture taken at the stage's start nor the player's work. Ground the
+    // site borrowed from the world is the world's, and keeps its file.
+    GroundTileTable& table = GroundTileManager::Table();
+    for (const IntPoint& key : site->GetTileKeys()) {
+        table.DeleteTileBackup(key.x, key.y);
+        if (site->IsBorrowedTile(key)) {
+            continue;
+        }
+        table.DeleteTileFile(key.x, key.y);
+    }
+    const bool completed = kind == EndKind::MissionCompleted;
+    site->resultName = completed && data ? data->name : std::string();
+    site->SetState(completed ? JobSiteState::Completed : JobSiteState::Free, false);
+    jobSite = nullptr;
+}
+
+int Mission::AwardCompletion() {
+    AddAchievement(AchievementId::Missions);
+    int outcome = kOutcomeAllCompleted;
+    std::set<std::string_view> seenTypes;
+    for (const Ref<MissionStage>& stage : stages) {
+        const MissionStageState stageState = stage->GetState();
+        if (stageState == MissionStageState::Failed || stageState == MissionStageState::PartlyCompleted) {
+            outcome = kOutcomePartly;
+            break;
+        }
+        if (stageState == MissionStageState::Completed) {
+            for (const Ref<MissionObjective>& objective : stage->GetListedRequiredObjectives()) {
+                seenTypes.insert(TypeNameOf(*objective));
+            }
+        }
+    }
+    for (const auto& [typeName, achievement] : kTypeAchievements) {
+        if (seenTypes.contains(typeName)) {
+            AddAchievement(achievement);
+        }
+    }
+    return outcome;
+}
+
+void Mission::TellPlayerOfEnd(EndKind kind) {
+    if (IsIntroMission()) {
+        MissionManager::SetIntroMissionActive(false);
+        GrantIntroReward();
+    }
+    PopupManager::CloseNotice();
+    MissionResultPresenter::Show(MakeResult(*this));
+    if (kind == EndKind::MissionAborted) {
+        if (data->missionKind == 0) {
+            AddAchievement(AchievementId::CalledOff);
+        }
+        SaveSlotManager::GetCurrentGameState().RecordMissionFailure(data->name);
+    } else {
+        GrantCompletionRewards(*this);
+    }
+}
+
 void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector3& position) {
     if (!area) {
         Log::Error(*this, "the mission {} has no area to clear", data->name);
@@ -179,6 +193,13 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
     if (zoneEnabled && zone) {
         zone->ReleaseHeldMachine();
     }
+    MoveMachinesOut(position);
+    if (const Ref<CargoManager> cargo = CargoManager::Instance()) {
+        TidyCargo(*cargo, removeOwnCargo, removeLooseCargo);
+    }
+}
+
+void Mission::MoveMachinesOut(const Vector3& position) {
     for (const Ref<MachineRecord>& record : std::vector(area->GetMachinesInside())) {
         if (!record || !record->IsInWorld() || !record->machine || record->machine->IsParked()) {
             continue;
@@ -195,10 +216,9 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
             machine->MoveNear(kMoveNearFlags, position);
         }
     }
-    const Ref<CargoManager> cargo = CargoManager::Instance();
-    if (!cargo) {
-        return;
-    }
+}
+
+void Mission::TidyCargo(CargoManager& cargo, bool removeOwnCargo, bool removeLooseCargo) {
     for (const Ref<ILocatedCargo>& entry : std::vector(area->GetCargoInside())) {
         auto* piece = dynamic_cast<CargoInstance*>(entry.Get());
         if (!piece) {
@@ -210,19 +230,19 @@ void Mission::ClearArea(bool removeOwnCargo, bool removeLooseCargo, const Vector
                 continue;
             }
             if (removeLooseCargo) {
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
                 continue;
             }
             const CargoSlot slot = area->GetFreePose(piece->GetName());
             if (slot.position != Vector3::Zero()) {
                 piece->SetPose(true, slot.position, slot.rotation);
             } else {
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
             }
         } else if (record.missionTag == data->name) {
             if (removeOwnCargo) {
                 Log::Info("the mission {} takes its cargo {} away", data->name, piece->GetName());
-                cargo->DestroyPiece(piece->GetId());
+                cargo.DestroyPiece(piece->GetId());
             }
         } else if (piece->IsLoose()) {
             Log::Info("cargo {} of another mission is moved out of {}", piece->GetName(), data->name);

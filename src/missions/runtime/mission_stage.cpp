@@ -220,6 +220,38 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
             area->RemoveSpawnPoses(spawnPoints);
         }
     }
+    SetEndState(kind);
+    if (kind != EndKind::MissionAborted && kind != EndKind::StageRestarted) {
+        LoadScenery();
+    }
+    for (const Ref<MissionObjective>& objective : std::vector(topObjectives)) {
+        if (objective) {
+            co_await objective->CreateEndRoutine(kind);
+        }
+    }
+    if (kind != EndKind::StageRestarted && mission) {
+        // The site's present ground stays; the picture taken as the stage began is no longer needed.
+        const GroundTileTable& tiles = GroundTileManager::Table();
+        for (const GroundTile* tile : mission->GetSiteTiles()) {
+            if (tile) {
+                tiles.DeleteTileBackup(tile->tileX, tile->tileZ);
+            }
+        }
+    }
+    PopupManager::CloseNotice();
+    if (Pays(kind)) {
+        PayOut(kind, mission);
+    }
+    if (!quiet && mission) {
+        ReportEnded(kind, *mission);
+    }
+    if (kind != EndKind::MissionAborted) {
+        MissionManager::RequestAutosave();
+    }
+    ending = false;
+}
+
+void MissionStage::SetEndState(EndKind kind) {
     switch (kind) {
     case EndKind::MissionAborted:
     case EndKind::StageEndedNow: {
@@ -253,57 +285,36 @@ Routine MissionStage::CreateEndRoutine(EndKind kind, bool quiet) {
     case EndKind::StageRestarted: SetState(MissionStageState::Idle); break;
     default: break;
     }
-    if (kind != EndKind::MissionAborted && kind != EndKind::StageRestarted) {
-        LoadScenery();
-    }
-    for (const Ref<MissionObjective>& objective : std::vector(topObjectives)) {
-        if (objective) {
-            co_await objective->CreateEndRoutine(kind);
+}
+
+void MissionStage::PayOut(EndKind kind, const Ref<Mission>& mission) {
+    const std::int32_t money = GetEarnedMoney();
+    const std::int32_t xp = GetEarnedXp();
+    if (money >= 1) {
+        GameState& profile = Profile();
+        profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
+        AchievementManager::Get().AddProgress(AchievementId::MissionMoney, static_cast<float>(money));
+        profile.AddRewardScore(money);
+        GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
+        if (!MissionManager::IsIntroMissionActive()) {
+            profile.AddExperience(xp);
         }
     }
-    if (kind != EndKind::StageRestarted && mission) {
-        // The site's present ground stays; the picture taken as the stage began is no longer needed.
-        const GroundTileTable& tiles = GroundTileManager::Table();
-        for (const GroundTile* tile : mission->GetSiteTiles()) {
-            if (tile) {
-                tiles.DeleteTileBackup(tile->tileX, tile->tileZ);
-            }
-        }
+    if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
+        RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(kind), money);
     }
-    PopupManager::CloseNotice();
-    if (Pays(kind)) {
-        const std::int32_t money = GetEarnedMoney();
-        const std::int32_t xp = GetEarnedXp();
-        if (money >= 1) {
-            GameState& profile = Profile();
-            profile.AddMoney(money, LedgerKind::Income, LedgerCategory::MissionReward);
-            AchievementManager::Get().AddProgress(AchievementId::MissionMoney, static_cast<float>(money));
-            profile.AddRewardScore(money);
-            GameServicesManager::ReportScore(GameServicesManager::LeaderboardId(), profile.GetData().GetRewardScore());
-            if (!MissionManager::IsIntroMissionActive()) {
-                profile.AddExperience(xp);
-            }
-        }
-        if (mission && stageIndex < static_cast<std::int32_t>(mission->stages.size()) - 1) {
-            RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(kind), money);
-        }
+}
+
+void MissionStage::ReportEnded(EndKind kind, const Mission& mission) {
+    const std::string missionName = mission.data->name;
+    if (kind == EndKind::StageEndedNow) {
+        AnalyticsEvents::MissionStageEnded(missionName, std::to_string(stageIndex), GetName(), kStageOutcomeEndedNow,
+                                           static_cast<float>(GetEarnedMoney()), value);
+    } else if (kind == EndKind::AllRequiredOver) {
+        const int outcome = state == MissionStageState::PartlyCompleted ? kStageOutcomePartly : kStageOutcomeCompleted;
+        AnalyticsEvents::MissionStageEnded(missionName, std::to_string(stageIndex), GetName(), outcome,
+                                           static_cast<float>(GetEarnedMoney()), value);
     }
-    if (!quiet && mission) {
-        const std::string missionName = mission->data->name;
-        if (kind == EndKind::StageEndedNow) {
-            AnalyticsEvents::MissionStageEnded(missionName, std::to_string(stageIndex), GetName(),
-                                               kStageOutcomeEndedNow, static_cast<float>(GetEarnedMoney()), value);
-        } else if (kind == EndKind::AllRequiredOver) {
-            const int outcome =
-                state == MissionStageState::PartlyCompleted ? kStageOutcomePartly : kStageOutcomeCompleted;
-            AnalyticsEvents::MissionStageEnded(missionName, std::to_string(stageIndex), GetName(), outcome,
-                                               static_cast<float>(GetEarnedMoney()), value);
-        }
-    }
-    if (kind != EndKind::MissionAborted) {
-        MissionManager::RequestAutosave();
-    }
-    ending = false;
 }
 
 void MissionStage::EndNow(Action callback, bool quiet) {

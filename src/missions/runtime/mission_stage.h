@@ -107,6 +107,12 @@ public:
 
 private:
     Routine RestartRoutine(Action callback);
+    /// The state that the stage ends in, by how it ends and what its required objectives reached.
+    void SetEndState(EndKind kind);
+    /// The stage's earnings go to the company, and the player is shown them before a further stage.
+    void PayOut(EndKind kind, const Ref<Mission>& mission);
+    /// Tells the usage statistics how a stage that ended now or ran its required objectives out ended.
+    void ReportEnded(EndKind kind, const Mission& mission);
 
     std::int32_t stageIndex = 0;
     float progressSum = 0;
