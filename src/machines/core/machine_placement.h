@@ -39,11 +39,11 @@ public:
     bool RecoverAtLocation(const std::string& name);
     /// False, with a notice, while the machine is parked.
     bool CanMove();
+    /// When the moved machine is the one in the player's hands: the camera stands behind it, looking its new way.
+    void TurnCameraBehind();
 
 private:
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
-    /// When the moved machine is the one in the player's hands.
-    void TurnCameraBehind();
 
     Machine& machine;
 };
