@@ -1,7 +1,9 @@
 #include "engine_api/physics/rigidbody.h"
+#include "machines/core/i_machine_camera.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/core/machine_services.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/cargo_mission_fixture.h"
@@ -119,6 +121,42 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
     step->OnMissionEnd(EndKind::MissionCompleted);
     RunFrames(3);
     EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());
+}
+
+/// The game camera as the machines see it, counting the times it is asked to stand behind the machine in hand.
+class TurnCountingCamera final : public Behaviour, public IMachineCamera {
+public:
+    void SetCameraPoints(Machine& /*machine*/, const CameraPoints& /*points*/) override {}
+    void ShowParkedView(Machine& /*machine*/) override {}
+    void CompleteFollowStep() override {}
+    void TurnBehindMachine() override { ++turns; }
+
+    int turns = 0;
+};
+
+TEST_F(ProvideMachineStepTest, TheMachineInThePlayersHandsSetDownTurnedForTheJobIsSeenFromBehind) {
+    TurnCountingCamera& camera = GameObject::Create("Camera").AddComponent<TurnCountingCamera>();
+    MachineServices::Get().camera = Ref<IMachineCamera>(&camera);
+    step->machineId = 1;
+    step->placementMode = ProvideMachineStep::kAtPose;
+    step->position = {10, 32, 60};
+    step->rotation = Quaternion::Euler(0, 180, 0);
+    Run();
+    EXPECT_EQ(camera.turns, 1) << "the camera would look on from the heading that it had before the move";
+
+    // Set down again facing the way it faces, it keeps the view that the player has of it.
+    step->position = {10, 32, 90};
+    Run();
+    EXPECT_NEAR(fleet->GetMachineInstance(1)->GetBodyTransform().Position().z, 90.0f, 0.1f);
+    EXPECT_EQ(camera.turns, 1);
+
+    // Another machine is seen from behind as it is taken over, not as it is set down.
+    step->machineId = 2;
+    step->position = {60, 32, 60};
+    Run();
+    EXPECT_EQ(FleetManager::GetCurrentMachine(), fleet->GetMachineInstance(2));
+    EXPECT_EQ(camera.turns, 1);
+    MachineServices::Get().camera = {};
 }
 
 using ZoneGoalWithMachinesTest = ProvideMachineStepTest;

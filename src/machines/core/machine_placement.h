@@ -39,6 +39,8 @@ public:
     bool RecoverAtLocation(const std::string& name);
     /// False, with a notice, while the machine is parked.
     bool CanMove();
+    /// When the moved machine is the one in the player's hands: the camera stands behind it, looking its new way.
+    void TurnCameraBehind();
 
 private:
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
@@ -47,8 +49,6 @@ private:
     void LetGo(int reason);
     /// After a move that keeps the coupling: the implement follows to the coupling point, turned as the machine is.
     void BringImplement(int reason, const Quaternion& rotation);
-    /// When the moved machine is the one in the player's hands.
-    void TurnCameraBehind();
 
     Machine& machine;
 };

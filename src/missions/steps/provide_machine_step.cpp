@@ -25,6 +25,9 @@ namespace sitework {
 namespace {
 
 constexpr float kRefusalToastSeconds = 2.0f;
+/// A machine set down turned further than this from its old heading is no longer seen from behind by a camera that
+/// keeps its own heading.
+constexpr float kTurnedDegrees = 30.0f;
 
 } // namespace
 
@@ -111,7 +114,14 @@ bool ProvideMachineStep::Place(Machine& machine) {
         }
         const int flags = placementMode == kAtLocationSlot ? Machine::kDecouple | Machine::kReset | Machine::kFromRear
                                                            : Machine::kDecouple | Machine::kReset;
+        const Vector3 headingBefore = machine.GetBodyTransform().Forward();
         machine.Teleport(flags, Machine::kMove, pose.position, pose.rotation);
+        // The machine in the player's hands, set down facing another way for the job, is seen from behind: the camera
+        // would otherwise keep its old heading and look at it from the side or the front. Set down facing the way it
+        // faced, it keeps the view that the player had of it.
+        if (Vector3::Angle(headingBefore, machine.GetBodyTransform().Forward()) > kTurnedDegrees) {
+            machine.Placement().TurnCameraBehind();
+        }
     }
     placed = true;
     return true;
