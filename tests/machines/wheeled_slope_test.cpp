@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(Machines, WheeledSlopeTest, ::testing::ValuesIn(kSlopes
                              std::erase(name, '_');
                              return fmt::format("{}Falling{}", name, static_cast<int>(info.param.pitch * 10.0f));
                          });
+
+/// With the gas held the machine gets going and then keeps to its top speed, down the land's slopes too: its
+/// governor takes the gas away there, and what holds it back then is its resting brake.
+TEST_P(WheeledSlopeTest, WithTheGasHeldItKeepsToItsTopSpeed) {
+    const float top = vehicle->maxSpeed;
+    mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 1.0f);
+    float fastest = 0.0f;
+    for (int second = 0; second < 45; ++second) {
+        RunSeconds(1.0);
+        fastest = std::max(fastest, machine->GetSpeedKmh());
+    }
+    EXPECT_GT(fastest, 0.8f * top) << "it got going";
+    EXPECT_LT(fastest, top + 1.0f) << "against its top speed of " << top << " km/h";
+}
 
 /// Braked to a stand on the slope and let go, the machine stands: its drive is in neutral and its resting brake holds.
 TEST_P(WheeledSlopeTest, StoppedWithTheBrakeAndLetGoItStands) {
