@@ -152,6 +152,8 @@ TEST_F(DrivetrainVehicleTest, TheCruiseControlHoldsItsSpeedAndTheLimiterCapsIt) 
 
 TEST_F(DrivetrainVehicleTest, TheTopGearWaitsForSixSecondsOfThrottleInTheGearBelow) {
     vehicle->transmissionSettings.holdTopGear = true;
+    // Without its governor, so that the truck in top gear runs up to the revs at which the held box shifts back.
+    vehicle->speedControlSettings.limiterEnabled = false;
     Pedals(1.0f, 0.0f);
     int highest = 0;
     float inFifth = 0.0f;

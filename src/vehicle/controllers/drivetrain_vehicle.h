@@ -133,6 +133,8 @@ public:
     RetarderNode* GetRetarder() const { return retarder.get(); }
     DrivetrainBuilder& GetBuilder() { return builder; }
     BrakeSystem& GetBrakes() { return brakes; }
+    /// Left standing, it crept on and its wheels' brakes now hold it in full until a pedal is pressed.
+    bool IsHoldingStill() const { return holdingStill; }
     SteeringGeometry& GetSteering() { return steering; }
     /// The joint between the two bodies of an articulated machine, which its steering turns.
     Ref<ArticulatedSecondPart> GetArticulation() const { return articulation; }

@@ -113,7 +113,10 @@ void VehicleControllerVariant::OnBeforeDrivetrain() {
     const VehicleDataBus& bus = mainVehicle->dataBus;
     float brake = VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Brake));
     if (bus.Get(InputSlot::Throttle) == 0 && bus.Get(InputSlot::Brake) == 0) {
-        brake = kRestingBrake;
+        // A main vehicle that crept on where it stood holds with all its brakes, and the body that it pulls along
+        // holds with it: on its resting brake alone the pair would creep on down a slope.
+        const auto* drivetrain = dynamic_cast<const DrivetrainVehicle*>(mainVehicle.Get());
+        brake = drivetrain && drivetrain->IsHoldingStill() ? 1.0f : kRestingBrake;
     }
     brakes.brakeInput = brake;
     brakes.handbrakeInput = VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Handbrake));
