@@ -7,7 +7,6 @@
 #include "foundation/events/event_channel_registry.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
-#include "ground/tiles/ground_tile_table.h"
 #include "ground/work/ground_work_area.h"
 #include "ground/work/work_area_mesh.h"
 #include "locations/core/location.h"
@@ -457,35 +456,6 @@ protected:
          JobSite: {name: MainStreetWest, category: 5, areaId: 3, width: 50, length: 25, preparesGround: false}}
 )") {}
 };
-
-// The town's plain is a solid slab at the plots' height under their ground, so that the wheels of a roller on a pad
-// cut below it roll on at the plain's height: its drum marks only ground that lies within half a cell under it. A job
-// that rolls a plot of the plain may shape the ground no deeper than that, or its roll could never be finished.
-TEST_F(TownMissionTest, AJobThatRollsAPlotOfThePlainShapesTheGroundWithinTheDrumsReach) {
-    const float reach = -GroundTileTable::kCellSize / 2;
-    for (const std::string_view name : {"west_plot_grade", "north_plot_level", "south_plot_grade", "south_plot_fill"}) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = Start(std::string(name));
-        ASSERT_TRUE(mission);
-        const std::vector<Ref<GroundWorkObjective>> objectives =
-            mission->GetComponentsInChildren<GroundWorkObjective>(true);
-        const auto rolls = [](const Ref<GroundWorkObjective>& objective) {
-            return objective->GetWorkKind() == GroundWorkObjective::kSetFlag && objective->GetWorkParameter() == 2;
-        };
-        ASSERT_TRUE(std::ranges::any_of(objectives, rolls));
-        for (const Ref<GroundWorkObjective>& objective : objectives) {
-            if (rolls(objective)) {
-                continue;
-            }
-            for (const TileWorkEntry& entry : objective->tileWork) {
-                EXPECT_GE(entry.flatTarget, reach) << objective->GetDebugText();
-            }
-        }
-        mission->StartCoroutine(mission->CreateAbortRoutine(false, {}));
-        PlayFrames(mission, 10);
-        EXPECT_FALSE(mission);
-    }
-}
 
 TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
     AchievementManager::Get().Initialise(AchievementCatalogue::Defaults());

@@ -76,6 +76,10 @@ std::int32_t GroundKindRegistry::GetKind(const Collider* collider) {
     return found != kinds.end() ? found->second : kUnknown;
 }
 
+bool GroundKindRegistry::IsGroundSlab(const Collider& collider) {
+    return typeid(collider) == typeid(BoxCollider) && collider.GetComponentInParent<GroundKindRegistry>(true);
+}
+
 std::int32_t GroundKindRegistry::GetKind(const WheelHit& hit) {
     return GetKind(hit.collider.Get());
 }

@@ -30,6 +30,9 @@ public:
     static std::int32_t GetKind(const Collider* collider);
     /// The kind a collider's name gives, in any case.
     static std::int32_t KindOfName(std::string_view name);
+    /// Whether the collider is one of the slabs of the world's ground: a box below the registry's object, filed or
+    /// not yet.
+    static bool IsGroundSlab(const Collider& collider);
 
     static void DescribeFields(FieldTable<GroundKindRegistry>& fields);
 

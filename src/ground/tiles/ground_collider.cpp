@@ -1,6 +1,6 @@
 // The physics of one ground stack: a height field on its own object whose heights follow the stack's surface, its top
 // layer included, so that wheels and tools meet heaps and loads as well as the dug ground; and the land's own field
-// sunk under a stack laid over it.
+// sunk, and the plain's slabs stood aside, under a stack laid over them.
 #include "ground/tiles/ground_collider.h"
 
 #include "engine_api/objects/game_object.h"
@@ -10,6 +10,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
+#include "ground/surfaces/ground_kind_registry.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_sampling.h"
 #include "ground/tiles/load_bed.h"
@@ -121,6 +122,24 @@ struct SunkField {
 
 EngineStatic<std::vector<SunkField>> sunkFields;
 
+/// Slabs this far over a stack's edges still count as lying under it.
+constexpr float kSlabTolerance = 0.05f;
+
+/// A slab of the world's ground that stands aside while stacks lie over it, with its footprint and the stacks that do.
+struct SteppedSlab {
+    Ref<Collider> slab;
+    Bounds bounds;
+    std::vector<const GroundCollider*> stacks;
+};
+
+EngineStatic<std::vector<SteppedSlab>> steppedSlabs;
+
+/// Whether a footprint lies wholly within the rectangle from `min` to `max`, seen from above.
+bool LiesWithin(const Bounds& footprint, const Vector3& min, const Vector3& max) {
+    return footprint.Min().x >= min.x - kSlabTolerance && footprint.Max().x <= max.x + kSlabTolerance &&
+           footprint.Min().z >= min.z - kSlabTolerance && footprint.Max().z <= max.z + kSlabTolerance;
+}
+
 } // namespace
 
 GroundCollider& GroundCollider::Create(Transform* parent, int layer) {
@@ -169,7 +188,21 @@ void GroundCollider::SinkLand() {
     // A little inside the stack's edges, so that the land beside it is not taken for the land under it.
     const Vector3 half{(max.x - min.x) * 0.5f - 0.01f, 1000.0f, (max.z - min.z) * 0.5f - 0.01f};
     const OrientedBox box{{(min.x + max.x) * 0.5f, 0.0f, (min.z + max.z) * 0.5f}, half, Quaternion::Identity()};
+    // A slab that another stack already stood aside is no longer in the world's queries.
+    for (SteppedSlab& stepped : *steppedSlabs) {
+        if (stepped.slab && LiesWithin(stepped.bounds, min, max)) {
+            stepped.stacks.push_back(this);
+        }
+    }
     for (const Ref<Collider>& found : Physics::OverlapBox(box, QueryFilter(LayerMask::All()))) {
+        // A slab of the plain wholly under the stack stands aside: the stack's own field is the ground there, and a
+        // pit dug in it is a pit for the wheels too. The slabs beside it meet the field at its edges.
+        if (!found->AttachedRigidbody() && GroundKindRegistry::IsGroundSlab(*found) &&
+            LiesWithin(found->GetBounds(), min, max)) {
+            steppedSlabs->push_back({found, found->GetBounds(), {this}});
+            found->SetEnabled(false);
+            continue;
+        }
         auto* land = dynamic_cast<HeightfieldCollider*>(found.Get());
         // The land is a static field of its own: not a stack's, and on no body.
         if (land == nullptr || land == field.Get() || land->GetGameObject().GetComponent<GroundCollider>() ||
@@ -208,6 +241,12 @@ void GroundCollider::RestoreLand() {
         }
     }
     std::erase_if(*sunkFields, [](const SunkField& sunk) { return !sunk.field || sunk.stacks.empty(); });
+    for (SteppedSlab& stepped : *steppedSlabs) {
+        if (std::erase(stepped.stacks, this) > 0 && stepped.stacks.empty() && stepped.slab) {
+            stepped.slab->SetEnabled(true);
+        }
+    }
+    std::erase_if(*steppedSlabs, [](const SteppedSlab& stepped) { return !stepped.slab || stepped.stacks.empty(); });
 }
 
 void GroundCollider::Refit() {

@@ -2,8 +2,9 @@
 /// top layer included, so that wheels and tools meet heaps and loads as well as the dug ground. A stack whose surface
 /// changed queues its collider; the ground's physics step refits one queued collider at a time, since rebuilding the
 /// collision data of a field costs far more than the edit that caused it. A stack laid over the land's own height
-/// field (a plot on the rising land) has the land's field sink under it while it lies there, so that a pit dug in
-/// the stack is a pit for the wheels too.
+/// field (a plot on the rising land) has the land's field sink under it while it lies there, and one laid on the
+/// level plain has the plain's slab on its square stand aside, so that a pit dug in the stack is a pit for the wheels
+/// too.
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
@@ -50,7 +51,8 @@ public:
 
 private:
     void OnDestroy() override;
-    /// The land's fields under the stack sink there; `Unbind` gives them back their heights.
+    /// The land's fields under the stack sink there and the ground's slabs wholly under it stand aside; `Unbind`
+    /// gives the fields back their heights and the slabs their place.
     void SinkLand();
     void RestoreLand();
 
