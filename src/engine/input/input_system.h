@@ -86,8 +86,13 @@ private:
     Vector3 acceleration;
     std::array<float, kPadAxisCount> pad{};
     std::map<std::string, AxisState, std::less<>> axes;
-    /// The state of each of the bindings' axes, in their order, found once.
-    std::vector<AxisState*> boundAxes;
+    /// Each of the bindings' axes in their order, with its state and its keys, found once.
+    struct BoundAxis {
+        AxisState* state;
+        std::bitset<kKeyCodeCount> positive;
+        std::bitset<kKeyCodeCount> negative;
+    };
+    std::vector<BoundAxis> boundAxes;
 };
 
 } // namespace sitework::engine
