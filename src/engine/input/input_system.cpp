@@ -51,17 +51,15 @@ InputSystem::InputSystem() {
         Log::Warning("There are no input bindings at content/{}.input.yaml: no named axis is defined", kBindingsPath);
         bindings = std::make_shared<InputBindings>();
     }
-    const auto keySet = [](const std::vector<KeyCode>& keys) {
-        std::bitset<kKeyCodeCount> set;
-        for (const KeyCode key : keys) {
-            if (Index(key) < set.size()) { // no other key is ever held
-                set[Index(key)] = true;
+    for (const AxisBinding& axis : bindings->axes) {
+        boundAxes.push_back(&axes.try_emplace(axis.name).first->second);
+        for (const std::vector<KeyCode>* keys : {&axis.positive, &axis.negative}) {
+            for (const KeyCode key : *keys) {
+                if (Index(key) < axisKeys.size()) { // no other key is ever held
+                    axisKeys[Index(key)] = true;
+                }
             }
         }
-        return set;
-    };
-    for (const AxisBinding& axis : bindings->axes) {
-        boundAxes.push_back({&axes.try_emplace(axis.name).first->second, keySet(axis.positive), keySet(axis.negative)});
     }
 }
 
@@ -235,14 +233,15 @@ void InputSystem::UpdateFingers() {
 }
 
 void InputSystem::UpdateAxes(float deltaTime) {
-    // While text is typed, or no key is held, no axis has a key held.
-    const bool keysCount = !textEntryActive && held.any();
+    // While text is typed, or no axis's key is held, the axes' key lists need no search.
+    const bool keysCount = !textEntryActive && (held & axisKeys).any();
     for (std::size_t index = 0; index < boundAxes.size(); ++index) {
         const AxisBinding& binding = bindings->axes[index];
-        const BoundAxis& bound = boundAxes[index];
-        AxisState& axis = *bound.state;
-        const auto anyHeld = [&](const std::bitset<kKeyCodeCount>& keys) { return keysCount && (held & keys).any(); };
-        const float keys = (anyHeld(bound.positive) ? 1.0f : 0.0f) - (anyHeld(bound.negative) ? 1.0f : 0.0f);
+        AxisState& axis = *boundAxes[index];
+        const auto anyHeld = [&](const std::vector<KeyCode>& keys) {
+            return keysCount && std::ranges::any_of(keys, [&](KeyCode key) { return Held(key); });
+        };
+        const float keys = (anyHeld(binding.positive) ? 1.0f : 0.0f) - (anyHeld(binding.negative) ? 1.0f : 0.0f);
         const float stick =
             binding.pad ? ApplyDeadZone(Pad(*binding.pad) * (binding.invertPad ? -1.0f : 1.0f), binding.deadZone) : 0;
         const float direct = Stronger(stick, axis.held.value_or(0.0f));

@@ -86,13 +86,10 @@ private:
     Vector3 acceleration;
     std::array<float, kPadAxisCount> pad{};
     std::map<std::string, AxisState, std::less<>> axes;
-    /// Each of the bindings' axes in their order, with its state and its keys, found once.
-    struct BoundAxis {
-        AxisState* state;
-        std::bitset<kKeyCodeCount> positive;
-        std::bitset<kKeyCodeCount> negative;
-    };
-    std::vector<BoundAxis> boundAxes;
+    /// The state of each of the bindings' axes, in their order, found once.
+    std::vector<AxisState*> boundAxes;
+    /// Every key that moves an axis.
+    std::bitset<kKeyCodeCount> axisKeys;
 };
 
 } // namespace sitework::engine
