@@ -53,6 +53,13 @@ InputSystem::InputSystem() {
     }
     for (const AxisBinding& axis : bindings->axes) {
         boundAxes.push_back(&axes.try_emplace(axis.name).first->second);
+        for (const std::vector<KeyCode>* keys : {&axis.positive, &axis.negative}) {
+            for (const KeyCode key : *keys) {
+                if (Index(key) < axisKeys.size()) { // no other key is ever held
+                    axisKeys[Index(key)] = true;
+                }
+            }
+        }
     }
 }
 
@@ -226,11 +233,13 @@ void InputSystem::UpdateFingers() {
 }
 
 void InputSystem::UpdateAxes(float deltaTime) {
+    // While text is typed, or no axis's key is held, the axes' key lists need no search.
+    const bool keysCount = !textEntryActive && (held & axisKeys).any();
     for (std::size_t index = 0; index < boundAxes.size(); ++index) {
         const AxisBinding& binding = bindings->axes[index];
         AxisState& axis = *boundAxes[index];
         const auto anyHeld = [&](const std::vector<KeyCode>& keys) {
-            return !textEntryActive && std::any_of(keys.begin(), keys.end(), [&](KeyCode key) { return Held(key); });
+            return keysCount && std::ranges::any_of(keys, [&](KeyCode key) { return Held(key); });
         };
         const float keys = (anyHeld(binding.positive) ? 1.0f : 0.0f) - (anyHeld(binding.negative) ? 1.0f : 0.0f);
         const float stick =

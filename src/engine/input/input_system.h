@@ -88,6 +88,8 @@ private:
     std::map<std::string, AxisState, std::less<>> axes;
     /// The state of each of the bindings' axes, in their order, found once.
     std::vector<AxisState*> boundAxes;
+    /// Every key that moves an axis.
+    std::bitset<kKeyCodeCount> axisKeys;
 };
 
 } // namespace sitework::engine

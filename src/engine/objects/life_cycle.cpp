@@ -236,17 +236,23 @@ void LifeCycle::SendLayerChanged(GameObject& object) {
 }
 
 void LifeCycle::SendTransformChanged(Transform& transform, const Transform& source) {
-    // By index, since a receiver may add a watcher or objects.
     const GameObject& object = *transform.gameObject;
     const LifeCycle& life = Get();
-    const auto& watchers = life.watchers;
-    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
-    // objects that hold no other watcher are not looked at.
-    if (const PhysicsSystem* physics = PhysicsSystem::TryGet(); physics && physics->IsWritingPoses() &&
-                                                                object.storeIndex < watchers.size() &&
-                                                                life.passSolverWrites[object.storeIndex]) {
+    if (object.storeIndex >= life.watchers.size()) {
         return;
     }
+    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
+    // objects that hold no other watcher are not looked at.
+    if (const PhysicsSystem* physics = PhysicsSystem::TryGet();
+        physics && physics->IsWritingPoses() && life.passSolverWrites[object.storeIndex]) {
+        return;
+    }
+    TellWatchers(object, source);
+}
+
+void LifeCycle::TellWatchers(const GameObject& object, const Transform& source) {
+    // By index, since a receiver may add a watcher or objects.
+    const auto& watchers = Get().watchers;
     for (std::size_t i = 0; object.storeIndex < watchers.size() && i < watchers[object.storeIndex].size(); ++i) {
         Send(*watchers[object.storeIndex][i].component, &Component::OnTransformChanged, source);
     }

@@ -133,6 +133,8 @@ private:
     /// told to nobody. Small enough to stay at hand while the poses are written.
     std::vector<bool> passSolverWrites;
     void NoteSolverWrites(std::size_t place);
+    /// Sends `OnTransformChanged` to the watchers of the object's transform, out of the way of the quick refusals.
+    [[gnu::noinline]] static void TellWatchers(const GameObject& object, const Transform& source);
     static constexpr std::size_t kBuried = std::numeric_limits<std::size_t>::max();
     std::vector<Ref<Component>> unstarted;
     /// One tick's components in the order of their listing, each entry numbered by it. Those withdrawn while they

@@ -244,6 +244,13 @@ void Transform::MarkChanged(const Transform& source) {
     if (!staleBelow) {
         bool below = true;
         for (Transform* child : children) {
+            // A child with everything below it stale and unwatched would only be marked and take the next revision:
+            // that is done here, without the call, as a body's many lamp points and wheel pivots need.
+            if (child->staleBelow && !child->isWatched) {
+                child->worldIsStale = true;
+                ++child->revision;
+                continue;
+            }
             child->MarkChanged(source);
             below = below && child->staleBelow && !child->isWatched;
         }

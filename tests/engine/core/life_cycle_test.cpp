@@ -17,6 +17,7 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace sitework {
@@ -443,6 +444,113 @@ TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransfo
     lid.SetParent(other, false);
     other.SetPosition({30, 0, 0});
     EXPECT_TRUE(lid.Position() == Vector3(30, 1, 0));
+}
+
+TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeANewRevisionForIt) {
+    // A body with many parts, as a machine has: wheel pivots with their meshes, lamp points, a watched cab with a
+    // door below it, and a watched light below the lamps.
+    Transform& body = GameObject::Create("Body").GetTransform();
+    std::vector<Transform*> parts{&body};
+    const auto add = [&](std::string name, Transform& parent) -> Transform& {
+        Transform& part = GameObject::Create(std::move(name), parent).GetTransform();
+        part.SetLocalPositionAndRotation({static_cast<float>(parts.size()) * 0.25f, 0.5f, -1},
+                                         Quaternion::Euler(0, static_cast<float>(parts.size()) * 7, 0));
+        parts.push_back(&part);
+        return part;
+    };
+    std::vector<Transform*> pivots;
+    std::vector<Transform*> meshes;
+    for (int i = 0; i < 4; ++i) {
+        pivots.push_back(&add("Pivot", body));
+        meshes.push_back(&add("Mesh", *pivots.back()));
+    }
+    Transform& lamps = add("Lamps", body);
+    for (int i = 0; i < 3; ++i) {
+        add("Lamp", lamps);
+    }
+    Transform& cab = add("Cab", body);
+    add("Door", cab);
+    Transform& beacon = add("Beacon", lamps);
+    const PoseWatcher& cabWatcher = cab.GetGameObject().AddComponent<PoseWatcher>();
+    const PoseWatcher& beaconWatcher = beacon.GetGameObject().AddComponent<PoseWatcher>();
+
+    // The world matrix as the chain of local poses gives it, read without working out any pose.
+    using MatrixBits = std::array<std::uint32_t, 16>;
+    const auto bitsOf = [](const Matrix4x4& matrix) { return std::bit_cast<MatrixBits>(matrix.elements); };
+    const auto expected = [&](const Transform& part) {
+        std::vector<const Transform*> chain;
+        for (const Transform* at = &part; at; at = at->Parent().Get()) {
+            chain.insert(chain.begin(), at);
+        }
+        Matrix4x4 matrix = Matrix4x4::TRS(chain[0]->LocalPosition(), chain[0]->LocalRotation(), chain[0]->LocalScale());
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            matrix =
+                matrix * Matrix4x4::TRS(chain[i]->LocalPosition(), chain[i]->LocalRotation(), chain[i]->LocalScale());
+        }
+        return bitsOf(matrix);
+    };
+    struct Seen {
+        std::uint32_t revision = 0;
+        bool read = false;
+        bool writtenSince = false; ///< at or above it since it was read
+    };
+    std::vector<Seen> seen(parts.size());
+    const auto written = [&](const Transform& at) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            seen[i].writtenSince = seen[i].writtenSince || parts[i]->IsChildOf(at);
+        }
+    };
+
+    std::mt19937 random(36);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto pick = [&](const std::vector<Transform*>& list) -> Transform& {
+        return *list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    int bodyWrites = 0;
+    int beaconWrites = 0;
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        switch (std::uniform_int_distribution(0, 5)(random)) {
+        case 0: // the solver's pose, several times a frame
+        case 1:
+            body.SetPositionAndRotation({between(-50, 50), between(0, 3), between(-50, 50)},
+                                        Quaternion::Euler(between(-5, 5), between(-180, 180), between(-5, 5)));
+            written(body);
+            ++bodyWrites;
+            ++beaconWrites;
+            break;
+        case 2: { // a wheel steered, or its mesh put where the suspension holds it
+            Transform& pivot = pick(pivots);
+            pivot.SetLocalRotation(Quaternion::Euler(0, between(-30, 30), 0));
+            written(pivot);
+            Transform& mesh = pick(meshes);
+            mesh.SetPosition(mesh.Parent()->TransformPoint({0, between(-0.3f, 0), 0}));
+            written(mesh);
+            break;
+        }
+        case 3:
+            lamps.SetLocalPosition({0, between(0, 1), 0});
+            written(lamps);
+            ++beaconWrites;
+            break;
+        default: { // a reader: the suspension's cast, the renderer's bounds
+            const std::size_t index = std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(random);
+            const Transform& part = *parts[index];
+            ASSERT_EQ(bitsOf(part.LocalToWorldMatrix()), expected(part)) << part.Name();
+            Seen& before = seen[index];
+            if (before.read && before.writtenSince) {
+                ASSERT_NE(part.Revision(), before.revision) << part.Name() << " moved without a new revision";
+            }
+            before = {part.Revision(), true, false};
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(cabWatcher.told, bodyWrites);
+    EXPECT_EQ(beaconWatcher.told, beaconWrites);
+    for (const Transform* part : parts) {
+        EXPECT_EQ(bitsOf(part->LocalToWorldMatrix()), expected(*part)) << part->Name();
+    }
 }
 
 TEST_F(LifeCycleTest, APoseWrittenBelowParentsComesOutAsTheWalkUpThemWorksItOut) {
