@@ -1,6 +1,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
+#include "engine/system/build_info.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
@@ -33,6 +34,7 @@
 #include "ui/ui_test_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -213,6 +215,40 @@ TEST_F(MissionWindowsTest, TheCargoPanelCountsOnlyWhatIsMissingAndKeepsItsRows) 
     briefing->SetMission(MakeMission("one", 1, {{"SteelBeam", 1}}));
     EXPECT_EQ(panelOfCargo.GetRows().size(), 1u);
     EXPECT_EQ(panelOfCargo.PooledRows(), 2u) << "the rows left over wait hidden for the next mission";
+}
+
+// Every job of the content sets out its own cargo, where it is loaded or at the site: its briefing asks the company to
+// buy none of it. The blocks' job counts its two pallets in both stages, hauled and set down, and brings two.
+TEST_F(MissionWindowsTest, TheCargoThatAJobSetsOutItselfIsToldAsBroughtAndCostsNothing) {
+    const std::shared_ptr<MissionData> blocks = MissionManager::LoadMissionInfo("north_plot_blocks");
+    ASSERT_TRUE(blocks);
+    Brief(blocks);
+    const MissionCargoPanel& cargoPanel = *briefing->requirementsPanel;
+    ASSERT_EQ(cargoPanel.GetRows().size(), 1u);
+    EXPECT_EQ(cargoPanel.GetRows()[0]->secondText->GetText(), "2");
+    EXPECT_EQ(cargoPanel.GetRows()[0]->thirdText->GetText(), "Brought by the job");
+    EXPECT_EQ(cargoPanel.GetTotal(), 0);
+
+    int withCargo = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::build_info::ContentDirectory() / "missions")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with(".prefab.yaml")) {
+            continue;
+        }
+        const std::string name = file.substr(0, file.size() - std::string(".prefab.yaml").size());
+        const std::shared_ptr<MissionData> mission = MissionManager::LoadMissionInfo(name);
+        if (!mission || mission->GetAllCargoUsed().IsEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++withCargo;
+        briefing->SetMission(mission);
+        EXPECT_EQ(cargoPanel.GetTotal(), 0);
+        for (const Ref<CargoListRow>& row : cargoPanel.GetRows()) {
+            EXPECT_EQ(row->thirdText->GetText(), "Brought by the job") << row->secondText->GetText();
+        }
+    }
+    EXPECT_GT(withCargo, 20);
 }
 
 TEST_F(MissionWindowsTest, ARunningStageThatEndedPartlyShowsWhatItEarnedWithoutItsButtons) {

@@ -44,6 +44,21 @@ Routine SpawnObjectsStep::Execute() {
     co_return;
 }
 
+CargoCounts SpawnObjectsStep::GetPlacedCargo() const {
+    CargoCounts placed;
+    if (asCargo) {
+        for (const std::string& path : resourceNames) {
+            placed[CargoNameOf(path)] += 1;
+        }
+    }
+    return placed;
+}
+
+std::string SpawnObjectsStep::CargoNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void SpawnObjectsStep::SpawnEntry(std::size_t entry) {
     // Lists shorter than the names give the origin and no key.
     const Vector3 localPosition = entry < positions.size() ? positions[entry] : Vector3::Zero();
@@ -63,8 +78,7 @@ void SpawnObjectsStep::SpawnEntry(std::size_t entry) {
         if (!manager) {
             return;
         }
-        const std::size_t slash = path.rfind('/');
-        const std::string cargoName = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string cargoName = CargoNameOf(path);
         // The id the manager answers is kept, so that a piece spawned without a key can still be taken away.
         const std::string id =
             manager->SpawnMarkedPiece(cargoName, key, GetName(), GetMissionName(), position, rotation, pieceValue);

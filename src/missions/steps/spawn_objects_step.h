@@ -6,6 +6,7 @@
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "missions/data/named_table.h"
 #include "missions/steps/mission_action.h"
 #include "missions/steps/step_close_mode.h"
 
@@ -48,6 +49,11 @@ public:
     void OnMissionEnd(EndKind kind) override;
     void OnReset() override;
     Routine RestoreRoutine() override;
+
+    /// The cargo pieces the step sets out, by type: none unless it spawns cargo.
+    CargoCounts GetPlacedCargo() const;
+    /// The cargo type that a cargo entry's path names: its last part.
+    static std::string CargoNameOf(const std::string& path);
 
     /// Takes away everything the step spawned; later calls do nothing.
     void Despawn();

@@ -1,5 +1,6 @@
 // The cargo side of a mission's briefing: one row for each cargo type that the mission needs, with the pieces the
 // company has against the pieces required and what the missing ones cost, and the total cost of all that is missing.
+// A type that the job sets out itself is the job's to bring, however often its stages count the same pieces.
 #include "screens/missions/mission_cargo_panel.h"
 
 #include "career/finance/economy_manager.h"
@@ -59,7 +60,7 @@ std::string MissionCargoPanel::BuildCostText(std::int32_t required, std::int32_t
         ValueTextFormatter::FormatNumber(RoundMoney(static_cast<double>(cost)), MoneyColor::Red, true, true));
 }
 
-void MissionCargoPanel::SetCargo(const CargoCounts& requirements) {
+void MissionCargoPanel::SetCargo(const CargoCounts& requirements, const CargoCounts& placedByJob) {
     if (!rows.Active().empty()) {
         RecycleRows();
     }
@@ -67,6 +68,12 @@ void MissionCargoPanel::SetCargo(const CargoCounts& requirements) {
     const Ref<CargoManager> cargo = CargoManager::Instance();
     for (const auto& [name, required] : requirements) {
         CargoListRow& row = rows.Take(*rowPrefab, *rowList);
+        if (const int* placed = placedByJob.Find(name); placed && *placed > 0) {
+            row.SetData(name, std::to_string(*placed), Localization::GetText(text::kBriefingCargoFromJob),
+                        UIManager::GetCargoIconId(name));
+            row.SetVisible(true);
+            continue;
+        }
         const std::int32_t present = cargo ? cargo->CountCargo(name, false) : 0;
         const std::int32_t price = UnitPrice(name);
         total += MissingCost(required, present, price);

@@ -1,5 +1,6 @@
 /// The cargo side of a mission's briefing: one row for each cargo type that the mission needs, with the pieces the
 /// company has against the pieces required and what the missing ones cost, and the total cost of all that is missing.
+/// A type that the job sets out itself is the job's to bring: its row says so and costs nothing.
 #pragma once
 
 #include "foundation/core/managed_behaviour.h"
@@ -34,9 +35,9 @@ public:
     Ref<CargoListRow> rowPrefab;
 
     void Init() override;
-    /// Rebuilds the rows, reusing those of the last fill.
-    /// Cargo type names and the pieces of each that the mission needs, in the mission's order.
-    void SetCargo(const CargoCounts& requirements);
+    /// Rebuilds the rows, reusing those of the last fill, from the cargo type names and the pieces of each that the
+    /// mission needs, in the mission's order, and the pieces that the mission sets out itself.
+    void SetCargo(const CargoCounts& requirements, const CargoCounts& placedByJob = {});
     void RecycleRows();
     void SetActive(bool active);
 

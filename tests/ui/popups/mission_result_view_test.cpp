@@ -75,7 +75,7 @@ TEST_F(MissionResultViewTest, TheRecordSumsTheStagesAndPicksItsTextsByTheEnd) {
         EXPECT_EQ(data.allStagesDone, c.allDone);
         EXPECT_FLOAT_EQ(data.GetFloatValue(), c.allDone ? 0.1f : 0.0f);
         EXPECT_EQ(data.message, c.message);
-        EXPECT_EQ(data.title, c.state == MissionResultState::Aborted ? "Mission aborted" : "Mission completed");
+        EXPECT_EQ(data.title, c.state == MissionResultState::Aborted ? "Job called off" : "Job completed");
     }
     EXPECT_TRUE(MissionResultData::Make("pit", "The pit", MissionResultState::Other, {}).title.empty());
 }
@@ -92,9 +92,9 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     RunSeconds(0.5);
 
     ASSERT_TRUE(view->IsOpen());
-    EXPECT_EQ(TextOf(view->titleFirstLine), "Mission");
+    EXPECT_EQ(TextOf(view->titleFirstLine), "Job");
     EXPECT_EQ(TextOf(view->titleSecondLine), "completed");
-    EXPECT_EQ(view->GetTitleSplit(), 7);
+    EXPECT_EQ(view->GetTitleSplit(), 3);
     const std::vector<Ref<ListRow>>& rows = view->GetRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(TextOf(rows[0]->columnLabels[0]), "2:05");
@@ -131,7 +131,7 @@ TEST_F(MissionResultViewTest, AResultWaitsForTheLoadingScreenToLift) {
     GameFlags::SetBusy(false);
     RunSeconds(0.5);
     EXPECT_TRUE(view->IsOpen());
-    EXPECT_EQ(TextOf(view->titleSecondLine), "aborted");
+    EXPECT_EQ(TextOf(view->titleSecondLine), "called off");
     GameFlags::SetInGame(false);
 }
 
