@@ -77,6 +77,14 @@ protected:
 
     static Color32 At(const Texture2D& picture, int x, int y) { return picture.GetPixel32(x, y); }
 
+    /// A picture of one pixel in one colour, sent to the device.
+    static std::shared_ptr<Texture2D> PlainPicture(Color32 color) {
+        auto texture = std::make_shared<Texture2D>(1, 1);
+        texture->SetPixel32(0, 0, color);
+        texture->Apply();
+        return texture;
+    }
+
     /// A cube straight ahead of the cameras, on a layer of its own.
     static void AddCube(std::string_view shader, const Color& color, float distance, float size, int layer) {
         GameObject& object = CreatePrimitive(PrimitiveType::Cube);
@@ -754,15 +762,9 @@ void main() { outColor = texture(first, vec2(0.5)) * 0.5 + texture(second, vec2(
 #endif
 )");
     camera->SetBackgroundColor(Color::Black());
-    const auto plain = [](Color32 color) {
-        auto texture = std::make_shared<Texture2D>(1, 1);
-        texture->SetPixel32(0, 0, color);
-        texture->Apply();
-        return texture;
-    };
-    const auto shared = plain({255, 0, 0, 255});
-    const auto blue = plain({0, 0, 255, 255});
-    const auto green = plain({0, 255, 0, 255});
+    const auto shared = PlainPicture({255, 0, 0, 255});
+    const auto blue = PlainPicture({0, 0, 255, 255});
+    const auto green = PlainPicture({0, 255, 0, 255});
     const auto board = [&](float x, const std::shared_ptr<Texture2D>& second) {
         auto material = std::make_shared<Material>(Shader::Find("pair"));
         material->SetTexture("first", shared);
@@ -829,17 +831,11 @@ TEST_F(PictureTest, ProgramsThatSampleATextureUnderOneNameTakeOneUnitForItAndEac
     WriteContent("shaders/many_pictures.shader", many + "void main() { outColor = " + sum + "; }\n#endif\n");
 
     camera->SetBackgroundColor(Color::Black());
-    const auto plain = [](Color32 color) {
-        auto texture = std::make_shared<Texture2D>(1, 1);
-        texture->SetPixel32(0, 0, color);
-        texture->Apply();
-        return texture;
-    };
-    const auto red = plain({255, 0, 0, 255});
+    const auto red = PlainPicture({255, 0, 0, 255});
     const auto board = [&](const char* shader, float x, const char* own, Color32 color) {
         auto material = std::make_shared<Material>(Shader::Find(shader));
         material->SetTexture("sharedPicture", red);
-        material->SetTexture(own, plain(color));
+        material->SetTexture(own, PlainPicture(color));
         GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
         quad.GetTransform().SetPosition({x, 0, 3});
         quad.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
