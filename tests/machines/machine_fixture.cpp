@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace sitework::test {
 
 SITEWORK_COMPONENT(TestFleet);
@@ -46,6 +48,22 @@ Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveState
     Machine& machine = *Spawn(prefabYaml).GetComponent<Machine>();
     machine.Setup(saveRecord);
     return machine;
+}
+
+Machine& MachineTest::SpawnOnSlope(std::string_view name, std::string_view prefab, const Vector3& start, float pitch,
+                                   int yardSize) {
+    Spawn(fmt::format("name: Yard\nposition: [0, -0.5, 0]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [{}, 1, {}]}}",
+                      pitch, yardSize, yardSize));
+    Machine& machine = SpawnMachine(fmt::format("name: {}\nprefab: machines/{}\n", name, prefab));
+    machine.GetTransform().SetPosition(start);
+    machine.GetTransform().SetEulerAngles({pitch, 0.0f, 0.0f});
+    fleet->current = machine;
+    machine.Activate();
+    return machine;
+}
+
+std::string SlopeName(float pitch) {
+    return fmt::format("{}{}", pitch < 0.0f ? "Rising" : "Falling", static_cast<int>(std::fabs(pitch) * 10.0f));
 }
 
 } // namespace sitework::test

@@ -251,6 +251,11 @@ overrides:
 
     /// Spawned and set up, idle, with the given save record or none.
     Machine& SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord = nullptr);
+    /// The content's machine `machines/<prefab>`, active and in the player's hands, standing at `start` square to a
+    /// yard `yardSize` m across whose top passes through the origin and falls away toward +z by `pitch` degrees
+    /// (rises, where negative).
+    Machine& SpawnOnSlope(std::string_view name, std::string_view prefab, const Vector3& start, float pitch,
+                          int yardSize = 2000);
     template <class T>
     T& PartOf(Machine& machine, std::string_view path) {
         return *machine.GetTransform().Find(path)->GetGameObject().GetComponent<T>();
@@ -260,5 +265,8 @@ overrides:
     Ref<TestHud> hud;
     Ref<TestLocations> locations;
 };
+
+/// A slope's pitch as a test's name: "Falling37" for 3.7 degrees falling away ahead, "Rising37" for -3.7.
+std::string SlopeName(float pitch);
 
 } // namespace sitework::test

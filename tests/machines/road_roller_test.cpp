@@ -4,7 +4,6 @@
 #include "machines/drive/cruise_control.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,14 +16,7 @@ namespace {
 class RollerSlopeTest : public ContentMachineTest, public ::testing::WithParamInterface<float> {
 protected:
     RollerSlopeTest() {
-        const float pitch = GetParam();
-        Spawn(fmt::format(
-            "name: Yard\nposition: [0, -0.5, 0]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [2000, 1, 2000]}}", pitch));
-        Machine& machine = SpawnMachine("name: Roller\nprefab: machines/road_roller\n");
-        machine.GetTransform().SetPosition({0.0f, 0.3f, 0.0f});
-        machine.GetTransform().SetEulerAngles({pitch, 0.0f, 0.0f});
-        fleet->current = machine;
-        machine.Activate();
+        Machine& machine = SpawnOnSlope("Roller", "road_roller", {0.0f, 0.3f, 0.0f}, GetParam());
         roller = machine;
         vehicle = machine.GetComponentInChildren<DrivetrainVehicle>();
     }
@@ -36,11 +28,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Pitches, RollerSlopeTest, ::testing::Values(0.0f, 3.7f, -3.7f, 6.0f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             const float pitch = info.param;
-                             return fmt::format("{}{}", pitch < 0.0f ? "Rising" : "Falling",
-                                                static_cast<int>(std::fabs(pitch) * 10.0f));
-                         });
+                         [](const ::testing::TestParamInfo<float>& info) { return SlopeName(info.param); });
 
 /// Let go at its top speed, the roller stops of itself and stays stopped: in gear at idle its drum and wheels would
 /// otherwise carry it on down a slope at a walking pace for good.

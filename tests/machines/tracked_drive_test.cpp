@@ -11,7 +11,6 @@
 #include "machines/parts/track_texture_scroller.h"
 #include "vehicle/controllers/simple_tracked_machine.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,14 +27,7 @@ protected:
                               float yardPitch = 0.0f)
         : mapper([] { return false; }) {
         MachineInput::Get().axes = &mapper;
-        Spawn(fmt::format(
-            "name: Yard\nposition: [0, -0.5, 0]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [2000, 1, 2000]}}",
-            yardPitch));
-        Machine& machine = SpawnMachine(fmt::format("name: Excavator\nprefab: machines/{}", prefab));
-        machine.GetTransform().SetPosition(start);
-        machine.GetTransform().SetEulerAngles({yardPitch, 0.0f, 0.0f});
-        fleet->current = machine;
-        machine.Activate();
+        Machine& machine = SpawnOnSlope("Excavator", prefab, start, yardPitch);
         excavator = machine;
         drive = machine.GetComponentInChildren<SimpleTrackedMachine>();
     }
@@ -223,11 +215,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Pitches, DozerSlopeTest, ::testing::Values(0.0f, 0.5f, -0.5f, 3.0f, -3.0f, 14.5f, -14.5f),
-                         [](const ::testing::TestParamInfo<float>& info) {
-                             const float pitch = info.param;
-                             return fmt::format("{}{}", pitch < 0.0f ? "Rising" : "Falling",
-                                                static_cast<int>(std::fabs(pitch) * 10.0f));
-                         });
+                         [](const ::testing::TestParamInfo<float>& info) { return test::SlopeName(info.param); });
 
 TEST_P(DozerSlopeTest, DrivesEitherWayFromAStandAtItsLimitAndStandsWhenLetGo) {
     RunSeconds(2.0);

@@ -4,7 +4,6 @@
 #include "machines/drive/cruise_control.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,16 +24,8 @@ class WheeledSlopeTest : public ContentMachineTest, public ::testing::WithParamI
 protected:
     WheeledSlopeTest() {
         const SlopeCase& slope = GetParam();
-        Spawn(fmt::format(
-            "name: Yard\nposition: [0, -0.5, 0]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [4000, 1, 4000]}}",
-            slope.pitch));
-        Machine& placed = SpawnMachine(fmt::format("name: Machine\nprefab: machines/{}\n", slope.prefab));
-        placed.GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
-        placed.GetTransform().SetEulerAngles({slope.pitch, 0.0f, 0.0f});
-        fleet->current = placed;
-        placed.Activate();
-        machine = placed;
-        vehicle = placed.GetComponentInChildren<DrivetrainVehicle>();
+        machine = SpawnOnSlope("Machine", slope.prefab, {0.0f, 0.6f, 0.0f}, slope.pitch, 4000);
+        vehicle = machine->GetComponentInChildren<DrivetrainVehicle>();
         RunSeconds(2.0); // settles on its wheels
     }
 
@@ -57,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, WheeledSlopeTest, ::testing::ValuesIn(kSlopes
                          [](const ::testing::TestParamInfo<SlopeCase>& info) {
                              std::string name = info.param.prefab;
                              std::erase(name, '_');
-                             return fmt::format("{}Falling{}", name, static_cast<int>(info.param.pitch * 10.0f));
+                             return name + SlopeName(info.param.pitch);
                          });
 
 /// With the gas held the machine gets going and then keeps to its top speed, down the land's slopes too: its
