@@ -19,8 +19,10 @@ namespace {
 constexpr float kSameCrossing = 1;
 /// A lane starts this far beyond the edge of the widest road it meets.
 constexpr float kCrossingMargin = 2;
-/// Where a road ends at the edge of the town its lanes stop this far before the end and turn round.
-constexpr float kTurnRoomAtEnd = 6;
+/// Where a road ends at the edge of the town its lanes stop this far before the end and turn round: room for the
+/// longest van of the traffic, put on the road anywhere in the turn or just before it, to swing round well short of
+/// the barrier across the road's end and the wall behind it, which stand less than 2 m inside the end.
+constexpr float kTurnRoomAtEnd = 12;
 /// The zone of an approach to a crossing without lights: this many metres of the lane before it.
 constexpr float kJunctionZoneLength = 10;
 /// Directions closer than this (cosine) are straight on.
