@@ -259,6 +259,39 @@ TrafficVehicleSound: {engineClip: audio/traffic/car_engine}
     EXPECT_FALSE(heard->sound->IsActive());
 }
 
+TEST_F(TrafficManagerTest, TheWheelsOfACarThatHasThemTurnWithItsSpeedAndACarWithoutThemDrivesAsWell) {
+    WriteContent("traffic/wheeled_car.prefab.yaml", R"(name: Wheeled Car
+layer: 22
+Rigidbody: {mass: 1, useGravity: false}
+BoxCollider: {size: [1.8, 1.2, 4.2], center: [0, 0.9, 0]}
+TrafficVehicle: {body: ., bodyCollider: ., sensorOffset: [0, 0.9, 2.1], wheelsFront: [Front], wheelsRear: [Rear],
+                 wheelAxis: 0}
+children:
+  - {name: Front, position: [0, 0.3, 1.4]}
+  - {name: Rear, position: [0, 0.3, -1.4]}
+)");
+    traffic->vehiclePrefabs.push_back(Resources::LoadPrefab("traffic/wheeled_car")->GetComponent<TrafficVehicle>());
+    traffic->spawnWeights.assign(TrafficManager::kAreaCount, {1, 1});
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(4);
+    int wheeled = 0;
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        EXPECT_GT(vehicle->speed, 1.0f) << "every kind drives";
+        for (const Ref<Transform>& wheel : vehicle->wheelsFront) {
+            ++wheeled;
+            // Turned about its axle, and by as much front and back.
+            const Quaternion front = wheel->LocalRotation();
+            const Quaternion rear = vehicle->wheelsRear.front()->LocalRotation();
+            EXPECT_GT(Quaternion::Angle(front, Quaternion::Identity()), 1.0f);
+            EXPECT_LT(Quaternion::Angle(front, rear), 0.01f);
+            EXPECT_NEAR(std::abs((front * Vector3::Forward()).x), 0, 1e-4f) << "turned about its own x axis only";
+        }
+    }
+    EXPECT_GT(wheeled, 0) << "a car with wheels came on the road";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TrafficManagerTest, SwitchingTrafficOffTakesEveryVehicleAtOnceAndOnBringsThemBack) {
     traffic->SetDensity(2);
     traffic->Restart();

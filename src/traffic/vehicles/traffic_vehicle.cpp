@@ -61,12 +61,14 @@ void TrafficVehicle::Init() {
         body->useGravity = false;
     }
     mustWait = false;
+    spinsWheels = !wheelsFront.empty() || !wheelsRear.empty();
     if (!lampsInitialised) {
         std::vector<Ref<Renderer>> targets;
         if (lampRenderer) {
             targets.push_back(lampRenderer);
         }
         lampFlags.emplace(std::move(targets));
+        brakeLampsLit = (LampFlags() & kBrakeLamps) != 0;
         if (sound) {
             sound->SetOwner(*this);
         }
@@ -136,6 +138,7 @@ void TrafficVehicle::SetLampBits(std::int32_t mask, bool on) {
     }
     const std::int32_t before = lampFlags->Flags();
     lampFlags->SetFlags(mask, on);
+    brakeLampsLit = (lampFlags->Flags() & kBrakeLamps) != 0;
     if (lampFlags->Flags() != before && (mask & (kHeadLamps | kBrakeLamps)) != 0) {
         halos.Show(LampFlags(), GetGameObject().IsActiveInHierarchy(), headlightAnchors, taillightAnchors);
     }
@@ -264,6 +267,7 @@ void TrafficVehicle::ResetForPool() {
     steerLeft = steerRight = turnLeft = turnRight = false;
     if (lampFlags) {
         lampFlags->SetAll(lightsRemembered ? kHeadLamps : 0);
+        brakeLampsLit = false;
     }
 }
 
@@ -482,7 +486,7 @@ void TrafficVehicle::DriveOn(const Vector3& forward) {
         speed -= acceleration * drag * step;
     }
     speed = vehicleAhead ? vehicleAhead->speed : std::clamp(speed, minSpeed, std::max(minSpeed, targetSpeed));
-    if (lampsInitialised && (LampFlags() & kBrakeLamps) != 0 && Time::Now() > brakeLightOffTime) {
+    if (lampsInitialised && brakeLampsLit && Time::Now() > brakeLightOffTime) {
         SetLampBits(kBrakeLamps, false);
     }
     if (body) {
@@ -510,7 +514,7 @@ void TrafficVehicle::TurnTowards(const Vector3& desired) {
 }
 
 void TrafficVehicle::SpinWheels() {
-    if (wheelAxis >= 0 && wheelAxis <= 2) {
+    if (spinsWheels && wheelAxis >= 0 && wheelAxis <= 2) {
         const Vector3 axis = wheelAxis == 0 ? Vector3::Right() : wheelAxis == 1 ? Vector3::Up() : Vector3::Forward();
         for (const auto* wheels : {&wheelsFront, &wheelsRear}) {
             for (const Ref<Transform>& wheel : *wheels) {

@@ -114,6 +114,11 @@ public:
     bool clearingCrash = false;
     bool despawnWhenStuck = true;
     bool lampsInitialised = false;
+    /// Whether the brake lamps are lit, as the lamp flags say, kept beside what the step reads: the flags lie with
+    /// what the frame's passes read, and the step would read a cache line more for them.
+    bool brakeLampsLit = false;
+    /// Whether it has wheels to turn, kept here for the same reason as the lamps above: the lists lie apart.
+    bool spinsWheels = false;
     // Sensing, whose reach each fixed step sets.
     Vector3 sensorOffset;
     float castRadius = 0;
