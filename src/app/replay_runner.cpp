@@ -294,6 +294,10 @@ ReplayRunner::Progress ReplayRunner::Run(const DriveTo& drive) {
     const float toX = machine ? drive.x - machine->position.x : 0.0f;
     const float toZ = machine ? drive.z - machine->position.z : 0.0f;
     const float distance = std::hypot(toX, toZ);
+    if (!drive.untilText.empty() && stepFrames > 0 && Locator().FindText(drive.untilText).has_value()) {
+        ReleaseDrivingKeys();
+        return Progress::Done;
+    }
     if (machine && distance <= DriveTo::kRadius) {
         // A drive that goes on to the next point keeps its keys: let go and pressed again in one frame, a key may
         // read as let go.

@@ -277,6 +277,12 @@ DriveTo ReadDrive(LineReader& reader) {
         reader.Fail(fmt::format("{} km/h is no speed to drive at: it is more than 0", drive.kmh));
     }
     drive.frames = reader.FramesOr(ReplayScript::kDefaultDriveSeconds, kTime);
+    if (reader.HasMore()) {
+        if (reader.Word("'until'") != "until" || reader.Word("'text'") != "text") {
+            reader.Fail("a drive may end 'until text' a label shows, and nothing else follows it");
+        }
+        drive.untilText = reader.Word("the text to let the keys go at");
+    }
     return drive;
 }
 

@@ -96,12 +96,14 @@ struct WaitFor {
 /// Drives the machine in control toward a point of the ground (its x and z), as a player at the wheel would with
 /// the keys: W held while it goes slower than `kmh`, S while it goes much faster, and A or D while the point lies
 /// off to that side, until it is within `radius` metres of the point; then every key is let go. It may take at most
-/// `frames` frames.
+/// `frames` frames. With `untilText`, the keys are let go as soon as a label shows the text, as a driver stops
+/// for what the game tells on the way.
 struct DriveTo {
     float x = 0;
     float z = 0;
     float kmh = 0;
     int frames = 0;
+    std::string untilText;
     static constexpr float kRadius = 6.0f;
 };
 

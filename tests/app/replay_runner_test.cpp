@@ -244,6 +244,23 @@ TEST_F(ReplayRunnerTest, ADriveHoldsTheKeysThatTakeTheMachineToThePointAndLetsGo
     EXPECT_THAT(FailureOf("drive 0 500 30 2s"), HasSubstr("and the player drives none"));
 }
 
+/// A drive until a label shows lets every key go in the frame that it is seen, far from the point, and goes on.
+TEST_F(ReplayRunnerTest, ADriveUntilATextShowsLetsGoWhenItDoes) {
+    PretendTruck truck;
+    DriveWith(truck);
+    Start("drive 0 500 30 60s until text \"Level reached\"\nkey Escape\n");
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+        truck.Step();
+    }
+    EXPECT_TRUE(truck.held["119"]) << "still on its way";
+    queued.clear();
+    screen.labels.push_back("Level reached");
+    EXPECT_EQ(runner->BeforeFrame(), ReplayRunner::Status::Playing);
+    EXPECT_THAT(queued, ElementsAre("key 119 up", "key 27 down")) << "let go at once, and on";
+    EXPECT_GT((truck.position - Vector3(0, 0, 500)).Magnitude(), 400.0f);
+}
+
 /// A key held until a label shows goes up in the frame that the label is seen, and fails at its line if it never is.
 TEST_F(ReplayRunnerTest, AKeyHeldUntilATextShowsGoesUpWhenItDoesAndFailsWhenItDoesNot) {
     Start("key D 1s until text Hook\nkey Escape\n");

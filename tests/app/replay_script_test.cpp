@@ -77,13 +77,16 @@ TEST(ReplayScriptTest, ATouchIsAPointOfTheScreenThatMaySlideOnBeforeItLetsGo) {
 }
 
 TEST(ReplayScriptTest, ADriveGoesToAPointOfTheGroundAtASpeedForAtMostItsTime) {
-    const ReplayScript script = ReplayScript::Parse("drive -22.5 -160 80\ndrive 10 5 15 20s\n", "drive.replay");
+    const ReplayScript script = ReplayScript::Parse(
+        "drive -22.5 -160 80\ndrive 10 5 15 20s\ndrive 10 5 15 20s until text \"Level reached\"\n", "drive.replay");
     const auto& far = std::get<DriveTo>(script.Steps()[0].action);
     EXPECT_EQ(far.x, -22.5f);
     EXPECT_EQ(far.z, -160.0f);
     EXPECT_EQ(far.kmh, 80.0f);
     EXPECT_EQ(far.frames, 1800) << "a minute when the line does not say";
+    EXPECT_TRUE(far.untilText.empty());
     EXPECT_EQ(std::get<DriveTo>(script.Steps()[1].action).frames, 600);
+    EXPECT_EQ(std::get<DriveTo>(script.Steps()[2].action).untilText, "Level reached");
 }
 
 TEST(ReplayScriptTest, TheWheelAndTwoFingersTurnAndPinchAboutAPointOfTheScreen) {
@@ -139,6 +142,7 @@ TEST(ReplayScriptTest, ABadLineIsNamedWithWhatIsWrong) {
         {"drive 1 2", "'drive' needs the speed to drive at"},
         {"drive 1 2 0", "0 km/h is no speed to drive at"},
         {"drive 1 2 30 2", "'2' is not a time"},
+        {"drive 1 2 30 2s until Hook", "a drive may end 'until text' a label shows"},
         {"quit now", "'now' is more than 'quit' takes"},
         {"try", "'try' needs a press or a wait"},
         {"try key Escape", "only a press, a hold, a drag or a wait for a widget or a text can be tried, not 'key'"},

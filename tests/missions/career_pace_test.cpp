@@ -47,7 +47,8 @@ struct DealerMachine {
 class CareerPaceTest : public MissionTest {
 protected:
     CareerPaceTest() {
-        // The jobs' cargo is priced by the cargo manager, and its price is taken off their experience.
+        // The jobs' cargo is priced by the cargo manager, and the price of what the company buys is taken off their
+        // experience.
         Instantiate(Resources::LoadPrefab("cargo/cargo_manager"));
         const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
         for (const ContentNode& object : scene ? (*scene)["objects"].Items() : std::span<const ContentNode>()) {
@@ -92,6 +93,7 @@ protected:
 
     /// The experience that the mission pays when every task of every stage is done, as its stages count it.
     static std::int32_t Experience(const Mission& mission) {
+        const CargoCounts& broughtAlong = mission.GetData()->cargoBroughtAlong;
         std::int32_t total = 0;
         for (const Ref<MissionStage>& stage : mission.stages) {
             std::vector<Ref<MissionObjective>> tasks;
@@ -100,11 +102,7 @@ protected:
             }
             std::int32_t earned = 0;
             for (const Ref<MissionObjective>& task : tasks) {
-                const MissionObjectiveData& record = *task->data;
-                const std::int32_t net = record.GetPayment() - record.GetCargoCosts() - record.otherCosts;
-                earned += static_cast<std::int32_t>(std::ceil(record.useFixedXp
-                                                                  ? static_cast<float>(record.fixedXp)
-                                                                  : static_cast<float>(net) * MissionStage::kXpShare));
+                earned += static_cast<std::int32_t>(std::ceil(task->data->GetXpShare(broughtAlong)));
             }
             total += std::max(earned, 0);
         }
@@ -158,10 +156,10 @@ protected:
 
 // The second stage opens on the building's slab, which asks for level 2. A new company comes to the yard's jobs with
 // the experience of its first finished mission, the introduction, and reaches level 2 with the yard's drain and about
-// six of its other jobs. The replays play a yard job in about six minutes (the crane's lift in two, the beams in six,
+// five of its other jobs. The replays play a yard job in about six minutes (the crane's lift in two, the beams in six,
 // the pit in nine), so that is 30 to 45 minutes at their pace, and longer for a player new to the game. Level
 // 2 once asked for 1,000 experience: eleven of the yard's jobs, over an hour at the replays' pace.
-TEST_F(CareerPaceTest, ANewCompanyReachesLevelTwoWithTheDrainAndAboutSixOfTheYardsOtherJobs) {
+TEST_F(CareerPaceTest, ANewCompanyReachesLevelTwoWithTheDrainAndAboutFiveOfTheYardsOtherJobs) {
     constexpr double kMinutesPerYardJob = 6.2;
     ASSERT_GE(thresholds.size(), 20u);
     const std::vector<JobPay> yard = Offered(kFirstStage, 1);

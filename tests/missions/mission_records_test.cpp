@@ -38,11 +38,11 @@ TEST(MissionObjectiveDataTest, PaysRoundedHalfToEvenAndGivesTwoPercentOfTheNet) 
          {Case{3, 2.5f, 0, 8, 0}, Case{1, 0.5f, 0, 0, 0}, Case{1, 1000, 250, 1000, 15}, Case{1, 100, 300, 100, -4}}) {
         const auto record = Record(c.quantity, c.unitPrice, c.otherCosts);
         EXPECT_EQ(record->GetPayment(), c.payment) << c.quantity << " x " << c.unitPrice;
-        EXPECT_EQ(record->GetXpReward(), c.experience) << c.quantity << " x " << c.unitPrice;
+        EXPECT_EQ(record->GetXpReward({}), c.experience) << c.quantity << " x " << c.unitPrice;
     }
     const auto fixed = Record(1, 100000);
     fixed->useFixedXp = true;
-    EXPECT_EQ(fixed->GetXpReward(), 0);
+    EXPECT_EQ(fixed->GetXpReward({}), 0);
 }
 
 TEST(MissionObjectiveDataTest, OptionalRecordsAddOnlyWhatTheirRequiredDescendantsPay) {

@@ -29,6 +29,7 @@ constexpr FormatVersion kMachineCountGate{1, 4};
 constexpr FormatVersion kOneTimeStageGate{1, 9};
 constexpr FormatVersion kExtrasGate{2, 0};
 constexpr FormatVersion kLentMachinesGate{2, 1};
+constexpr FormatVersion kBroughtCargoGate{2, 2};
 
 /// The least a stored stage takes: two empty names, a flag and three numbers.
 constexpr std::size_t kStageBytes = 4 + 4 + 1 + 4 + 4 + 4;
@@ -335,7 +336,7 @@ std::int32_t MissionData::GetCargoCosts() {
     std::int32_t costs = 0;
     for (const auto& [cargoName, count] : GetAllCargoUsed()) {
         const CargoDefinition* definition = cargo ? cargo->GetDefinition(cargoName) : nullptr;
-        if (definition) {
+        if (definition && !cargoBroughtAlong.Contains(cargoName)) {
             costs += count * definition->GetPrice();
         }
     }
@@ -508,6 +509,13 @@ void MissionData::Read(BinaryReader& reader) {
     if (fileVersion > kLentMachinesGate) {
         lentMachineTypes = reader.ReadObject<std::vector<std::int32_t>>();
     }
+    cargoBroughtAlong = CargoCounts();
+    if (fileVersion > kBroughtCargoGate) {
+        for (std::size_t left = reader.ReadLength(kNameBytes + 4); left > 0; --left) {
+            std::string cargoName = reader.ReadString();
+            cargoBroughtAlong.Set(cargoName, reader.ReadInt32());
+        }
+    }
     stages.clear();
     for (std::size_t left = reader.ReadLength(kStageBytes); left > 0; --left) {
         MissionStageData& stage = stages.emplace_back();
@@ -562,6 +570,11 @@ void MissionData::Write(BinaryWriter& writer) const {
     writer.WriteBoolean(extraFlag3);
     writer.WriteInt32(extraValue3);
     writer.WriteObject(lentMachineTypes);
+    writer.WriteLength(cargoBroughtAlong.Size());
+    for (const auto& [cargoName, count] : cargoBroughtAlong) {
+        writer.WriteString(cargoName);
+        writer.WriteInt32(count);
+    }
     writer.WriteLength(stages.size());
     for (const MissionStageData& stage : stages) {
         stage.Write(writer);

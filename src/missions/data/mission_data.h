@@ -70,6 +70,9 @@ public:
     bool extraFlag3 = false;
     /// The machine types that the mission's steps lend to a company that has none; gathered from the prefab.
     std::vector<std::int32_t> lentMachineTypes;
+    /// The cargo pieces, by type, that the mission's own steps set out; gathered from the prefab. The company buys
+    /// none of them: they cost it nothing and take nothing off the experience.
+    CargoCounts cargoBroughtAlong;
     /// The last availability check; not stored.
     std::optional<MissionAvailability> availability;
     /// Stored only for kind 0: the id of the machine whose training this is, by which the dealer's card of that machine
@@ -86,6 +89,8 @@ public:
     /// that it brings and no other machine of the company does. Without it the job could not go on.
     bool NeedsMachine(const MachineRecord& record, std::size_t fromStage);
     const CargoCounts& GetAllCargoUsed();
+    /// The price of the cargo that the stages use and the company must buy: the types the mission brings along are
+    /// left out.
     std::int32_t GetCargoCosts();
     std::int32_t GetTotalCosts();
     void ComputeTotalReward();

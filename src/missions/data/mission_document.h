@@ -9,7 +9,7 @@ namespace sitework {
 class MissionDocument : public DataFile {
 public:
     /// The format written now; records gate the fields added over time on the version a file was written in.
-    static constexpr FormatVersion kVersion{2, 2};
+    static constexpr FormatVersion kVersion{2, 3};
 
     MissionDocument() : DataFile({"msn", kVersion}) {}
 

@@ -44,7 +44,6 @@
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
-#include "missions/steps/spawn_objects_step.h"
 #include "texts/common.h"
 #include "texts/mission_basics.h"
 #include "ui/loading/loading_screen.h"
@@ -319,20 +318,6 @@ std::shared_ptr<MissionData> MissionManager::LoadMissionInfo(const std::string& 
     auto record = std::make_shared<MissionData>(document.mission.GetEntry(0)->GetValue<MissionData>());
     document.Close();
     return record;
-}
-
-CargoCounts MissionManager::GetCargoPlacedByMission(const std::string& missionName) {
-    CargoCounts placed;
-    const std::string prefabPath = fmt::format("{}{}", kPrefabPrefix, missionName);
-    if (!IsPlainMissionName(missionName) || !Resources::FindFile(prefabPath + ".prefab.yaml")) {
-        return placed;
-    }
-    if (const Ref<GameObject> prefab = Resources::LoadPrefab(prefabPath)) {
-        for (const Ref<SpawnObjectsStep>& step : prefab->GetComponentsInChildren<SpawnObjectsStep>(true)) {
-            MergeCargoCounts(placed, step->GetPlacedCargo());
-        }
-    }
-    return placed;
 }
 
 Routine MissionManager::OnInitialize() {

@@ -100,9 +100,6 @@ public:
     static std::shared_ptr<MissionData> GetMissionInfo(const std::string& name);
     /// Reads a definition file; none, with a warning, for a name that is not a plain mission name or has no file.
     static std::shared_ptr<MissionData> LoadMissionInfo(const std::string& name);
-    /// The cargo that the mission's own steps set out, by type, read from its prefab: pieces the job brings itself,
-    /// which the company need not have. Empty for a name without a prefab.
-    static CargoCounts GetCargoPlacedByMission(const std::string& missionName);
     static void ShowTutorialOffer();
     static void ReturnMissionMachines();
     /// The current stage's watched objectives that may show their information again do so; the result is how many

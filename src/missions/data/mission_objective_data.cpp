@@ -47,10 +47,12 @@ std::int32_t MissionObjectiveData::GetPayment() const {
     return Mathf::RoundToInt(product);
 }
 
-std::int32_t MissionObjectiveData::GetCargoCosts() const {
+std::int32_t MissionObjectiveData::GetCargoCosts(const CargoCounts& broughtAlong) const {
     std::int32_t costs = 0;
     for (const auto& [cargoName, count] : cargoUsed) {
-        costs += CargoPrice(cargoName, count);
+        if (!broughtAlong.Contains(cargoName)) {
+            costs += CargoPrice(cargoName, count);
+        }
     }
     return costs;
 }
@@ -71,19 +73,18 @@ std::int32_t MissionObjectiveData::GetTotalOtherCosts() const {
     return total;
 }
 
-std::int32_t MissionObjectiveData::GetXpReward() const {
-    std::int32_t own = 0;
-    if (!IsOptional()) {
-        if (useFixedXp) {
-            own = fixedXp;
-        } else {
-            const std::int32_t net = GetPayment() - GetCargoCosts() - otherCosts;
-            const float share = static_cast<float>(net) * 0.02f;
-            own = Mathf::RoundToInt(share);
-        }
+float MissionObjectiveData::GetXpShare(const CargoCounts& broughtAlong) const {
+    if (useFixedXp) {
+        return static_cast<float>(fixedXp);
     }
+    const std::int32_t net = GetPayment() - GetCargoCosts(broughtAlong) - otherCosts;
+    return static_cast<float>(net) * kXpShare;
+}
+
+std::int32_t MissionObjectiveData::GetXpReward(const CargoCounts& broughtAlong) const {
+    std::int32_t own = IsOptional() ? 0 : Mathf::RoundToInt(GetXpShare(broughtAlong));
     for (const auto& child : children) {
-        own += child->GetXpReward();
+        own += child->GetXpReward(broughtAlong);
     }
     return own;
 }

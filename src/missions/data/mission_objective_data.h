@@ -21,6 +21,9 @@ class FieldTable;
 
 class MissionObjectiveData {
 public:
+    /// Share of an objective's net payment given as experience.
+    static constexpr float kXpShare = 0.02f;
+
     MissionObjectiveData() = default;
     MissionObjectiveData(const MissionObjectiveData&) = default;
     MissionObjectiveData& operator=(const MissionObjectiveData&) = default;
@@ -52,12 +55,16 @@ public:
 
     /// Rounded half to even from the 32-bit product.
     std::int32_t GetPayment() const;
-    /// The own cargo only, priced through the cargo definitions.
-    std::int32_t GetCargoCosts() const;
+    /// The own cargo only, priced through the cargo definitions; the types in `broughtAlong`, which the mission sets
+    /// out itself, cost nothing.
+    std::int32_t GetCargoCosts(const CargoCounts& broughtAlong) const;
     std::int32_t GetTotalPayment() const;
     std::int32_t GetTotalOtherCosts() const;
+    /// The record's own experience before rounding: its fixed amount, or 2% of its payment less the cargo bought for
+    /// it and its other costs. It may be negative.
+    float GetXpShare(const CargoCounts& broughtAlong) const;
     /// Own experience plus the children's; one record's share may be negative.
-    std::int32_t GetXpReward() const;
+    std::int32_t GetXpReward(const CargoCounts& broughtAlong) const;
     /// The record's and its descendants' cargo, built on the first request and kept.
     const CargoCounts& GetAllCargoUsed();
     /// Every listed, required descendant, depth first; not the record itself.

@@ -87,10 +87,10 @@ std::int32_t MissionStageData::GetTotalOtherCosts() const {
     return total;
 }
 
-std::int32_t MissionStageData::GetXpReward() const {
+std::int32_t MissionStageData::GetXpReward(const CargoCounts& broughtAlong) const {
     std::int32_t total = 0;
     for (const auto& objective : objectives) {
-        total += objective->GetXpReward();
+        total += objective->GetXpReward(broughtAlong);
     }
     return total;
 }

@@ -38,7 +38,7 @@ public:
     const std::string& GetDescriptionName() const { return descriptionName; }
     std::int32_t GetTotalPayment() const;
     std::int32_t GetTotalOtherCosts() const;
-    std::int32_t GetXpReward() const;
+    std::int32_t GetXpReward(const CargoCounts& broughtAlong) const;
     /// The listed required records, each followed by its listed required descendants.
     const std::vector<std::shared_ptr<MissionObjectiveData>>& GetListedObjectives();
     const std::vector<MachineRequirement>& GetRequiredFeatures();

@@ -21,6 +21,7 @@
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
 #include "missions/steps/mission_action.h"
+#include "missions/steps/spawn_objects_step.h"
 #include "missions/zones/mission_machine_slot.h"
 #include "services/analytics/analytics_events.h"
 #include "ui/loading/loading_screen.h"
@@ -495,6 +496,10 @@ void Mission::PrepareData() {
                 }
             }
         }
+    }
+    data->cargoBroughtAlong.Clear();
+    for (const Ref<SpawnObjectsStep>& step : GetGameObject().GetComponentsInChildren<SpawnObjectsStep>(true)) {
+        MergeCargoCounts(data->cargoBroughtAlong, step->GetPlacedCargo());
     }
     data->ComputeTotalReward();
 }

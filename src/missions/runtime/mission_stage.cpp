@@ -192,18 +192,13 @@ std::int32_t MissionStage::GetEarnedMoney() const {
     return money;
 }
 
-std::int32_t MissionStage::GetEarnedXp() const {
+std::int32_t MissionStage::GetEarnedXp() {
+    const Ref<Mission> mission = GetOwner();
+    const CargoCounts noCargo;
+    const CargoCounts& broughtAlong = mission && mission->GetData() ? mission->GetData()->cargoBroughtAlong : noCargo;
     std::int32_t xp = 0;
     for (const Ref<MissionObjective>& objective : allObjectives) {
-        const MissionObjectiveData& record = *objective->data;
-        float share = 0;
-        if (record.useFixedXp) {
-            share = static_cast<float>(record.fixedXp);
-        } else {
-            const std::int32_t net = record.GetPayment() - record.GetCargoCosts() - record.otherCosts;
-            share = static_cast<float>(net) * kXpShare;
-        }
-        const float earned = objective->GetRawCompletion() * share;
+        const float earned = objective->GetRawCompletion() * objective->data->GetXpShare(broughtAlong);
         xp += Mathf::CeilToInt(earned);
     }
     return std::max(xp, 0);

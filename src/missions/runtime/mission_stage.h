@@ -31,8 +31,6 @@ public:
     static constexpr std::string_view kScenerySeparator = "_";
     /// Generated stage names start with this.
     static constexpr std::string_view kIdentifierPrefix = "stage";
-    /// Share of an objective's net payment given as experience.
-    static constexpr float kXpShare = 0.02f;
 
     // Set in the prefab.
 
@@ -78,7 +76,9 @@ public:
     void Reset();
 
     std::int32_t GetEarnedMoney() const;
-    std::int32_t GetEarnedXp() const;
+    /// The share of each objective's experience that its completion has earned; the cargo that the mission brings
+    /// along takes nothing off it.
+    std::int32_t GetEarnedXp();
     /// The stage was running when its mission was aborted: it ended without paying what it had earned.
     bool EndedUnpaid() const { return endedUnpaid; }
     float GetProgressSum() const { return progressSum; }

@@ -9,7 +9,6 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "missions/data/mission_data.h"
-#include "missions/data/mission_manager.h"
 #include "screens/missions/mission_cargo_panel.h"
 #include "screens/missions/mission_info_panel.h"
 #include "screens/missions/mission_stage_row.h"
@@ -49,7 +48,7 @@ void MissionStagesWindow::OnDetailsToggled(bool on) {
 void MissionStagesWindow::ShowMission(MissionData& mission) {
     headerPanel->SetMission(mission);
     const CargoCounts& cargo = mission.GetAllCargoUsed();
-    requirementsPanel->SetCargo(cargo, MissionManager::GetCargoPlacedByMission(mission.name));
+    requirementsPanel->SetCargo(cargo, mission.cargoBroughtAlong);
     hasCargo = !cargo.IsEmpty();
     MarkTabs();
     // A job without cargo has nothing to switch to: its tabs would be two buttons that do nothing, and the overview
