@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace sitework {
 namespace {
 
@@ -117,6 +120,38 @@ TEST_F(VehicleWheelColliderTest, AWaitingWheelWakesWhenItsHoldChanges) {
         wheel.SetHold(hold);
         RunFixedSteps(3);
         EXPECT_EQ(engine.MotorTorque() > 0.0f, !hold) << "held " << hold;
+    }
+}
+
+TEST_F(VehicleWheelColliderTest, AWheelSteeredByNoAngleTakesWhatTheTurnByNoAngleWouldGive) {
+    VehicleWheelCollider& wheel = MakeWheel(20.0f, 0.45f);
+    Transform& pivot = wheel.GetTransform();
+    Transform& body = *pivot.Parent();
+    const WheelCollider& engine = *wheel.GetEngineCollider();
+    // The angle corrected for the wheel's tilt on its body, turned in full about the wheel's up.
+    const auto corrected = [&](float angle) {
+        const Vector3 flat =
+            Vector3::ProjectOnPlane(Quaternion::AngleAxis(angle, pivot.Up()) * pivot.Forward(), body.Up());
+        const float size = Vector3::Angle(body.Forward(), flat);
+        return Vector3::Dot(flat, body.Right()) < 0.0f ? -size : size;
+    };
+    // Bodies square to the world, whose axes hold zeros of either sign, tilted ones, and wheels toed on their body.
+    const Quaternion bodies[] = {Quaternion::Identity(), Quaternion(-0.0f, 0.6f, -0.0f, 0.8f),
+                                 Quaternion(0.6f, -0.0f, 0.0f, -0.8f), Quaternion::Euler(0, 90, 0),
+                                 Quaternion::Euler(3, 71, -2)};
+    const Quaternion pivots[] = {Quaternion::Identity(), Quaternion::Euler(0, 1.5f, 0)};
+    for (const Quaternion& turn : bodies) {
+        for (const Quaternion& toe : pivots) {
+            for (const float angle : {0.0f, -0.0f, 12.5f}) {
+                SCOPED_TRACE(testing::Message() << "body " << turn.x << " " << turn.y << " " << turn.z << " " << turn.w
+                                                << ", toe " << toe.y << ", steered " << angle);
+                body.SetRotation(turn);
+                pivot.SetLocalRotation(toe);
+                wheel.SetSteering(angle);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(engine.steerAngle),
+                          std::bit_cast<std::uint32_t>(corrected(angle)));
+            }
+        }
     }
 }
 

@@ -5,7 +5,11 @@
 #include "engine_api/resources/field_table.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace sitework {
@@ -33,6 +37,37 @@ bool NoZeroAndFinite(float value) {
 
 bool NoZeroAndFinite(const Vector3& v) {
     return NoZeroAndFinite(v.x) && NoZeroAndFinite(v.y) && NoZeroAndFinite(v.z);
+}
+
+/// Finite, with no zero of the negative sign. Such a value comes out of a turn that has no axis (its zeros of either
+/// sign, its w one) and of a sum with zeros of either sign with its bits unchanged: the zeros leave any other number as
+/// it is and a positive zero positive; only a negative zero could come out positive, and a value that is not finite as
+/// not a number. Read from the bits, as this is asked on every level that neither turns nor scales.
+bool SurvivesNoTurn(float value) {
+    constexpr std::uint32_t kExponent = 0x7f800000;
+    constexpr std::uint32_t kNegativeZero = 0x80000000;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    return (bits & kExponent) != kExponent && bits != kNegativeZero;
+}
+
+bool SurvivesNoTurn(const Vector3& v) {
+    return SurvivesNoTurn(v.x) & SurvivesNoTurn(v.y) & SurvivesNoTurn(v.z);
+}
+
+/// A parent's world pose through which a part that neither turns nor scales takes the parent's own axes and rotation
+/// bit for bit: the products with the part's unturned axes only add zeros to them, and multiply finite values by zero.
+/// Every value of the pose is asked at once, so that the question costs little beside the products it saves.
+bool PassesUnturned(const Matrix4x4& matrix, const Quaternion& rotation) {
+    constexpr std::uint32_t kExponent = 0x7f800000;
+    constexpr std::uint32_t kNegativeZero = 0x80000000;
+    std::array<std::uint32_t, 20> bits{};
+    std::memcpy(bits.data(), matrix.elements.data(), sizeof(matrix.elements));
+    std::memcpy(bits.data() + 16, &rotation, sizeof(rotation));
+    std::uint32_t fails = 0;
+    for (const std::uint32_t value : bits) {
+        fails |= ((value & kExponent) == kExponent ? 1u : 0u) | (value == kNegativeZero ? 1u : 0u);
+    }
+    return fails == 0;
 }
 
 bool NoZeroAndFinite(const Quaternion& q) {
@@ -103,6 +138,10 @@ Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
         return vector;
     }
     const Vector3 inParent = parent ? parent->InverseTransformVector(vector) : vector;
+    // So does a level that neither turns nor scales, such as a wheel's pivot under its turning body.
+    if (TurnsAndScalesNothing(localRotation, localScale) && SurvivesNoTurn(inParent)) {
+        return inParent;
+    }
     return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
 }
 
@@ -214,16 +253,27 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::RefreshWorld() const {
-    world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    world.rotation = localRotation;
-    world.position = localPosition;
-    world.onlyMoves = TurnsAndScalesNothing(localRotation, localScale);
-    if (parent) {
+    const bool onlyMoved = TurnsAndScalesNothing(localRotation, localScale);
+    if (!parent) {
+        world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
+        world.rotation = localRotation;
+        world.position = localPosition;
+        world.onlyMoves = onlyMoved;
+    } else {
         const WorldState& above = parent->World();
-        world.matrix = above.matrix * world.matrix;
-        world.rotation = above.rotation * localRotation;
+        const Vector4 point = Vector4::FromXYZ(localPosition, 1.0f);
+        if (onlyMoved && PassesUnturned(above.matrix, above.rotation)) {
+            // A part that is only moved, as a wheel's pivot on its body is: the products with its own pose would give
+            // the parent's axes and rotation back as they are, so only its point is worked out.
+            world.matrix = above.matrix;
+            world.matrix.SetColumn(3, above.matrix * point);
+            world.rotation = above.rotation;
+        } else {
+            world.matrix = above.matrix * Matrix4x4::TRS(localPosition, localRotation, localScale);
+            world.rotation = above.rotation * localRotation;
+        }
         world.position = above.matrix.MultiplyPoint3x4(localPosition);
-        world.onlyMoves = world.onlyMoves && above.onlyMoves;
+        world.onlyMoves = onlyMoved && above.onlyMoves;
         parent->ForgetStaleBelow();
     }
     worldIsStale = false;

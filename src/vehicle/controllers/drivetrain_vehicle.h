@@ -118,7 +118,7 @@ public:
 
     /// The anti-roll bars, or the plain extra loads, over wheel states paired by axle (2i left, 2i + 1 right): this
     /// vehicle's own, or those of a body it pulls.
-    void ApplyWheelLoads(std::span<WheelState> wheels);
+    void ApplyWheelLoads(std::span<WheelState> wheels) override;
 
     void ResetVehicle() override;
     void OnActivationChanged(int previousState, int newState) override;
@@ -134,7 +134,7 @@ public:
     DrivetrainBuilder& GetBuilder() { return builder; }
     BrakeSystem& GetBrakes() { return brakes; }
     /// Left standing, it crept on and its wheels' brakes now hold it in full until a pedal is pressed.
-    bool IsHoldingStill() const { return holdingStill; }
+    bool IsHoldingStill() const override { return holdingStill; }
     SteeringGeometry& GetSteering() { return steering; }
     /// The joint between the two bodies of an articulated machine, which its steering turns.
     Ref<ArticulatedSecondPart> GetArticulation() const { return articulation; }

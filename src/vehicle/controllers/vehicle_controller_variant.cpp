@@ -5,7 +5,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
-#include "vehicle/controllers/drivetrain_vehicle.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/drivetrain/sim_solver.h"
 #include "vehicle/drivetrain/wheel_sim_node.h"
@@ -104,9 +103,7 @@ void VehicleControllerVariant::OnSuspensionUpdated() {
     useCustomCounterForceFactor = main.useCustomCounterForceFactor;
     customCounterForceFactor = main.customCounterForceFactor;
 
-    if (auto* drivetrain = dynamic_cast<DrivetrainVehicle*>(mainVehicle.Get())) {
-        drivetrain->ApplyWheelLoads(wheelStates);
-    }
+    mainVehicle->ApplyWheelLoads(wheelStates);
 }
 
 void VehicleControllerVariant::OnBeforeDrivetrain() {
@@ -115,8 +112,7 @@ void VehicleControllerVariant::OnBeforeDrivetrain() {
     if (bus.Get(InputSlot::Throttle) == 0 && bus.Get(InputSlot::Brake) == 0) {
         // A main vehicle that crept on where it stood holds with all its brakes, and the body that it pulls along
         // holds with it: on its resting brake alone the pair would creep on down a slope.
-        const auto* drivetrain = dynamic_cast<const DrivetrainVehicle*>(mainVehicle.Get());
-        brake = drivetrain && drivetrain->IsHoldingStill() ? 1.0f : kRestingBrake;
+        brake = mainVehicle->IsHoldingStill() ? 1.0f : kRestingBrake;
     }
     brakes.brakeInput = brake;
     brakes.handbrakeInput = VehicleDataBus::ToAnalogue(bus.Get(InputSlot::Handbrake));

@@ -455,18 +455,24 @@ void VehicleController::NoteStillStep() {
 }
 
 bool VehicleController::TakeStill(StillPicture& picture, float time) const {
-    for (const float value : {Time::FixedDeltaTime(), Time::DeltaTime(), forceScale, holdSpeed,
-                              lateralForceSmoothingRate, counterForceMinSpeed, counterForceFactor,
-                              customCounterForceFactor, forceClampMin, forceClampMax, forwardSpeed}) {
-        picture.Add(value);
-    }
-    for (const int value : {solverSubsteps, strictHoldMajority}) {
-        picture.Add(value);
-    }
-    for (const bool value :
-         {useRungeKutta, smoothLateralForce, counterForceActive, useCustomCounterForceFactor, clampForces}) {
-        picture.Add(value);
-    }
+    // Each kind of value in one piece, as the picture holds them: the same bytes as one by one.
+    const float figures[] = {Time::FixedDeltaTime(),
+                             Time::DeltaTime(),
+                             forceScale,
+                             holdSpeed,
+                             lateralForceSmoothingRate,
+                             counterForceMinSpeed,
+                             counterForceFactor,
+                             customCounterForceFactor,
+                             forceClampMin,
+                             forceClampMax,
+                             forwardSpeed};
+    picture.Add(figures);
+    const int counts[] = {solverSubsteps, strictHoldMajority};
+    picture.Add(counts);
+    const bool switches[] = {useRungeKutta, smoothLateralForce, counterForceActive, useCustomCounterForceFactor,
+                             clampForces};
+    picture.Add(switches);
     picture.Add(localVelocity);
     // The wheels' holds are set by the step alone, from what it reads.
     picture.AddAll(std::span<const WheelState>(wheelStates));

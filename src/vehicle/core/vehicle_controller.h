@@ -217,6 +217,13 @@ public:
         dataBus.Set(StateSlot::SoundValueB, load);
     }
 
+    // What a body that follows this vehicle (an articulated machine's rear body) takes from it in each of its steps. A
+    // vehicle without a drivetrain of its own lends it no loads and never holds in full.
+    /// The anti-roll bars or the extra loads of this vehicle over `wheels`, paired by axle (2i left, 2i + 1 right).
+    virtual void ApplyWheelLoads(std::span<WheelState> /*wheels*/) {}
+    /// Left standing, it crept on and its wheels' brakes hold it in full until a pedal is pressed.
+    virtual bool IsHoldingStill() const { return false; }
+
     // ICollisionKindOwner: the hits and the scrapes of the body, through a relay on the vehicle's own object that it
     // takes at its set-up and keeps for its life: a parked vehicle that is struck wakes, as a driven one feels it.
     int GetKind() const override { return kPhysicsEnter | kPhysicsStay; }

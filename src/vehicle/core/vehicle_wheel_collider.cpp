@@ -43,6 +43,14 @@ std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& dir
                : Physics::Raycast({origin, direction}, length, WheelRayFilter());
 }
 
+/// Finite, with no zero of the negative sign: a turn by no angle gives such a vector back bit for bit, whatever the
+/// signs of the zeros in its axis. The zeros that the turn adds leave any other number as it is and a positive zero
+/// positive; only a negative zero could come out positive, and an infinite component as no number.
+bool SurvivesNoTurn(const Vector3& v) {
+    const auto survives = [](float value) { return std::isfinite(value) && !(value == 0.0f && std::signbit(value)); };
+    return survives(v.x) && survives(v.y) && survives(v.z);
+}
+
 /// The rotation about x of a local rotation, in radians within 0..2 pi.
 float SpinOf(const Transform& mesh) {
     return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, kTwoPi);
@@ -249,7 +257,13 @@ float VehicleWheelCollider::CorrectedSteerAngle(float angle, BodyAxes& axes) con
     if (axes.body != &body) {
         axes = {&body, body.Up(), body.Forward(), body.Right()};
     }
-    const Vector3 turned = Quaternion::AngleAxis(angle, own.Up()) * own.Forward();
+    // A wheel that no axle steers keeps its forward axis: turned by no angle about its finite up it comes back as it
+    // was, so the turn's sines are left out.
+    const Vector3 up = own.Up();
+    const Vector3 forward = own.Forward();
+    const Vector3 turned = angle == 0.0f && SurvivesNoTurn(forward) && up.IsFinite()
+                               ? forward
+                               : Quaternion::AngleAxis(angle, up) * forward;
     const Vector3 flat = Vector3::ProjectOnPlane(turned, axes.up);
     const float unsigned_ = Vector3::Angle(axes.forward, flat);
     return Vector3::Dot(flat, axes.right) < 0.0f ? -unsigned_ : unsigned_;

@@ -1,23 +1,21 @@
 /// Everything that one drivetrain step reads and leaves, bit for bit: a step that reads the same picture as the
 /// last one, when that one left the picture as it found it, would change nothing, and may be left out. A picture is
-/// taken again over the last one, and tells whether every value came out as it stood.
+/// taken again beside the last one, and tells whether every value came out as it stood.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sitework {
 
 class StillPicture {
 public:
-    /// Starts taking the picture again, over the last one.
-    void Retake() {
-        cursor = 0;
-        same = true;
-    }
+    /// Starts taking the picture again, beside the last one.
+    void Retake() { cursor = 0; }
 
     /// Every byte of a plain value: a number, a vector, a record of settings (its gaps too, which only ever make two
     /// pictures differ).
@@ -42,13 +40,14 @@ public:
         Write(values.data(), values.size_bytes());
     }
 
-    /// Ends the picture: true when it holds, bit for bit, what the last one held (so that values told apart by
-    /// nothing but the sign of a zero count as different too).
+    /// Ends the picture, which becomes the last one: true when it holds, bit for bit, what the last one held (so that
+    /// values told apart by nothing but the sign of a zero count as different too). The two are compared once, as a
+    /// whole, here.
     bool Finish() {
-        if (cursor != bytes.size()) {
-            bytes.resize(cursor);
-            same = false;
-        }
+        bytes.resize(cursor);
+        const bool same =
+            bytes.size() == last.size() && (cursor == 0 || std::memcmp(bytes.data(), last.data(), cursor) == 0);
+        std::swap(bytes, last);
         return same;
     }
 
@@ -57,9 +56,6 @@ private:
         const std::size_t end = cursor + size;
         if (end > bytes.size()) {
             bytes.resize(end);
-            same = false;
-        } else if (same) {
-            same = std::memcmp(bytes.data() + cursor, value, size) == 0;
         }
         if (size != 0) {
             std::memcpy(bytes.data() + cursor, value, size);
@@ -67,9 +63,10 @@ private:
         cursor = end;
     }
 
+    /// The picture being taken, and the last one that was finished.
     std::vector<std::byte> bytes;
+    std::vector<std::byte> last;
     std::size_t cursor = 0;
-    bool same = false;
 };
 
 } // namespace sitework

@@ -448,43 +448,41 @@ bool TransmissionNode::TakeStill(StillPicture& picture, float /*time*/) const {
     // clock at every one.
     picture.AddAll(std::span<const float>(s.forwardRatios));
     picture.AddAll(std::span<const float>(s.reverseRatios));
-    for (const bool value : {s.automatic, s.parkNeedsBrake, s.hasPark, s.shiftAssist, s.holdTopGear, s.topGearAllowed,
-                             manualOverride, holdGearOnce, engaged, shifting}) {
-        picture.Add(value);
-    }
-    for (const float value : {s.lowSpeedLimit,
-                              s.clutchTime,
-                              s.stallRpm,
-                              s.launchRpm,
-                              s.downshiftRpm,
-                              s.upshiftRpm,
-                              s.upshiftInterval,
-                              s.downshiftInterval,
-                              s.shiftDuration,
-                              s.shiftDelay,
-                              s.autoDownshiftRpm,
-                              s.autoUpshiftRpm,
-                              speed,
-                              brake,
-                              throttle,
-                              inputThreshold,
-                              parkBrakeThreshold,
-                              creepSpeed,
-                              parkHold,
-                              freeMomentum,
-                              freeInertia,
-                              freeTorque,
-                              engagedRatio,
-                              gearRatio,
-                              fromRatio,
-                              toRatio,
-                              blendRatio}) {
-        picture.Add(value);
-    }
-    for (const int value : {s.lowSpeedGear, requestedGear, requestedMode, shiftDelta, engagedGear, gear, fromGear,
-                            toGear, static_cast<int>(mode)}) {
-        picture.Add(value);
-    }
+    // Each kind of value in one piece, as the picture holds them: the same bytes as one by one.
+    const bool switches[] = {s.automatic,      s.parkNeedsBrake, s.hasPark,    s.shiftAssist, s.holdTopGear,
+                             s.topGearAllowed, manualOverride,   holdGearOnce, engaged,       shifting};
+    picture.Add(switches);
+    const float figures[] = {s.lowSpeedLimit,
+                             s.clutchTime,
+                             s.stallRpm,
+                             s.launchRpm,
+                             s.downshiftRpm,
+                             s.upshiftRpm,
+                             s.upshiftInterval,
+                             s.downshiftInterval,
+                             s.shiftDuration,
+                             s.shiftDelay,
+                             s.autoDownshiftRpm,
+                             s.autoUpshiftRpm,
+                             speed,
+                             brake,
+                             throttle,
+                             inputThreshold,
+                             parkBrakeThreshold,
+                             creepSpeed,
+                             parkHold,
+                             freeMomentum,
+                             freeInertia,
+                             freeTorque,
+                             engagedRatio,
+                             gearRatio,
+                             fromRatio,
+                             toRatio,
+                             blendRatio};
+    picture.Add(figures);
+    const int counts[] = {s.lowSpeedGear, requestedGear, requestedMode,         shiftDelta, engagedGear, gear,
+                          fromGear,       toGear,        static_cast<int>(mode)};
+    picture.Add(counts);
     return true;
 }
 

@@ -14,7 +14,10 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -550,6 +553,69 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
     EXPECT_EQ(beaconWatcher.told, beaconWrites);
     for (const Transform* part : parts) {
         EXPECT_EQ(bitsOf(part->LocalToWorldMatrix()), expected(*part)) << part->Name();
+    }
+}
+
+TEST_F(LifeCycleTest, APartThatIsOnlyMovedFollowsItsTurningParentAsTheProductsOfTheirPosesWouldGiveIt) {
+    // A machine's body with a wheel's pivot on it, which neither turns nor scales, and the wheel's mesh below that.
+    Transform& body = GameObject::Create("Body").GetTransform();
+    Transform& pivot = GameObject::Create("Pivot", body).GetTransform();
+    Transform& mesh = GameObject::Create("Mesh", pivot).GetTransform();
+
+    const auto bitsOf = [](const auto& value) {
+        std::array<std::uint32_t, sizeof(value) / sizeof(std::uint32_t)> bits{};
+        std::memcpy(bits.data(), &value, sizeof(value));
+        return bits;
+    };
+    const auto pose = [](const Transform& at) {
+        return Matrix4x4::TRS(at.LocalPosition(), at.LocalRotation(), at.LocalScale());
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Quaternion tilted = Quaternion::Euler(3, 71, -2);
+    // Turns with zeros in them, of either sign, and poses that are not all numbers.
+    const struct {
+        const char* name;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    } bodies[] = {
+        {"tilted", {1.5f, 0.75f, -3}, tilted, Vector3::One()},
+        {"square to the world", {0, 0, 0}, Quaternion::Identity(), Vector3::One()},
+        {"a quarter turn", {-0.0f, 2, 0}, Quaternion::Euler(0, 90, 0), Vector3::One()},
+        {"a half turn", {3, 0, -0.0f}, Quaternion::Euler(0, 180, 0), Vector3::One()},
+        {"with negative zeros", {1, 1, 1}, Quaternion(-0.0f, 0.6f, -0.0f, 0.8f), Vector3::One()},
+        {"mirrored", {1, 1, 1}, tilted, {-1, 1, 1}},
+        {"flattened", {1, 1, 1}, tilted, {1, 0, 1}},
+        {"thrown out of the world", {infinity, 1, 2}, tilted, Vector3::One()},
+        {"lost", {1, std::numeric_limits<float>::quiet_NaN(), 2}, tilted, Vector3::One()},
+    };
+    const Vector3 pivots[] = {{1.02f, 0.52f, 2.7f}, {0, -0.0f, 0}, {-1.02f, infinity, -1.6f}};
+    const Quaternion unturned[] = {Quaternion::Identity(), Quaternion(-0.0f, 0, -0.0f, 1)};
+    for (const auto& [name, position, rotation, scale] : bodies) {
+        for (const Vector3& at : pivots) {
+            for (const Quaternion& none : unturned) {
+                SCOPED_TRACE(testing::Message() << "a body " << name << ", a pivot at " << at.x << " " << at.y << " "
+                                                << at.z << ", unturned by " << none.x << " " << none.z);
+                body.SetLocalPositionAndRotation(position, rotation);
+                body.SetLocalScale(scale);
+                pivot.SetLocalPositionAndRotation(at, none);
+                EXPECT_EQ(bitsOf(pivot.LocalToWorldMatrix()), bitsOf(pose(body) * pose(pivot)));
+                EXPECT_EQ(bitsOf(pivot.Rotation()), bitsOf(body.LocalRotation() * pivot.LocalRotation()));
+                EXPECT_EQ(bitsOf(pivot.Position()), bitsOf(pose(body).MultiplyPoint3x4(at)));
+
+                // The mesh put where the suspension holds it, worked back through every level from the top.
+                const Vector3 drawn = pivot.Position() + Vector3(-0.0f, -0.25f, 0);
+                mesh.SetPosition(drawn);
+                Vector3 local = drawn - pivot.Position();
+                for (const Transform* level : {&body, &pivot}) {
+                    local = Quaternion::Inverse(level->LocalRotation()) * local;
+                    const Vector3 by = level->LocalScale();
+                    const auto unscale = [](float value, float by) { return by == 0 ? 0 : value / by; };
+                    local = {unscale(local.x, by.x), unscale(local.y, by.y), unscale(local.z, by.z)};
+                }
+                EXPECT_EQ(bitsOf(mesh.LocalPosition()), bitsOf(local));
+            }
+        }
     }
 }
 
