@@ -487,7 +487,8 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
                [&ray, &from, &callback](const btDbvtNode& leaf) { OfferLeaf(ray, from, leaf, callback); });
 }
 
-LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint64_t revision) {
+LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint64_t revision,
+                                        const PassedOver& passedOver) {
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     // A leaf comes with a new proxy, or goes over from one tree to the other; it moves within its tree in an update,
     // which is counted; a tree's pass of optimisation counts its path.
@@ -496,11 +497,13 @@ LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint
             broadphase.m_updates_call,
             broadphase.m_stageCurrent,
             {broadphase.m_sets[0].m_leaves, broadphase.m_sets[1].m_leaves},
-            {broadphase.m_sets[0].m_opath, broadphase.m_sets[1].m_opath}};
+            {broadphase.m_sets[0].m_opath, broadphase.m_sets[1].m_opath},
+            passedOver.passes,
+            passedOver.revision};
 }
 
 void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object,
-                          btScalar reach, const btVector3& from, const btVector3& to,
+                          const PassedOver& passedOver, btScalar reach, const btVector3& from, const btVector3& to,
                           btCollisionWorld::RayResultCallback& callback, ShapeTest test) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (LeftToWorld(from, to) || !proxy || !(reach >= 0) || !std::isfinite(reach)) {
@@ -510,7 +513,7 @@ void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision,
     btVector3 rayLow;
     btVector3 rayHigh;
     WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), rayLow, rayHigh);
-    const Stamp now = StampOf(world, revision);
+    const Stamp now = StampOf(world, revision, passedOver);
     const auto holds = [this](const btVector3& boxLow, const btVector3& boxHigh) {
         return low.x() <= boxLow.x() && low.y() <= boxLow.y() && low.z() <= boxLow.z() && high.x() >= boxHigh.x() &&
                high.y() >= boxHigh.y() && high.z() >= boxHigh.z();
@@ -529,7 +532,15 @@ void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision,
         about = &object;
         stamp = now;
         leaves.clear();
-        WalkLeaves(world, low, high, nullptr, [this](const btDbvtNode& leaf) { leaves.push_back(&leaf); });
+        // The object and those passed over with it are kept out: every ray would be offered them only to turn them
+        // down.
+        WalkLeaves(world, low, high, nullptr, [this, &object, &passedOver](const btDbvtNode& leaf) {
+            const auto& met =
+                *static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+            if (&met != &object && !(passedOver.passes && passedOver.passes(met, object))) {
+                leaves.push_back(&leaf);
+            }
+        });
     }
     // The walk of the ray's own box comes to a leaf where the leaf meets that box, as every node above it then does:
     // the same leaves, in the order of the walk of the wider box.
