@@ -124,6 +124,9 @@ void PhysicsSystem::Remove(BodyNode& body) {
     steppingAt.reset();
     std::erase(queuedBodies, &body);
     body.SetQueued(false);
+    if (interpolating == &body) {
+        interpolating = nullptr;
+    }
 }
 
 int PhysicsSystem::AddCollider(ColliderNode& collider) {
@@ -503,10 +506,20 @@ void PhysicsSystem::BeforeUpdate() {
     if (std::ranges::any_of(restingUnblended, &BodyNode::Interpolates)) {
         steppingAt.reset();
     }
-    if (blend < 1 && std::ranges::any_of(bodies, &BodyNode::Interpolates)) {
+    if (blend < 1 && AnyInterpolates()) {
         WritePoses(blend);
         posesBlended = true;
     }
+}
+
+bool PhysicsSystem::AnyInterpolates() {
+    // The body found last mostly interpolates still: the machine that the player drives, which came into a full world.
+    if (interpolating && interpolating->Interpolates()) {
+        return true;
+    }
+    const auto found = std::ranges::find_if(bodies, &BodyNode::Interpolates);
+    interpolating = found != bodies.end() ? *found : nullptr;
+    return interpolating != nullptr;
 }
 
 void PhysicsSystem::HashState(StateHasher& hasher) const {
