@@ -311,14 +311,21 @@ struct PartHits final : btCollisionWorld::RayResultCallback {
     }
 };
 
-} // namespace
+/// The pose of a ray's end as the world's ray test sets it up: unturned, at the end.
+btTransform Unturned(const btVector3& at) {
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(at);
+    return pose;
+}
 
-void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-                   btCollisionWorld::RayResultCallback& callback) {
+/// `RayTestObject` of the ray from `start` to `end`, whose poses `poses` gives as a pair where the solver's own test
+/// is left to take them: a box or a ball in closed form asks for none.
+template <typename Poses>
+void TestObject(const btVector3& start, const btVector3& end, Poses&& poses, const btCollisionObject& object,
+                btCollisionWorld::RayResultCallback& callback) {
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
-    const btVector3& start = from.getOrigin();
-    const btVector3& end = to.getOrigin();
     const bool finite = Finite(start) && Finite(end);
     std::optional<ShapeHit> hit;
     if (finite && MeetsInClosedForm(shape, pose, start, end, hit)) {
@@ -329,6 +336,7 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
     }
     // A compound's parts one by one in their order, as the solver tests a compound that keeps no tree of them.
     if (!finite || !shape.isCompound() || static_cast<const btCompoundShape&>(shape).getDynamicAabbTree()) {
+        const auto [from, to] = poses();
         btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), &shape, pose, callback);
         return;
     }
@@ -344,15 +352,21 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
         }
         const btCollisionObjectWrapper part(nullptr, &partShape, &object, partPose, -1, i);
         PartHits partHits(callback, i);
+        const auto [from, to] = poses();
         btCollisionWorld::rayTestSingleInternal(from, to, &part, partHits);
     }
 }
 
-TreeRay::TreeRay(const btVector3& from, const btVector3& to, ShapeTest test) : test(test) {
-    fromPose.setIdentity();
-    fromPose.setOrigin(from);
-    toPose.setIdentity();
-    toPose.setOrigin(to);
+} // namespace
+
+void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback) {
+    TestObject(
+        from.getOrigin(), to.getOrigin(),
+        [&from, &to] { return std::pair<const btTransform&, const btTransform&>(from, to); }, object, callback);
+}
+
+TreeRay::TreeRay(const btVector3& from, const btVector3& to, ShapeTest test) : from(from), to(to), test(test) {
     btVector3 direction = to - from;
     direction.normalize();
     SlabOf(direction, inverse, signs);
@@ -365,9 +379,9 @@ void TreeRay::Offer(btCollisionObject& object, btCollisionWorld::RayResultCallba
     }
     if (callback.needsCollision(object.getBroadphaseHandle())) {
         if (test == ShapeTest::ClosedForm) {
-            RayTestObject(fromPose, toPose, object, callback);
+            TestObject(from, to, [this] { return std::pair(Unturned(from), Unturned(to)); }, object, callback);
         } else {
-            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+            btCollisionWorld::rayTestSingle(Unturned(from), Unturned(to), &object, object.getCollisionShape(),
                                             object.getWorldTransform(), callback);
         }
     }

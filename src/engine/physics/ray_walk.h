@@ -15,8 +15,8 @@ enum class ShapeTest {
     ClosedForm,
 };
 
-/// A ray set up as the world's ray test sets up its walk of a bounds tree: its two poses for the test of an object,
-/// and its direction's inverse, signs and reach for the test of a node's bounds.
+/// A ray set up as the world's ray test sets up its walk of a bounds tree: its two ends, whose unturned poses are the
+/// test of an object's, and its direction's inverse, signs and reach for the test of a node's bounds.
 struct TreeRay {
     TreeRay(const btVector3& from, const btVector3& to, ShapeTest test = ShapeTest::Solver);
 
@@ -24,8 +24,8 @@ struct TreeRay {
     /// start leaves nothing nearer to find, and only if the callback wants it; then tests it as `test` says.
     void Offer(btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const;
 
-    btTransform fromPose;
-    btTransform toPose;
+    btVector3 from;
+    btVector3 to;
     btVector3 inverse;
     unsigned int signs[3];
     btScalar reach;
