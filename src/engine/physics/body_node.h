@@ -82,6 +82,9 @@ public:
     /// It has another parent: it counts the bodies above it again and its colliders look for their place.
     void MarkParentChanged();
     void Refresh();
+    /// Whether it waits among the physics system's changes for its `Refresh`, which it joins once.
+    bool Queued() const { return queued; }
+    void SetQueued(bool value) { queued = value; }
 
     /// The object's transform was written: the body goes there at once and keeps its velocity.
     void Teleport();
@@ -254,6 +257,7 @@ private:
     bool massChanged = true;
     bool kindChanged = true;
     bool parentChanged = false;
+    bool queued = false;
 };
 
 } // namespace sitework::engine

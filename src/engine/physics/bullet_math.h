@@ -7,6 +7,8 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -32,9 +34,14 @@ inline Quaternion FromBullet(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
 
-/// Bit for bit, so that values told apart by nothing but the sign of a zero count as different too.
+/// Bit for bit, so that values told apart by nothing but the sign of a zero count as different too. Word by word, with
+/// no call and no branch before the answer: the steps ask it of every pose that may have stood still.
 inline bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+    static_assert(sizeof(btScalar) == sizeof(std::uint64_t));
+    const auto apart = [&a, &b](int axis) {
+        return std::bit_cast<std::uint64_t>(a.m_floats[axis]) ^ std::bit_cast<std::uint64_t>(b.m_floats[axis]);
+    };
+    return (apart(0) | apart(1) | apart(2)) == 0;
 }
 
 inline bool SameBits(const btTransform& a, const btTransform& b) {

@@ -48,6 +48,9 @@ public:
     /// `source`, its transform or one above, was written.
     void MarkPoseChanged(const Transform& source);
     void Refresh();
+    /// Whether it waits among the physics system's changes for its `Refresh`, which it joins once.
+    bool Queued() const { return queued; }
+    void SetQueued(bool value) { queued = value; }
     /// The body that it belongs to left the world or changed: it looks for its place again.
     void Detach();
 
@@ -94,6 +97,7 @@ private:
     bool active = false;
     bool shapeChanged = true;
     bool placeChanged = true;
+    bool queued = false;
     LayerTrees::Entry layerEntry; // where `standalone` stands in its layer's tree
     std::optional<Followed> followed;
     btTransform fromBodyObject = btTransform::getIdentity();

@@ -212,6 +212,13 @@ struct RayHits final : SightedRay {
 /// body (the sight's ignored one), the leaves about that body that the rays of the body's other wheels search too.
 enum class RayLeaves { World, AboutIgnoredBody };
 
+/// Whether `object` is a collider of its own of the body whose object is `body`: a sight that passes over the body
+/// sees none of its colliders.
+bool OfTheBody(const btCollisionObject& object, const btCollisionObject& body) {
+    const ColliderNode* collider = engine::StandaloneColliderOf(object);
+    return collider && collider->Body() && collider->Body() == engine::BodyOf(body);
+}
+
 /// Casts a ray and keeps in `found` (emptied first) the nearest hit of each collider, nearest first; gives the
 /// ray's length. Makes no allocation once `found` has room for the hits.
 float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vector<Found>& found,
@@ -226,8 +233,11 @@ float CollectRay(const Ray& ray, float maxDistance, const Sight& sight, std::vec
         btCollisionWorld& world = SolverWorld();
         if (leaves == RayLeaves::AboutIgnoredBody) {
             PhysicsSystem& system = PhysicsSystem::Get();
-            system.World().WheelLeaves().WalkRay(world, system.WorldRevision(), sight.ignoredBody->Body(), length, from,
-                                                 to, hits, test);
+            // What `OfTheBody` answers changes only where a collider goes over to another body, which that count
+            // follows, or where one comes into the broad phase or leaves it, which the leaves' own stamp follows.
+            const engine::PassedOver ownColliders{&OfTheBody, system.ColliderBodiesRevision()};
+            system.World().WheelLeaves().WalkRay(world, system.WorldRevision(), sight.ignoredBody->Body(), ownColliders,
+                                                 length, from, to, hits, test);
         } else {
             engine::WalkRay(world, from, to, hits, test);
         }
@@ -973,7 +983,9 @@ SharedRayHits CastSharedRay(const Ray& ray, float maxDistance, LayerMask nearest
         }
     }
     const auto hitOf = [length](const Found* hit) { return hit ? std::optional(ToHit(*hit, length)) : std::nullopt; };
-    return {hitOf(nearest), hitOf(first), firstTied};
+    // Mostly both are the same hit, on the ground under the wheel.
+    std::optional<RaycastHit> nearestHit = hitOf(nearest);
+    return {nearestHit, first == nearest ? nearestHit : hitOf(first), firstTied};
 }
 
 } // namespace sitework::engine

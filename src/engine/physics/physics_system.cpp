@@ -123,6 +123,10 @@ void PhysicsSystem::Remove(BodyNode& body) {
     std::erase(sleepers, &body);
     steppingAt.reset();
     std::erase(queuedBodies, &body);
+    body.SetQueued(false);
+    if (interpolating == &body) {
+        interpolating = nullptr;
+    }
 }
 
 int PhysicsSystem::AddCollider(ColliderNode& collider) {
@@ -147,6 +151,7 @@ void PhysicsSystem::RemoveCollider(ColliderNode& collider) {
     slots[static_cast<std::size_t>(slot)] = nullptr;
     freeSlots.push_back(slot);
     std::erase(queuedColliders, &collider);
+    collider.SetQueued(false);
     contacts->Forget(slot);
 }
 
@@ -206,13 +211,16 @@ void PhysicsSystem::KeepEveryBodyInStep() {
 }
 
 void PhysicsSystem::Queue(BodyNode& body) {
-    if (std::ranges::find(queuedBodies, &body) == queuedBodies.end()) {
+    // Each node tells whether it waits already: a scene that comes in queues thousands.
+    if (!body.Queued()) {
+        body.SetQueued(true);
         queuedBodies.push_back(&body);
     }
 }
 
 void PhysicsSystem::Queue(ColliderNode& collider) {
-    if (std::ranges::find(queuedColliders, &collider) == queuedColliders.end()) {
+    if (!collider.Queued()) {
+        collider.SetQueued(true);
         queuedColliders.push_back(&collider);
     }
 }
@@ -224,16 +232,20 @@ void PhysicsSystem::FlushQueues() {
     flushing = true;
     NoteWorldChange();
     for (int round = 0; round < kFlushRounds && (!queuedBodies.empty() || !queuedColliders.empty()); ++round) {
-        // Bodies first, so that colliders find them in the world; then the bodies whose colliders changed.
-        for (const std::vector<BodyNode*> due = std::exchange(queuedBodies, {}); BodyNode * body : due) {
-            body->Refresh();
-        }
-        for (const std::vector<ColliderNode*> due = std::exchange(queuedColliders, {}); ColliderNode * collider : due) {
-            collider->Refresh();
-        }
-        for (const std::vector<BodyNode*> due = std::exchange(queuedBodies, {}); BodyNode * body : due) {
-            body->Refresh();
-        }
+        // Bodies first, so that colliders find them in the world; then the bodies whose colliders changed. All that
+        // are due leave the queue at once: a refresh may queue any of them again, after the others.
+        const auto refresh = [](auto& queue) {
+            const auto due = std::exchange(queue, {});
+            for (auto* node : due) {
+                node->SetQueued(false);
+            }
+            for (auto* node : due) {
+                node->Refresh();
+            }
+        };
+        refresh(queuedBodies);
+        refresh(queuedColliders);
+        refresh(queuedBodies);
     }
     flushing = false;
 }
@@ -494,10 +506,20 @@ void PhysicsSystem::BeforeUpdate() {
     if (std::ranges::any_of(restingUnblended, &BodyNode::Interpolates)) {
         steppingAt.reset();
     }
-    if (blend < 1 && std::ranges::any_of(bodies, &BodyNode::Interpolates)) {
+    if (blend < 1 && AnyInterpolates()) {
         WritePoses(blend);
         posesBlended = true;
     }
+}
+
+bool PhysicsSystem::AnyInterpolates() {
+    // The body found last mostly interpolates still: the machine that the player drives, which came into a full world.
+    if (interpolating && interpolating->Interpolates()) {
+        return true;
+    }
+    const auto found = std::ranges::find_if(bodies, &BodyNode::Interpolates);
+    interpolating = found != bodies.end() ? *found : nullptr;
+    return interpolating != nullptr;
 }
 
 void PhysicsSystem::HashState(StateHasher& hasher) const {

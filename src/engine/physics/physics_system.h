@@ -151,6 +151,8 @@ private:
     /// solver's step that every pass would leave as they are.
     const std::vector<BodyNode*>& SteppingBodies();
     void WritePoses(float blend);
+    /// Whether any body interpolates, which a body's component may change at any time.
+    bool AnyInterpolates();
     void DropFilteredPairs();
 
     std::unique_ptr<PhysicsWorld> world;
@@ -201,6 +203,8 @@ private:
     std::optional<std::pair<std::uint64_t, std::uint64_t>> wakefulAt;
     std::uint64_t wheelChanges = 0;
     std::vector<BodyNode*> movingBodies;
+    /// The body that `AnyInterpolates` found interpolating last, which it asks first; null for none.
+    BodyNode* interpolating = nullptr;
     /// The moving bodies below another body, sorted apart by depth.
     std::vector<BodyNode*> movingBelow;
     /// The kinematic bodies below another that `WritePoses` found in the world, which follow their parents after it.

@@ -311,14 +311,21 @@ struct PartHits final : btCollisionWorld::RayResultCallback {
     }
 };
 
-} // namespace
+/// The pose of a ray's end as the world's ray test sets it up: unturned, at the end.
+btTransform Unturned(const btVector3& at) {
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(at);
+    return pose;
+}
 
-void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
-                   btCollisionWorld::RayResultCallback& callback) {
+/// `RayTestObject` of the ray from `start` to `end`, whose poses `poses` gives as a pair where the solver's own test
+/// is left to take them: a box or a ball in closed form asks for none.
+template <typename Poses>
+void TestObject(const btVector3& start, const btVector3& end, Poses&& poses, const btCollisionObject& object,
+                btCollisionWorld::RayResultCallback& callback) {
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
-    const btVector3& start = from.getOrigin();
-    const btVector3& end = to.getOrigin();
     const bool finite = Finite(start) && Finite(end);
     std::optional<ShapeHit> hit;
     if (finite && MeetsInClosedForm(shape, pose, start, end, hit)) {
@@ -329,6 +336,7 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
     }
     // A compound's parts one by one in their order, as the solver tests a compound that keeps no tree of them.
     if (!finite || !shape.isCompound() || static_cast<const btCompoundShape&>(shape).getDynamicAabbTree()) {
+        const auto [from, to] = poses();
         btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), &shape, pose, callback);
         return;
     }
@@ -344,15 +352,21 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
         }
         const btCollisionObjectWrapper part(nullptr, &partShape, &object, partPose, -1, i);
         PartHits partHits(callback, i);
+        const auto [from, to] = poses();
         btCollisionWorld::rayTestSingleInternal(from, to, &part, partHits);
     }
 }
 
-TreeRay::TreeRay(const btVector3& from, const btVector3& to, ShapeTest test) : test(test) {
-    fromPose.setIdentity();
-    fromPose.setOrigin(from);
-    toPose.setIdentity();
-    toPose.setOrigin(to);
+} // namespace
+
+void RayTestObject(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback) {
+    TestObject(
+        from.getOrigin(), to.getOrigin(),
+        [&from, &to] { return std::pair<const btTransform&, const btTransform&>(from, to); }, object, callback);
+}
+
+TreeRay::TreeRay(const btVector3& from, const btVector3& to, ShapeTest test) : from(from), to(to), test(test) {
     btVector3 direction = to - from;
     direction.normalize();
     SlabOf(direction, inverse, signs);
@@ -365,9 +379,9 @@ void TreeRay::Offer(btCollisionObject& object, btCollisionWorld::RayResultCallba
     }
     if (callback.needsCollision(object.getBroadphaseHandle())) {
         if (test == ShapeTest::ClosedForm) {
-            RayTestObject(fromPose, toPose, object, callback);
+            TestObject(from, to, [this] { return std::pair(Unturned(from), Unturned(to)); }, object, callback);
         } else {
-            btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+            btCollisionWorld::rayTestSingle(Unturned(from), Unturned(to), &object, object.getCollisionShape(),
                                             object.getWorldTransform(), callback);
         }
     }
@@ -487,7 +501,8 @@ void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVecto
                [&ray, &from, &callback](const btDbvtNode& leaf) { OfferLeaf(ray, from, leaf, callback); });
 }
 
-LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint64_t revision) {
+LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint64_t revision,
+                                        const PassedOver& passedOver) {
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     // A leaf comes with a new proxy, or goes over from one tree to the other; it moves within its tree in an update,
     // which is counted; a tree's pass of optimisation counts its path.
@@ -496,11 +511,13 @@ LeavesAbout::Stamp LeavesAbout::StampOf(const btCollisionWorld& world, std::uint
             broadphase.m_updates_call,
             broadphase.m_stageCurrent,
             {broadphase.m_sets[0].m_leaves, broadphase.m_sets[1].m_leaves},
-            {broadphase.m_sets[0].m_opath, broadphase.m_sets[1].m_opath}};
+            {broadphase.m_sets[0].m_opath, broadphase.m_sets[1].m_opath},
+            passedOver.passes,
+            passedOver.revision};
 }
 
 void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object,
-                          btScalar reach, const btVector3& from, const btVector3& to,
+                          const PassedOver& passedOver, btScalar reach, const btVector3& from, const btVector3& to,
                           btCollisionWorld::RayResultCallback& callback, ShapeTest test) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (LeftToWorld(from, to) || !proxy || !(reach >= 0) || !std::isfinite(reach)) {
@@ -510,7 +527,7 @@ void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision,
     btVector3 rayLow;
     btVector3 rayHigh;
     WayBox(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), rayLow, rayHigh);
-    const Stamp now = StampOf(world, revision);
+    const Stamp now = StampOf(world, revision, passedOver);
     const auto holds = [this](const btVector3& boxLow, const btVector3& boxHigh) {
         return low.x() <= boxLow.x() && low.y() <= boxLow.y() && low.z() <= boxLow.z() && high.x() >= boxHigh.x() &&
                high.y() >= boxHigh.y() && high.z() >= boxHigh.z();
@@ -529,7 +546,15 @@ void LeavesAbout::WalkRay(const btCollisionWorld& world, std::uint64_t revision,
         about = &object;
         stamp = now;
         leaves.clear();
-        WalkLeaves(world, low, high, nullptr, [this](const btDbvtNode& leaf) { leaves.push_back(&leaf); });
+        // The object and those passed over with it are kept out: every ray would be offered them only to turn them
+        // down.
+        WalkLeaves(world, low, high, nullptr, [this, &object, &passedOver](const btDbvtNode& leaf) {
+            const auto& met =
+                *static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+            if (&met != &object && !(passedOver.passes && passedOver.passes(met, object))) {
+                leaves.push_back(&leaf);
+            }
+        });
     }
     // The walk of the ray's own box comes to a leaf where the leaf meets that box, as every node above it then does:
     // the same leaves, in the order of the walk of the wider box.

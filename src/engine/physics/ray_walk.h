@@ -15,8 +15,8 @@ enum class ShapeTest {
     ClosedForm,
 };
 
-/// A ray set up as the world's ray test sets up its walk of a bounds tree: its two poses for the test of an object,
-/// and its direction's inverse, signs and reach for the test of a node's bounds.
+/// A ray set up as the world's ray test sets up its walk of a bounds tree: its two ends, whose unturned poses are the
+/// test of an object's, and its direction's inverse, signs and reach for the test of a node's bounds.
 struct TreeRay {
     TreeRay(const btVector3& from, const btVector3& to, ShapeTest test = ShapeTest::Solver);
 
@@ -24,8 +24,8 @@ struct TreeRay {
     /// start leaves nothing nearer to find, and only if the callback wants it; then tests it as `test` says.
     void Offer(btCollisionObject& object, btCollisionWorld::RayResultCallback& callback) const;
 
-    btTransform fromPose;
-    btTransform toPose;
+    btVector3 from;
+    btVector3 to;
     btVector3 inverse;
     unsigned int signs[3];
     btScalar reach;
@@ -53,21 +53,33 @@ void RayTestObject(const btTransform& from, const btTransform& to, const btColli
 void WalkRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback, ShapeTest test = ShapeTest::Solver);
 
+/// The objects beside one object of the world that every ray about it passes over, as it passes over the object
+/// itself, whatever else its callback wants: a body's own colliders of their own, for its wheels' rays.
+struct PassedOver {
+    /// Whether the rays about `about` pass over `object`; none but `about` itself where it is not given.
+    bool (*passes)(const btCollisionObject& object, const btCollisionObject& about) = nullptr;
+    /// Moves on wherever what `passes` answers may have changed.
+    std::uint64_t revision = 0;
+};
+
 /// The leaves of a world's broad phase that lie in a box about one object, in the order in which `WalkRay` meets them,
 /// kept while the broad phase stands as it stood: the rays that one body's wheels cast one after another in a step
-/// search these few in place of the trees, and each is offered the same objects in the same order as by its own walk.
+/// search these few in place of the trees, and each is offered the same objects in the same order as by its own walk,
+/// but for those that every one of them passes over.
 class LeavesAbout {
 public:
-    /// Offers `callback` what `WalkRay` would offer it. `object` stands in the world's broad phase; where the leaves
-    /// kept are another object's, or were gathered before the world's `revision` moved or its broad phase changed, they
-    /// are gathered again, from the box of the object's bounds grown by `reach` each way and of the ray's own way. A
-    /// ray whose way leaves their box walks the trees itself.
-    void WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object, btScalar reach,
-                 const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback,
-                 ShapeTest test);
+    /// Offers `callback` what `WalkRay` would offer it but `object` and the objects that `passedOver` passes over,
+    /// which the callback never wants: asked, it would turn them down. `object` stands in the world's broad phase;
+    /// where the leaves kept are another object's, or were gathered before the world's `revision` or that of
+    /// `passedOver` moved or its broad phase changed, they are gathered again, from the box of the object's bounds
+    /// grown by `reach` each way and of the ray's own way. A ray whose way leaves their box walks the trees itself.
+    void WalkRay(const btCollisionWorld& world, std::uint64_t revision, const btCollisionObject& object,
+                 const PassedOver& passedOver, btScalar reach, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& callback, ShapeTest test);
 
 private:
-    /// What tells that the broad phase's trees hold the same nodes, as they stood when the leaves were gathered.
+    /// What tells that the broad phase's trees hold the same nodes, as they stood when the leaves were gathered, and
+    /// that the same objects are passed over.
     struct Stamp {
         std::uint64_t revision = 0;
         int created = 0;
@@ -75,10 +87,12 @@ private:
         int stage = 0;
         int leaves[2] = {0, 0};
         unsigned optimized[2] = {0, 0};
+        bool (*passes)(const btCollisionObject&, const btCollisionObject&) = nullptr;
+        std::uint64_t passedOver = 0;
 
         bool operator==(const Stamp&) const = default;
     };
-    static Stamp StampOf(const btCollisionWorld& world, std::uint64_t revision);
+    static Stamp StampOf(const btCollisionWorld& world, std::uint64_t revision, const PassedOver& passedOver);
 
     const btCollisionObject* about = nullptr;
     Stamp stamp;

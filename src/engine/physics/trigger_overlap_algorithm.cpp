@@ -200,10 +200,20 @@ bool TriggerOverlapAlgorithm::Handles(const btCollisionObject& first, const btCo
     return !first.hasContactResponse() || !second.hasContactResponse();
 }
 
-bool TriggerOverlapAlgorithm::Tested::operator==(const Tested& other) const {
-    return firstShape == other.firstShape && secondShape == other.secondShape && firstChildren == other.firstChildren &&
-           secondChildren == other.secondChildren && meetRevision == other.meetRevision &&
-           SameBits(firstWorld, other.firstWorld) && SameBits(secondWorld, other.secondWorld);
+bool TriggerOverlapAlgorithm::ReadAsTested(const btCollisionObjectWrapper& first,
+                                           const btCollisionObjectWrapper& second) const {
+    // Every pair is asked in every step, and most stand still: they are compared where they stand, a pair that moves
+    // by its poses first.
+    if (!tested || !SameBits(first.getWorldTransform(), tested->firstWorld) ||
+        !SameBits(second.getWorldTransform(), tested->secondWorld)) {
+        return false;
+    }
+    const btCollisionShape& firstShape = *first.getCollisionShape();
+    const btCollisionShape& secondShape = *second.getCollisionShape();
+    return &firstShape == tested->firstShape && &secondShape == tested->secondShape &&
+           ChildrenRevision(firstShape) == tested->firstChildren &&
+           ChildrenRevision(secondShape) == tested->secondChildren &&
+           (meetRevision ? meetRevision() : 0) == tested->meetRevision;
 }
 
 TriggerOverlapAlgorithm::Tested TriggerOverlapAlgorithm::Inputs(const btCollisionObjectWrapper& first,
@@ -233,10 +243,10 @@ btPersistentManifold& TriggerOverlapAlgorithm::ManifoldFor(const btCollisionObje
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* first,
                                                const btCollisionObjectWrapper* second, const btDispatcherInfo&,
                                                btManifoldResult*) {
-    const Tested now = Inputs(*first, *second);
-    if (tested && *tested == now) {
+    if (ReadAsTested(*first, *second)) {
         return; // the same test again would find the same touches: the points of the last one stand
     }
+    const Tested now = Inputs(*first, *second);
     tested.reset();
     for (const LeafManifold& entry : manifolds) {
         m_dispatcher->clearManifold(entry.manifold);

@@ -63,12 +63,14 @@ private:
         int firstChildren; // the compound's count of changes to its children, -1 for a shape of its own
         int secondChildren;
         std::uint64_t meetRevision;
-        bool operator==(const Tested&) const;
     };
 
     btPersistentManifold& ManifoldFor(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second);
     /// What a test of the two would read now.
     Tested Inputs(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second) const;
+    /// Whether a test of the two would read now what the last one read, asked where they stand without a copy of what
+    /// they read: the same answer as a comparison of `Inputs` with it.
+    bool ReadAsTested(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second) const;
 
     ShapesMeet meet;
     MeetRevision meetRevision;

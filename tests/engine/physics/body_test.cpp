@@ -316,6 +316,36 @@ TEST_F(Bodies, InterpolateBetweenStepsButNotInFixedUpdate) {
     EXPECT_EQ(worst, 0) << "FixedUpdate saw an interpolated pose";
 }
 
+/// Which bodies interpolate may change at any time, and the one that did may go.
+TEST_F(Bodies, FramesBlendTheBodiesThatInterpolateNowWhicheverDidBefore) {
+    Physics::SetGravity({});
+    GameObject& first = Crate("First", {0, 0, 0});
+    GameObject& second = Crate("Second", {0, 0, 5});
+    Rigidbody& firstBody = first.AddComponent<Rigidbody>();
+    Rigidbody& secondBody = second.AddComponent<Rigidbody>();
+    firstBody.SetVelocity({1, 0, 0});
+    secondBody.SetVelocity({1, 0, 0});
+    // Two steps and a half at 1 m/s: a blended body is shown half a step, a centimetre, behind where it is.
+    const auto shownBehind = [](const GameObject& crate, const Rigidbody& body) {
+        return body.Position().x - crate.GetTransform().Position().x > 0.005f;
+    };
+    firstBody.interpolation = RigidbodyInterpolation::Interpolate;
+    GetEngine().RunFrame(0.05);
+    EXPECT_TRUE(shownBehind(first, firstBody));
+    EXPECT_FALSE(shownBehind(second, secondBody));
+    firstBody.interpolation = RigidbodyInterpolation::None;
+    secondBody.interpolation = RigidbodyInterpolation::Interpolate;
+    GetEngine().RunFrame(0.05);
+    EXPECT_FALSE(shownBehind(first, firstBody));
+    EXPECT_TRUE(shownBehind(second, secondBody));
+    Destroy(secondBody);
+    GetEngine().RunFrame(0.05);
+    EXPECT_FALSE(shownBehind(first, firstBody)) << "no body is left that interpolates";
+    firstBody.interpolation = RigidbodyInterpolation::Interpolate;
+    GetEngine().RunFrame(0.05);
+    EXPECT_TRUE(shownBehind(first, firstBody));
+}
+
 TEST_F(Bodies, ABodySetElsewhereBetweenStepsIsShownThereAndSentOnFromThere) {
     Physics::SetGravity({});
     GameObject& crate = Crate("Crate", {0, 0, 0});

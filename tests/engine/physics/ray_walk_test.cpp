@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <random>
@@ -261,20 +262,47 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalkAndMeetsThemAs
     EXPECT_GT(hits, 1000); // the rays met something to compare
 }
 
-TEST(RayWalk, RaysBesideABodySearchItsLeavesAndAreOfferedWhatTheirOwnWalksOffer) {
+TEST(RayWalk, RaysBesideABodySearchItsLeavesAndAreOfferedWhatTheirOwnWalksOfferButWhatTheyPassOver) {
     Yard yard;
     btCollisionObject& car = *yard.world.getCollisionObjectArray()[64 + 300 + 3 * 7];
+    // Two balls that the car carries, which its rays pass over as they pass over the car, until one of them is put
+    // down and stands on its own.
+    btSphereShape ballShape(2.5);
+    std::array<btCollisionObject, 2> carried;
+    for (int i = 0; i < 2; ++i) {
+        carried[i].setCollisionShape(&ballShape);
+        carried[i].setUserIndex(1001 + 2 * i); // which the rays' callbacks turn down, as the car
+        carried[i].setUserPointer(&car);
+        carried[i].setWorldTransform(car.getWorldTransform());
+        yard.world.addCollisionObject(&carried[i]);
+    }
+    PassedOver passedOver{[](const btCollisionObject& object, const btCollisionObject& about) {
+                              return object.getUserPointer() == &about;
+                          },
+                          0};
     LeavesAbout about;
     std::mt19937 random(11);
     std::uniform_real_distribution<btScalar> beside(-2.5, 2.5);
     std::uniform_real_distribution<btScalar> tilt(-0.2, 0.2);
+    int passed = 0;
     const auto compare = [&](const btVector3& from, const btVector3& to, btScalar reach) {
         for (const ShapeTest test : {ShapeTest::Solver, ShapeTest::ClosedForm}) {
             Recorder own(false);
             WalkRay(yard.world, from, to, own, test);
             Recorder near(false);
-            about.WalkRay(yard.world, 0, car, reach, from, to, near, test);
-            ASSERT_EQ(near.offers, own.offers) << "from " << from.x() << " " << from.y() << " " << from.z();
+            about.WalkRay(yard.world, 0, car, passedOver, reach, from, to, near, test);
+            // A ray of no length is left to the world's own walk, which offers all.
+            const bool within = from != to;
+            std::vector<Offer> wanted;
+            for (const Offer& offer : own.offers) {
+                const auto& object = *static_cast<const btCollisionObject*>(std::get<0>(offer));
+                if (within && (&object == &car || passedOver.passes(object, car))) {
+                    passed += std::get<1>(offer) < 0 ? 1 : 0;
+                } else {
+                    wanted.push_back(offer);
+                }
+            }
+            ASSERT_EQ(near.offers, wanted) << "from " << from.x() << " " << from.y() << " " << from.z();
         }
     };
     // A slab that comes under the car and goes again.
@@ -290,15 +318,25 @@ TEST(RayWalk, RaysBesideABodySearchItsLeavesAndAreOfferedWhatTheirOwnWalksOffer)
         } else if (round == 15 || round == 25) {
             yard.world.removeCollisionObject(&slab);
         }
-        // The car moves now and then, and so do other objects: the broad phase's trees change under the leaves kept.
+        // The car moves now and then with what it carries, and so do other objects: the broad phase's trees change
+        // under the leaves kept.
         if (round % 4 == 0) {
             btTransform pose = car.getWorldTransform();
             pose.getOrigin() += btVector3(0.7, 0, -0.4);
             car.setWorldTransform(pose);
             yard.world.updateSingleAabb(&car);
+            for (btCollisionObject& ball : carried) {
+                ball.setWorldTransform(pose);
+                yard.world.updateSingleAabb(&ball);
+            }
         }
         if (round % 5 == 0) {
             yard.broadphase.calculateOverlappingPairs(&yard.dispatcher);
+        }
+        // Put down where it stands, in no other change of the broad phase: the rays are offered it from then on.
+        if (round == 31) {
+            carried[1].setUserPointer(nullptr);
+            ++passedOver.revision;
         }
         const btVector3 centre = car.getWorldTransform().getOrigin();
         // Its wheels' rays, down from under it; one on a slope; one that reaches beyond the leaves' box; and one of
@@ -312,11 +350,15 @@ TEST(RayWalk, RaysBesideABodySearchItsLeavesAndAreOfferedWhatTheirOwnWalksOffer)
         compare(from, from + btVector3(12, -1.5, 3), 1.5);
         compare(from, from, 1.5);
         Recorder counted(false);
-        about.WalkRay(yard.world, 0, car, 1.5, centre + btVector3(0, 0.5, 0), centre - btVector3(0, 3, 0), counted,
-                      ShapeTest::ClosedForm);
+        about.WalkRay(yard.world, 0, car, passedOver, 1.5, centre + btVector3(0, 0.5, 0), centre - btVector3(0, 3, 0),
+                      counted, ShapeTest::ClosedForm);
         offered += static_cast<int>(AskedOf(counted.offers).size());
     }
     EXPECT_GT(offered, 40); // the rays came to leaves to offer
+    EXPECT_GT(passed, 100); // and to the car and what it carries, which they passed over
+    for (btCollisionObject& ball : carried) {
+        yard.world.removeCollisionObject(&ball);
+    }
 }
 
 /// What one ray meets of one object: the fraction, normal and part of its nearest hit, or a fraction of -1.
