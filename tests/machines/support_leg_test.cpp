@@ -1,3 +1,5 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/rigidbody.h"
@@ -5,6 +7,7 @@
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/part_toggle_action.h"
+#include "machines/save/machine_save_state.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -103,6 +106,51 @@ TEST_F(SupportLegTest, JacksThatCannotReachTheGroundGiveUpAndGoBack) {
     RunSeconds(4.5);
     EXPECT_EQ(Jack("Left").GetToggleState(), JointedMachinePart::kAtRest); // the machine toggled them back
     EXPECT_FALSE(rig->IsSupportDeployed());
+}
+
+/// Saved on its jacks and loaded again, the rig stands on them as long as it is left: held still on their lock, the
+/// jacks meet the ground no more, and the wait for jacks that find no ground must not lift them. Jacks saved while
+/// they still hang in the air, short of the ground, give up after the load as they would have without it.
+TEST_F(SupportLegTest, JacksSavedStandingStillStandAfterTheLoadAndJacksSavedInTheAirGiveUp) {
+    struct Case {
+        float reach;
+        bool stands;
+    };
+    for (const Case& saved : {Case{0.62f, true}, Case{0.3f, false}}) {
+        SCOPED_TRACE(saved.stands ? "standing" : "in the air");
+        SpawnRig(saved.reach);
+        rig->ToggleSupportParts();
+        RunSeconds(saved.stands ? 5 : 2.5); // in the air, saved before they give up
+        ASSERT_EQ(rig->IsSupportDeployed(), saved.stands);
+
+        rig->SaveToRecord();
+        rig->GetRecord()->saveRecord.state = MachineRecord::kInUse;
+        BinaryWriter writer;
+        rig->GetRecord()->saveRecord.Write(writer);
+        const Bytes bytes = writer.TakeBytes();
+        BinaryReader reader(bytes);
+        MachineSaveState loaded;
+        loaded.Read(reader);
+        Destroy(rig->GetGameObject());
+        RunFrames(1);
+        rig = &SpawnMachine(JackRig(saved.reach), &loaded);
+        rig->Activate();
+
+        RunSeconds(8); // twice as long as jacks in the air wait before they go back up
+        EXPECT_EQ(rig->IsSupportDeployed(), saved.stands);
+        for (const std::string_view side : {"Left", "Right"}) {
+            SCOPED_TRACE(side);
+            EXPECT_EQ(Jack(side).GetToggleState(),
+                      saved.stands ? JointedMachinePart::kAtWork : JointedMachinePart::kAtRest);
+            if (saved.stands) {
+                EXPECT_GT(Jack(side).GetPosition(), 0.9f);
+            } else {
+                EXPECT_LT(Jack(side).GetPosition(), 0.05f);
+            }
+        }
+        Destroy(rig->GetGameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(SupportLegTest, ArrowHintsComeAndGoOnlyForAPartWithAHighlightMesh) {

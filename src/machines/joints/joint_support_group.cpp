@@ -223,6 +223,19 @@ void JointSupportGroup::LockByPosition(bool keepWhenWatchedLegLocked) {
     }
 }
 
+void JointSupportGroup::RestoreGroundContact(bool storedLocked) {
+    // Held still on its lock, a leg meets the ground no more to say that it stands there; without this the group
+    // would take it for a leg that found no ground and lift it after a few seconds.
+    bool stood = storedLocked;
+    for (const Ref<JointedMachinePart>& leg : supportedParts) {
+        const auto* stored = leg ? dynamic_cast<const JointedPartSaveState*>(leg->saveState.get()) : nullptr;
+        stood = stood || (stored && stored->locked);
+    }
+    if (locked && stood) {
+        groundContact = true;
+    }
+}
+
 void JointSupportGroup::Reset() {
     groupBlocked = false;
     previewShown = false;

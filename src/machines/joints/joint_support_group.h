@@ -66,6 +66,9 @@ public:
     void LockChain();
     /// The lock follows the position: locked at or beyond `lockPosition`, free below it.
     void LockByPosition(bool keepWhenWatchedLegLocked);
+    /// After a restore: a leg locked again counts as standing on the ground when its group stood locked when it was
+    /// saved (`storedLocked` is the leg's own stored lock); legs saved while still hanging in the air do not.
+    void RestoreGroundContact(bool storedLocked);
     /// Back to where set-up left it: no contact, no preview, no waiting.
     void Reset();
 

@@ -572,6 +572,7 @@ void JointedMachinePart::ReadSaveState() {
     if (support.isSupportMaster) {
         // The stored lock of the leg itself is not applied: it follows the position it came back at.
         support.LockByPosition(true);
+        support.RestoreGroundContact(state->locked);
     }
 }
 
