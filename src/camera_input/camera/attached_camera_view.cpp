@@ -3,12 +3,14 @@
 
 #include "camera_input/camera/game_camera_controller.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {
 
 void AttachedCameraView::DescribeFields(FieldTable<AttachedCameraView>& fields) {
     fields.Inherit<MachineCameraView>();
+    fields.Add("lookedThrough", &AttachedCameraView::lookedThrough);
 }
 SITEWORK_MACHINE_PART(AttachedCameraView);
 
@@ -20,6 +22,19 @@ void AttachedCameraView::Awake() {
 
 void AttachedCameraView::OnActivated() {
     Controller().ResetPivotLocal();
+    ShowLookedThrough(false);
+}
+
+void AttachedCameraView::OnDeactivated() {
+    ShowLookedThrough(true);
+}
+
+void AttachedCameraView::ShowLookedThrough(bool shown) {
+    for (const Ref<Renderer>& renderer : lookedThrough) {
+        if (renderer) {
+            renderer->SetEnabled(shown);
+        }
+    }
 }
 
 } // namespace sitework

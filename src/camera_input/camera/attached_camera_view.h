@@ -2,9 +2,14 @@
 #pragma once
 
 #include "camera_input/camera/machine_camera_view.h"
+#include "engine_api/objects/ref.h"
 #include "ui/icons/icon_id.h"
 
+#include <vector>
+
 namespace sitework {
+
+class Renderer;
 
 class AttachedCameraView final : public MachineCameraView {
 public:
@@ -14,11 +19,18 @@ public:
 
     IconId GetIconId() const override { return IconId::AttachedView; }
     void OnActivated() override;
+    void OnDeactivated() override;
+
+    /// What the view looks through rather than at, such as a cab's tinted glass: not drawn while the view is in use.
+    /// From outside the glass darkens what lies behind it as tinted glass does; from the driver's seat it would lay
+    /// its tint over the whole road.
+    std::vector<Ref<Renderer>> lookedThrough;
 
 protected:
     void Awake() override;
 
 private:
+    void ShowLookedThrough(bool shown);
 };
 
 } // namespace sitework

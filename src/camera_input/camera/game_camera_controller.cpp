@@ -270,6 +270,9 @@ void GameCameraController::InstallFollowMode() {
 }
 
 void GameCameraController::SetTarget(const Ref<MachineCameraView>& view) {
+    if (const Ref<MachineCameraView> left = targetView; left && left != view) {
+        left->OnDeactivated();
+    }
     targetView = view;
     hasTarget = static_cast<bool>(view);
 }

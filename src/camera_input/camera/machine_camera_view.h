@@ -28,6 +28,8 @@ public:
     // What the follow mode and the gestures call; nothing in the base.
     virtual void UpdateView(float /*dt*/) {}
     virtual void OnActivated() {}
+    /// The camera has turned to another view, or to none.
+    virtual void OnDeactivated() {}
     virtual void OnPinch(float /*a*/, float /*b*/) {}
     virtual void OnPinchStarted(float /*a*/, float /*b*/) {}
     virtual void OnDrag(float /*dx*/, float /*dy*/) {}

@@ -23,6 +23,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
@@ -471,6 +472,30 @@ TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) 
     GameCameraController::SelectView({});
     EXPECT_EQ(TakeWarnings().size(), 1u);
     EXPECT_EQ(controller->GetTarget(), cab);
+}
+
+TEST_F(GameCameraControllerTest, TheCabsGlassIsLeftOutOnlyWhileTheCameraRidesInTheCab) {
+    // Tinted to be seen from outside, it would lay its tint over the whole road from the driver's seat.
+    const Ref<Renderer> glass = body->Find("Cab Glass")->GetComponent<Renderer>();
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(cab->lookedThrough, std::vector<Ref<Renderer>>{glass});
+    EXPECT_TRUE(glass->IsEnabled());
+    GameCameraController::SelectView(cab);
+    RunFrames();
+    EXPECT_FALSE(glass->IsEnabled());
+    // Every view from outside shows it again: one chosen, the cycle, the machine's state, the camera let go.
+    GameCameraController::SelectView(chase);
+    EXPECT_TRUE(glass->IsEnabled());
+    GameCameraController::ChooseView(false, cab->viewId);
+    EXPECT_FALSE(glass->IsEnabled());
+    GameCameraController::ChooseView(false, 0);
+    EXPECT_TRUE(glass->IsEnabled());
+    GameCameraController::SelectView(cab);
+    truck->SetState(Machine::kIdle);
+    truck->SetState(Machine::kDriving);
+    EXPECT_FALSE(glass->IsEnabled()) << "back to driving, the camera comes back to the cab";
+    controller->SetTarget({});
+    EXPECT_TRUE(glass->IsEnabled());
 }
 
 TEST_F(GameCameraControllerTest, ANewMachineWithNoMarkedViewStartsAtItsDefault) {
