@@ -7,6 +7,7 @@
 #include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
@@ -1407,6 +1408,78 @@ TEST_F(PictureTest, ABatchDrawsTheIndicesItsMeshHasWhenItIsDrawn) {
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(1, 1), Color32(255, 0, 0, 255));
     EXPECT_EQ(copy.GetPixel32(6, 6), Color32(255, 0, 0, 255)) << "the triangle added after the build shows";
+}
+
+// Meshes that stay as they are share a vertex array with the others of their layout, and meshes made in turn have
+// numbers that take turns between the arrays. Where the order makes no picture of its own (what tests and writes
+// depth and blends nothing, within one material; and the shadow casters, all drawn with one shader that writes only
+// depth) one bind serves all the draws from an array; elsewhere the draws keep the order of their meshes' numbers.
+TEST_F(PictureTest, DrawsGoByTheirVertexArrayOnlyWhereTheirOrderMakesNoDifference) {
+    engine::GpuDevice::Require();
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (int i = 0; i < 6; ++i) {
+        auto& mesh = *meshes.emplace_back(std::make_shared<Mesh>());
+        const Vector3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.SetVertices(corners);
+        if (i % 2 == 1) {
+            const Color32 colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+            mesh.SetColors32(colors);
+        }
+        const int triangle[] = {0, 1, 2};
+        mesh.SetTriangles(triangle);
+        engine::GpuMesh::Send(mesh);
+    }
+    const auto arrayOf = [](const Mesh& mesh) { return engine::GpuMesh::ArrayOf(mesh); };
+    ASSERT_NE(arrayOf(*meshes[0]), 0u);
+    ASSERT_NE(arrayOf(*meshes[0]), arrayOf(*meshes[1]));
+    ASSERT_EQ(arrayOf(*meshes[0]), arrayOf(*meshes[2]));
+
+    const auto one = std::make_shared<Material>(Shader::Find("unlit"));
+    const auto other = std::make_shared<Material>(Shader::Find("unlit"));
+    const auto blends = std::make_shared<Material>(Shader::Find("unlit_transparent"));
+    struct Case {
+        const char* what;
+        engine::DrawOrder order;
+        std::vector<const Material*> materials; ///< of each mesh in turn
+        int binds;
+    };
+    const std::vector<Case> cases{
+        {"one material", engine::DrawOrder::ByState, {one.get()}, 2},
+        {"two materials, each drawn apart",
+         engine::DrawOrder::ByState,
+         {one.get(), one.get(), one.get(), other.get(), other.get(), other.get()},
+         4},
+        {"one that blends in the opaque queue", engine::DrawOrder::ByState, {blends.get()}, 6},
+        {"the given order", engine::DrawOrder::Given, {one.get()}, 2},
+        {"shadow casters of two materials",
+         engine::DrawOrder::DepthOnly,
+         {one.get(), one.get(), one.get(), other.get(), other.get(), other.get()},
+         2},
+    };
+    for (const Case& given : cases) {
+        engine::DrawList list;
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            list.Add({.mesh = meshes[i].get(),
+                      .material = given.materials[i % given.materials.size()],
+                      .matrix = Matrix4x4::Translate({static_cast<float>(i), 0, 0}),
+                      .queue = RenderQueue::kGeometry});
+        }
+        std::vector<engine::InstanceData> instances;
+        list.Build(instances, given.order);
+        ASSERT_EQ(list.Batches().size(), meshes.size()) << given.what;
+        int binds = 0;
+        unsigned bound = 0;
+        std::vector<const Mesh*> drawn;
+        for (const engine::DrawBatch& batch : list.Batches()) {
+            binds += arrayOf(*batch.item->mesh) != bound ? 1 : 0;
+            bound = arrayOf(*batch.item->mesh);
+            drawn.push_back(batch.item->mesh);
+        }
+        EXPECT_EQ(binds, given.binds) << given.what;
+        if (given.binds == static_cast<int>(meshes.size())) {
+            EXPECT_TRUE(std::ranges::is_sorted(drawn, {}, [](const Mesh* mesh) { return mesh->Id(); })) << given.what;
+        }
+    }
 }
 
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {

@@ -112,6 +112,14 @@ void GpuMesh::Send(const Mesh& mesh) {
     }
 }
 
+unsigned GpuMesh::ArrayOf(const Mesh& mesh) {
+    const GpuMesh* copy = mesh.Gpu().Find<GpuMesh>(GpuDevice::Current());
+    if (!copy) {
+        return 0;
+    }
+    return copy->page ? copy->page->Array().name : copy->ownArray.name;
+}
+
 bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
     return uploadedFrame == streams.frame && vertexGeneration == streams.vertices.Generation() &&
            indexGeneration == streams.indices.Generation();

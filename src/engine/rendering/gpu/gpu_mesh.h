@@ -49,6 +49,10 @@ public:
     /// The counterpart made now, unless it holds the mesh as it is. Needs a current device.
     static void Send(const Mesh& mesh);
 
+    /// The vertex array that the mesh's counterpart on the current device draws from as it stands, 0 while it has
+    /// none there. Draws that follow one another from the same array bind nothing between them.
+    static unsigned ArrayOf(const Mesh& mesh);
+
     /// Binds the vertex array, unless it is bound already, with the copies' stream at `instanceOffset` bytes into
     /// `instanceBuffer`; the stream is pointed at again only when it was pointed elsewhere.
     void Bind(unsigned instanceBuffer, std::size_t instanceOffset) const;
