@@ -950,6 +950,61 @@ TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAR
     }
 }
 
+// Meshes that change in every frame, as the particles' do, keep their triangles and stream their vertices: the
+// refreshes of a list's meshes go to the device in one write for all of them, and each board shows where it is now.
+TEST_F(PictureTest, MeshesThatChangeEveryFrameGoToTheDeviceInOneWriteForTheirListAndEachShowsItsLatestShape) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto place = [](Mesh& mesh, float x) {
+        const Vector3 corners[] = {
+            {x - 0.1f, -0.3f, 0}, {x + 0.1f, -0.3f, 0}, {x - 0.1f, 0.3f, 0}, {x + 0.1f, 0.3f, 0}};
+        mesh.SetVertices(corners);
+        mesh.RecalculateBounds();
+    };
+    const auto xOf = [](int board, int frame) {
+        return -1.25f + 0.5f * static_cast<float>(board) + (frame % 2 == 0 ? 0.0f : 0.2f);
+    };
+    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<GameObject*> boards;
+    for (int i = 0; i < 6; ++i) {
+        auto& mesh = *meshes.emplace_back(std::make_shared<Mesh>());
+        place(mesh, xOf(i, 0));
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh.SetTriangles(both);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        object.SetActive(i < 2);
+        boards.push_back(&object);
+    }
+    std::shared_ptr<Texture2D> picture;
+    const auto shows = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
+    };
+    std::vector<int> uploads;
+    for (int frame = 0; frame < 10; ++frame) {
+        const int moving = frame < 5 ? 2 : 6;
+        for (int i = 0; i < 6; ++i) {
+            boards[static_cast<std::size_t>(i)]->SetActive(i < moving);
+            if (i < moving) {
+                place(*meshes[static_cast<std::size_t>(i)], xOf(i, frame));
+            }
+        }
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        picture = engine::CaptureScreen();
+        uploads.push_back(engine::GpuDevice::uploads - before);
+        for (int i = 0; i < moving; ++i) {
+            EXPECT_TRUE(shows(xOf(i, frame))) << "board " << i << " in frame " << frame;
+            EXPECT_FALSE(shows(xOf(i, frame + 1))) << "where board " << i << " was, in frame " << frame;
+        }
+    }
+    EXPECT_EQ(uploads[9], uploads[4]) << "four more boards that change, and not one more write";
+}
+
 TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {
     camera->SetBackgroundColor(Color::Black());
     const auto quadAt = [](Mesh& mesh, float x) {
