@@ -41,7 +41,8 @@ bool DrawList::BeforeByArray(const SortKey& a, const SortKey& b) {
            std::tie(b.array, b.mesh, b.subMesh, b.queue, b.shader, b.material, b.index);
 }
 
-bool DrawList::SortAsBefore(const std::vector<SortKey>& earlier, bool (*before)(const SortKey&, const SortKey&)) {
+template <class Comes>
+bool DrawList::SortAsBefore(const std::vector<SortKey>& earlier, Comes before) {
     const std::size_t count = keys.size();
     if (earlier.size() != count ||
         std::ranges::any_of(keys, [](const SortKey& key) { return std::isnan(key.order); })) {
@@ -78,7 +79,15 @@ void DrawList::Sort(DrawOrder order) {
             return;
         }
     }
-    const auto before = order == DrawOrder::DepthOnly ? BeforeByArray : Before;
+    if (order == DrawOrder::DepthOnly) {
+        SortBy(order, [](const SortKey& a, const SortKey& b) { return BeforeByArray(a, b); });
+    } else {
+        SortBy(order, [](const SortKey& a, const SortKey& b) { return Before(a, b); });
+    }
+}
+
+template <class Comes>
+void DrawList::SortBy(DrawOrder order, Comes before) {
     const SortedKeys& latest = kept[(nextKept + kKeptOrders - 1) % kKeptOrders];
     SortedKeys& slot = kept[nextKept];
     nextKept = (nextKept + 1) % kKeptOrders;
@@ -127,7 +136,7 @@ void DrawList::Build(std::vector<InstanceData>& instances, DrawOrder order) {
         const bool anyPlace = order == DrawOrder::DepthOnly ||
                               (!seenThrough && state.blend == BlendMode::Off && state.depthTest && state.depthWrite);
         keys.push_back({item.queue, seenThrough ? -item.distance : 0.0f, shader.Id(), item.material->Id(),
-                        anyPlace ? GpuMesh::ArrayOf(*item.mesh) : 0u, item.mesh->Id(), item.subMesh, i});
+                        item.mesh->Id(), anyPlace ? GpuMesh::ArrayOf(*item.mesh) : 0u, item.subMesh, i});
     }
     if (order == DrawOrder::Given) {
         GroupOpaqueRuns();

@@ -82,9 +82,10 @@ private:
         // at one depth show the same one each time.
         std::uint64_t shader;
         std::uint64_t material;
-        /// The vertex array of a draw that may go before or after the others of its material, else 0.
-        unsigned array;
         std::uint64_t mesh;
+        /// The vertex array of a draw that may go before or after the others of its material, else 0. It sorts before
+        /// the mesh.
+        unsigned array;
         int subMesh;
         std::uint32_t index;
 
@@ -112,7 +113,11 @@ private:
     /// Sorts the keys from the order in which `earlier`, sorted keys of as many draws, put their places: where the
     /// draws stand much as they stood then, that takes a few steps a draw. False, with the keys as they were, where
     /// they stand too far apart for that or cannot be ordered so.
-    bool SortAsBefore(const std::vector<SortKey>& earlier, bool (*before)(const SortKey&, const SortKey&));
+    template <class Comes>
+    bool SortAsBefore(const std::vector<SortKey>& earlier, Comes before);
+    /// Sorts the keys by `before`, from the order kept last where that serves, and keeps what they gave.
+    template <class Comes>
+    void SortBy(DrawOrder order, Comes before);
     void GroupOpaqueRuns();
 
     std::vector<DrawItem> items;

@@ -352,8 +352,9 @@ void GpuMesh::SendAhead(std::span<const Mesh* const> meshes, MeshStreams& stream
     std::vector<GpuMesh*>& sending = streams.sending;
     staged.clear();
     sending.clear();
+    const int device = GpuDevice::Current();
     for (const Mesh* mesh : meshes) {
-        GpuMesh& copy = mesh->Gpu().On<GpuMesh>(GpuDevice::Current());
+        GpuMesh& copy = mesh->Gpu().On<GpuMesh>(device);
         // Unchanged, or sent ahead already, for another draw of it or by a list before: a draw whose write no longer
         // holds writes its own.
         if (copy.revision == mesh->Revision() ||
