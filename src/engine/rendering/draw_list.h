@@ -43,6 +43,16 @@ struct DrawBatch {
     std::uint32_t instanceCount = 0;
 };
 
+/// How a list may order its draws.
+enum class DrawOrder : std::uint8_t {
+    /// By state: queues up to `RenderQueue::kLastOpaque` by shader, material and vertex array, later ones far to near.
+    ByState,
+    /// In the order in which they came, but for the runs of opaque draws between what is seen through.
+    Given,
+    /// All drawn with one shader that writes only depth, which comes out the same in any order: by vertex array.
+    DepthOnly,
+};
+
 class DrawList {
 public:
     /// The most copies in one draw call, as many as a uniform array of 4 x 1023 vectors would hold on any device.
@@ -53,11 +63,13 @@ public:
     bool IsEmpty() const { return items.empty(); }
 
     /// Orders the draws and turns them into batches whose copies are appended to `instances`. Queues up to
-    /// `RenderQueue::kLastOpaque` go by state, later ones far to near. A list that keeps the order in which its draws
-    /// came keeps it for all that is seen through; each run of opaque draws between them, whose picture the depth test
-    /// makes whatever their order, goes by state all the same: the draws of one material together, in the order of
-    /// their first, each in the order in which it came.
-    void Build(std::vector<InstanceData>& instances, bool keepOrder = false);
+    /// `RenderQueue::kLastOpaque` go by state, later ones far to near. Within one material, the draws that test and
+    /// write depth and blend nothing, whose picture the depth test makes whatever their order, go by the vertex array
+    /// that their mesh draws from, so that one bind serves many; any other keeps the order of its mesh's number. A list
+    /// in the given order keeps it for all that is seen through; each run of opaque draws between them goes by state
+    /// all the same: the draws of one material together, in the order of their first, by vertex array as above and
+    /// otherwise each in the order in which it came.
+    void Build(std::vector<InstanceData>& instances, DrawOrder order = DrawOrder::ByState);
 
     std::span<const DrawBatch> Batches() const { return batches; }
     int Triangles() const { return triangles; }
@@ -71,6 +83,9 @@ private:
         std::uint64_t shader;
         std::uint64_t material;
         std::uint64_t mesh;
+        /// The vertex array of a draw that may go before or after the others of its material, else 0. It sorts before
+        /// the mesh.
+        unsigned array;
         int subMesh;
         std::uint32_t index;
 
@@ -81,6 +96,7 @@ private:
     /// other, so the same keys in the same order always sort the same way: a camera that sees what it saw in an earlier
     /// frame takes that order again without sorting.
     struct SortedKeys {
+        DrawOrder order = DrawOrder::ByState;
         std::vector<SortKey> given;
         std::vector<SortKey> sorted;
     };
@@ -91,12 +107,17 @@ private:
     static constexpr std::size_t kShiftsPerDraw = 4;
 
     static bool Before(const SortKey& a, const SortKey& b);
+    static bool BeforeByArray(const SortKey& a, const SortKey& b);
     bool CanJoin(const DrawBatch& batch, const DrawItem& item) const;
-    void Sort();
+    void Sort(DrawOrder order);
     /// Sorts the keys from the order in which `earlier`, sorted keys of as many draws, put their places: where the
     /// draws stand much as they stood then, that takes a few steps a draw. False, with the keys as they were, where
     /// they stand too far apart for that or cannot be ordered so.
-    bool SortAsBefore(const std::vector<SortKey>& earlier);
+    template <class Comes>
+    bool SortAsBefore(const std::vector<SortKey>& earlier, Comes before);
+    /// Sorts the keys by `before`, from the order kept last where that serves, and keeps what they gave.
+    template <class Comes>
+    void SortBy(DrawOrder order, Comes before);
     void GroupOpaqueRuns();
 
     std::vector<DrawItem> items;

@@ -384,6 +384,12 @@ void DrawSubmitter::Draw(const DrawList& list, const Shader* onlyShader) {
     if (list.Batches().empty()) {
         return;
     }
+    // The meshes that change in every frame, as the particles' do, go to the device in one write for the list.
+    listMeshes.clear();
+    for (const DrawBatch& batch : list.Batches()) {
+        listMeshes.push_back(batch.item->mesh);
+    }
+    GpuMesh::SendAhead(listMeshes, meshStreams);
     for (const DrawBatch& batch : list.Batches()) {
         const DrawItem& item = *batch.item;
         if (!UseMaterial(*item.material, item.properties, item.receiveShadows, onlyShader)) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace sitework {
 class Material;
@@ -98,6 +99,8 @@ private:
     /// before, and a pass beyond the kept ones draws from `instances`.
     StreamBuffer immediates;
     MeshStreams meshStreams;
+    /// The meshes of the list being drawn, for their refreshes sent ahead.
+    std::vector<const Mesh*> listMeshes;
     /// Draws copies from a given one on, where the device can: a mesh's vertex array then reads the instances from
     /// the start of their buffer for good, and a batch only says where its copies begin.
     DrawElementsFromCopy drawFromCopy = nullptr;

@@ -445,11 +445,11 @@ void RenderSystem::PrepareCamera(Camera& camera, CameraPass& out, int cubeFace) 
     }
     CollectBuffers(camera, out);
 
-    out.sky.Build(instances, true);
+    out.sky.Build(instances, DrawOrder::Given);
     out.scene.Build(instances);
-    out.shadowCasters.Build(instances);
+    out.shadowCasters.Build(instances, DrawOrder::DepthOnly);
     for (DrawList& list : out.events) {
-        list.Build(instances, true);
+        list.Build(instances, DrawOrder::Given);
     }
     CountDrawn(camera, out);
 }

@@ -20,13 +20,14 @@ using engine::InstanceData;
 /// A draw as the device would get it: mesh, material and where each copy stands along x.
 using Drawn = std::tuple<const Mesh*, const Material*, std::vector<float>>;
 
-std::vector<Drawn> Build(DrawList& list, const std::vector<DrawItem>& items, bool keepOrder = false) {
+std::vector<Drawn> Build(DrawList& list, const std::vector<DrawItem>& items,
+                         engine::DrawOrder order = engine::DrawOrder::ByState) {
     list.Clear();
     for (const DrawItem& item : items) {
         list.Add(item);
     }
     std::vector<InstanceData> instances;
-    list.Build(instances, keepOrder);
+    list.Build(instances, order);
     std::vector<Drawn> drawn;
     for (const engine::DrawBatch& batch : list.Batches()) {
         std::vector<float> places;
@@ -112,9 +113,9 @@ TEST_F(DrawListTest, AListInTheGivenOrderGroupsItsOpaqueDrawsByMaterialBetweenWh
         {cube, materials[1].get(), {1, 3}}, {sphere, materials[0].get(), {2}},    {sphere, materials[2].get(), {4}},
         {cube, materials[0].get(), {5}},    {sphere, materials[2].get(), {6, 8}}, {sphere, materials[0].get(), {7}},
     };
-    EXPECT_EQ(Build(list, given, true), expected);
+    EXPECT_EQ(Build(list, given, engine::DrawOrder::Given), expected);
     // The same draws again take the same order.
-    EXPECT_EQ(Build(list, given, true), expected);
+    EXPECT_EQ(Build(list, given, engine::DrawOrder::Given), expected);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/rendering/gpu/driver_release.h"
 #include "engine/rendering/gpu/gl.h"
 #include "engine/rendering/gpu/gpu_device.h"
+#include "engine/rendering/gpu/gpu_mesh.h"
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
@@ -949,6 +950,61 @@ TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAR
     }
 }
 
+// Meshes that change in every frame, as the particles' do, keep their triangles and stream their vertices: the
+// refreshes of a list's meshes go to the device in one write for all of them, and each board shows where it is now.
+TEST_F(PictureTest, MeshesThatChangeEveryFrameGoToTheDeviceInOneWriteForTheirListAndEachShowsItsLatestShape) {
+    camera->SetBackgroundColor(Color::Black());
+    const auto place = [](Mesh& mesh, float x) {
+        const Vector3 corners[] = {
+            {x - 0.1f, -0.3f, 0}, {x + 0.1f, -0.3f, 0}, {x - 0.1f, 0.3f, 0}, {x + 0.1f, 0.3f, 0}};
+        mesh.SetVertices(corners);
+        mesh.RecalculateBounds();
+    };
+    const auto xOf = [](int board, int frame) {
+        return -1.25f + 0.5f * static_cast<float>(board) + (frame % 2 == 0 ? 0.0f : 0.2f);
+    };
+    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+    material->SetColor(Color::Red());
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<GameObject*> boards;
+    for (int i = 0; i < 6; ++i) {
+        auto& mesh = *meshes.emplace_back(std::make_shared<Mesh>());
+        place(mesh, xOf(i, 0));
+        const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
+        mesh.SetTriangles(both);
+        GameObject& object = GameObject::Create("Board");
+        object.GetTransform().SetPosition({0, 0, 3});
+        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        object.SetActive(i < 2);
+        boards.push_back(&object);
+    }
+    std::shared_ptr<Texture2D> picture;
+    const auto shows = [&](float x) {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
+    };
+    std::vector<int> uploads;
+    for (int frame = 0; frame < 10; ++frame) {
+        const int moving = frame < 5 ? 2 : 6;
+        for (int i = 0; i < 6; ++i) {
+            boards[static_cast<std::size_t>(i)]->SetActive(i < moving);
+            if (i < moving) {
+                place(*meshes[static_cast<std::size_t>(i)], xOf(i, frame));
+            }
+        }
+        RunFrames(1);
+        const int before = engine::GpuDevice::uploads;
+        picture = engine::CaptureScreen();
+        uploads.push_back(engine::GpuDevice::uploads - before);
+        for (int i = 0; i < moving; ++i) {
+            EXPECT_TRUE(shows(xOf(i, frame))) << "board " << i << " in frame " << frame;
+            EXPECT_FALSE(shows(xOf(i, frame + 1))) << "where board " << i << " was, in frame " << frame;
+        }
+    }
+    EXPECT_EQ(uploads[9], uploads[4]) << "four more boards that change, and not one more write";
+}
+
 TEST_F(PictureTest, AMeshThatChangesEveryFrameShowsItsLatestShapeAndKeepsItOnceItStops) {
     camera->SetBackgroundColor(Color::Black());
     const auto quadAt = [](Mesh& mesh, float x) {
@@ -1407,6 +1463,78 @@ TEST_F(PictureTest, ABatchDrawsTheIndicesItsMeshHasWhenItIsDrawn) {
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(copy.GetPixel32(1, 1), Color32(255, 0, 0, 255));
     EXPECT_EQ(copy.GetPixel32(6, 6), Color32(255, 0, 0, 255)) << "the triangle added after the build shows";
+}
+
+// Meshes that stay as they are share a vertex array with the others of their layout, and meshes made in turn have
+// numbers that take turns between the arrays. Where the order makes no picture of its own (what tests and writes
+// depth and blends nothing, within one material; and the shadow casters, all drawn with one shader that writes only
+// depth) one bind serves all the draws from an array; elsewhere the draws keep the order of their meshes' numbers.
+TEST_F(PictureTest, DrawsGoByTheirVertexArrayOnlyWhereTheirOrderMakesNoDifference) {
+    engine::GpuDevice::Require();
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (int i = 0; i < 6; ++i) {
+        auto& mesh = *meshes.emplace_back(std::make_shared<Mesh>());
+        const Vector3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.SetVertices(corners);
+        if (i % 2 == 1) {
+            const Color32 colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+            mesh.SetColors32(colors);
+        }
+        const int triangle[] = {0, 1, 2};
+        mesh.SetTriangles(triangle);
+        engine::GpuMesh::Send(mesh);
+    }
+    const auto arrayOf = [](const Mesh& mesh) { return engine::GpuMesh::ArrayOf(mesh); };
+    ASSERT_NE(arrayOf(*meshes[0]), 0u);
+    ASSERT_NE(arrayOf(*meshes[0]), arrayOf(*meshes[1]));
+    ASSERT_EQ(arrayOf(*meshes[0]), arrayOf(*meshes[2]));
+
+    const auto one = std::make_shared<Material>(Shader::Find("unlit"));
+    const auto other = std::make_shared<Material>(Shader::Find("unlit"));
+    const auto blends = std::make_shared<Material>(Shader::Find("unlit_transparent"));
+    struct Case {
+        const char* what;
+        engine::DrawOrder order;
+        std::vector<const Material*> materials; ///< of each mesh in turn
+        int binds;
+    };
+    const std::vector<Case> cases{
+        {"one material", engine::DrawOrder::ByState, {one.get()}, 2},
+        {"two materials, each drawn apart",
+         engine::DrawOrder::ByState,
+         {one.get(), one.get(), one.get(), other.get(), other.get(), other.get()},
+         4},
+        {"one that blends in the opaque queue", engine::DrawOrder::ByState, {blends.get()}, 6},
+        {"the given order", engine::DrawOrder::Given, {one.get()}, 2},
+        {"shadow casters of two materials",
+         engine::DrawOrder::DepthOnly,
+         {one.get(), one.get(), one.get(), other.get(), other.get(), other.get()},
+         2},
+    };
+    for (const Case& given : cases) {
+        engine::DrawList list;
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            list.Add({.mesh = meshes[i].get(),
+                      .material = given.materials[i % given.materials.size()],
+                      .matrix = Matrix4x4::Translate({static_cast<float>(i), 0, 0}),
+                      .queue = RenderQueue::kGeometry});
+        }
+        std::vector<engine::InstanceData> instances;
+        list.Build(instances, given.order);
+        ASSERT_EQ(list.Batches().size(), meshes.size()) << given.what;
+        int binds = 0;
+        unsigned bound = 0;
+        std::vector<const Mesh*> drawn;
+        for (const engine::DrawBatch& batch : list.Batches()) {
+            binds += arrayOf(*batch.item->mesh) != bound ? 1 : 0;
+            bound = arrayOf(*batch.item->mesh);
+            drawn.push_back(batch.item->mesh);
+        }
+        EXPECT_EQ(binds, given.binds) << given.what;
+        if (given.binds == static_cast<int>(meshes.size())) {
+            EXPECT_TRUE(std::ranges::is_sorted(drawn, {}, [](const Mesh* mesh) { return mesh->Id(); })) << given.what;
+        }
+    }
 }
 
 TEST_F(PictureTest, ComponentsDrawByHandWhileACameraDraws) {

@@ -71,10 +71,7 @@ void MeshStreams::EndFrame(const FrameFence& fence) {
 GpuMesh& GpuMesh::Of(const Mesh& mesh, MeshStreams& streams) {
     GpuMesh& copy = mesh.Gpu().On<GpuMesh>(GpuDevice::Current());
     if (copy.revision != mesh.Revision()) {
-        // Changed again by the frame after its last upload, it is likely to change every frame; by the frame after
-        // that, with no draw between, it is one of two meshes that take turns, each filled while the other shows.
-        const bool changesEachDraw = copy.uploadedFrame + 1 >= streams.frame ||
-                                     (copy.uploadedFrame + 2 == streams.frame && copy.drawnFrame == copy.uploadedFrame);
+        const bool changesEachDraw = copy.ChangesEachDraw(streams);
         const std::optional<MeshChanges> changes = mesh.ChangesSince(copy.revision);
         if (changes && (copy.kept || SentInPart(mesh, *changes, changesEachDraw))) {
             if (!copy.KeepsRoomFor(mesh)) {
@@ -110,6 +107,20 @@ void GpuMesh::Send(const Mesh& mesh) {
         // Sent ahead of its draw: no vertex array stays bound for what else the caller does.
         VertexArray::Unbind();
     }
+}
+
+unsigned GpuMesh::ArrayOf(const Mesh& mesh) {
+    const GpuMesh* copy = mesh.Gpu().Find<GpuMesh>(GpuDevice::Current());
+    if (!copy) {
+        return 0;
+    }
+    return copy->page ? copy->page->Array().name : copy->ownArray.name;
+}
+
+bool GpuMesh::ChangesEachDraw(const MeshStreams& streams) const {
+    // Changed again by the frame after its last upload, it is likely to change every frame; by the frame after that,
+    // with no draw between, it is one of two meshes that take turns, each filled while the other shows.
+    return uploadedFrame + 1 >= streams.frame || (uploadedFrame + 2 == streams.frame && drawnFrame == uploadedFrame);
 }
 
 bool GpuMesh::StreamedHolds(const MeshStreams& streams) const {
@@ -286,35 +297,22 @@ void GpuMesh::Keep(const Mesh& mesh) {
     }
 }
 
-void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw) {
-    revision = mesh.Revision();
+GpuMesh::Refreshing GpuMesh::Stage(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw,
+                                   std::vector<std::byte>& staged) const {
     // A part that changed for the most part in a mesh that changes in every draw is drawn from the frame's streams;
-    // any other is copied into its block, whole where the block does not hold it, else only where it changed. What
-    // goes to the device goes in one write to the streams, from which the device copies into the blocks, after the
-    // draws already sent that read them: no write waits for the device, nor lands where a draw sent still reads.
-    enum class Send : std::uint8_t { Nothing, Changed, Whole, Streamed };
+    // any other is copied into its block, whole where the block does not hold it, else only where it changed.
     const auto sendOf = [&](std::size_t part, ElementRange changed, std::size_t length) {
         if (changesEachDraw && 2 * changed.Count() > length) {
-            return Send::Streamed;
+            return Sending::Streamed;
         }
         if (held[part] != Held::Own) {
-            return Send::Whole;
+            return Sending::Whole;
         }
-        return changed.Empty() ? Send::Nothing : Send::Changed;
+        return changed.Empty() ? Sending::Nothing : Sending::Changed;
     };
-    /// Bytes of the staged write, and where they go in a buffer of its own (none: drawn from the streams).
-    struct Staged {
-        std::size_t part;
-        std::size_t from;
-        std::size_t size;
-        std::optional<std::size_t> into;
-    };
-    std::array<Staged, kParts> stagedParts{};
-    std::size_t stagedCount = 0;
-    std::vector<std::byte>& staged = streams.staging;
-    staged.clear();
+    Refreshing refreshing;
     const auto stage = [&](std::size_t part, std::span<const std::byte> bytes, std::optional<std::size_t> into) {
-        stagedParts[stagedCount++] = {part, staged.size(), bytes.size(), into};
+        refreshing.parts[refreshing.count++] = {part, staged.size(), bytes.size(), into};
         staged.insert(staged.end(), bytes.begin(), bytes.end());
     };
 
@@ -324,57 +322,130 @@ void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams&
             continue;
         }
         const ElementRange changed = Within(changes.streams[stream], vertices);
-        const Send send = sendOf(stream, changed, vertices);
+        const Sending send = sendOf(stream, changed, vertices);
         const std::span<const std::byte> bytes = StreamBytes(mesh, stream);
         const std::size_t size = kVertexStreams[stream].bytes;
-        if (send == Send::Streamed) {
+        if (send == Sending::Streamed) {
             stage(stream, bytes, std::nullopt);
-        } else if (send != Send::Nothing) {
-            const ElementRange written = send == Send::Whole ? ElementRange{0, vertices} : changed;
+        } else if (send != Sending::Nothing) {
+            const ElementRange written = send == Sending::Whole ? ElementRange{0, vertices} : changed;
             stage(stream, bytes.subspan(written.first * size, written.Count() * size),
                   BlockOf(stream) + written.first * size);
         }
     }
     const std::vector<int>& indices = mesh.Triangles();
     const ElementRange changedIndices = Within(changes.triangles, indices.size());
-    const Send sendIndices = sendOf(kIndexPart, changedIndices, indices.size());
-    if (sendIndices == Send::Changed || sendIndices == Send::Whole) {
-        const ElementRange written = sendIndices == Send::Whole ? ElementRange{0, indices.size()} : changedIndices;
+    refreshing.indices = sendOf(kIndexPart, changedIndices, indices.size());
+    if (refreshing.indices == Sending::Changed || refreshing.indices == Sending::Whole) {
+        const ElementRange written =
+            refreshing.indices == Sending::Whole ? ElementRange{0, indices.size()} : changedIndices;
         if (!written.Empty()) {
             stage(kIndexPart, std::as_bytes(std::span(indices).subspan(written.first, written.Count())),
                   written.first * sizeof(int));
         }
     }
+    return refreshing;
+}
 
-    ownArray.Bind();
-    if (!staged.empty()) {
-        const std::size_t base = streams.vertices.Write(std::span<const std::byte>(staged));
-        bool pointedOwn = false;
-        for (const Staged& part : std::span(stagedParts).first(stagedCount)) {
-            if (!part.into) {
-                kVertexStreams[part.part].Point(base + part.from); // reads the streams, bound by their write
-                held[part.part] = Held::Streamed;
-                continue;
-            }
-            streams.vertices.CopyOut(base + part.from, part.part == kIndexPart ? indexBuffer : vertexBuffer, *part.into,
-                                     part.size);
-            pointedOwn = pointedOwn || (part.part != kIndexPart && held[part.part] != Held::Own);
+void GpuMesh::SendAhead(std::span<const Mesh* const> meshes, MeshStreams& streams) {
+    std::vector<std::byte>& staged = streams.ahead;
+    std::vector<GpuMesh*>& sending = streams.sending;
+    staged.clear();
+    sending.clear();
+    const int device = GpuDevice::Current();
+    for (const Mesh* mesh : meshes) {
+        GpuMesh& copy = mesh->Gpu().On<GpuMesh>(device);
+        // Unchanged, or sent ahead already, for another draw of it or by a list before: a draw whose write no longer
+        // holds writes its own.
+        if (copy.revision == mesh->Revision() ||
+            (copy.ahead.frame == streams.frame && copy.ahead.from == copy.revision &&
+             copy.ahead.to == mesh->Revision())) {
+            continue;
         }
-        if (pointedOwn) {
-            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-            for (const Staged& part : std::span(stagedParts).first(stagedCount)) {
-                if (part.into && part.part != kIndexPart && held[part.part] != Held::Own) {
-                    kVertexStreams[part.part].Point(BlockOf(part.part));
-                    held[part.part] = Held::Own;
-                }
+        const bool changesEachDraw = copy.ChangesEachDraw(streams);
+        const std::optional<MeshChanges> changes = mesh->ChangesSince(copy.revision);
+        if (!changes || !(copy.kept || SentInPart(*mesh, *changes, changesEachDraw))) {
+            continue; // uploaded or streamed whole at its draw, with its indices
+        }
+        if (!copy.KeepsRoomFor(*mesh)) {
+            copy.Keep(*mesh);
+        }
+        copy.ahead = {
+            copy.Stage(*mesh, *changes, changesEachDraw, staged), copy.revision, mesh->Revision(), 0, 0, streams.frame};
+        sending.push_back(&copy);
+    }
+    // A single refresh writes as much at its draw.
+    if (sending.size() < 2 || staged.empty()) {
+        for (GpuMesh* copy : sending) {
+            copy->ahead.frame = -1;
+        }
+        return;
+    }
+    const std::size_t base = streams.vertices.Write(std::span<const std::byte>(staged));
+    for (GpuMesh* copy : sending) {
+        copy->ahead.base = base;
+        copy->ahead.generation = streams.vertices.Generation();
+    }
+}
+
+bool GpuMesh::SentAhead(const Mesh& mesh, const MeshStreams& streams) const {
+    return ahead.frame == streams.frame && ahead.from == revision && ahead.to == mesh.Revision() &&
+           ahead.generation == streams.vertices.Generation();
+}
+
+void GpuMesh::Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw) {
+    // What goes to the device goes in one write to the streams, from which the device copies into the blocks, after
+    // the draws already sent that read them: no write waits for the device, nor lands where a draw sent still reads.
+    // A refresh sent ahead with others has its write made.
+    const bool sentAhead = SentAhead(mesh, streams);
+    ahead.frame = -1;
+    revision = mesh.Revision();
+    Refreshing refreshing;
+    std::size_t base = 0;
+    ownArray.Bind();
+    if (sentAhead) {
+        refreshing = ahead.refreshing;
+        base = ahead.base;
+        const auto parts = std::span(refreshing.parts).first(refreshing.count);
+        if (std::ranges::any_of(parts, [](const Staged& part) { return !part.into; })) {
+            // The streamed parts are pointed at where the write put them, in the buffer that it bound then.
+            glBindBuffer(GL_ARRAY_BUFFER, streams.vertices.Name());
+            GpuDevice::CountChange();
+        }
+    } else {
+        streams.staging.clear();
+        refreshing = Stage(mesh, changes, changesEachDraw, streams.staging);
+        if (!streams.staging.empty()) {
+            base = streams.vertices.Write(std::span<const std::byte>(streams.staging));
+        }
+    }
+
+    const auto parts = std::span(refreshing.parts).first(refreshing.count);
+    bool pointedOwn = false;
+    for (const Staged& part : parts) {
+        if (!part.into) {
+            kVertexStreams[part.part].Point(base + part.from); // reads the streams, bound by their write
+            held[part.part] = Held::Streamed;
+            continue;
+        }
+        streams.vertices.CopyOut(base + part.from, part.part == kIndexPart ? indexBuffer : vertexBuffer, *part.into,
+                                 part.size);
+        pointedOwn = pointedOwn || (part.part != kIndexPart && held[part.part] != Held::Own);
+    }
+    if (pointedOwn) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        for (const Staged& part : parts) {
+            if (part.into && part.part != kIndexPart && held[part.part] != Held::Own) {
+                kVertexStreams[part.part].Point(BlockOf(part.part));
+                held[part.part] = Held::Own;
             }
         }
     }
-    if (sendIndices == Send::Streamed) {
+    if (refreshing.indices == Sending::Streamed) {
         // Written while the vertex array is bound, the index stream becomes its index buffer.
-        indexBase = streams.indices.Write(std::span<const int>(indices));
+        indexBase = streams.indices.Write(std::span<const int>(mesh.Triangles()));
         held[kIndexPart] = Held::Streamed;
-    } else if (sendIndices != Send::Nothing && held[kIndexPart] != Held::Own) {
+    } else if (refreshing.indices != Sending::Nothing && held[kIndexPart] != Held::Own) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         indexBase = 0;
         held[kIndexPart] = Held::Own;

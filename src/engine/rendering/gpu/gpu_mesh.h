@@ -16,9 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace sitework::engine {
+
+class GpuMesh;
 
 /// Where the meshes that change every frame are written: what is written holds for the frame it was written in.
 struct MeshStreams {
@@ -31,6 +35,9 @@ struct MeshStreams {
     StreamBuffer indices;
     std::int64_t frame = 0;
     std::vector<std::byte> staging;
+    /// What `GpuMesh::SendAhead` writes, and for which meshes.
+    std::vector<std::byte> ahead;
+    std::vector<GpuMesh*> sending;
 };
 
 class GpuMesh final : public GpuCopy::Resource {
@@ -48,6 +55,15 @@ public:
     static GpuMesh& Of(const Mesh& mesh, MeshStreams& streams);
     /// The counterpart made now, unless it holds the mesh as it is. Needs a current device.
     static void Send(const Mesh& mesh);
+    /// Sends in one write for all what the refreshes of the meshes, those that changed since their counterparts were
+    /// filled, would each write at their draws: the parts that they draw from the streams or copy into buffers of
+    /// their own. Each draw that follows in the frame, of a mesh unchanged since, then points its vertex array at its
+    /// own, bound for the draw as it is, with no write of its own. Needs a current device.
+    static void SendAhead(std::span<const Mesh* const> meshes, MeshStreams& streams);
+
+    /// The vertex array that the mesh's counterpart on the current device draws from as it stands, 0 while it has
+    /// none there. Draws that follow one another from the same array bind nothing between them.
+    static unsigned ArrayOf(const Mesh& mesh);
 
     /// Binds the vertex array, unless it is bound already, with the copies' stream at `instanceOffset` bytes into
     /// `instanceBuffer`; the stream is pointed at again only when it was pointed elsewhere.
@@ -84,6 +100,39 @@ private:
     /// Gives the buffers of its own new storage, with room for the mesh (twice the room it had when it outgrew it),
     /// holding no part yet.
     void Keep(const Mesh& mesh);
+    /// How a part goes to the device as a kept mesh is refreshed.
+    enum class Sending : std::uint8_t { Nothing, Changed, Whole, Streamed };
+    /// Bytes of a refresh's write, and where they go in a buffer of its own (none: drawn from the streams).
+    struct Staged {
+        std::size_t part = 0;
+        std::size_t from = 0;
+        std::size_t size = 0;
+        std::optional<std::size_t> into;
+    };
+    struct Refreshing {
+        std::array<Staged, kParts> parts{};
+        std::size_t count = 0;
+        Sending indices = Sending::Nothing;
+    };
+    /// A refresh whose write `SendAhead` made: of the mesh as it was at revision `from` to revision `to`, its parts at
+    /// `base` bytes into the streams' vertices, of that generation, in that frame (-1: none).
+    struct Ahead {
+        Refreshing refreshing;
+        unsigned from = 0;
+        unsigned to = 0;
+        std::size_t base = 0;
+        unsigned generation = 0;
+        std::int64_t frame = -1;
+    };
+
+    /// Likely to change in every draw, from when it changed last.
+    bool ChangesEachDraw(const MeshStreams& streams) const;
+    /// What of a kept mesh `changes` sends, staged at the end of `staged`: the parts that changed, or that are not in
+    /// its own buffers.
+    Refreshing Stage(const Mesh& mesh, const MeshChanges& changes, bool changesEachDraw,
+                     std::vector<std::byte>& staged) const;
+    /// The mesh as it is now was sent ahead, and its write still holds.
+    bool SentAhead(const Mesh& mesh, const MeshStreams& streams) const;
     /// Sends the parts of a kept mesh that `changes` changed, or that are not in its own buffers.
     void Refresh(const Mesh& mesh, const MeshChanges& changes, MeshStreams& streams, bool changesEachDraw);
     /// Where a vertex stream's block starts in the buffer of its own.
@@ -110,6 +159,7 @@ private:
     std::array<Held, kParts> held{};
     unsigned vertexGeneration = 0;
     unsigned indexGeneration = 0;
+    Ahead ahead;
 };
 
 } // namespace sitework::engine
