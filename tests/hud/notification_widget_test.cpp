@@ -17,6 +17,7 @@
 #include "ui/popups/message_panel.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
 
@@ -67,6 +68,27 @@ TEST_F(NotificationWidgetTest, AMessageHoldsLongerWithAnAmountWhichItShowsOnALin
         EXPECT_FALSE(Shown()) << c.value << ": gone after its sequence";
         EXPECT_EQ(widget->GetCurrentKind(), RewardKind::None);
     }
+}
+
+// The toast stands over the speed display, where a reward's panel reaches down: the first drive's "Well driven!" came
+// up under the goal's "Well done!" and then hid behind the stage's "Stage done" for its three seconds. Each now waits
+// while the other is up, and they take their turns.
+TEST_F(NotificationWidgetTest, AToastAndARewardShareTheirBandAndTakeTurnsInIt) {
+    const Ref<BasePopupView> toast(PopupManager::Instance()->toastView);
+    RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(EndKind::Success), 0);
+    RunFrames(2);
+    ASSERT_TRUE(Shown());
+    PopupManager::ShowToast("Well driven!");
+    RewardNotices::ShowRewardPopup(static_cast<std::int32_t>(EndKind::AllRequiredOver), 250);
+    RunSeconds(1.0);
+    EXPECT_FALSE(toast->IsOpen()) << "not under the goal's reward";
+    RunSeconds(0.7);
+    EXPECT_TRUE(toast->IsOpen()) << "its turn once the goal's reward has gone";
+    EXPECT_FALSE(Shown()) << "the stage's reward waits for it";
+    RunSeconds(PopupManager::kToastSeconds + 0.5);
+    EXPECT_FALSE(toast->IsOpen());
+    ASSERT_TRUE(Shown()) << "and then shows";
+    EXPECT_EQ(widget->messageText->GetText(), "Stage done\n<color=#009640FF>$250</color>");
 }
 
 TEST_F(NotificationWidgetTest, AnAchievementInterruptedBeforeItsContentIsShownComesBackFromTheStart) {

@@ -953,6 +953,34 @@ TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
     EXPECT_GE(titles.size(), 7u) << "the plots' pads and the yard's plot";
 }
 
+// The yard plot's dozer tasks say how the blade does the work, which the ground's titles alone left out: the blade
+// lays what it carries some 16 m ahead at the dozer's working speed, off the plot, and let down beside the plot it
+// digs below the plot's level and stalls against it. The dozer's task, which the stage opens with, and the fill tell
+// the pace; the grade tells where the blade goes down.
+TEST_F(ContentMissionsTest, TheYardPlotsDozerTasksSayWhereTheBladeGoesDownAndHowFast) {
+    const Ref<Mission> mission = LoadMission("missions/level_plot");
+    ASSERT_TRUE(mission);
+    int told = 0;
+    for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
+        const bool dozer = typeid(*task) == typeid(UseMachineObjective) &&
+                           static_cast<const UseMachineObjective&>(*task).machineTypeId == 5;
+        const bool blade =
+            typeid(*task) == typeid(GroundFillObjective) || typeid(*task) == typeid(GroundLevelObjective);
+        if (!dozer && !blade) {
+            continue;
+        }
+        const std::string title = task->GetTitle();
+        EXPECT_NE(title.find(">F</color>"), std::string::npos) << title;
+        EXPECT_NE(title.find("slowly"), std::string::npos) << title;
+        if (typeid(*task) == typeid(GroundLevelObjective)) {
+            EXPECT_NE(title.find("only once its edge is over the outline"), std::string::npos) << title;
+        }
+        ++told;
+    }
+    EXPECT_EQ(told, 3) << "the dozer taken, the fill and the grade";
+    Destroy(&mission->GetGameObject());
+}
+
 // A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
 // ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
 // under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and

@@ -1,6 +1,6 @@
-// What all popup views share, whatever they show: the wait before a record shows, the game flags that hold it back, the
-// modal state (backdrop, pause, what the popup covers, window slot B) and the close that keeps the shown record for
-// later or drops it and runs its close callback.
+// What all popup views share, whatever they show: the wait before a record shows, the game flags and the neighbour on
+// the screen that hold it back, the modal state (backdrop, pause, what the popup covers, window slot B) and the close
+// that keeps the shown record for later or drops it and runs its close callback.
 #include "ui/popups/base_popup_view.h"
 
 #include "data/config/game_flags.h"
@@ -21,7 +21,7 @@ Routine BasePopupView::WaitThenShow(std::int32_t frames) {
     if (!HasRecords()) {
         co_return;
     }
-    if (isOpen || (GameFlags::Get() & blockingFlags) != 0) {
+    if (isOpen || (GameFlags::Get() & blockingFlags) != 0 || PopupManager::WaitsForItsNeighbour(*this)) {
         PopupManager::AddPendingView(this);
         co_return;
     }
@@ -85,6 +85,7 @@ void BasePopupView::DoClose(bool keep) {
         callback();
     }
     StartCoroutine(WaitThenShow(closeDelayFrames));
+    PopupManager::ReleaseNeighbour(*this);
 }
 
 void BasePopupView::DescribeFields(FieldTable<BasePopupView>& fields) {

@@ -564,6 +564,44 @@ void PopupManager::AddPendingView(Ref<BasePopupView> view) {
     }
 }
 
+namespace {
+/// The view that shares the band with the toast or the reward notices, and none for any other view.
+Ref<BasePopupView> NeighbourOf(const BasePopupView& view, const Ref<BasePopupView>& toast,
+                               const Ref<BasePopupView>& reward) {
+    if (toast && toast.Get() == &view) {
+        return reward;
+    }
+    if (reward && reward.Get() == &view) {
+        return toast;
+    }
+    return {};
+}
+} // namespace
+
+bool PopupManager::WaitsForItsNeighbour(const BasePopupView& view) {
+    PopupManager* manager = instance->Get();
+    if (!manager) {
+        return false;
+    }
+    const Ref<BasePopupView> neighbour = NeighbourOf(view, Ref<BasePopupView>(manager->toastView), manager->rewardView);
+    return neighbour && neighbour->IsOpen();
+}
+
+void PopupManager::ReleaseNeighbour(const BasePopupView& view) {
+    PopupManager* manager = instance->Get();
+    if (!manager) {
+        return;
+    }
+    const Ref<BasePopupView> neighbour = NeighbourOf(view, Ref<BasePopupView>(manager->toastView), manager->rewardView);
+    const auto waiting = std::find(manager->pendingViews.begin(), manager->pendingViews.end(), neighbour);
+    if (!neighbour || waiting == manager->pendingViews.end()) {
+        return;
+    }
+    // Only the neighbour: a view held back by the game's flags goes on waiting for them.
+    manager->pendingViews.erase(waiting);
+    neighbour->TryShowNext();
+}
+
 void PopupManager::OnFlagChanged(GameFlag flag, bool set) {
     if (flag == GameFlag::PlayCovered) {
         ApplyPlayCover();

@@ -148,6 +148,11 @@ public:
     static void SetModalBackdrop(bool shown);
     /// Listed once, however often it asks.
     static void AddPendingView(Ref<BasePopupView> view);
+    /// The toast and the reward notices stand in one band of the screen, over the speed display: each waits while
+    /// the other is up, so that neither covers the other's words.
+    static bool WaitsForItsNeighbour(const BasePopupView& view);
+    /// A view that closed lets the one that waited for it show.
+    static void ReleaseNeighbour(const BasePopupView& view);
 
     void OnFlagChanged(GameFlag flag, bool set);
     void ResumePendingViews();
