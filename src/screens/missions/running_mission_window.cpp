@@ -2,7 +2,10 @@
 // and each task's progress, and the button that gives the job up after a question.
 #include "screens/missions/running_mission_window.h"
 
+#include "career/perks/perk_modifiers.h"
 #include "data/localization/localization.h"
+#include "engine_api/objects/game_object.h"
+#include "hud/map/map_panel.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
@@ -11,6 +14,7 @@
 #include "screens/missions/mission_stages_window_fields.h"
 #include "texts/career_menu.h"
 #include "texts/common.h"
+#include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
 #include "ui/popups/popup_manager.h"
 
@@ -25,9 +29,20 @@ namespace {
 constexpr std::int32_t kCloseToHud = 1;
 } // namespace
 
+void RunningMissionWindow::Initialize() {
+    MissionStagesWindow::Initialize();
+    if (travelButton) {
+        travelButton->GetClickEvent().Add({this, &RunningMissionWindow::TravelToMission});
+    }
+}
+
 void RunningMissionWindow::Populate() {
     const Ref<Mission> mission = MissionManager::GetCurrentMission();
     actionButton->SetEnabled(MissionManager::IsMissionRunning(), false);
+    if (travelButton) {
+        travelButton->GetGameObject().SetActive(MissionManager::IsMissionRunning() &&
+                                                PerkModifiers::Get().GetCareerButtonFlagB());
+    }
     if (!MissionManager::IsMissionRunning() || !mission || !mission->GetData()) {
         return;
     }
@@ -86,9 +101,20 @@ void RunningMissionWindow::AbortMission() {
     }
 }
 
+void RunningMissionWindow::TravelToMission() {
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    if (!MissionManager::IsMissionRunning() || !mission) {
+        return;
+    }
+    const Ref<Location> area = mission->GetArea();
+    SendToOwner(kCloseToHud);
+    MapPanel::TeleportToLocation(area);
+}
+
 void RunningMissionWindow::DescribeFields(FieldTable<RunningMissionWindow>& fields) {
     DescribeStagesFields(fields);
     fields.Add("subtitleLabel", &RunningMissionWindow::subtitleLabel);
+    fields.Add("travelButton", &RunningMissionWindow::travelButton);
 }
 
 SITEWORK_COMPONENT(RunningMissionWindow);
