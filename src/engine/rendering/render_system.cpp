@@ -33,6 +33,7 @@
 #include "engine_api/rendering/lod_group.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/particle_renderer.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/render_texture.h"
@@ -109,6 +110,9 @@ const MaterialPropertyBlock* SplitInstance(const Material& material, const Mater
 constexpr int kCubeFaces = 6;
 /// How far ahead the walk of the renderers fetches the next ones, and the bytes of a fetch.
 constexpr std::size_t kRenderersAhead = 4;
+/// The lines that a mesh renderer fills, its mesh filter's link among them.
+constexpr std::size_t kRendererLines = 4;
+static_assert(sizeof(MeshRenderer) <= kRendererLines * kCacheLine);
 /// Texels around a surface's own place in the shadow map that its look-up may read, with room to spare.
 constexpr float kShadowReadTexels = 8;
 constexpr float kDebugLinePixels = 2;
@@ -560,7 +564,7 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
         // Each renderer lies apart from the others in memory, so the walk waits on memory more than it tests: the one a
         // few places on is fetched while this one is looked at.
         if (at + kRenderersAhead < renderers.size()) {
-            Prefetch(renderers[at + kRenderersAhead], 2 * kCacheLine);
+            Prefetch(renderers[at + kRenderersAhead], kRendererLines * kCacheLine);
         }
         Renderer* renderer = renderers[at];
         const Mesh* mesh = renderer->DrawnMesh();
@@ -574,7 +578,7 @@ void RenderSystem::CollectRenderers(const Camera& camera, CameraPass& out) {
             continue;
         }
         const Bounds& bounds = renderer->WorldBounds(*mesh);
-        const Matrix4x4& matrix = renderer->GetTransform().LocalToWorldMatrix();
+        const Matrix4x4& matrix = renderer->OwnTransform().LocalToWorldMatrix();
         const bool shows = mayShow && out.frustum.Intersects(bounds);
         // One that is not seen casts only when its shadow can fall on something that is.
         const bool casts = mayCast && out.shadowFrustum.Intersects(bounds) &&

@@ -61,7 +61,7 @@ Bounds Renderer::GetBounds() const {
 }
 
 const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
-    const Transform& transform = GetTransform();
+    const Transform& transform = OwnTransform();
     // The matrix before the revision: working it out makes the next change above this transform reach it, and so
     // move its revision.
     const Matrix4x4& matrix = transform.LocalToWorldMatrix();

@@ -52,6 +52,14 @@ public:
 
     /// What there is to draw; may be null.
     virtual const Mesh* DrawnMesh() const = 0;
+    /// The object's transform, as `GetTransform`, kept beside the boxes so that the cameras' walk need not reach for
+    /// the game object.
+    const Transform& OwnTransform() const {
+        if (ownTransform == nullptr) [[unlikely]] {
+            ownTransform = &GetTransform();
+        }
+        return *ownTransform;
+    }
 
     /// The group that decides at which distances this renderer shows, if any.
     const Ref<LODGroup>& Group() const { return group; }
@@ -65,17 +73,20 @@ protected:
 private:
     friend class LODGroup;
 
-    MaterialList materials;
-    std::vector<const Material*> ownMaterials;
-    MaterialPropertyBlock properties;
-    ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+    // The cameras' walk reads every renderer's flags, boxes and transform, which come first, right after the base's
+    // own; only the renderers that it draws read on into the materials and the values.
     bool receiveShadows = true;
-    Ref<LODGroup> group;
+    mutable bool keepsBounds = false;
+    ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+    mutable const Transform* ownTransform = nullptr;
     /// The world box as last worked out, the mesh's box and the transform's revision it came from.
+    mutable std::uint32_t keptRevision = 0;
     mutable Bounds keptWorldBounds;
     mutable Bounds keptMeshBounds;
-    mutable std::uint32_t keptRevision = 0;
-    mutable bool keepsBounds = false;
+    Ref<LODGroup> group;
+    MaterialList materials;
+    MaterialPropertyBlock properties;
+    std::vector<const Material*> ownMaterials;
 };
 
 } // namespace sitework
