@@ -3,13 +3,19 @@
 #include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/collider.h"
+#include "engine_api/physics/physics.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/system/date_time.h"
 #include "locations/collectibles/collectible.h"
 #include "locations/core/location_manager.h"
 #include "locations/location_fixture.h"
+#include "ui/context_menu/context_menu.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <set>
 
 namespace sitework::test {
 namespace {
@@ -17,7 +23,8 @@ namespace {
 constexpr std::string_view kHat = R"(name: Hat
 Collectible: {visual: Visual, scaleCurve: {keys: [[0, 1], [4, 2]]}}
 children:
-  - {name: Visual}
+  - {name: Visual, MeshRenderer: {}}
+  - {name: Tap, SphereCollider: {radius: 1.2, isTrigger: true}}
 )";
 
 class CollectiblesTest : public LocationTest {
@@ -45,6 +52,18 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             manager->UpdateCollectibles({0, 0, 0}, {1, 0, 0});
         }
+    }
+
+    /// What the physics finds at each place, looked for straight down onto it: the tap spheres standing there.
+    std::vector<std::set<const Collider*>> CollidersAtPlaces() const {
+        std::vector<std::set<const Collider*>> found;
+        for (const CollectibleSpot& spot : manager->collectibleSpots) {
+            std::set<const Collider*>& here = found.emplace_back();
+            for (const RaycastHit& hit : Physics::RaycastAll({spot.position + Vector3{0, 5, 0}, Vector3::Down()}, 10)) {
+                here.insert(hit.collider.Get());
+            }
+        }
+        return found;
     }
 
     Ref<LocationManager> manager;
@@ -78,6 +97,49 @@ TEST_F(CollectiblesTest, PlacesShowAheadAndWithin170MetresAndNotWhileTheMapIsOpe
     EXPECT_EQ(manager->GetShownCollectibles().size(), 15u); // they show again, from the pool
 }
 
+TEST_F(CollectiblesTest, EveryHatStandsInTheWorldWhereverTheCameraLooksAndOnlyAShownOneIsDrawnOrTapped) {
+    LookAlongX();
+    RunFrames(1);
+    const auto ahead = CollidersAtPlaces();
+    // Turned round, the camera shows the four behind instead; the physics holds the same twenty spheres.
+    for (int frame = 0; frame < 2; ++frame) {
+        manager->UpdateCollectibles({0, 0, 0}, {-1, 0, 0});
+    }
+    RunFrames(1);
+    EXPECT_EQ(manager->GetShownCollectibles().size(), 4u);
+    EXPECT_EQ(CollidersAtPlaces(), ahead);
+    for (std::size_t place = 0; place < ahead.size(); ++place) {
+        EXPECT_EQ(ahead[place].size(), place < 16 ? 1u : 4u) << place; // the four behind share one place
+    }
+
+    const std::vector<Ref<Collectible>> hats = manager->GetComponentsInChildren<Collectible>(true);
+    ASSERT_EQ(hats.size(), 20u);
+    for (const Ref<Collectible>& hat : hats) {
+        const bool behind = hat->GetIndex() >= 16;
+        EXPECT_EQ(hat->IsShown(), behind) << hat->GetIndex();
+        EXPECT_TRUE(hat->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(hat->GetComponentInChildren<Renderer>(true)->IsEnabled(), behind);
+        // A tap on a hat not shown finds no one to ask, and its entry picks up nothing.
+        const Ref<Collider> tap = hat->GetComponentInChildren<Collider>(true);
+        EXPECT_EQ(ContextMenu::PickProvider(std::span(&tap, 1)) == hat, behind);
+        EXPECT_EQ(hat->IsContextMenuAvailable(), behind);
+    }
+    const std::int32_t money = SaveSlotManager::GetCurrentGameState().GetMoney();
+    Collectible& hidden =
+        **std::find_if(hats.begin(), hats.end(), [](const Ref<Collectible>& hat) { return !hat->IsShown(); });
+    hidden.Collect();
+    EXPECT_FALSE(hidden.IsCollecting());
+    EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMoney(), money);
+
+    // The open map hides them all from the eye and the tap, not from the physics.
+    GameFlags::SetMapViewActive(true);
+    LookAlongX();
+    RunFrames(1);
+    EXPECT_TRUE(manager->GetShownCollectibles().empty());
+    EXPECT_EQ(CollidersAtPlaces(), ahead);
+    GameFlags::SetMapViewActive(false);
+}
+
 TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
     LookAlongX();
     Collectible& first = *manager->GetShownCollectibles().front();
@@ -95,6 +157,8 @@ TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
     EXPECT_FALSE(first.IsCollecting());
     EXPECT_EQ(first.visual->LocalScale(), Vector3::One());
     EXPECT_EQ(manager->GetShownCollectibles().size(), 14u);
+    RunFrames(1);
+    EXPECT_TRUE(CollidersAtPlaces()[static_cast<std::size_t>(index)].empty()); // out of the world once found
     LookAlongX(4);
     for (const Ref<Collectible>& shown : manager->GetShownCollectibles()) {
         EXPECT_NE(shown->GetIndex(), index);

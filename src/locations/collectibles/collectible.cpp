@@ -1,5 +1,5 @@
-// A hidden hard hat shown at one of the world's places while the camera is near: it spins and bobs, offers one entry to
-// pick it up, and after its pick-up spin it goes back to the location manager's pool.
+// A hidden hard hat standing at one of the world's places, shown while the camera is near: it spins and bobs, offers
+// one entry to pick it up, and after its pick-up spin it goes back to the location manager's pool.
 #include "locations/collectibles/collectible.h"
 
 #include "audio/core/audio_manager.h"
@@ -12,6 +12,7 @@
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
 #include "locations/core/location_manager.h"
@@ -47,6 +48,7 @@ void Collectible::Init() {
     entries.push_back(std::move(entry));
     parts = GetComponentsInChildren<Collider>(true);
     meshFilter = GetComponentInChildren<MeshFilter>(true);
+    renderers = GetComponentsInChildren<Renderer>(true);
     basePosition = visual->LocalPosition();
 }
 
@@ -55,10 +57,24 @@ std::string Collectible::GetContextCaption() const {
 }
 
 void Collectible::SetActive(bool active, int placeIndex) {
+    // Hidden first, so that a hat just made is never drawn before the camera has looked for it.
+    SetShown(false);
+    if (!active) {
+        collecting = false;
+    }
     GetGameObject().SetActive(active);
     index = placeIndex;
+}
+
+void Collectible::SetShown(bool show) {
+    shown = show;
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (renderer) {
+            renderer->SetEnabled(show);
+        }
+    }
     const Ref<LocationManager> manager = LocationManager::Instance();
-    if (active) {
+    if (show) {
         if (manager) {
             SubscribeUpdate(manager);
         }
@@ -67,7 +83,6 @@ void Collectible::SetActive(bool active, int placeIndex) {
             registered = true;
         }
     } else {
-        collecting = false;
         if (registered) {
             ContextMenu::UnregisterProvider(*this);
             registered = false;
@@ -77,6 +92,9 @@ void Collectible::SetActive(bool active, int placeIndex) {
 }
 
 void Collectible::Collect() {
+    if (!shown) {
+        return;
+    }
     if (const Ref<LocationManager> manager = LocationManager::Instance()) {
         manager->CollectItem(*this);
     }

@@ -1,5 +1,6 @@
-/// A hidden hard hat shown at one of the world's places while the camera is near: it spins and bobs, offers one
-/// entry to pick it up, and after its pick-up spin it goes back to the location manager's pool.
+/// A hidden hard hat standing at one of the world's places: its tap sphere stays in the world wherever the camera
+/// looks, and while the camera is near it shows, spins and bobs and offers one entry to pick it up. After its pick-up
+/// spin it goes back to the location manager's pool.
 #pragma once
 
 #include "engine_api/math/animation_curve.h"
@@ -18,6 +19,7 @@ namespace sitework {
 class Collider;
 class Material;
 class MeshFilter;
+class Renderer;
 class Transform;
 
 class Collectible final : public ManagedBehaviour, public IContextMenuProvider {
@@ -36,11 +38,15 @@ public:
     static void DescribeFields(FieldTable<Collectible>& fields);
 
     void Init() override;
-    /// Shows it at the place `index`, or hides it with index -1.
+    /// Stands it, hidden, at the place `index` with its collider in the world, or takes it out of the world with
+    /// index -1.
     void SetActive(bool active, int index);
+    /// Draws it and offers it to a tap, or neither; where it stands and its collider stay as they are.
+    void SetShown(bool show);
+    bool IsShown() const { return shown; }
     int GetIndex() const { return index; }
     bool IsCollecting() const { return collecting; }
-    /// The entry's action: the reward, then the pick-up spin.
+    /// The entry's action: the reward, then the pick-up spin. A hat not shown is not picked up.
     void Collect();
     void StartCollect();
     /// One frame of `dt` seconds.
@@ -49,7 +55,7 @@ public:
 
     // IContextMenuProvider.
     std::int32_t GetPickPriority() const override { return kMenuOrder; }
-    bool IsContextMenuAvailable() const override { return !collecting; }
+    bool IsContextMenuAvailable() const override { return shown && !collecting; }
     std::span<const Ref<Collider>> GetContextColliders() const override { return parts; }
     std::int32_t GetContextKind() const override { return kContextStageObject; }
     std::string GetContextCaption() const override;
@@ -72,6 +78,8 @@ private:
     bool collecting = false;
     float elapsed = 0;
     Ref<MeshFilter> meshFilter;
+    std::vector<Ref<Renderer>> renderers;
+    bool shown = false;
     bool registered = false;
 };
 

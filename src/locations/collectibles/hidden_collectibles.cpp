@@ -1,5 +1,5 @@
-// The hidden collectibles at run time: their places, the pool of shown objects, the reward of a find
-// and the found flags in the save.
+// The hidden collectibles at run time: their places, the hats standing at them and the pool of idle ones, the reward
+// of a find and the found flags in the save.
 #include "locations/collectibles/hidden_collectibles.h"
 
 #include "career/achievements/achievement_manager.h"
@@ -51,11 +51,19 @@ void HiddenCollectibles::Prepare(const CalendarTime& today) {
             Destroy(Ref<Object>(&idle->GetGameObject()));
         }
     }
+    // Those of the last game's model still standing go too: the new game stands its own.
+    for (const Ref<Collectible>& hat : standing) {
+        if (hat) {
+            Destroy(Ref<Object>(&hat->GetGameObject()));
+        }
+    }
     const std::string& model = ChoosePrefab(today.month, today.day);
     activeCollectiblePrefab = model.empty() ? Ref<GameObject>() : Resources::LoadPrefab(model);
     manager.collectiblesFaceCamera = model == manager.defaultCollectiblePrefab;
     collectiblePool = {};
     shownCollectibles = {};
+    standing = {};
+    laidOut = false;
 }
 
 void HiddenCollectibles::PutBack(Collectible& collectible) {
@@ -64,12 +72,34 @@ void HiddenCollectibles::PutBack(Collectible& collectible) {
         Log::Error(collectible, "a collectible stands at place {}, which does not exist", index);
         return;
     }
-    manager.collectibleSpots[static_cast<std::size_t>(index)].visible = false;
+    const auto place = static_cast<std::size_t>(index);
+    manager.collectibleSpots[place].visible = false;
+    if (place < standing.size() && standing[place].Get() == &collectible) {
+        standing[place] = {};
+    }
     collectiblePool.emplace_back(&collectible);
     collectible.SetActive(false, -1);
 }
 
-void HiddenCollectibles::Show(const Vector3& position, int index) {
+void HiddenCollectibles::StandAtPlaces() {
+    laidOut = true;
+    standing.resize(manager.collectibleSpots.size());
+    for (std::size_t index = 0; index < manager.collectibleSpots.size(); ++index) {
+        const Ref<Collectible> hat = standing[index];
+        if (!manager.collectibleSpots[index].collected) {
+            if (!hat) {
+                Stand(index);
+            }
+        } else if (hat && !hat->IsCollecting()) {
+            // A hat spinning away goes back by itself once its spin is over.
+            std::erase(shownCollectibles, hat);
+            PutBack(*hat);
+        }
+    }
+}
+
+void HiddenCollectibles::Stand(std::size_t index) {
+    const Vector3& position = manager.collectibleSpots[index].position;
     Ref<Collectible> collectible;
     while (!collectiblePool.empty() && !collectible) {
         collectible = collectiblePool.front();
@@ -91,16 +121,42 @@ void HiddenCollectibles::Show(const Vector3& position, int index) {
         }
         collectible->Init();
     }
-    collectible->SetActive(true, index);
-    shownCollectibles.push_back(collectible);
+    collectible->SetActive(true, static_cast<int>(index));
+    standing[index] = collectible;
+}
+
+void HiddenCollectibles::Show(std::size_t index) {
+    const Ref<Collectible> hat = index < standing.size() ? standing[index] : Ref<Collectible>();
+    if (!hat || hat->IsShown()) {
+        return;
+    }
+    hat->SetShown(true);
+    shownCollectibles.push_back(hat);
+}
+
+void HiddenCollectibles::Hide(Collectible& collectible) {
+    const int index = collectible.GetIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < manager.collectibleSpots.size()) {
+        manager.collectibleSpots[static_cast<std::size_t>(index)].visible = false;
+    }
+    collectible.SetShown(false);
 }
 
 void HiddenCollectibles::Update(const Vector3& camera, const Vector3& forward) {
+    if (!laidOut) {
+        StandAtPlaces();
+    }
     if (GameFlags::IsMapViewActive() != mapViewShown) {
         if (!mapViewShown) {
             for (const Ref<Collectible>& shown : shownCollectibles) {
-                if (shown) {
+                if (!shown) {
+                    continue;
+                }
+                // One spinning away has been found: it leaves the world rather than wait out its spin unseen.
+                if (shown->IsCollecting()) {
                     PutBack(*shown);
+                } else {
+                    Hide(*shown);
                 }
             }
             shownCollectibles.clear();
@@ -126,7 +182,7 @@ void HiddenCollectibles::Update(const Vector3& camera, const Vector3& forward) {
         spot.visible = visible;
         const int index = static_cast<int>(collectibleCursor);
         if (visible) {
-            Show(spot.position, index);
+            Show(collectibleCursor);
             continue;
         }
         const auto shown =
@@ -135,7 +191,7 @@ void HiddenCollectibles::Update(const Vector3& camera, const Vector3& forward) {
         if (shown != shownCollectibles.end() && !(*shown)->IsCollecting()) {
             const Ref<Collectible> object = *shown;
             shownCollectibles.erase(shown);
-            PutBack(*object);
+            Hide(*object);
         }
     }
 }
@@ -206,15 +262,20 @@ void HiddenCollectibles::ApplyCollectedFlags(const std::vector<bool>& stored) {
     for (std::size_t i = 0; i < stored.size(); ++i) {
         manager.collectibleSpots[i].collected = stored[i];
     }
+    if (laidOut) {
+        StandAtPlaces();
+    }
 }
 
 void HiddenCollectibles::PutBackShown() {
-    for (const Ref<Collectible>& shown : shownCollectibles) {
-        if (shown) {
-            PutBack(*shown);
+    for (const Ref<Collectible>& hat : standing) {
+        if (hat) {
+            PutBack(*hat);
         }
     }
+    standing.clear();
     shownCollectibles.clear();
+    laidOut = false;
 }
 
 } // namespace sitework

@@ -1,6 +1,10 @@
-/// The hidden collectibles of the construction site at run time: the places shown near the camera, the pool of their
-/// objects, the reward of a find and the found flags in the save. The places and the models are the location
-/// manager's content; this keeps what a game does with them.
+/// The hidden collectibles of the construction site at run time: a hat standing at every place not yet found, those
+/// near the camera shown, the pool of their objects, the reward of a find and the found flags in the save. The places
+/// and the models are the location manager's content; this keeps what a game does with them.
+///
+/// Each hat's tap sphere stands in the physics world from the first frame of play until its place is found, whatever
+/// the camera does: the camera shows and hides only what is drawn and what a tap may pick, so that where the player
+/// looks never changes how the machines move.
 #pragma once
 
 #include "engine_api/math/vector3.h"
@@ -40,20 +44,27 @@ public:
     void WriteSection(DataFileSection& section) const;
     void ReadSection();
     void ApplyCollectedFlags(const std::vector<bool>& stored);
-    /// Every shown collectible back to the pool.
+    /// Every standing collectible back to the pool; the next frame stands them again.
     void PutBackShown();
     /// A new game starts with the map closed.
     void ResetMapView() { mapViewShown = false; }
 
 private:
     void PutBack(Collectible& collectible);
-    void Show(const Vector3& position, int index);
+    /// A hat at every place not found and none at a found one.
+    void StandAtPlaces();
+    void Stand(std::size_t index);
+    void Show(std::size_t index);
+    void Hide(Collectible& collectible);
 
     LocationManager& manager;
     std::size_t collectibleCursor = 0;
     Ref<GameObject> activeCollectiblePrefab;
     std::deque<Ref<Collectible>> collectiblePool;
     std::vector<Ref<Collectible>> shownCollectibles;
+    /// The hat standing at each place, by its index; none at a found place.
+    std::vector<Ref<Collectible>> standing;
+    bool laidOut = false;
     bool mapViewShown = false;
 };
 
