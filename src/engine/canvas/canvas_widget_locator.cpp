@@ -10,6 +10,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/gui/gui.h"
+#include "engine_api/objects/component_cast.h"
 
 #include <cmath>
 
@@ -114,7 +115,7 @@ std::optional<WidgetPlace> FindBest(Match matches) {
             }
         }
         for (Transform* child : rect.Children()) {
-            if (auto* childRect = dynamic_cast<RectTransform*>(child); childRect && self(self, *childRect)) {
+            if (auto* childRect = ComponentAs<RectTransform>(child); childRect && self(self, *childRect)) {
                 return true;
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/resources/type_registry.h"
 #include "engine/time/frame_clock.h"
+#include "engine_api/objects/component_cast.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/system/log.h"
@@ -91,11 +92,11 @@ Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> comp
     if (kind) {
         ComponentTypes().NoteCreated(*kind);
     }
-    if (auto* listener = dynamic_cast<ICollisionListener*>(component.get())) {
+    if (auto* listener = ComponentAs<ICollisionListener>(component.get())) {
         object.collisionListeners.push_back({component.get(), listener, !kind || kind->hearsCollisionStays});
         ++GameObject::listenersRevision;
     }
-    if (auto* listener = dynamic_cast<ITriggerListener*>(component.get())) {
+    if (auto* listener = ComponentAs<ITriggerListener>(component.get())) {
         object.triggerListeners.push_back({component.get(), listener, !kind || kind->hearsTriggerStays});
         ++GameObject::listenersRevision;
     }

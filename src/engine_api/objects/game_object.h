@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine_api/objects/component.h"
+#include "engine_api/objects/component_cast.h"
 #include "engine_api/objects/transform.h"
 
 #include <cstdint>
@@ -72,8 +73,8 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (const auto& component : components) {
-            if (T* match = dynamic_cast<T*>(component.get())) {
-                return match;
+            if (T* match = ComponentAs<T>(component.get())) {
+                return Ref<T>(match, *component);
             }
         }
         return {};
@@ -123,8 +124,8 @@ public:
     template <class T>
     void AppendComponents(std::vector<Ref<T>>& found) const {
         for (const auto& component : components) {
-            if (T* match = dynamic_cast<T*>(component.get())) {
-                found.push_back(match);
+            if (T* match = ComponentAs<T>(component.get())) {
+                found.emplace_back(match, *component);
             }
         }
     }

@@ -41,6 +41,12 @@ public:
         requires(!std::same_as<U, T> && std::convertible_to<U*, T*>)
     Ref(const Ref<U>& other) : pointer(other.Get()), id(other.Id()) {}
 
+    /// `object`, which is `owner` or a part of it that lives and dies with it, such as an interface that it
+    /// implements: tracked as `owner`, without a search for the `Trackable` in it.
+    template <class U>
+        requires std::convertible_to<U*, T*>
+    Ref(U* object, const Trackable& owner) : pointer(object), id(object ? owner.GetTrackingId() : TrackingId{}) {}
+
     explicit operator bool() const { return id.IsAlive(); }
 
     T* operator->() const { return &**this; }

@@ -11,6 +11,7 @@
 #include "data/config/game_options.h"
 #include "data/config/game_settings.h"
 #include "engine_api/math/random.h"
+#include "engine_api/objects/component_cast.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
 #include "engine_api/physics/mesh_collider.h"
@@ -678,7 +679,7 @@ void TrafficManager::CheckOverlaps() {
         bool inCar = false;
         for (const Ref<Collider>& hit :
              Physics::OverlapBox(box, QueryFilter::Solid(kScenery | LayerMask::Of(kTrafficLayer)))) {
-            if (!hit || hit->IsTrigger() || dynamic_cast<const MeshCollider*>(hit.Get())) {
+            if (!hit || hit->IsTrigger() || ComponentAs<const MeshCollider>(hit.Get())) {
                 continue;
             }
             const Ref<Rigidbody> attached = hit->AttachedRigidbody();
