@@ -86,6 +86,33 @@ protected:
         return texture;
     }
 
+    /// Six red boards of one material 3 m ahead, each its own mesh, left to right; only the first two are out.
+    struct Boards {
+        std::vector<std::shared_ptr<Mesh>> meshes;
+        std::vector<GameObject*> objects;
+    };
+    static Boards SixBoards() {
+        const auto material = std::make_shared<Material>(Shader::Find("unlit"));
+        material->SetColor(Color::Red());
+        Boards boards;
+        for (int i = 0; i < 6; ++i) {
+            boards.meshes.push_back(std::make_shared<Mesh>());
+            GameObject& object = GameObject::Create("Board");
+            object.GetTransform().SetPosition({0, 0, 3});
+            object.AddComponent<MeshFilter>().SetSharedMesh(boards.meshes.back());
+            object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+            object.SetActive(i < 2);
+            boards.objects.push_back(&object);
+        }
+        return boards;
+    }
+
+    /// Whether `picture` shows red where the boards' plane is at `x`.
+    bool ShowsRedAt(const Texture2D& picture, float x) const {
+        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
+        return picture.GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
+    }
+
     /// A cube straight ahead of the cameras, on a layer of its own.
     static void AddCube(std::string_view shader, const Color& color, float distance, float size, int layer) {
         GameObject& object = CreatePrimitive(PrimitiveType::Cube);
@@ -893,20 +920,9 @@ TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAR
         const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
         mesh.SetTriangles(both);
     };
-    // Six boards of one material, each its own mesh, left to right.
-    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
-    material->SetColor(Color::Red());
-    std::vector<std::shared_ptr<Mesh>> meshes;
-    std::vector<GameObject*> boards;
+    auto [meshes, boards] = SixBoards();
     for (int i = 0; i < 6; ++i) {
-        meshes.push_back(std::make_shared<Mesh>());
-        shape(*meshes.back(), -1.25f + 0.5f * static_cast<float>(i), 0.1f);
-        GameObject& object = GameObject::Create("Board");
-        object.GetTransform().SetPosition({0, 0, 3});
-        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
-        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
-        object.SetActive(i < 2);
-        boards.push_back(&object);
+        shape(*meshes[static_cast<std::size_t>(i)], -1.25f + 0.5f * static_cast<float>(i), 0.1f);
     }
     std::shared_ptr<Texture2D> picture;
     const auto draw = [&] {
@@ -915,10 +931,7 @@ TEST_F(PictureTest, MeshesOfOneLayoutDrawnOneAfterAnotherBindNothingBetweenAndAR
         picture = engine::CaptureScreen();
         return engine::GpuDevice::stateChanges - before;
     };
-    const auto shows = [&](float x) {
-        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
-        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
-    };
+    const auto shows = [&](float x) { return ShowsRedAt(*picture, x); };
     draw();
     const int two = draw();
     for (GameObject* board : boards) {
@@ -963,27 +976,15 @@ TEST_F(PictureTest, MeshesThatChangeEveryFrameGoToTheDeviceInOneWriteForTheirLis
     const auto xOf = [](int board, int frame) {
         return -1.25f + 0.5f * static_cast<float>(board) + (frame % 2 == 0 ? 0.0f : 0.2f);
     };
-    const auto material = std::make_shared<Material>(Shader::Find("unlit"));
-    material->SetColor(Color::Red());
-    std::vector<std::shared_ptr<Mesh>> meshes;
-    std::vector<GameObject*> boards;
+    const auto [meshes, boards] = SixBoards();
     for (int i = 0; i < 6; ++i) {
-        auto& mesh = *meshes.emplace_back(std::make_shared<Mesh>());
+        Mesh& mesh = *meshes[static_cast<std::size_t>(i)];
         place(mesh, xOf(i, 0));
         const int both[] = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2}; // seen from either side
         mesh.SetTriangles(both);
-        GameObject& object = GameObject::Create("Board");
-        object.GetTransform().SetPosition({0, 0, 3});
-        object.AddComponent<MeshFilter>().SetSharedMesh(meshes.back());
-        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
-        object.SetActive(i < 2);
-        boards.push_back(&object);
     }
     std::shared_ptr<Texture2D> picture;
-    const auto shows = [&](float x) {
-        const Vector3 screen = camera->WorldToScreenPoint({x, 0, 3});
-        return picture->GetPixel32(static_cast<int>(screen.x), static_cast<int>(screen.y)).r > 200;
-    };
+    const auto shows = [&](float x) { return ShowsRedAt(*picture, x); };
     std::vector<int> uploads;
     for (int frame = 0; frame < 10; ++frame) {
         const int moving = frame < 5 ? 2 : 6;
