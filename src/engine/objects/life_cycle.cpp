@@ -77,7 +77,6 @@ GameObject& LifeCycle::CreateDormant(std::string name, std::unique_ptr<Transform
     GameObject& object = *objects.emplace_back(new GameObject(std::move(name)));
     object.storeIndex = objects.size() - 1;
     watchers.emplace_back();
-    passSolverWrites.push_back(false);
     object.transform = transform.get();
     object.components.reserve(4);
     Attach(object, std::move(transform), transformType);
@@ -237,15 +236,14 @@ void LifeCycle::SendLayerChanged(GameObject& object) {
 }
 
 void LifeCycle::SendTransformChanged(Transform& transform, const Transform& source) {
-    const GameObject& object = *transform.gameObject;
-    const LifeCycle& life = Get();
-    if (object.storeIndex >= life.watchers.size()) {
+    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
+    // objects that hold no other watcher are not looked at, nor is their game object.
+    if (const PhysicsSystem* physics = PhysicsSystem::TryGet();
+        transform.passesSolverWrites && physics && physics->IsWritingPoses()) {
         return;
     }
-    // The bodies' colliders and their own watchers, told of the poses that the step gave them, would do nothing: the
-    // objects that hold no other watcher are not looked at.
-    if (const PhysicsSystem* physics = PhysicsSystem::TryGet();
-        physics && physics->IsWritingPoses() && life.passSolverWrites[object.storeIndex]) {
+    const GameObject& object = *transform.gameObject;
+    if (object.storeIndex >= Get().watchers.size()) {
         return;
     }
     TellWatchers(object, source);
@@ -261,9 +259,10 @@ void LifeCycle::TellWatchers(const GameObject& object, const Transform& source) 
 
 void LifeCycle::NoteSolverWrites(std::size_t place) {
     const std::vector<Watcher>& list = watchers[place];
-    passSolverWrites[place] = !list.empty() && std::ranges::all_of(list, [](const Watcher& watcher) {
-        return watcher.solverWrites == SolverWrites::PassedBy;
-    });
+    objects[place]->transform->passesSolverWrites =
+        !list.empty() && std::ranges::all_of(list, [](const Watcher& watcher) {
+            return watcher.solverWrites == SolverWrites::PassedBy;
+        });
 }
 
 void LifeCycle::WatchTransform(Component& component, SolverWrites solverWrites) {
@@ -663,11 +662,9 @@ void LifeCycle::Bury(GameObject& object) {
     objects.back()->storeIndex = index;
     std::swap(objects[index], objects.back());
     std::swap(watchers[index], watchers.back());
-    passSolverWrites[index] = passSolverWrites.back();
     graveyard.push_back(std::move(objects.back()));
     objects.pop_back();
     watchers.pop_back();
-    passSolverWrites.pop_back();
     object.storeIndex = kBuried;
 }
 
@@ -686,6 +683,7 @@ void LifeCycle::DestroyComponent(Component& component) {
     std::erase_if(object.collisionListeners, [&](const auto& entry) { return entry.component == &component; });
     std::erase_if(object.triggerListeners, [&](const auto& entry) { return entry.component == &component; });
     ++GameObject::listenersRevision;
+    ++GameObject::componentRemovals;
     const auto owner = std::ranges::find(object.components, &component, &std::unique_ptr<Component>::get);
     graveyard.push_back(std::move(*owner));
     object.components.erase(owner);

@@ -129,9 +129,8 @@ private:
     };
     /// Each object's watchers, by its place among `objects`. A buried object has no place.
     std::vector<std::vector<Watcher>> watchers;
-    /// By the same places, whether every one of an object's watchers passes the physics' own writes by: those are
-    /// told to nobody. Small enough to stay at hand while the poses are written.
-    std::vector<bool> passSolverWrites;
+    /// Notes on the object's transform whether every one of its watchers passes the physics' own writes by: those are
+    /// told to nobody.
     void NoteSolverWrites(std::size_t place);
     /// Sends `OnTransformChanged` to the watchers of the object's transform, out of the way of the quick refusals.
     [[gnu::noinline]] static void TellWatchers(const GameObject& object, const Transform& source);

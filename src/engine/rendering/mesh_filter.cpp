@@ -1,7 +1,9 @@
 // Holds the mesh that the `MeshRenderer` beside it draws.
 #include "engine_api/rendering/mesh_filter.h"
 
+#include "engine_api/objects/game_object.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {
@@ -12,7 +14,7 @@ void MeshFilter::DescribeFields(FieldTable<MeshFilter>& fields) {
 SITEWORK_COMPONENT(MeshFilter);
 
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> value) {
-    mesh = std::move(value);
+    ReplaceMesh(std::move(value));
     ownsMesh = false;
 }
 
@@ -24,8 +26,18 @@ const std::shared_ptr<Mesh>& MeshFilter::GetMesh() {
 }
 
 void MeshFilter::SetMesh(std::shared_ptr<Mesh> value) {
-    mesh = std::move(value);
+    ReplaceMesh(std::move(value));
     ownsMesh = mesh != nullptr;
+}
+
+void MeshFilter::ReplaceMesh(std::shared_ptr<Mesh> value) {
+    if (value == mesh) {
+        return;
+    }
+    mesh = std::move(value);
+    for (const Ref<MeshRenderer>& renderer : GetComponents<MeshRenderer>()) {
+        renderer->ForgetMesh();
+    }
 }
 
 } // namespace sitework

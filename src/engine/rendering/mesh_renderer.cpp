@@ -10,10 +10,16 @@ namespace sitework {
 SITEWORK_COMPONENT(MeshRenderer);
 
 const Mesh* MeshRenderer::DrawnMesh() const {
+    const std::uint64_t removals = GameObject::ComponentRemovals();
+    if (keptMesh && keptRemovals == removals) {
+        return keptMesh;
+    }
     if (!filter) {
         filter = GetComponent<MeshFilter>();
     }
-    return filter ? filter->SharedMesh().get() : nullptr;
+    keptMesh = filter ? filter->SharedMesh().get() : nullptr;
+    keptRemovals = removals;
+    return keptMesh;
 }
 
 } // namespace sitework

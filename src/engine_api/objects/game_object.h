@@ -149,6 +149,9 @@ public:
     std::span<const ContactListener<ITriggerListener>> TriggerListeners() const { return triggerListeners; }
     /// Counts the changes of any object's listeners, so that whoever learnt that nobody hears knows when to look again.
     static std::uint64_t ListenersRevision() { return listenersRevision; }
+    /// Counts the components destroyed apart from their objects, so that whoever keeps what it found of a neighbour
+    /// knows when to look again.
+    static std::uint64_t ComponentRemovals() { return componentRemovals; }
 
     std::string Describe() const override;
 
@@ -160,6 +163,7 @@ private:
     Component& Add(std::unique_ptr<Component> component);
 
     static inline std::uint64_t listenersRevision = 0;
+    static inline std::uint64_t componentRemovals = 0;
 
     std::string name;
     std::string tag;

@@ -129,6 +129,9 @@ private:
     /// before any of them works out its pose, it need not walk them. True here means true for all below.
     mutable bool staleBelow = false;
     bool isWatched = false;
+    /// Every watcher passes the physics' own writes of the pose by: kept here, where a write already looks, so that
+    /// those writes need not reach the game object.
+    bool passesSolverWrites = false;
     std::uint32_t revision = 0;
     Transform* parent = nullptr;
     std::vector<Transform*> children;

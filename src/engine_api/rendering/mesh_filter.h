@@ -23,6 +23,9 @@ public:
     void SetMesh(std::shared_ptr<Mesh> value);
 
 private:
+    /// Tells the renderers beside it when the mesh is another.
+    void ReplaceMesh(std::shared_ptr<Mesh> value);
+
     std::shared_ptr<Mesh> mesh;
     bool ownsMesh = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"
@@ -167,6 +168,43 @@ TEST_F(DrawCountingTest, ARendererIsCulledWhereItIsNowWhateverMovedItOrItsMesh) 
         EXPECT_EQ(renderer.WorldBounds(*mesh), mesh->GetBounds().Transformed(cube.GetTransform().LocalToWorldMatrix()))
             << "change " << i;
     }
+}
+
+TEST_F(DrawCountingTest, ARendererDrawsWhatItsFilterHoldsNowAndNothingOnceTheFilterIsGone) {
+    // The renderer keeps what it last found of the filter; each change below must reach the next frame's draw.
+    GameObject& cube = CreatePrimitive(PrimitiveType::Cube);
+    const auto cubeMesh = std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Cube));
+    const auto planeMesh = std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Plane));
+    const auto filter = [&] { return cube.GetComponent<MeshFilter>(); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const Mesh* drawn;
+    } cases[] = {
+        {"a mesh of its own", [&] { filter()->SetSharedMesh(cubeMesh); }, cubeMesh.get()},
+        {"no mesh", [&] { filter()->SetSharedMesh(nullptr); }, nullptr},
+        {"the cube again", [&] { filter()->SetSharedMesh(cubeMesh); }, cubeMesh.get()},
+        {"a mesh taken as the filter's own", [&] { filter()->SetMesh(planeMesh); }, planeMesh.get()},
+        {"another component destroyed", [&] { DestroyImmediate(Ref<Object>(&cube.AddComponent<BoxCollider>())); },
+         planeMesh.get()},
+        {"the filter destroyed", [&] { DestroyImmediate(filter()); }, nullptr},
+        {"a new filter", [&] { cube.AddComponent<MeshFilter>().SetSharedMesh(cubeMesh); }, cubeMesh.get()},
+    };
+    const MeshRenderer& renderer = *cube.GetComponent<MeshRenderer>();
+    for (const auto& test : cases) {
+        RunFrames(1); // the renderer has kept what it drew
+        test.make();
+        RunFrames(1);
+        EXPECT_EQ(renderer.DrawnMesh(), test.drawn) << test.change;
+        EXPECT_EQ(DrawCalls(), test.drawn ? 1 : 0) << test.change;
+        EXPECT_EQ(engine::LastFrameStats().triangles, test.drawn ? std::ssize(test.drawn->Triangles()) / 3 : 0)
+            << test.change;
+    }
+    // A copy made on first asking for the filter's own mesh is drawn in place of the shared one.
+    const Mesh* copy = filter()->GetMesh().get();
+    RunFrames(1);
+    EXPECT_NE(copy, cubeMesh.get());
+    EXPECT_EQ(renderer.DrawnMesh(), copy);
 }
 
 TEST_F(DrawCountingTest, ACameraSeesTheRenderersOnItsLayersAsTheyComeGoAndChangeLayers) {
