@@ -3,8 +3,6 @@
 
 #include "engine_api/rendering/renderer.h"
 
-#include <cstdint>
-
 namespace sitework {
 
 class MeshFilter;
@@ -19,12 +17,10 @@ private:
     /// The filter has another mesh: the next draw asks it again.
     void ForgetMesh() { keptMesh = nullptr; }
 
-    mutable Ref<MeshFilter> filter;
-    /// The filter's mesh as it last was, and the count of components destroyed apart from their objects at the time:
-    /// while neither the mesh nor that count has changed, the filter is there and holds this mesh, and the cameras'
+    /// Asked again only when the kept mesh may be stale: while neither the filter's mesh nor the count of components
+    /// destroyed apart from their objects has changed, the filter is there and holds the kept mesh, and the cameras'
     /// walk need not reach for it.
-    mutable const Mesh* keptMesh = nullptr;
-    mutable std::uint64_t keptRemovals = 0;
+    mutable Ref<MeshFilter> filter;
 };
 
 } // namespace sitework

@@ -73,14 +73,23 @@ protected:
 private:
     friend class LODGroup;
 
-    // The cameras' walk reads every renderer's flags, boxes and transform, which come first, right after the base's
-    // own; only the renderers that it draws read on into the materials and the values.
+    // The cameras' walk reads every renderer's flags, transform, mesh and boxes, which come first, right after the
+    // base's own, in two lines; only the renderers that it draws read on into the materials and the values.
     bool receiveShadows = true;
     mutable bool keepsBounds = false;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
-    mutable const Transform* ownTransform = nullptr;
-    /// The world box as last worked out, the mesh's box and the transform's revision it came from.
+    /// The transform's revision that the world box came from.
     mutable std::uint32_t keptRevision = 0;
+    mutable const Transform* ownTransform = nullptr;
+
+protected:
+    /// The mesh that the kind of renderer last found to draw, and the count of components destroyed apart from their
+    /// objects at the time: it keeps them here, beside what the walk reads anyway.
+    mutable const Mesh* keptMesh = nullptr;
+    mutable std::uint64_t keptRemovals = 0;
+
+private:
+    /// The world box as last worked out, and the mesh's box it came from.
     mutable Bounds keptWorldBounds;
     mutable Bounds keptMeshBounds;
     Ref<LODGroup> group;

@@ -1,8 +1,11 @@
 /// Whether a surface throws a shadow.
 #pragma once
 
+#include <cstdint>
+
 namespace sitework {
 
-enum class ShadowCastingMode { Off, On, ShadowsOnly };
+/// One byte, as it lies among a renderer's flags.
+enum class ShadowCastingMode : std::uint8_t { Off, On, ShadowsOnly };
 
 } // namespace sitework
