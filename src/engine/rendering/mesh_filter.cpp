@@ -35,8 +35,11 @@ void MeshFilter::ReplaceMesh(std::shared_ptr<Mesh> value) {
         return;
     }
     mesh = std::move(value);
-    for (const Ref<MeshRenderer>& renderer : GetComponents<MeshRenderer>()) {
-        renderer->ForgetMesh();
+    // Without a list, as a mesh may be swapped every frame.
+    for (const std::unique_ptr<Component>& component : GetGameObject().Components()) {
+        if (MeshRenderer* renderer = ComponentAs<MeshRenderer>(component.get())) {
+            renderer->ForgetMesh();
+        }
     }
 }
 
