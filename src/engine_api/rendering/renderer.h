@@ -74,7 +74,8 @@ private:
     friend class LODGroup;
 
     // The cameras' walk reads every renderer's flags, transform, mesh and boxes, which come first, right after the
-    // base's own, in two lines; only the renderers that it draws read on into the materials and the values.
+    // base's own, and end within two lines' worth of bytes; only the renderers that it draws read on into the
+    // materials and the values.
     bool receiveShadows = true;
     mutable bool keepsBounds = false;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
