@@ -204,6 +204,32 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     EXPECT_TRUE(Vector3(global.x, global.y, global.z) == MachineLights::kLightsOffPoint);
 }
 
+// A truck's lamps take no part in its frames at work. Lit there, as at nightfall or on waking straight into work as
+// a game loaded at work does, they still light the road ahead of where the truck stands, as the driving left them.
+TEST_F(MachineLightsTest, ATruckAtWorkWhenItsLightsComeOnLightsTheRoadAheadOfIt) {
+    for (const bool loadedAtWork : {false, true}) {
+        SetTime(kNoon);
+        Machine& mixer = SpawnMachine("name: Mixer\nprefab: machines/concrete_mixer\n");
+        if (loadedAtWork) {
+            SetTime(kNight);
+            mixer.States().SetPrevious(Machine::kWorking);
+        }
+        mixer.Activate();
+        Wake(mixer, Machine::kWorking);
+        SetTime(kNight);
+        RunFrames(1);
+        ASSERT_TRUE(LightsOf(mixer).HasFlags(MachineLights::kLightsOn)) << loadedAtWork;
+        const Transform& body = mixer.GetBodyTransform();
+        const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));
+        // Where it stands: it has settled on its springs a little since.
+        EXPECT_LT((Vector3(global.x, global.y, global.z) - (body.Position() + body.Forward() * 16)).Magnitude(), 0.1f)
+            << (loadedAtWork ? "woken straight into work at night" : "night fell at work");
+        mixer.Deactivate();
+        Destroy(mixer.GetGameObject());
+        RunFrames(1);
+    }
+}
+
 TEST_F(MachineLightsTest, OnlySavesNewerThanTheFirstLampStateRestoreTheFlags) {
     Machine& truck = SpawnTruck();
     MachineLights& lights = LightsOf(truck);

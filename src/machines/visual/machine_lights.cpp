@@ -148,6 +148,18 @@ void MachineLights::ApplyFlags(std::int32_t flags) {
             }
         }
     }
+    PlaceLampsOutOfState();
+}
+
+void MachineLights::PlaceLampsOutOfState() {
+    // The frame's work stops in the states that the lamps take no part in, as a truck's at work. Lamps that come on
+    // there (at nightfall, or on waking straight into work, as a game loaded at work does) still light the road
+    // ahead and show their halos from where the machine stands, as the last frame of driving would have left them.
+    if (!lampsSpawned || IsEnabledInMachineState()) {
+        return;
+    }
+    UpdateHeadlightPoint();
+    OnMachineLateUpdate();
 }
 
 std::vector<Ref<LightHalo>> MachineLights::HalosOf(std::int32_t bit) const {
