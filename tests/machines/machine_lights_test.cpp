@@ -204,28 +204,31 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     EXPECT_TRUE(Vector3(global.x, global.y, global.z) == MachineLights::kLightsOffPoint);
 }
 
-// A truck's lamps take no part in its frames at work. Lit there, as at nightfall or on waking straight into work as
-// a game loaded at work does, they still light the road ahead of where the truck stands, as the driving left them.
-TEST_F(MachineLightsTest, ATruckAtWorkWhenItsLightsComeOnLightsTheRoadAheadOfIt) {
-    for (const bool loadedAtWork : {false, true}) {
+// A truck's lamps take no part in its frames at work, and an excavator's keep the pool where the driving left it. Lit
+// at work, as at nightfall, or woken straight into work as a game loaded at work wakes them, they still light the
+// ground ahead of where the machine stands, as the driving left them.
+TEST_F(MachineLightsTest, AMachineAtWorkWhenItsLightsComeOnLightsTheGroundAheadOfIt) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"machines/concrete_mixer", false}, {"machines/concrete_mixer", true}, {"machines/tracked_excavator", true}};
+    for (const auto& [prefab, loadedAtWork] : cases) {
         SetTime(kNoon);
-        Machine& mixer = SpawnMachine("name: Mixer\nprefab: machines/concrete_mixer\n");
+        Machine& machine = SpawnMachine(fmt::format("name: Machine\nprefab: {}\n", prefab));
         if (loadedAtWork) {
             SetTime(kNight);
-            mixer.States().SetPrevious(Machine::kWorking);
+            machine.States().SetPrevious(Machine::kWorking);
         }
-        mixer.Activate();
-        Wake(mixer, Machine::kWorking);
+        machine.Activate();
+        Wake(machine, Machine::kWorking);
         SetTime(kNight);
         RunFrames(1);
-        ASSERT_TRUE(LightsOf(mixer).HasFlags(MachineLights::kLightsOn)) << loadedAtWork;
-        const Transform& body = mixer.GetBodyTransform();
+        ASSERT_TRUE(LightsOf(machine).HasFlags(MachineLights::kLightsOn)) << prefab;
+        const Transform& body = machine.GetBodyTransform();
         const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));
         // Where it stands: it has settled on its springs a little since.
         EXPECT_LT((Vector3(global.x, global.y, global.z) - (body.Position() + body.Forward() * 16)).Magnitude(), 0.1f)
-            << (loadedAtWork ? "woken straight into work at night" : "night fell at work");
-        mixer.Deactivate();
-        Destroy(mixer.GetGameObject());
+            << prefab << (loadedAtWork ? ": woken straight into work at night" : ": night fell at work");
+        machine.Deactivate();
+        Destroy(machine.GetGameObject());
         RunFrames(1);
     }
 }

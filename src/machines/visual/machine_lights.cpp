@@ -295,12 +295,13 @@ void MachineLights::UpdateHeadlightPoint() {
     const Machine& machine = GetMachine();
     const Transform& body = machine.GetBodyTransform();
     const int state = machine.GetState();
-    if (headlightWorkStates != 0 && (state & headlightWorkStates) == headlightWorkStates) {
-        if ((state & reverseWorkStates) != 0) {
-            headlightPoint = body.Position() + body.Forward() * kNearHeadlightReach;
-            headlightDirection = body.Forward();
-        }
-    } else {
+    // At work the pool stays where the driving left it; a machine that has not driven since it came back into play
+    // at work, as a game loaded at work brings it, lights the ground ahead as it did when it stopped there.
+    const bool heldAtWork = headlightWorkStates != 0 && (state & headlightWorkStates) == headlightWorkStates;
+    if (heldAtWork && (state & reverseWorkStates) != 0) {
+        headlightPoint = body.Position() + body.Forward() * kNearHeadlightReach;
+        headlightDirection = body.Forward();
+    } else if (!heldAtWork || headlightDirection == Vector3::Zero()) {
         headlightPoint = body.Position() + body.Forward() * kFarHeadlightReach;
         headlightDirection = body.Forward();
     }
