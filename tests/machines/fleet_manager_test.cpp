@@ -18,6 +18,7 @@
 #include "locations/core/location_manager.h"
 #include "machines/core/i_location_missions.h"
 #include "machines/core/i_machine_locations.h"
+#include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
@@ -124,6 +125,53 @@ TEST_F(FleetManagerTest, SavedFleetComesBackWhereItWasWithTheControlledMachine) 
     const Vector3 position = MachineOf(2).GetTransform().Position();
     EXPECT_NEAR(position.x, 55.0f, 1e-3f);
     EXPECT_NEAR(position.z, -12.0f, 1e-3f);
+}
+
+/// Notes where the machines ask the ground to be lowered as they come into play.
+class LoweringWorld final : public Behaviour, public IMachineWorld {
+public:
+    int lowered = 0;
+
+    float GroundCellSize() override { return 1; }
+    void LowerGroundTo(const Vector3&, float) override { ++lowered; }
+    void ShowStagePreview() override {}
+    void AddStagePreviewObject(const Ref<GameObject>&) override {}
+    std::shared_ptr<Texture> GetEnvironmentTexture() override { return {}; }
+    bool ClearStagePreview() override { return true; }
+    void AddHighlightObject(const Ref<Renderer>&, int) override {}
+    void RemoveHighlightObject(const Ref<Renderer>&) override {}
+
+    static void DescribeFields(FieldTable<LoweringWorld>&) {}
+};
+SITEWORK_COMPONENT(LoweringWorld);
+
+// A machine taken over levels the ground under it. The one in the player's hands when the game was saved comes back
+// into play where it stood, on the ground saved with it: the cut or the heap that it stood in stays as it was. Taken
+// over again later, it levels as any other.
+TEST_F(FleetManagerTest, TheMachineInHandWhenSavedComesBackOnItsGroundAsItWas) {
+    const Ref<LoweringWorld> world = Spawn("name: World\nLoweringWorld: {}").GetComponent<LoweringWorld>();
+    MachineServices::Get().world = world;
+    SpawnFleet();
+    fleet->SetCurrentMachine(fleet->GetMachineInstance(2));
+    RunFrames(1);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    ASSERT_EQ(fleet->GetCurrentMachineTypeId(), 2);
+    world->lowered = 0;
+    FleetManager::GetCurrentMachine()->Activate(); // as the load hands the game over
+    RunFrames(1);
+    EXPECT_EQ(world->lowered, 0) << "the ground under the machine as the save kept it";
+
+    fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
+    RunFrames(1);
+    EXPECT_GT(world->lowered, 0) << "a machine that was parked levels its ground as it comes into play";
+    world->lowered = 0;
+    fleet->SetCurrentMachine(fleet->GetMachineInstance(2));
+    RunFrames(1);
+    EXPECT_GT(world->lowered, 0) << "and so does the loaded one the next time";
+    MachineServices::Get().world = nullptr;
 }
 
 TEST_F(FleetManagerTest, SaveWithNoMachineInTheWorldFallsBackToTheStartFleet) {

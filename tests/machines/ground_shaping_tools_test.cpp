@@ -170,6 +170,24 @@ TEST_F(ScrapingBladeTest, ARisingArmCutsAndLaysRightAheadWhileTheMachineStands) 
     EXPECT_GT(HeightAt(12.5f, 8 + kCell + ScrapingBlade::kTargetGap), kGround);
 }
 
+// A blade that comes into play standing in the ground, as a game loaded with the dozer in its cut brings it, has not
+// moved there: its first frame works no ground, and the next one that moves works as ever.
+TEST_F(ScrapingBladeTest, ABladeThatComesIntoPlayInTheGroundCutsNothingUntilItMoves) {
+    Machine& spawned = SpawnToolMachine(
+        R"(        ScrapingBlade: {stateMask: 4, arm: ../Arm, points: [[-0.4, 0, 0], [0, 0, 0], [0.4, 0, 0]],
+                        debugDraw: false})");
+    SetArm(0.5f);
+    Place({12.5f, kGround - 0.1f, 8});
+    const double before = GroundVolume();
+    RunFrames(3);
+    EXPECT_EQ(HeightAt(12.5f, 8), kGround) << "not cut where it stands";
+    EXPECT_NEAR(GroundVolume(), before, 1e-6);
+    EXPECT_FALSE(PartOf<ScrapingBlade>(spawned, "Body/Tool").IsSpeedLimitApplied());
+    Place({12.5f, kGround - 0.1f, 8.05f});
+    RunFrames(1);
+    EXPECT_LT(HeightAt(12.5f, 8.05f), kGround) << "driven on, it cuts";
+}
+
 TEST_F(ScrapingBladeTest, HighGroundAheadHoldsTheVehicleBackAndIsNotCut) {
     SpawnBlade();
     for (const int cells : {5, 9}) {

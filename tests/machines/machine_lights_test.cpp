@@ -204,6 +204,35 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     EXPECT_TRUE(Vector3(global.x, global.y, global.z) == MachineLights::kLightsOffPoint);
 }
 
+// A truck's lamps take no part in its frames at work, and an excavator's keep the pool where the driving left it. Lit
+// at work, as at nightfall, or woken straight into work as a game loaded at work wakes them, they still light the
+// ground ahead of where the machine stands, as the driving left them.
+TEST_F(MachineLightsTest, AMachineAtWorkWhenItsLightsComeOnLightsTheGroundAheadOfIt) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"machines/concrete_mixer", false}, {"machines/concrete_mixer", true}, {"machines/tracked_excavator", true}};
+    for (const auto& [prefab, loadedAtWork] : cases) {
+        SetTime(kNoon);
+        Machine& machine = SpawnMachine(fmt::format("name: Machine\nprefab: {}\n", prefab));
+        if (loadedAtWork) {
+            SetTime(kNight);
+            machine.States().SetPrevious(Machine::kWorking);
+        }
+        machine.Activate();
+        Wake(machine, Machine::kWorking);
+        SetTime(kNight);
+        RunFrames(1);
+        ASSERT_TRUE(LightsOf(machine).HasFlags(MachineLights::kLightsOn)) << prefab;
+        const Transform& body = machine.GetBodyTransform();
+        const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));
+        // Where it stands: it has settled on its springs a little since.
+        EXPECT_LT((Vector3(global.x, global.y, global.z) - (body.Position() + body.Forward() * 16)).Magnitude(), 0.1f)
+            << prefab << (loadedAtWork ? ": woken straight into work at night" : ": night fell at work");
+        machine.Deactivate();
+        Destroy(machine.GetGameObject());
+        RunFrames(1);
+    }
+}
+
 TEST_F(MachineLightsTest, OnlySavesNewerThanTheFirstLampStateRestoreTheFlags) {
     Machine& truck = SpawnTruck();
     MachineLights& lights = LightsOf(truck);

@@ -232,6 +232,7 @@ public:
     bool IsActive() const { return activation.IsActive(); }
     bool IsStarted() const { return activation.IsStarted(); }
     bool IsParked() const { return activation.IsParked(); }
+    void KeepGroundAtNextActivation() { activation.KeepGroundAtNextActivation(); }
     void OnStartSequenceDone() { activation.OnStartSequenceDone(); }
     void PlayEventSound() { activation.PlayEventSound(); }
     void Park(Transform& zone) { activation.Park(zone); }

@@ -99,7 +99,13 @@ void MachineActivation::Activate() {
     }
     activeRoutine.Stop();
     activeRoutine = machine.StartCoroutine(TagCheck());
-    FlattenGroundUnder();
+    // A machine comes into play clear of the ground; one loaded where it stood already is, and levelling under it
+    // would shave off the cut and the heap that it stood in.
+    if (groundAsSaved) {
+        groundAsSaved = false;
+    } else {
+        FlattenGroundUnder();
+    }
     if (!orderHandlerAdded) {
         EventChannelRegistry::MachineLocationChanged += {&machine, &Machine::OnMachineOrder};
         orderHandlerAdded = true;

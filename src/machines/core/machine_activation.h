@@ -36,6 +36,9 @@ public:
     void OnMachineOrder(const MachineLocationChangedArgs& order);
     /// Levels the ground cells under the machine's footprint to just below it.
     void FlattenGroundUnder();
+    /// The machine stands where the save had it, on the ground that the save kept with it: its next activation
+    /// leaves that ground as it is.
+    void KeepGroundAtNextActivation() { groundAsSaved = true; }
     /// Stops everything the machine runs of its own: the countdown, the tag check and the order handler.
     void ReleaseRoutines();
 
@@ -70,6 +73,7 @@ private:
     float tagDeadline = 0.0f;
     Coroutine tagRoutine;
     bool orderHandlerAdded = false;
+    bool groundAsSaved = false;
 };
 
 } // namespace sitework

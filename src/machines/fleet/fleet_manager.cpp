@@ -461,6 +461,9 @@ bool FleetManager::RestoreSavedFleet() {
         }
         if (!poseKnown && spawned->machine) {
             spawned->machine->PlaceAtFreeSpot();
+        } else if (saved.wasActive && spawned->machine) {
+            // The machine in the player's hands comes back into play where it stood, on its own ground.
+            spawned->machine->KeepGroundAtNextActivation();
         }
         anyInWorld = true;
     }

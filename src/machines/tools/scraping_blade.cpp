@@ -57,6 +57,7 @@ void ScrapingBlade::OnInitialize() {
     pushCells = static_cast<int>(pushDistance / kCellSize);
     pointLoads.assign(points.size(), 0.0f);
     pointCutting.assign(points.size(), false);
+    hasLastPose = false;
 }
 
 void ScrapingBlade::OnMachineLateUpdate() {
@@ -77,10 +78,14 @@ void ScrapingBlade::WorkGround() {
     frame.armRise = armPosition - lastArmPosition;
     lastPosition = frame.position;
     lastArmPosition = armPosition;
+    // The first frame has nothing to measure a move from: a blade that comes into play standing in its cut, as a
+    // game loaded there brings it, has not moved into it from the world's origin.
+    const bool measured = hasLastPose;
+    hasLastPose = true;
 
-    if (frame.armRise > kMinMotion || frame.travel > kMinMotion) {
+    if (measured && (frame.armRise > kMinMotion || frame.travel > kMinMotion)) {
         WorkForward(frame);
-    } else if (std::abs(frame.travel) > kMinMotion) {
+    } else if (measured && std::abs(frame.travel) > kMinMotion) {
         SmoothBehind(frame);
     }
     soundLink->input2 = frame.worked ? frame.distance : 0.0f;
@@ -271,6 +276,7 @@ void ScrapingBlade::BakePoints() {
     points = VolumeGridSampler::SampleColliders(GetTransform(), bakeColliders, bakeBounds, options);
     pointLoads.assign(points.size(), 0.0f);
     pointCutting.assign(points.size(), false);
+    hasLastPose = false;
 }
 
 void ScrapingBlade::DrawPoints() const {

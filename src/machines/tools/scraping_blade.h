@@ -109,6 +109,8 @@ private:
     bool speedLimitApplied = false;
     Vector3 lastPosition;
     float lastArmPosition = 0;
+    /// `lastPosition` and `lastArmPosition` are those of a frame, not the start's zeros.
+    bool hasLastPose = false;
     bool overGround = false;
 };
 

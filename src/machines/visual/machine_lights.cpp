@@ -148,6 +148,18 @@ void MachineLights::ApplyFlags(std::int32_t flags) {
             }
         }
     }
+    PlaceLampsOutOfState();
+}
+
+void MachineLights::PlaceLampsOutOfState() {
+    // The frame's work stops in the states that the lamps take no part in, as a truck's at work. Lamps that come on
+    // there (at nightfall, or on waking straight into work, as a game loaded at work does) still light the road
+    // ahead and show their halos from where the machine stands, as the last frame of driving would have left them.
+    if (!lampsSpawned || IsEnabledInMachineState()) {
+        return;
+    }
+    UpdateHeadlightPoint();
+    OnMachineLateUpdate();
 }
 
 std::vector<Ref<LightHalo>> MachineLights::HalosOf(std::int32_t bit) const {
@@ -283,12 +295,13 @@ void MachineLights::UpdateHeadlightPoint() {
     const Machine& machine = GetMachine();
     const Transform& body = machine.GetBodyTransform();
     const int state = machine.GetState();
-    if (headlightWorkStates != 0 && (state & headlightWorkStates) == headlightWorkStates) {
-        if ((state & reverseWorkStates) != 0) {
-            headlightPoint = body.Position() + body.Forward() * kNearHeadlightReach;
-            headlightDirection = body.Forward();
-        }
-    } else {
+    // At work the pool stays where the driving left it; a machine that has not driven since it came back into play
+    // at work, as a game loaded at work brings it, lights the ground ahead as it did when it stopped there.
+    const bool heldAtWork = headlightWorkStates != 0 && (state & headlightWorkStates) == headlightWorkStates;
+    if (heldAtWork && (state & reverseWorkStates) != 0) {
+        headlightPoint = body.Position() + body.Forward() * kNearHeadlightReach;
+        headlightDirection = body.Forward();
+    } else if (!heldAtWork || headlightDirection == Vector3::Zero()) {
         headlightPoint = body.Position() + body.Forward() * kFarHeadlightReach;
         headlightDirection = body.Forward();
     }

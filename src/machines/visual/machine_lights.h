@@ -119,6 +119,8 @@ private:
     void ReleaseHalos();
     void OnDayPhase(int phase);
     void UpdateHeadlightPoint();
+    /// Once, when the flags change in a state whose frames leave the lamps alone.
+    void PlaceLampsOutOfState();
     static void ClearLightsOffNight();
 
     std::optional<FlagSet> lampFlags;

@@ -94,7 +94,7 @@ public:
     float GetWeatherBlend() const { return weather.GetBlend(); }
     float GetTimeToNextWeather() const { return weather.GetTimeToNext(); }
     void SetWeather(std::int32_t index, float blend, float timeToNext) {
-        weather.Restore(index, blend, timeToNext, normalDaySpeed, *this);
+        weather.Restore(index, blend, timeToNext, daySpeed, normalDaySpeed, *this);
     }
     const WindSystem& GetWind() const { return weather.Wind(); }
     /// The wind that blows now; still air while there is no environment.

@@ -26,8 +26,10 @@ public:
     /// A frame of environment time: the running preset goes on and ends, or the pause runs down and a random
     /// preset starts; then the channels follow.
     void Advance(float dt, float daySpeed, float normalDaySpeed, float elapsedDays);
-    /// From the save; an index that names no preset is logged against the owner and clears the sky.
-    void Restore(std::int32_t index, float blend, float timeToNext, float normalDaySpeed, const Object& owner);
+    /// From the save; an index that names no preset is logged against the owner and clears the sky. A preset
+    /// restored part way through its course finds the ground as wet as its rain had made it by then.
+    void Restore(std::int32_t index, float blend, float timeToNext, float daySpeed, float normalDaySpeed,
+                 const Object& owner);
 
     std::int32_t GetIndex() const { return currentIndex; }
     float GetBlend() const;
@@ -41,6 +43,7 @@ private:
     void Start(std::int32_t index, float blend);
     void End(float normalDaySpeed);
     float DrawPause(float normalDaySpeed) const;
+    float WetnessAt(const WeatherPreset& preset, float blend, float daySpeed, float normalDaySpeed) const;
 
     std::vector<WeatherPreset> weatherPresets;
     float minWeatherPause = 600; ///< Seconds at normal day speed.

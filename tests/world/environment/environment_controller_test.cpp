@@ -48,7 +48,7 @@ EnvironmentController:
   weatherPresets:
     - {{presetName: One, duration: 120, curve2: [[0, 0], [1, 0]]}}
     - {{presetName: Two, duration: 120, curve2: [[0, 0], [1, 0]]}}
-    - {{presetName: Three, duration: 120, curve2: [[0, 0], [1, 0]]}}
+    - {{presetName: Shower, duration: 120, curve2: [[0, 0], [1, 0]], curve4: [[0, 0], [0.2, 0.15], [0.5, 0.6], [0.7, 0], [1, 0]]}}
 children:
   - name: Sun
     Light: {{}}
@@ -281,6 +281,39 @@ TEST_F(EnvironmentControllerTest, WeatherRestoresFromTheSaveAndRunsItsCourse) {
     RunSeconds(2.2);
     EXPECT_NE(controller->GetWeatherIndex(), -1) << "the restored pause ran out";
     EXPECT_EQ(controller->GetTimeToNextWeather(), std::numeric_limits<float>::max());
+}
+
+// The save keeps the weather's blend but not the wet ground: a shower restored part way comes back as wet as it had
+// made the ground by then, from a drizzle only beginning to darken it to a downpour that soaked it, and once the rain
+// has stopped the ground is as dry as it had become.
+TEST_F(EnvironmentControllerTest, AShowerRestoredPartWayFindsTheGroundAsWetAsItLeftIt) {
+    Start(0.0006f);
+    controller->SetReady(true);
+    controller->SetWeather(2, 0, 0);
+    struct Moment {
+        float seconds;
+        float blend = 0;
+        float wetness = 0;
+    };
+    std::vector<Moment> moments{{24}, {48}, {66}, {90}};
+    float played = 0;
+    for (Moment& moment : moments) {
+        RunSeconds(moment.seconds - played);
+        played = moment.seconds;
+        moment.blend = controller->GetWeatherBlend();
+        moment.wetness = controller->GetWetness();
+    }
+    ASSERT_GT(moments[0].wetness, 0.05f);
+    ASSERT_LT(moments[0].wetness, 0.5f) << "only beginning to darken";
+    ASSERT_EQ(moments[2].wetness, 1);
+    ASSERT_GT(moments[3].wetness, 0.05f);
+    ASSERT_LT(moments[3].wetness, 0.5f) << "drying off";
+    for (const Moment& moment : moments) {
+        controller->SetWeather(2, moment.blend, 0);
+        EXPECT_NEAR(controller->GetWetness(), moment.wetness, 0.01f) << moment.seconds << " s into the shower";
+        RunFrames(1);
+        EXPECT_NEAR(controller->GetWetness(), moment.wetness, 0.02f) << "and it goes on from there";
+    }
 }
 
 TEST_F(EnvironmentControllerTest, EverySaveTakesTheHourAndTheWeatherIntoTheProfile) {
