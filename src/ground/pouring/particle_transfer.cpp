@@ -18,7 +18,6 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
-#include "ground/tiles/load_bed.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/i_material_deposit.h"
 #include "texts/digging.h"

@@ -6,7 +6,6 @@
 #include "data/streams/gzip.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
-#include "foundation/io/whole_file.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_reader.h"
 #include "ground/tiles/ground_tile_table.h"

@@ -5,7 +5,6 @@
 
 #include "audio/core/audio_source_handle.h"
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
 #include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"

@@ -4,7 +4,6 @@
 
 #include "foundation/graphics/color_palette.h"
 #include "vehicle/core/vehicle_controller.h"
-#include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"

@@ -8,7 +8,6 @@
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/graphics/color_palette.h"
 #include "vehicle/core/vehicle_controller.h"
-#include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
