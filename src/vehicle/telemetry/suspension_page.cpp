@@ -3,6 +3,7 @@
 #include "vehicle/telemetry/suspension_page.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"

@@ -7,6 +7,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
