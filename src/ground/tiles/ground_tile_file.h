@@ -3,6 +3,7 @@
 /// is its front; these take the layer they work on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,17 +12,23 @@
 
 namespace sitework {
 
+struct GroundCell;
 class GroundTile;
 class GroundTileReader;
 
 class GroundTileFile {
 public:
+    /// Bytes of a cell in the file: its height (high byte first), its two slope codes and its flags (low byte first).
+    static constexpr std::size_t kCellRecordSize = 6;
+    /// The built-in default data ships with the game and is read often: packed as small as zlib goes.
+    static constexpr int kDefaultDataCompressionLevel = 9;
+
     /// The stack's content as the file holds it, before packing.
     static std::vector<std::uint8_t> EncodeStack(const GroundTile& tile);
     /// Roots only: writes the whole stack to its file, through a temporary file, so that a failed write keeps the
     /// old one. False (and logged) when it could not be written.
     static bool Save(GroundTile& tile, bool useBackup);
-    /// Roots only: writes the cells as the built-in default data of the tile (level-9 gzip).
+    /// Roots only: writes the cells as the built-in default data of the tile, packed at `kDefaultDataCompressionLevel`.
     static bool ExportDefaultData(const GroundTile& tile, const std::filesystem::path& path);
     /// Reads the layer's cells from its reader; false when the data could not be read.
     static bool ReadCells(GroundTile& tile);
@@ -32,6 +39,8 @@ public:
     static void CloseReader(GroundTile& tile);
     /// Little-endian into the first two bytes.
     static bool WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes);
+    /// Appends the cell's record, `kCellRecordSize` bytes.
+    static void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output);
 
 private:
     static void FillBuffer(const GroundTile& tile, std::vector<std::uint8_t>& output);
