@@ -14,7 +14,6 @@ namespace sitework {
 namespace {
 
 constexpr float kDopplerLevel = 0.3f;
-constexpr float kMaxDistance = 200;
 // The start clip hands over to the loop this close to its end, so that no gap is heard.
 constexpr float kStartHandOver = 0.95f;
 constexpr float kLowestPitch = 0.1f;
@@ -98,7 +97,6 @@ float MachineLoopSound::GetPitch() const {
 void MachineLoopSound::CreateLoopSource(std::shared_ptr<AudioClip> clip) {
     CreateSource(source, std::move(clip));
     source->settings.dopplerLevel = useDoppler ? kDopplerLevel : 0;
-    source->settings.maxDistance = kMaxDistance;
 }
 
 void MachineLoopSound::SetState(LoopSoundState next) {
