@@ -38,20 +38,6 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::uint8
 
 } // namespace
 
-bool GroundTileFile::WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes[0] = static_cast<std::uint8_t>(bits & 0xFF);
-    bytes[1] = static_cast<std::uint8_t>(bits >> 8);
-    return true;
-}
-
-void GroundTileFile::AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output) {
-    std::array<std::uint8_t, 2> flags{};
-    WriteInt16(static_cast<std::int16_t>(cell.flags), flags);
-    output.insert(output.end(), {HeightBytes::High(cell.height), HeightBytes::Low(cell.height), cell.normalX,
-                                 cell.normalZ, flags[0], flags[1]});
-}
-
 void GroundTileFile::FillBuffer(const GroundTile& tile, std::vector<std::uint8_t>& output) {
     output.reserve(output.size() + 1 + tile.cells.size() * kCellRecordSize);
     output.push_back(tile.groundType);

@@ -3,6 +3,9 @@
 /// is its front; these take the layer they work on.
 #pragma once
 
+#include "ground/tiles/ground_cell.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +15,6 @@
 
 namespace sitework {
 
-struct GroundCell;
 class GroundTile;
 class GroundTileReader;
 
@@ -38,9 +40,20 @@ public:
     static std::unique_ptr<GroundTileReader> OpenContainerReader(GroundTile& tile);
     static void CloseReader(GroundTile& tile);
     /// Little-endian into the first two bytes.
-    static bool WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes);
-    /// Appends the cell's record, `kCellRecordSize` bytes.
-    static void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output);
+    static bool WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes) {
+        const auto bits = static_cast<std::uint16_t>(value);
+        bytes[0] = static_cast<std::uint8_t>(bits & 0xFF);
+        bytes[1] = static_cast<std::uint8_t>(bits >> 8);
+        return true;
+    }
+    /// Appends the cell's record, `kCellRecordSize` bytes. Written here, so that the loops over a tile's cells
+    /// inline it.
+    static void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output) {
+        std::array<std::uint8_t, 2> flags{};
+        WriteInt16(static_cast<std::int16_t>(cell.flags), flags);
+        output.insert(output.end(), {HeightBytes::High(cell.height), HeightBytes::Low(cell.height), cell.normalX,
+                                     cell.normalZ, flags[0], flags[1]});
+    }
 
 private:
     static void FillBuffer(const GroundTile& tile, std::vector<std::uint8_t>& output);
