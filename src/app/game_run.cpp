@@ -20,6 +20,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/application.h"
 #include "engine_api/time/thread_clock.h"
+#include "startup/startup_controller.h"
 #include "traffic/fines/speed_camera_network.h"
 #include "traffic/manager/traffic_manager.h"
 
@@ -59,11 +60,11 @@ void RequireDisplay() {
 }
 
 void LoadStartupScene() {
-    const std::string file = std::string(kStartupScene) + engine::kSceneSuffix;
+    const std::string file = std::string(StartupController::kStartupScene) + engine::kSceneSuffix;
     if (!engine::ResourceStore::Get().FindFile(file)) {
         throw std::runtime_error(fmt::format("the game has no start-up scene yet: content/{} is missing", file));
     }
-    SceneManager::LoadScene(kStartupScene);
+    SceneManager::LoadScene(StartupController::kStartupScene);
 }
 
 /// The company open at the end, so that what a replay earned can be checked against where it came from.

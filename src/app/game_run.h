@@ -4,12 +4,7 @@
 #include "app/app_options.h"
 #include "app/app_services.h"
 
-#include <string_view>
-
 namespace sitework::app {
-
-/// The scene that the game opens with.
-inline constexpr std::string_view kStartupScene = "scenes/startup";
 
 enum ExitCode : int {
     kExitSuccess = 0,

@@ -24,6 +24,7 @@
 #include "engine_api/system/log.h"
 #include "screens/button_state.h"
 #include "screens/main_menu_panel.h"
+#include "screens/menu_window_id.h"
 #include "screens/option_selector_row.h"
 #include "screens/slot_info_panel.h"
 #include "screens/slot_summary_window.h"

@@ -4,7 +4,6 @@
 
 #include "career/profile/game_state.h"
 #include "engine_api/math/color.h"
-#include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>

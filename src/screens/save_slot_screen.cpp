@@ -20,6 +20,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/io/whole_file.h"
 #include "screens/main_menu_panel.h"
+#include "screens/menu_window_id.h"
 #include "screens/slot_info_panel.h"
 #include "services/cloud/cloud_document_store.h"
 #include "services/web/transfer_code.h"

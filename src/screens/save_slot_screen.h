@@ -4,7 +4,6 @@
 #pragma once
 
 #include "foundation/events/cloud_events.h"
-#include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>

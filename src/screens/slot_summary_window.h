@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine_api/objects/event.h"
-#include "screens/menu_window_id.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>

@@ -39,7 +39,6 @@
 #include "services/social/screenshot_share.h"
 #include "services/web/https_transport.h"
 #include "startup/game_load_routine.h"
-#include "startup/game_loading_world.h"
 #include "startup/startup_controller.h"
 #include "texts/menus.h"
 #include "texts/services.h"

@@ -6,7 +6,6 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
-#include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "missions/data/mission_manager.h"
 #include "services/device/desktop.h"

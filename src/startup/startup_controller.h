@@ -28,6 +28,7 @@ struct StartupTextList {
 class StartupController : public ManagedBehaviour {
 public:
     static constexpr std::string_view kMainScene = "scenes/main";
+    /// The scene that the game opens with: it loads the main one beside it and then leaves.
     static constexpr std::string_view kStartupScene = "scenes/startup";
     static constexpr std::string_view kConsentKey = "AnalyticsConsent";
     static constexpr std::string_view kWarmupCountKey = "ShaderWarmupCount";

@@ -14,7 +14,6 @@ namespace {
 
 // Below this a sound counts as silent and is left to time out.
 constexpr float kAudibleVolume = 0.01f;
-constexpr float kHighestPitch = 10;
 constexpr float kLowestHeldPitch = 0.1f;
 constexpr float kLowestPitch = 0.01f;
 
@@ -63,9 +62,9 @@ void AudioSourceHandle::SetVolume(float volume) {
 void AudioSourceHandle::SetPitch(float pitch) {
     settings.pitch = pitch;
     if (isHeld && source) {
-        if (pitch > kHighestPitch || pitch < kLowestHeldPitch) {
+        if (pitch > AudioSourceSettings::kHighestPitch || pitch < kLowestHeldPitch) {
             Log::Error(*this, "a held sound got the pitch {}, outside {} to {}", pitch, kLowestHeldPitch,
-                       kHighestPitch);
+                       AudioSourceSettings::kHighestPitch);
         }
         source->settings.pitch = pitch;
     }
@@ -112,9 +111,9 @@ void AudioSourceHandle::Refresh() {
 void AudioSourceHandle::CreateSource() {
     source = AudioManager::Instance()->GetPooledSource(GetTransform(), Vector3::Zero());
     source->SetClip(clip);
-    if (settings.pitch > kHighestPitch || settings.pitch < kLowestPitch) {
+    if (settings.pitch > AudioSourceSettings::kHighestPitch || settings.pitch < kLowestPitch) {
         Log::Error(*this, "a sound starts with the pitch {}, outside {} to {}", settings.pitch, kLowestPitch,
-                   kHighestPitch);
+                   AudioSourceSettings::kHighestPitch);
     }
     const AudioSourceSettings pooled = source->settings;
     source->settings = settings;

@@ -7,9 +7,6 @@
 #include "engine_api/system/log.h"
 
 namespace sitework {
-namespace {
-constexpr float kHighestPitch = 10;
-}
 
 Ref<AudioSource> AudioSourcePool::GetSource(Ref<Transform> parent, const Vector3& position) {
     Ref<AudioSource> source;
@@ -50,8 +47,9 @@ void AudioSourcePool::ReleaseSource(Ref<AudioSource> source) {
     transform.SetLocalPosition(Vector3::Zero());
     transform.SetLocalScale(Vector3::One());
 
-    if (sourceTemplate->settings.pitch > kHighestPitch) {
-        Log::Error(*sourceTemplate, "The template of the sound sources has a pitch above {}.", kHighestPitch);
+    if (sourceTemplate->settings.pitch > AudioSourceSettings::kHighestPitch) {
+        Log::Error(*sourceTemplate, "The template of the sound sources has a pitch above {}.",
+                   AudioSourceSettings::kHighestPitch);
     }
     source->settings = sourceTemplate->settings;
     source->settings.outputGroup = releasedGroup;

@@ -14,10 +14,8 @@ namespace sitework {
 namespace {
 
 constexpr float kDopplerLevel = 0.3f;
-constexpr float kMaxDistance = 200;
 // The start clip hands over to the loop this close to its end, so that no gap is heard.
 constexpr float kStartHandOver = 0.95f;
-constexpr float kHighestPitch = 10;
 constexpr float kLowestPitch = 0.1f;
 
 } // namespace
@@ -99,7 +97,6 @@ float MachineLoopSound::GetPitch() const {
 void MachineLoopSound::CreateLoopSource(std::shared_ptr<AudioClip> clip) {
     CreateSource(source, std::move(clip));
     source->settings.dopplerLevel = useDoppler ? kDopplerLevel : 0;
-    source->settings.maxDistance = kMaxDistance;
 }
 
 void MachineLoopSound::SetState(LoopSoundState next) {
@@ -221,7 +218,7 @@ void MachineLoopSound::ApplyValue() {
     if (hasInput) {
         volume = useVolumeCurve ? volumeCurve.Evaluate(pendingValue) : Mathf::Lerp(volumeMin, volumeMax, pendingValue);
         pitch = usePitchCurve ? pitchCurve.Evaluate(pendingValue) : Mathf::Lerp(pitchMin, pitchMax, pendingValue);
-        if (pitch > kHighestPitch) {
+        if (pitch > AudioSourceSettings::kHighestPitch) {
             Log::Error(*this, "a machine loop sound got the pitch {}", pitch);
         }
         volumeClamped = false;
@@ -238,7 +235,7 @@ void MachineLoopSound::ApplyValue() {
     // Without input the last values are applied again, so that fades still act.
     if (source) {
         source->settings.volume = useFades ? volume * fadeLevel : volume;
-        if (pitch > kHighestPitch || pitch < kLowestPitch) {
+        if (pitch > AudioSourceSettings::kHighestPitch || pitch < kLowestPitch) {
             Log::Error(*this, "a machine loop sound plays at the pitch {}", pitch);
         }
         source->settings.pitch = pitch;

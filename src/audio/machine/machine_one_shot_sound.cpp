@@ -12,7 +12,6 @@
 namespace sitework {
 namespace {
 
-constexpr float kMaxDistance = 200;
 // The random part of the pitch comes in steps of 1/200.
 constexpr float kPitchSteps = 200;
 
@@ -50,8 +49,6 @@ void MachineOneShotSound::Trigger(float value) {
     std::shared_ptr<AudioClip> clip =
         band->clips[static_cast<std::size_t>(random.NextBelow(static_cast<std::int32_t>(band->clips.size())))];
     CreateSource(source, std::move(clip));
-    source->settings.maxDistance = kMaxDistance;
-    source->settings.reverbZoneMix = 1;
     source->settings.loop = false;
     const auto steps = static_cast<std::int32_t>(pitchSpread * kPitchSteps);
     const float lowering = steps > 0 ? static_cast<float>(random.NextBelow(steps)) / kPitchSteps : 0;

@@ -45,7 +45,6 @@ constexpr float kStateScale = 1000;
 constexpr std::int32_t kDownhillMinSpeed = 3000;
 constexpr float kDownhillSlope = -0.02f;
 constexpr float kAudible = 0.01f;
-constexpr float kHighestPitch = 10;
 constexpr float kMaxDistance = 200;
 constexpr float kKnockInterval = 0.03f;
 constexpr float kEventInterval = 0.2f;
@@ -173,7 +172,7 @@ Ref<AudioSource> VehicleAudio::PlayOneShot(const std::shared_ptr<AudioClip>& cli
         AudioManager::GetMixerGroup(static_cast<AudioMixerGroupId>(mixerGroup == 0 ? defaultMixerGroup : mixerGroup));
     source->SetClip(clip);
     source->settings.volume = volume;
-    if (pitch > kHighestPitch) {
+    if (pitch > AudioSourceSettings::kHighestPitch) {
         Log::Error(*this, "a vehicle one-shot got the pitch {}", pitch);
     }
     source->settings.pitch = pitch;

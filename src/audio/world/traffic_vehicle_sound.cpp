@@ -7,6 +7,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/core/xor_shift_random.h"
 
 #include <algorithm>
 

@@ -6,7 +6,6 @@
 #include "engine_api/audio/audio_clip.h"
 #include "engine_api/audio/audio_source.h"
 #include "engine_api/objects/behaviour.h"
-#include "foundation/core/xor_shift_random.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_data_bus.h"
 
 namespace sitework {
@@ -67,7 +68,7 @@ float ChaseCameraView::ComputeYawTarget(float dt) {
         lastTouchTime = Time::RealtimeSinceStartup();
     } else {
         const Transform& reference = referenceTransform ? *referenceTransform : GetTransform();
-        speed = rigidbody ? Vector3::Dot(rigidbody->Velocity(), reference.Forward()) * kMetresPerSecondToKmh : 0.0f;
+        speed = rigidbody ? Vector3::Dot(rigidbody->Velocity(), reference.Forward()) * kKmhPerMetrePerSecond : 0.0f;
         if (Mathf::Abs(speed) > minSwingSpeed) {
             const float steering = dataBus ? dataBus->Get(InputSlot::Steering) * kBusScale : 0.0f;
             steeringSmoothed = Mathf::Lerp(steeringSmoothed, steering, 2 * dt);

@@ -44,7 +44,6 @@ protected:
     void Start() override;
 
 private:
-    static constexpr float kMetresPerSecondToKmh = 3.6f;
     /// The slot value of full steering.
     static constexpr float kBusScale = 0.0001f;
 

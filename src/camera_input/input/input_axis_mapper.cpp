@@ -4,7 +4,6 @@
 #include "camera_input/input/input_axis_mapper.h"
 
 #include "engine_api/input/input.h"
-#include "engine_api/system/log.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,6 @@
 // One workshop or gas station that the player can buy: its price, running cost and whether it is open or owned.
 #include "career/sites/site_record.h"
 
-#include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
 #include "career/profile/profile_events.h"
 #include "engine_api/math/mathf.h"

@@ -4,7 +4,6 @@
 
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
-#include "foundation/io/bytes.h"
 #include "machines/save/game_state_record_registry.h"
 
 namespace sitework {

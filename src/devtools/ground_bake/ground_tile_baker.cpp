@@ -5,6 +5,7 @@
 
 #include "data/streams/gzip.h"
 #include "ground/tiles/ground_cell.h"
+#include "ground/tiles/ground_tile_file.h"
 #include "ground/tiles/ground_tile_table.h"
 
 #include <fmt/format.h>
@@ -17,9 +18,6 @@ namespace sitework {
 
 namespace {
 
-/// The defaults ship with the game and are read often: packed as small as zlib goes.
-constexpr int kBakeCompressionLevel = 9;
-constexpr std::size_t kCellRecordSize = 6;
 /// Slope code of a surface tilted by `angle` radians: 128 when flat, toward 0 or 255 for steep faces.
 std::uint8_t SlopeCode(float angle) {
     return static_cast<std::uint8_t>(static_cast<int>(angle / std::numbers::pi_v<float> * 255.0f + 128.0f));
@@ -43,7 +41,7 @@ Bytes EncodeGrid(IntPoint cells, Vector2 min, Vector2 max, std::uint8_t stateByt
         return samples[static_cast<std::size_t>(col + row * cells.x)];
     };
     Bytes content;
-    content.reserve(1 + samples.size() * kCellRecordSize);
+    content.reserve(1 + samples.size() * GroundTileFile::kCellRecordSize);
     content.push_back(stateByte);
     for (std::int32_t row = 0; row < cells.y; ++row) {
         for (std::int32_t col = 0; col < cells.x; ++col) {
@@ -52,8 +50,7 @@ Bytes EncodeGrid(IntPoint cells, Vector2 min, Vector2 max, std::uint8_t stateByt
             // The slope across the two neighbours, over twice the cell size.
             cell.SetSlope(SlopeCode(std::atan2(at(col, row + 1) - at(col, row - 1), 2 * cellZ)),
                           SlopeCode(std::atan2(at(col + 1, row) - at(col - 1, row), 2 * cellX)));
-            content.insert(content.end(), {HeightBytes::High(cell.height), HeightBytes::Low(cell.height), cell.normalX,
-                                           cell.normalZ, 0, 0});
+            GroundTileFile::AppendCell(cell, content);
         }
     }
     return content;
@@ -71,7 +68,7 @@ Bytes GroundTileBaker::EncodeTile(std::int32_t tileX, std::int32_t tileZ, std::u
 
 Bytes GroundTileBaker::BakeTile(std::int32_t tileX, std::int32_t tileZ, std::uint8_t stateByte,
                                 const HeightField& heights) {
-    return Gzip::Compress(EncodeTile(tileX, tileZ, stateByte, heights), kBakeCompressionLevel);
+    return Gzip::Compress(EncodeTile(tileX, tileZ, stateByte, heights), GroundTileFile::kDefaultDataCompressionLevel);
 }
 
 Bytes GroundTileBaker::EncodeRegion(IntPoint cells, Vector2 min, Vector2 max, const HeightField& heights) {
@@ -79,7 +76,7 @@ Bytes GroundTileBaker::EncodeRegion(IntPoint cells, Vector2 min, Vector2 max, co
 }
 
 Bytes GroundTileBaker::BakeRegion(IntPoint cells, Vector2 min, Vector2 max, const HeightField& heights) {
-    return Gzip::Compress(EncodeRegion(cells, min, max, heights), kBakeCompressionLevel);
+    return Gzip::Compress(EncodeRegion(cells, min, max, heights), GroundTileFile::kDefaultDataCompressionLevel);
 }
 
 std::string GroundTileBaker::RegionResourceName(std::string_view machineTypeName, std::string_view regionName) {

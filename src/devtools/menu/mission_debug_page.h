@@ -6,7 +6,6 @@
 #pragma once
 
 #include "devtools/menu/debug_page.h"
-#include "engine_api/objects/subscription.h"
 
 #include <string>
 #include <vector>

@@ -19,7 +19,6 @@ constexpr float kHeadRadius = 1;
 /// Even a sound at the very side reaches the far ear.
 constexpr float kWidestPan = 0.8f;
 constexpr float kAllRoundSpread = 180;
-constexpr float kHighestPitch = 10;
 
 /// Unlike a plain clamp, this makes 0 of a NaN.
 float Limit(float value, float highest) {
@@ -56,7 +55,7 @@ VoiceMix Spatializer::Mix(const AudioSource& source, std::optional<Vector3> offs
         mix.pitch /= 1 + std::clamp(shift, -kLargestDopplerShift, kLargestDopplerShift);
     }
     mix.gain = Limit(mix.gain, 1);
-    mix.pitch = Limit(mix.pitch, kHighestPitch);
+    mix.pitch = Limit(mix.pitch, AudioSourceSettings::kHighestPitch);
     mix.pan = std::clamp(mix.pan, -1.0f, 1.0f);
     return mix;
 }

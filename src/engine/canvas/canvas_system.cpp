@@ -12,7 +12,6 @@
 #include "engine_api/canvas/mask.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text_mesh.h"
-#include "engine_api/rendering/texture2d.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 #include "engine/canvas/graphic_mesh.h"
 #include "engine/canvas/pictures/vector_picture.h"
 #include "engine_api/canvas/canvas.h"
-#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 
 #include <cmath>

@@ -27,10 +27,13 @@ SITEWORK_ENUM_NAMES(AudioRolloffMode, Logarithmic, Linear, Custom);
 
 /// How a source sounds, apart from what it plays: a value, so that one source can take after another.
 struct AudioSourceSettings {
+    /// The fastest that a source plays: a higher pitch is played at this one.
+    static constexpr float kHighestPitch = 10;
+
     AudioMixerGroup outputGroup;
     /// 0 to 1.
     float volume = 1;
-    /// A factor on the speed of play.
+    /// A factor on the speed of play, up to `kHighestPitch`.
     float pitch = 1;
     bool loop = false;
     /// When voices run short, the lower number is heard first, then the louder source.

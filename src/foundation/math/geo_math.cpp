@@ -16,7 +16,6 @@ namespace sitework::GeoMath {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kKmhPerMetrePerSecond = 3.6f;
 
 /// One array per point count asked for, kept for the run.
 struct CircleCache {
@@ -47,10 +46,6 @@ float SignedAngleOnPlane(const Vector3& from, const Vector3& to, const Vector3& 
     const Vector3 flatTo = to - Vector3::Project(to, axis);
     const float angle = Vector3::Angle(flatFrom, flatTo);
     return Vector3::Dot(axis, Vector3::Cross(flatFrom, flatTo)) < 0.0f ? -angle : angle;
-}
-
-float MetersPerSecondToKmh(float speed) {
-    return speed * kKmhPerMetrePerSecond;
 }
 
 Vector3 ProjectPointOnLine(const Vector3& point, const Vector3& linePoint, const Vector3& lineDirection) {

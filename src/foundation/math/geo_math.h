@@ -26,7 +26,6 @@ float HeadingDegrees(const Vector3& v);
 float PitchDegrees(const Vector3& v);
 /// The angle between the parts of the vectors at right angles to `axis`, negative against it.
 float SignedAngleOnPlane(const Vector3& from, const Vector3& to, const Vector3& axis);
-float MetersPerSecondToKmh(float speed);
 Vector3 ProjectPointOnLine(const Vector3& point, const Vector3& linePoint, const Vector3& lineDirection);
 Vector3 ClosestPointOnPlane(const Plane& plane, const Vector3& point);
 /// Bit (layer mod 32) for each layer.

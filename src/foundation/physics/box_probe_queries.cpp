@@ -40,7 +40,7 @@ LayerMask BoxProbeQueries::LayersOf(int queryMask) {
         layers = layers | LayerMask::Of(0, 4, 21, PhysicsLayer::Building);
     }
     if ((queryMask & kTrafficGroupBit) != 0) {
-        layers = layers | LayerMask::Of(kTrafficLayer);
+        layers = layers | LayerMask::Of(PhysicsLayer::kTrafficLayer);
     }
     if ((queryMask & kObjectGroupBits) != 0) {
         layers = layers | LayerMask::Of(11, 12, 16, 18);
@@ -76,7 +76,8 @@ BoxProbeQueries::Result BoxProbeQueries::Query(int queryMask, const ProbeBox& bo
                 continue;
             }
             GameObject& object = hit.GetTransform().GetGameObject();
-            if ((box.flags & kRemoveTrafficFlag) != 0 && object.Layer() == kTrafficLayer && probe->removeTraffic) {
+            if ((box.flags & kRemoveTrafficFlag) != 0 && object.Layer() == PhysicsLayer::kTrafficLayer &&
+                probe->removeTraffic) {
                 Log::Info("{} was in the way and is taken out", object.Describe());
                 probe->removeTraffic(object);
                 continue;

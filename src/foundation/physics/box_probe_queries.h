@@ -47,7 +47,6 @@ public:
     static constexpr int kDefaultLayersMask = 32;
     static constexpr int kCollectMask = 15;
 
-    static constexpr int kTrafficLayer = 22;
     static constexpr float kProbeHeight = 0.2f; // metres
     static constexpr float kFootprintHeight = 1;
 

@@ -6,7 +6,6 @@
 
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
-#include "foundation/containers/int_point.h"
 #include "ground/containers/cell_point.h"
 #include "ground/tiles/load_bed.h"
 #include "machines/core/i_machine_value_part.h"

@@ -18,10 +18,10 @@
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
-#include "ground/tiles/load_bed.h"
 #include "machines/core/i_material_container.h"
 #include "machines/core/i_material_deposit.h"
 #include "texts/digging.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -31,8 +31,6 @@ namespace sitework {
 
 namespace {
 
-/// The notices of the stream merge under one kind and play their sound.
-constexpr std::int32_t kNoticeKind = -78;
 /// A share above this part of a carrier's amount marks its cell as worked.
 constexpr double kMarkShare = 0.2;
 /// A source that is not a load bed empties in this many carriers.
@@ -247,7 +245,7 @@ void ParticleTransfer::NoteDelivered(float now) {
 
 void ParticleTransfer::NoteNothingToPourOn(float now) {
     if (SourceDelivers() && now > nextEmptyToastTime) {
-        PopupManager::ShowToastById(text::kNothingToPourOn, kNoticeKind, true, kNoticeInterval, 0);
+        PopupManager::ShowToastById(text::kNothingToPourOn, PopupData::kPlayNoticeId, true, kNoticeInterval, 0);
         nextEmptyToastTime = now + kNoticeInterval;
     }
 }
@@ -275,12 +273,12 @@ bool ParticleTransfer::DeliverToLoadBed(const Vector3& point) {
     }
     const int material = source->GetLoadState();
     if (target->GetVolume() >= target->GetCapacity()) {
-        PopupManager::ShowToastById(text::kLoadBedFull, kNoticeKind, true, kNoticeInterval, 0);
+        PopupManager::ShowToastById(text::kLoadBedFull, PopupData::kPlayNoticeId, true, kNoticeInterval, 0);
         SetPouring(false);
         return true; // handled: nothing more goes in
     }
     if (target->GetLoadState() != 0 && target->GetLoadState() != material) {
-        PopupManager::ShowToastById(text::kLoadBedOtherMaterial, kNoticeKind, true, kNoticeInterval, 0);
+        PopupManager::ShowToastById(text::kLoadBedOtherMaterial, PopupData::kPlayNoticeId, true, kNoticeInterval, 0);
         SetPouring(false);
         return true;
     }

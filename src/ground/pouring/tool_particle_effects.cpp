@@ -14,7 +14,6 @@
 #include "ground/pouring/tool_effect_systems.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
-#include "world/weather/wind_system.h"
 
 namespace sitework {
 

@@ -6,7 +6,6 @@
 #include "data/streams/gzip.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/file_store.h"
-#include "foundation/io/whole_file.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_reader.h"
 #include "ground/tiles/ground_tile_table.h"
@@ -19,21 +18,12 @@ namespace sitework {
 
 namespace {
 
-constexpr std::size_t kCellRecordSize = 6;
-/// The game saves quickly; the baked defaults are packed as small as they go.
+/// The game saves quickly.
 constexpr int kSaveCompressionLevel = 1;
-constexpr int kDefaultDataCompressionLevel = 9;
 /// The ground types that a layer whose record could not be read is given.
 constexpr std::uint8_t kFailedWorldType = 1;
 constexpr std::uint8_t kFailedBedRootType = 0;
 constexpr std::uint8_t kFailedBedLayerType = 2;
-
-void AppendCell(const GroundCell& cell, std::vector<std::uint8_t>& output) {
-    std::array<std::uint8_t, 2> flags{};
-    GroundTileFile::WriteInt16(static_cast<std::int16_t>(cell.flags), flags);
-    output.insert(output.end(), {HeightBytes::High(cell.height), HeightBytes::Low(cell.height), cell.normalX,
-                                 cell.normalZ, flags[0], flags[1]});
-}
 
 bool WritePacked(const std::filesystem::path& path, const std::vector<std::uint8_t>& content, int level) {
     try {
@@ -47,13 +37,6 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::uint8
 }
 
 } // namespace
-
-bool GroundTileFile::WriteInt16(std::int16_t value, std::span<std::uint8_t, 2> bytes) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes[0] = static_cast<std::uint8_t>(bits & 0xFF);
-    bytes[1] = static_cast<std::uint8_t>(bits >> 8);
-    return true;
-}
 
 void GroundTileFile::FillBuffer(const GroundTile& tile, std::vector<std::uint8_t>& output) {
     output.reserve(output.size() + 1 + tile.cells.size() * kCellRecordSize);

@@ -5,7 +5,6 @@
 #include "engine_api/math/color.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/system/engine_static.h"
-#include "engine_api/system/log.h"
 #include "ground/tiles/ground_cell.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"

@@ -14,6 +14,7 @@
 #include "texts/hud.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_text.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <string>
@@ -21,8 +22,6 @@
 namespace sitework {
 namespace {
 
-/// The notice of the mission button when no mission runs.
-constexpr std::int32_t kNoMissionToastId = -78;
 constexpr float kNoMissionToastSeconds = 2.0f;
 
 } // namespace
@@ -73,7 +72,8 @@ void HudCareerStatus::ShowMissionHints() {
     if (MissionManager::IsMissionRunning()) {
         MissionManager::ShowObjectiveHints();
     } else {
-        PopupManager::ShowToastById(text::kHudNoMissionRunning, kNoMissionToastId, true, kNoMissionToastSeconds, 0.0f);
+        PopupManager::ShowToastById(text::kHudNoMissionRunning, PopupData::kPlayNoticeId, true, kNoMissionToastSeconds,
+                                    0.0f);
     }
 }
 

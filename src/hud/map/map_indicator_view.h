@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine_api/math/vector2.h"
-#include "engine_api/objects/delegate.h"
 #include "foundation/core/managed_behaviour.h"
 
 #include <cstdint>

@@ -9,7 +9,6 @@
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
-#include "engine_api/objects/subscription.h"
 #include "foundation/core/managed_behaviour.h"
 #include "hud/map/indicator_layer.h"
 #include "hud/map/map_action_button.h"

@@ -16,7 +16,6 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
 #include "hud/map/minimap_marker.h"

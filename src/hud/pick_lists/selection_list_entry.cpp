@@ -9,7 +9,6 @@
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
-#include "foundation/events/event_channel_registry.h"
 #include "foundation/events/site_events.h"
 #include "hud/core/hud_controller.h"
 #include "hud/interface/ui_manager.h"

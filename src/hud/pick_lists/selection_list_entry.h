@@ -2,7 +2,6 @@
 /// or a long press on it does.
 #pragma once
 
-#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
 #include "ui/icons/icon_id.h"
 

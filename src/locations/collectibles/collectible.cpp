@@ -5,7 +5,6 @@
 #include "audio/core/audio_manager.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/localization/localization.h"
-#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"

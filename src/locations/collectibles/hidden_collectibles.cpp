@@ -3,7 +3,6 @@
 #include "locations/collectibles/hidden_collectibles.h"
 
 #include "career/achievements/achievement_manager.h"
-#include "career/finance/finance_ledger.h"
 #include "career/profile/game_state.h"
 #include "career/profile/game_state_data.h"
 #include "career/save/save_file_store.h"

@@ -3,7 +3,6 @@
 #include "locations/installations/material_deposit.h"
 
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
 #include "career/finance/ledger_category.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"

@@ -5,7 +5,6 @@
 
 #include "audio/core/audio_source_handle.h"
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
 #include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
@@ -43,6 +42,7 @@
 #include "services/analytics/analytics_events.h"
 #include "texts/digging.h"
 #include "texts/installations.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -52,8 +52,6 @@ namespace sitework {
 
 namespace {
 
-/// The silo's notices merge under one kind and play their sound.
-constexpr std::int32_t kNoticeKind = -78;
 constexpr float kNoticeSeconds = 3.0f;
 
 TextId MaterialName(std::uint8_t material) {
@@ -213,7 +211,7 @@ void SiteDispenser::SetActive(bool on) {
         return;
     }
     if (container && container->GetFillRatio() >= kFullRatio) {
-        PopupManager::ShowToastById(text::kLoadBedFull, kNoticeKind, true, kNoticeSeconds, 0);
+        PopupManager::ShowToastById(text::kLoadBedFull, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
         return;
     }
     active = true;
@@ -287,7 +285,7 @@ bool SiteDispenser::CanAffordNext() {
     const std::int32_t money = profile ? profile->GetMoney() : 0;
     if (price > static_cast<float>(money)) {
         SetActive(false);
-        PopupManager::ShowToastById(text::kSiloNoMoney, kNoticeKind, true, kNoticeSeconds, 0);
+        PopupManager::ShowToastById(text::kSiloNoMoney, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
         return false;
     }
     return true;
@@ -344,7 +342,7 @@ void SiteDispenser::HitGround(GameObject& other, float now) {
             return;
         }
         if (target->GetFillRatio() >= 1.0f || !target->AcceptsMaterial(materialType)) {
-            PopupManager::ShowToastById(text::kLoadBedFull, kNoticeKind, true, kNoticeSeconds, 0);
+            PopupManager::ShowToastById(text::kLoadBedFull, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
             SetActive(false);
             continue;
         }
@@ -370,7 +368,7 @@ void SiteDispenser::HitTank(GameObject& other, float now) {
     const int count = particles->GetCollisionEvents(other, collisionEvents);
     for (int i = 0; i < count; ++i) {
         if (tank->GetNormalizedValue() >= 1.0f) {
-            PopupManager::ShowToastById(text::kSiloTankFull, kNoticeKind, true, kNoticeSeconds, 0);
+            PopupManager::ShowToastById(text::kSiloTankFull, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
             SetActive(false);
             continue;
         }

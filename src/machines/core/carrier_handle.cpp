@@ -5,6 +5,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/machine.h"
 
 namespace sitework {
@@ -31,7 +32,7 @@ Transform& CarrierHandle::PositionTransform() const {
 
 Vector3 CarrierHandle::UpdatePosition(int mode, float step) {
     if (step > 0.0f) {
-        measuredSpeed = Vector3::Distance(currentPosition, lastPosition) / step * Machine::kKmhPerMetrePerSecond;
+        measuredSpeed = Vector3::Distance(currentPosition, lastPosition) / step * kKmhPerMetrePerSecond;
     }
     smoothedSpeed = Mathf::Lerp(smoothedSpeed, measuredSpeed, Time::DeltaTime() * kSpeedSmoothing);
     lastPosition = currentPosition;

@@ -63,7 +63,6 @@ public:
     /// Reasons of a teleport, handed to the parts.
     enum TeleportReason : std::int32_t { kRecovery = 0, kRestoreEnabled = 1, kMove = 2, kFreeSpot = 3 };
 
-    static constexpr float kKmhPerMetrePerSecond = 3.6f;
     /// km/h above which a machine counts as moving.
     static constexpr float kMovingSpeed = 2.0f;
     /// Metres; a longer move is paid and goes behind the loading screen.

@@ -22,6 +22,7 @@
 #include "machines/core/machine_component.h"
 #include "machines/core/machine_services.h"
 #include "texts/machines.h"
+#include "ui/popups/popup_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,7 +218,8 @@ Routine MachineActivation::TagCheck() {
             if (machine.GetRecord()->HasAnyTag()) {
                 machine.Speed().SetTagFlag(false);
             } else {
-                machine.ShowToast(Localization::GetText(text::kMachineNeedsTag), -78, kSoundStyle, 3.0f);
+                machine.ShowToast(Localization::GetText(text::kMachineNeedsTag), PopupData::kPlayNoticeId, kSoundStyle,
+                                  3.0f);
                 machine.Speed().SetTagFlag(true);
             }
         } else {

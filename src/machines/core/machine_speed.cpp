@@ -4,6 +4,7 @@
 #include "data/localization/player_speed.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/i_cruise_control.h"
 #include "machines/core/i_machine_company.h"
 #include "machines/core/i_machine_progress.h"
@@ -34,7 +35,7 @@ float MachineSpeed::Kmh() {
     const Ref<IMachineVehicle> vehicle = machine.GetVehicle();
     Rigidbody* vehicleBody = vehicle ? vehicle->VehicleBody() : nullptr;
     cachedSpeed = vehicleBody ? Vector3::Dot(vehicleBody->Velocity(), vehicle->VehiclePart().GetTransform().Forward()) *
-                                    Machine::kKmhPerMetrePerSecond
+                                    kKmhPerMetrePerSecond
                               : 0.0f;
     cachedSpeedFrame = Time::FrameCount();
     return cachedSpeed;

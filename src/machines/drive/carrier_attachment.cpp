@@ -11,6 +11,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
 #include "foundation/math/flat_vector.h"
+#include "foundation/math/speed_units.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/carrier_handle.h"
 #include "machines/core/i_machine_vehicle.h"
@@ -121,7 +122,7 @@ void CarrierAttachment::OnMachineFixedUpdate() {
         v = 0.0f;
     }
     if (speedSteering) {
-        const float k = v * Machine::kKmhPerMetrePerSecond;
+        const float k = v * kKmhPerMetrePerSecond;
         s *= Mathf::Lerp(minSteerFactor, 1.0f, Mathf::InverseLerp(fullReductionSpeed, reductionStartSpeed, k));
     }
     if (t > 0.0f && v < -kStandingSpeed) {

@@ -18,6 +18,7 @@
 #include "machines/joints/i_part_condition.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "texts/joints.h"
+#include "ui/popups/popup_data.h"
 
 #include <cmath>
 
@@ -38,7 +39,6 @@ constexpr int kTipLimitExtending = 2;
 constexpr int kTipLimitRetracting = 4;
 constexpr float kConditionNoticeSeconds = 3.0f;
 // The notices, as the HUD's toasts take them.
-constexpr int kConditionToastKind = -78;
 constexpr int kRestToastKind = -20;
 constexpr int kToastStyle = 1;
 constexpr float kRestToastSeconds = 2.0f;
@@ -304,7 +304,7 @@ float JointPartDrive::RotaryInput() {
     } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
         nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), kConditionToastKind, kToastStyle,
+            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), PopupData::kPlayNoticeId, kToastStyle,
                            kConditionNoticeSeconds);
         }
     }

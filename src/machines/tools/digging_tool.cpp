@@ -36,6 +36,7 @@
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/tool_load_state.h"
 #include "texts/digging.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <cmath>
@@ -60,8 +61,6 @@ constexpr float kJoltIntervalMax = 0.5f;
 /// How far above a blocking cell a contact ray starts, and how long it is.
 constexpr float kContactRayLift = 1.0f;
 constexpr float kContactRayLength = 2.0f;
-/// The toast of the notice that nothing lies below to pour onto.
-constexpr std::int32_t kNoticeKind = -78;
 /// Sound events of the tool.
 constexpr std::uint8_t kTouchDownEvent = 1;
 constexpr std::uint8_t kLiftOffEvent = 2;
@@ -305,7 +304,7 @@ bool DiggingTool::FindGroundUnderTool(FrameState& frame) {
     }
     const float edgeDownDot = Vector3::Dot(Vector3::Down(), frame.edgeDir);
     if (fillLevel > 0 && pourEffect && edgeDownDot > pourMinDot && frame.now > nextNoticeTime) {
-        PopupManager::ShowToastById(text::kNothingToPourOn, kNoticeKind, true, kNoticeInterval, 0);
+        PopupManager::ShowToastById(text::kNothingToPourOn, PopupData::kPlayNoticeId, true, kNoticeInterval, 0);
         nextNoticeTime = frame.now + kNoticeInterval;
     }
     // Off the ground the tool cannot hold the vehicle back any more.

@@ -35,6 +35,7 @@
 #include "machines/tools/dump_state.h"
 #include "machines/visual/texture_scroller.h"
 #include "texts/digging.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
@@ -42,11 +43,7 @@
 
 namespace sitework {
 
-namespace {
-
-constexpr std::int32_t kNoticeKind = -78;
-
-} // namespace
+namespace {} // namespace
 
 bool DispenseRequirement::IsMet() const {
     return part && part->GetPosition() > threshold;
@@ -170,7 +167,7 @@ void MaterialDump::SetActive(bool on) {
         if (SourceHasMaterial()) {
             fullNoticePending = true;
         } else {
-            PopupManager::ShowToastById(text::kDumpEmpty, kNoticeKind, true, kNoticeSeconds, 0);
+            PopupManager::ShowToastById(text::kDumpEmpty, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
             active = false;
         }
     }
@@ -186,7 +183,7 @@ void MaterialDump::SetActive(bool on) {
 
 void MaterialDump::Toggle() {
     if (!active && !CanDispenseHere()) {
-        PopupManager::ShowToastById(text::kDumpNotHere, kNoticeKind, true, kNoticeSeconds, 0);
+        PopupManager::ShowToastById(text::kDumpNotHere, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
         return;
     }
     SetActive(!active);
@@ -240,13 +237,13 @@ void MaterialDump::OnMachineUpdate() {
             } else {
                 emptyTimer += dt;
                 if (emptyTimer >= emptyStopTime) {
-                    PopupManager::ShowToastById(text::kDumpEmpty, kNoticeKind, true, kNoticeSeconds, 0);
+                    PopupManager::ShowToastById(text::kDumpEmpty, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
                     SetActive(false);
                 }
             }
         }
         if (active && !CanDispenseHere()) {
-            PopupManager::ShowToastById(text::kDumpNotHere, kNoticeKind, true, kNoticeSeconds, 0);
+            PopupManager::ShowToastById(text::kDumpNotHere, PopupData::kPlayNoticeId, true, kNoticeSeconds, 0);
             SetActive(false);
         }
         soundTarget = 1;

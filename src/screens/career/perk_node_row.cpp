@@ -5,7 +5,6 @@
 #include "career/perks/perk_tree.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
-#include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"

@@ -4,7 +4,6 @@
 
 #include "data/config/app_config.h"
 #include "engine_api/canvas/text.h"
-#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/application.h"

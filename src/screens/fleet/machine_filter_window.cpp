@@ -9,7 +9,6 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/log.h"
 #include "hud/pick_lists/selection_list_entry.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"

@@ -2,7 +2,6 @@
 #include "screens/locations/location_page.h"
 
 #include "career/finance/economy_manager.h"
-#include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"

@@ -10,7 +10,6 @@
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
-#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "hud/interface/ui_manager.h"

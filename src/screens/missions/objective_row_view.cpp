@@ -8,7 +8,6 @@
 #include "engine_api/canvas/linear_layout_group.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
-#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"

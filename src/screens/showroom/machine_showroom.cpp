@@ -9,7 +9,6 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
-#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/resources/field_table.h"

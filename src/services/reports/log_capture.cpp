@@ -8,7 +8,6 @@
 #include "engine_api/system/system_info.h"
 #include "services/reports/bug_report_outbox.h"
 #include "services/service_settings.h"
-#include "services/web/web_client.h"
 
 #include <fmt/format.h>
 

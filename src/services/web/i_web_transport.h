@@ -19,6 +19,9 @@ public:
 
 class IWebTransport {
 public:
+    /// The content type of a text posted as a form's fields (`code=...`).
+    static constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded; charset=utf-8";
+
     virtual ~IWebTransport() = default;
 
     /// Posts `body` (UTF-8) and waits, at most `timeoutMs`, for the whole answer in the character set it declares.

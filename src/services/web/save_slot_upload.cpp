@@ -50,8 +50,8 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
         return false;
     }
     const std::string body = fmt::format("{}{}", kRequestPrefix, code);
-    return setup->transport->PostText(setup->settings.verificationAddress, body, kContentType, kTimeoutMs) ==
-           kAcceptance;
+    return setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
+                                      kTimeoutMs) == kAcceptance;
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {

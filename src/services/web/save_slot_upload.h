@@ -20,7 +20,6 @@ class SaveSlotUpload {
 public:
     /// What the verification request starts with; the code follows.
     static constexpr std::string_view kRequestPrefix = "code=";
-    static constexpr std::string_view kContentType = "application/x-www-form-urlencoded; charset=utf-8";
     /// The verification service's answer for a code it accepts.
     static constexpr std::string_view kAcceptance = "OK";
     static constexpr int kTimeoutMs = 30000;

@@ -11,6 +11,7 @@
 #include "foundation/tasks/task_library_host.h"
 #include "services/service_settings.h"
 #include "services/web/https_transport.h"
+#include "services/web/i_web_transport.h"
 #include "services/web/web_client.h"
 #include "texts/services.h"
 #include "ui/popups/popup_manager.h"
@@ -31,7 +32,7 @@ struct JobQueue {
 EngineStatic<JobQueue> queue;
 
 WebRequest Post(std::string url, std::string body, int timeoutMs) {
-    return HttpsTransport::TextPost(std::move(url), std::move(body), std::string(ServerFileJob::kContentType),
+    return HttpsTransport::TextPost(std::move(url), std::move(body), std::string(IWebTransport::kFormContentType),
                                     timeoutMs);
 }
 

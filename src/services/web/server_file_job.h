@@ -32,7 +32,6 @@ struct ServerFileAddresses {
 
 class ServerFileJob : public std::enable_shared_from_this<ServerFileJob> {
 public:
-    static constexpr std::string_view kContentType = "application/x-www-form-urlencoded; charset=utf-8";
     static constexpr std::string_view kConfirmationSeparator = "&token=";
     static constexpr std::string_view kSaveExtension = ".sav";
     static constexpr std::string_view kTempFileName = "server_file.part";

@@ -1,7 +1,6 @@
 // The game's one way onto the network: a single HTTPS request with everything that can go wrong in it checked.
 #include "services/web/web_client.h"
 
-#include "engine_api/system/log.h"
 #include "foundation/tasks/task_library_host.h"
 
 #include <curl/curl.h>

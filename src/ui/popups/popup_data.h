@@ -10,6 +10,10 @@
 namespace sitework {
 
 struct PopupData {
+    /// The id that the notices of play share (nothing to pour on, a full bed, a part that may not move, a machine
+    /// without its tag, no job running): while one of them is queued or shown, another is not queued.
+    static constexpr std::int32_t kPlayNoticeId = -78;
+
     virtual ~PopupData() = default;
     virtual UISoundId SoundId() const { return UISoundId::None; }
 

@@ -9,6 +9,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/math/math_ex.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/machine.h"
 #include "vehicle/controllers/articulated_second_part.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
@@ -145,7 +146,7 @@ MachineKind DrivetrainVehicle::GetMachineKind() const {
 
 float DrivetrainVehicle::AbsSpeedKmh() const {
     const Ref<Machine> owner = GetMachineRef();
-    return owner ? owner->GetAbsSpeedKmh() : std::fabs(GetForwardSpeed()) * Machine::kKmhPerMetrePerSecond;
+    return owner ? owner->GetAbsSpeedKmh() : std::fabs(GetForwardSpeed()) * kKmhPerMetrePerSecond;
 }
 
 bool DrivetrainVehicle::IsOverSpeedLimits() const {
@@ -335,7 +336,7 @@ void DrivetrainVehicle::UpdateStandingHold(bool resting, float step) {
     // stand, or stands still on the resting brake, is left to it as before; the gearbox always sees the resting brake,
     // which leaves its park gate as it was. The speed is the vehicle's own of this step: the machine measures its
     // speed once a frame, and asked here, between the physics steps, it would keep that step's speed for the frame.
-    const bool standing = resting && std::fabs(GetForwardSpeed()) * Machine::kKmhPerMetrePerSecond < kStoppedSpeed;
+    const bool standing = resting && std::fabs(GetForwardSpeed()) * kKmhPerMetrePerSecond < kStoppedSpeed;
     standingTime = standing ? standingTime + step : 0.0f;
     if (standingTime < kStandingHoldDelay) {
         standingCreep.reset();

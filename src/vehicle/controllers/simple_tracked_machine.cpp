@@ -9,6 +9,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_kind.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
@@ -114,7 +115,7 @@ void SimpleTrackedMachine::OnSuspensionUpdated() {
 
 float SimpleTrackedMachine::SignedSpeedKmh() const {
     const Ref<Machine> owner = GetMachineRef();
-    return owner ? owner->GetSpeedKmh() : GetForwardSpeed() * Machine::kKmhPerMetrePerSecond;
+    return owner ? owner->GetSpeedKmh() : GetForwardSpeed() * kKmhPerMetrePerSecond;
 }
 
 bool SimpleTrackedMachine::GroundFallsAway(float speed) const {

@@ -10,7 +10,6 @@
 #include "engine_api/physics/physic_material.h"
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/rigidbody.h"
-#include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/fixed_steps.h"

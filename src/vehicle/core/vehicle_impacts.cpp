@@ -6,7 +6,6 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/collision.h"
-#include "engine_api/physics/physic_material.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/time/time.h"

@@ -5,6 +5,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/machine_input.h"
 #include "vehicle/core/vehicle_controller.h"
 
@@ -13,7 +14,6 @@ namespace sitework {
 namespace {
 /// A pedal pressed past a tenth of its travel counts.
 constexpr float kPressed = 0.1f;
-constexpr float kKmhPerMs = 3.6f;
 
 void SetActive(const std::vector<Ref<GameObject>>& objects, bool active) {
     for (const Ref<GameObject>& object : objects) {
@@ -140,7 +140,7 @@ void VehicleVisualEffects::Show(float fraction, bool lightsKeyDown) {
     }
     const bool stalled = !off && bus.Get(StateSlot::EngineStalled) != 0;
     if (speedNeedle) {
-        const float share = Mathf::Clamp01(speed.Interpolate(fraction) * kKmhPerMs / maxSpeed);
+        const float share = Mathf::Clamp01(speed.Interpolate(fraction) * kKmhPerMetrePerSecond / maxSpeed);
         Turn(*speedNeedle, speedNeedleRest, Mathf::Lerp(speedNeedleMinAngle, speedNeedleMaxAngle, share), shownSpeed);
     }
     if (rpmNeedle) {

@@ -31,6 +31,7 @@
 #include "machines/core/machine_kind.h"
 #include "machines/core/machine_record.h"
 #include "texts/drive.h"
+#include "ui/popups/popup_data.h"
 #include "ui/popups/popup_manager.h"
 #include "vehicle/controllers/vehicle_controller_variant.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -48,7 +49,6 @@ namespace sitework {
 
 namespace {
 
-constexpr std::int32_t kNoticeKind = -78;
 constexpr float kNoticeSeconds = 3.0f;
 constexpr const char* kEmitterName = "Wheel Spray";
 
@@ -368,7 +368,7 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
         if (const std::int32_t money = JumpReward(distance); money > 0) {
             PopupManager::ShowToast(Localization::GetText(text::kJumpReward) +
                                         ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),
-                                    kNoticeKind, true, kNoticeSeconds);
+                                    PopupData::kPlayNoticeId, true, kNoticeSeconds);
             if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
                 profile->AddMoney(money, LedgerKind::Income, LedgerCategory::GrantedReward);
             }

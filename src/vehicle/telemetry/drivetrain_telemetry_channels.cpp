@@ -3,16 +3,14 @@
 #include "vehicle/telemetry/drivetrain_telemetry_channels.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
 #include "vehicle/telemetry/telemetry_graph_settings.h"
-#include "vehicle/telemetry/telemetry_units.h"
 
 namespace sitework {
-
-using namespace telemetry_units;
 
 void DrivetrainTelemetryChannels::ConfigureView() {
     RequireGraph();

@@ -3,8 +3,8 @@
 #include "vehicle/telemetry/suspension_page.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
-#include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"

@@ -4,13 +4,13 @@
 #include "vehicle/telemetry/telemetry_channel_set.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/core/wheel_state.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
-#include "vehicle/telemetry/telemetry_units.h"
 
 #include <algorithm>
 #include <span>
@@ -97,8 +97,7 @@ void TelemetryChannelSet::SpeedAndWheelChannels::Sample(
     VehicleController& vehicle, float now,
     const std::function<std::optional<float>(const WheelState&)>& valueOf) const {
     // The bus keeps speeds in thousandths of m/s.
-    speed->AddSample(now, VehicleDataBus::ToPhysical(vehicle.dataBus.Get(StateSlot::Speed)) *
-                              telemetry_units::kKmhPerMetrePerSecond);
+    speed->AddSample(now, VehicleDataBus::ToPhysical(vehicle.dataBus.Get(StateSlot::Speed)) * kKmhPerMetrePerSecond);
     const std::span<WheelState> states = vehicle.GetWheelStates();
     for (std::size_t i = 0; i < wheels.size() && i < states.size(); ++i) {
         if (const std::optional<float> value = valueOf(states[i])) {

@@ -10,7 +10,6 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/input/input.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"

@@ -3,8 +3,7 @@
 
 namespace sitework::telemetry_units {
 
-/// m/s to km/h, and to miles an hour.
-inline constexpr float kKmhPerMetrePerSecond = 3.6f;
+/// m/s to miles an hour.
 inline constexpr float kMphPerMetrePerSecond = 2.237f;
 /// m/s² in one g.
 inline constexpr float kGravity = 9.807f;

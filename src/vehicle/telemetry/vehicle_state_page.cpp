@@ -3,6 +3,7 @@
 #include "vehicle/telemetry/vehicle_state_page.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_data_bus.h"
 #include "vehicle/telemetry/data_graph_view.h"

@@ -10,6 +10,7 @@
 #include "engine_api/rendering/debug_draw.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/math/math_ex.h"
+#include "foundation/math/speed_units.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/machine.h"
 #include "vehicle/core/vehicle_controller.h"
@@ -148,7 +149,7 @@ void VehicleTelemetry::Rebuild() {
     const Vector3 acceleration = vehicle->GetAcceleration();
     const float yawRate = body ? body->AngularVelocity().y : 0.0f;
     out += fmt::format("Speed {:.2f} m/s, lateral {:.2f}, |v| {:.2f}, {:.1f} km/h, {:.1f} mph, drift {:.1f}\n", forward,
-                       lateral, velocity.Magnitude(), forward * telemetry_units::kKmhPerMetrePerSecond,
+                       lateral, velocity.Magnitude(), forward * kKmhPerMetrePerSecond,
                        forward * telemetry_units::kMphPerMetrePerSecond, vehicle->GetDriftAngle());
     out += fmt::format("Acceleration {:.2f} {:.2f} {:.2f} ({:.2f} g), yaw rate {:.2f}\n", acceleration.x,
                        acceleration.y, acceleration.z, acceleration.Magnitude() / telemetry_units::kGravity, yawRate);

@@ -5,7 +5,6 @@
 #include "data/config/app_config.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/wheel_collider.h"
 #include "engine_api/rendering/material.h"

@@ -3,19 +3,17 @@
 #include "vehicle/telemetry/wheel_speed_graph_page.h"
 
 #include "foundation/graphics/color_palette.h"
+#include "foundation/math/speed_units.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 #include "vehicle/telemetry/data_graph_view.h"
 #include "vehicle/telemetry/graph_channel.h"
 #include "vehicle/telemetry/telemetry_graph_settings.h"
-#include "vehicle/telemetry/telemetry_units.h"
 #include "vehicle/telemetry/wheel_load_page.h"
 
 #include <algorithm>
 
 namespace sitework {
-
-using namespace telemetry_units;
 
 void WheelSpeedGraphPage::ConfigureView() {
     ConfigureStandardView();

@@ -3,7 +3,6 @@
 #include "world/environment/environment_controller.h"
 
 #include "data/config/game_flags.h"
-#include "data/config/game_settings.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/rendering/light.h"
@@ -11,7 +10,6 @@
 #include "engine_api/rendering/pixel_texture.h"
 #include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
-#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"
 #include "world/environment/spline_convoy.h"

@@ -9,7 +9,6 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/renderer.h"
-#include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/pools/effect_pool.h"

@@ -5,6 +5,7 @@
 
 #include "camera_input/camera/camera_frustum.h"
 #include "data/config/game_settings.h"
+#include "engine_api/math/vector3.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/command_buffer.h"
 #include "engine_api/rendering/culling_group.h"

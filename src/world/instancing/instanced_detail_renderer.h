@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine_api/math/matrix4x4.h"
-#include "engine_api/math/vector3.h"
 #include "foundation/containers/int_point.h"
 #include "world/instancing/instanced_batch.h"
 

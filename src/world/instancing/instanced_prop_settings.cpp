@@ -1,7 +1,6 @@
 // The kinds of small props that the instanced renderer knows: one content file, loaded at the start of play.
 #include "world/instancing/instanced_prop_settings.h"
 
-#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/resources/asset_loader.h"
 #include "engine_api/resources/field_table.h"

@@ -9,7 +9,6 @@
 #include "engine_api/math/color.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/behaviour.h"
-#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
 
 #include <functional>

@@ -81,7 +81,7 @@ TEST_F(BoxProbeQueriesTest, AFootprintBlocksTheRestOfTheFrame) {
 }
 
 TEST_F(BoxProbeQueriesTest, TrafficInTheWayIsTakenOutWhenAsked) {
-    GameObject& car = Block("Car", {0, 1, 0}, BoxProbeQueries::kTrafficLayer);
+    GameObject& car = Block("Car", {0, 1, 0}, PhysicsLayer::kTrafficLayer);
     std::vector<std::string> removed;
     struct Owner : Trackable {
     } owner;
