@@ -177,11 +177,11 @@ std::pair<std::vector<Vector3>, std::vector<int>> PlaceOnDevice(const MeshPage& 
     return {positions, indices};
 }
 
-// A page smaller than the later ones that has no room for a mesh grows to take it, to twice its size or more, rather
-// than a second page being made beside it: its meshes keep their places and what the device holds of them, and draw
-// from the same vertex array as the new one. A place given back before the page grew is taken again only once the
-// device has finished the frame that copied the page, which may still write into it. At the later pages' size the
-// page grows no more, and a mesh that it has no room for takes a new page.
+// A page smaller than the later ones that has no room for a mesh grows to take it, rather than a second page being
+// made beside it: to the later pages' size at once while it holds meshes, which keep their places and what the device
+// holds of them, and draw from the same vertex array as the new one. A place given back before the page grew is
+// taken again only once the device has finished the frame that copied the page, which may still write into it. At
+// the later pages' size the page grows no more, and a mesh that it has no room for takes a new page.
 TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPlacesAndWhatTheyHold) {
     const Mesh a = Tagged(1500, 1);
     const Mesh b = Tagged(2000, 2);
@@ -205,7 +205,7 @@ TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPla
     const auto placeD = MeshPages::Find(d);
     ASSERT_TRUE(placeD);
     EXPECT_EQ(placeD->first, page) << "the page grew";
-    EXPECT_EQ(page->VertexCapacity(), 8u * 1024);
+    EXPECT_EQ(page->VertexCapacity(), 64u * 1024);
     EXPECT_EQ(page->Array().name, array);
     EXPECT_EQ(placeD->second.firstVertex, 4000u) << "past the places taken, the one given back among them";
     page->Fill(placeD->second, d);
@@ -227,12 +227,27 @@ TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPla
     const auto large = MeshPages::Find(Tagged(30000, 7));
     ASSERT_TRUE(large);
     EXPECT_EQ(large->first, page);
-    EXPECT_EQ(page->VertexCapacity(), 64u * 1024);
     const auto beyond = MeshPages::Find(Tagged(30000, 8));
     ASSERT_TRUE(beyond);
     EXPECT_NE(beyond->first, page) << "a page grows no larger than the later pages are made";
     EXPECT_EQ(beyond->first->VertexCapacity(), 64u * 1024);
     EXPECT_NE(beyond->first->Array().name, array);
+}
+
+// A mesh changed now and then takes a new place while the device may still read its old one. When the old places are
+// all that fill the layout's small page, it grows to twice its size, room for the old and the new, not to the later
+// pages' size: its layout has few meshes.
+TEST_F(MeshPagesTest, APageHoldingOnlyOldPlacesOfAChangedMeshGrowsToTwiceItsSize) {
+    const Mesh mesh = Triangle(2500, true);
+    const auto old = MeshPages::Find(mesh);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->first->VertexCapacity(), 4u * 1024);
+    old->first->Give(old->second);
+    const auto changed = MeshPages::Find(mesh);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->first, old->first);
+    EXPECT_EQ(changed->first->VertexCapacity(), 8u * 1024);
+    EXPECT_EQ(changed->second.firstVertex, 2500u) << "the old place waits for the device";
 }
 
 TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffers) {

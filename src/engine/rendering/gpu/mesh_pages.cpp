@@ -26,9 +26,10 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// The first page of a layout is small, as most layouts have few meshes. It grows as they come, to twice its size
-/// or more each time, up to the size of the later pages: a layout with many meshes has them in a few large pages, as
-/// a draw after one from another page binds again.
+/// The first page of a layout is small, as most layouts have few meshes. Once full it grows to the size of the later
+/// pages: a layout with many meshes has them in a few large pages, as a draw after one from another page binds again.
+/// A page that holds no mesh, only the old places of changed meshes that wait for the device, has few meshes that
+/// change now and then: it grows to twice its size, room for the old places and the new.
 constexpr std::size_t kFirstPageVertices = 4 * 1024;
 constexpr std::size_t kLaterPageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
@@ -220,6 +221,7 @@ std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size
         vertices.Give(*firstVertex, vertexCount);
         return std::nullopt;
     }
+    ++held;
     return Place{*firstVertex, vertexCount, *firstIndex, indexCount};
 }
 
@@ -244,6 +246,7 @@ void MeshPage::Fill(const Place& place, const Mesh& mesh) {
 }
 
 void MeshPage::Give(const Place& place) {
+    --held;
     PagesState& pages = *state;
     if (device != pages.device) {
         return; // its device is gone, and the page with it once its meshes are
@@ -285,14 +288,16 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
             return std::pair{page, *place};
         }
     }
-    // A page smaller than the later ones grows to take the mesh, twice as large or more, rather than a second page
-    // being made beside it: the layout's meshes then draw from one vertex array where they would have drawn from two.
+    // A page smaller than the later ones grows to take the mesh, rather than a second page being made beside it: the
+    // layout's meshes then draw from one vertex array where they would have drawn from two. It grows at once to the
+    // later pages' size, unless it holds no mesh: the buffers that it grows out of are left to the driver, which may
+    // keep their memory for a while.
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams || page->VertexCapacity() >= kLaterPageVertices) {
             continue;
         }
-        const std::size_t vertexCapacity =
-            std::max(2 * page->VertexCapacity(), std::bit_ceil(page->VertexEnd() + vertexCount));
+        const std::size_t vertexCapacity = std::max(page->Holds() ? kLaterPageVertices : 2 * page->VertexCapacity(),
+                                                    std::bit_ceil(page->VertexEnd() + vertexCount));
         if (vertexCapacity > kLaterPageVertices) {
             continue;
         }

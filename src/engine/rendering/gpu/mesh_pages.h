@@ -66,6 +66,8 @@ public:
     void Grow(std::size_t vertexCapacity, std::size_t indexCapacity);
     /// No place of it is taken.
     bool Empty() const { return vertices.End() == 0 && indices.End() == 0; }
+    /// Some place of it is taken and not given back: it holds a mesh.
+    bool Holds() const { return held > 0; }
     std::size_t VertexCapacity() const { return vertexCapacity; }
     std::size_t IndexCapacity() const { return indexCapacity; }
     /// The vertices and indices below these have been taken at one time or another.
@@ -91,6 +93,8 @@ private:
     std::size_t indexCapacity = 0;
     PlaceRuns vertices;
     PlaceRuns indices;
+    /// The places taken and not given back.
+    std::size_t held = 0;
 };
 
 /// The pages of the current device.
