@@ -94,27 +94,30 @@ protected:
     FrameFence fence;
 };
 
-// A layout's first page grows up to 65,536 vertices: three meshes of 30,000 fill two pages. A page whose meshes have
-// all been given back goes once the device has finished the frames that drew them, unless it is the newest of its
-// layout, which the next mesh of that layout fills; the pages of other layouts stay.
+// A layout's first page, made for a mesh of 30,000 vertices, grows once by a later page's 65,536: four such meshes
+// fill two pages. A page whose meshes have all been given back goes once the device has finished the frames that
+// drew them, unless it is the newest of its layout, which the next mesh of that layout fills; the pages of other
+// layouts stay.
 TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButTheNewestOfItsLayoutStays) {
     const Mesh mesh = Triangle(30000, false);
     auto first = MeshPages::Find(mesh);
     auto firstToo = MeshPages::Find(mesh);
+    auto firstThree = MeshPages::Find(mesh);
     auto second = MeshPages::Find(mesh);
     auto other = MeshPages::Find(Triangle(3000, true));
-    ASSERT_TRUE(first && firstToo && second && other);
+    ASSERT_TRUE(first && firstToo && firstThree && second && other);
     ASSERT_EQ(first->first, firstToo->first);
+    ASSERT_EQ(first->first, firstThree->first);
     ASSERT_NE(first->first, second->first);
     ASSERT_NE(other->first, second->first);
     const std::weak_ptr<MeshPage> firstPage = first->first;
     const std::weak_ptr<MeshPage> secondPage = second->first;
     const std::weak_ptr<MeshPage> otherPage = other->first;
 
-    first->first->Give(first->second);
-    firstToo->first->Give(firstToo->second);
-    first.reset();
-    firstToo.reset();
+    for (auto* taken : {&first, &firstToo, &firstThree}) {
+        (*taken)->first->Give((*taken)->second);
+        taken->reset();
+    }
     fence.Renew();
     MeshPages::EndFrame(fence);
     EXPECT_FALSE(firstPage.expired()) << "the frame that gave its meshes back may still be drawing from it";
@@ -178,10 +181,10 @@ std::pair<std::vector<Vector3>, std::vector<int>> PlaceOnDevice(const MeshPage& 
 }
 
 // A page smaller than the later ones that has no room for a mesh grows to take it, rather than a second page being
-// made beside it: to the later pages' size at once while it holds meshes, which keep their places and what the device
+// made beside it: by a later page's room at once while it holds meshes, which keep their places and what the device
 // holds of them, and draw from the same vertex array as the new one. A place given back before the page grew is
-// taken again only once the device has finished the frame that copied the page, which may still write into it. At
-// the later pages' size the page grows no more, and a mesh that it has no room for takes a new page.
+// taken again only once the device has finished the frame that copied the page, which may still write into it. Grown
+// past the later pages' size, the page grows no more, and a mesh that it has no room for takes a new page.
 TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPlacesAndWhatTheyHold) {
     const Mesh a = Tagged(1500, 1);
     const Mesh b = Tagged(2000, 2);
@@ -205,7 +208,7 @@ TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPla
     const auto placeD = MeshPages::Find(d);
     ASSERT_TRUE(placeD);
     EXPECT_EQ(placeD->first, page) << "the page grew";
-    EXPECT_EQ(page->VertexCapacity(), 64u * 1024);
+    EXPECT_EQ(page->VertexCapacity(), (4u + 64) * 1024);
     EXPECT_EQ(page->Array().name, array);
     EXPECT_EQ(placeD->second.firstVertex, 4000u) << "past the places taken, the one given back among them";
     page->Fill(placeD->second, d);
@@ -227,9 +230,9 @@ TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPla
     const auto large = MeshPages::Find(Tagged(30000, 7));
     ASSERT_TRUE(large);
     EXPECT_EQ(large->first, page);
-    const auto beyond = MeshPages::Find(Tagged(30000, 8));
+    const auto beyond = MeshPages::Find(Tagged(32000, 8));
     ASSERT_TRUE(beyond);
-    EXPECT_NE(beyond->first, page) << "a page grows no larger than the later pages are made";
+    EXPECT_NE(beyond->first, page) << "a page grows once";
     EXPECT_EQ(beyond->first->VertexCapacity(), 64u * 1024);
     EXPECT_NE(beyond->first->Array().name, array);
 }

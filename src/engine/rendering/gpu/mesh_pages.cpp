@@ -26,8 +26,8 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// The first page of a layout is small, as most layouts have few meshes. Once full it grows to the size of the later
-/// pages: a layout with many meshes has them in a few large pages, as a draw after one from another page binds again.
+/// The first page of a layout is small, as most layouts have few meshes. Once full it grows by the room of a later
+/// page: a layout with many meshes has them in a few large pages, as a draw after one from another page binds again.
 /// A page that holds no mesh, only the old places of changed meshes that wait for the device, has few meshes that
 /// change now and then: it grows to twice its size, room for the old places and the new.
 constexpr std::size_t kFirstPageVertices = 4 * 1024;
@@ -289,20 +289,20 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
         }
     }
     // A page smaller than the later ones grows to take the mesh, rather than a second page being made beside it: the
-    // layout's meshes then draw from one vertex array where they would have drawn from two. It grows at once to the
-    // later pages' size, unless it holds no mesh: the buffers that it grows out of are left to the driver, which may
-    // keep their memory for a while.
+    // layout's meshes then draw from one vertex array where they would have drawn from two. A page that holds meshes
+    // grows by a later page's room, to what the two pages would have held; one that holds none doubles.
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams || page->VertexCapacity() >= kLaterPageVertices) {
             continue;
         }
-        const std::size_t vertexCapacity = std::max(page->Holds() ? kLaterPageVertices : 2 * page->VertexCapacity(),
-                                                    std::bit_ceil(page->VertexEnd() + vertexCount));
-        if (vertexCapacity > kLaterPageVertices) {
+        const std::size_t room = page->Holds() ? kLaterPageVertices : page->VertexCapacity();
+        const std::size_t vertexCapacity =
+            std::max(page->VertexCapacity() + room, std::bit_ceil(page->VertexEnd() + vertexCount));
+        if (vertexCapacity > page->VertexCapacity() + kLaterPageVertices) {
             continue;
         }
-        const std::size_t indexCapacity = std::max(
-            {vertexCapacity * kIndicesPerVertex, page->IndexCapacity(), std::bit_ceil(page->IndexEnd() + indexCount)});
+        const std::size_t indexCapacity =
+            std::max(page->IndexCapacity() + room * kIndicesPerVertex, std::bit_ceil(page->IndexEnd() + indexCount));
         page->Grow(vertexCapacity, indexCapacity);
         for (Waiting& entry : pages.waiting) {
             if (entry.page.lock() == page) {
