@@ -94,26 +94,33 @@ protected:
     FrameFence fence;
 };
 
-// The first page of a layout holds 4,096 vertices: two meshes of 3,000 fill two pages. A page whose meshes have all
-// been given back goes once the device has finished the frames that drew them, unless it is the newest of its layout,
-// which the next mesh of that layout fills; the pages of other layouts stay.
+// A layout's first page, made for a mesh of 30,000 vertices, grows once by a later page's 65,536: four such meshes
+// fill two pages. A page whose meshes have all been given back goes once the device has finished the frames that
+// drew them, unless it is the newest of its layout, which the next mesh of that layout fills; the pages of other
+// layouts stay.
 TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButTheNewestOfItsLayoutStays) {
-    const Mesh mesh = Triangle(3000, false);
+    const Mesh mesh = Triangle(30000, false);
     auto first = MeshPages::Find(mesh);
+    auto firstToo = MeshPages::Find(mesh);
+    auto firstThree = MeshPages::Find(mesh);
     auto second = MeshPages::Find(mesh);
     auto other = MeshPages::Find(Triangle(3000, true));
-    ASSERT_TRUE(first && second && other);
+    ASSERT_TRUE(first && firstToo && firstThree && second && other);
+    ASSERT_EQ(first->first, firstToo->first);
+    ASSERT_EQ(first->first, firstThree->first);
     ASSERT_NE(first->first, second->first);
     ASSERT_NE(other->first, second->first);
     const std::weak_ptr<MeshPage> firstPage = first->first;
     const std::weak_ptr<MeshPage> secondPage = second->first;
     const std::weak_ptr<MeshPage> otherPage = other->first;
 
-    first->first->Give(first->second);
-    first.reset();
+    for (auto* taken : {&first, &firstToo, &firstThree}) {
+        (*taken)->first->Give((*taken)->second);
+        taken->reset();
+    }
     fence.Renew();
     MeshPages::EndFrame(fence);
-    EXPECT_FALSE(firstPage.expired()) << "the frame that gave its mesh back may still be drawing from it";
+    EXPECT_FALSE(firstPage.expired()) << "the frame that gave its meshes back may still be drawing from it";
     EndFrames(2);
     EXPECT_TRUE(firstPage.expired()) << "emptied, and the device done with it";
     EXPECT_FALSE(secondPage.expired());
@@ -131,34 +138,119 @@ TEST_F(MeshPagesTest, APageEmptiedOfItsMeshesGoesOnceTheDeviceIsDoneWithItButThe
     EXPECT_EQ(next->second.firstVertex, 0u) << "all of it free again";
 }
 
-// A mesh changed now and then takes a new place while the device may still read its old one. When the old places are
-// all that fill the layout's pages, the new page is twice the largest of them, room for the old and the new; when a
-// page of the layout holds another mesh, the layout has many and the new page is of the largest size.
-TEST_F(MeshPagesTest, ANewPageForAChangedMeshIsTwiceTheLayoutsLargestUnlessItsPagesHoldOtherMeshes) {
-    // Each case in a layout of its own, whose pages it finds as a new layout's.
-    struct Case {
-        const char* what;
-        bool another;
-        bool normals;
-        std::size_t vertices;
-    };
-    for (const Case& c : {Case{"only the old place fills the page", false, false, 8 * 1024},
-                          Case{"another mesh stays in the page", true, true, 64 * 1024}}) {
-        SCOPED_TRACE(c.what);
-        const Mesh mesh = Triangle(2500, c.normals);
-        const Mesh other = Triangle(1500, c.normals);
-        auto old = MeshPages::Find(mesh);
-        auto stays = c.another ? MeshPages::Find(other) : std::nullopt;
-        ASSERT_TRUE(old);
-        ASSERT_EQ(old->first->VertexCapacity(), 4u * 1024);
-        ASSERT_TRUE(!c.another || (stays && stays->first == old->first));
-
-        old->first->Give(old->second);
-        const auto changed = MeshPages::Find(mesh);
-        ASSERT_TRUE(changed);
-        ASSERT_NE(changed->first, old->first) << "the old place waits for the device";
-        EXPECT_EQ(changed->first->VertexCapacity(), c.vertices);
+/// A mesh of one triangle and `count` vertices in all, each at a place that `tag` tells apart from another mesh's.
+Mesh Tagged(std::size_t count, float tag) {
+    std::vector<Vector3> positions(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions[i] = {static_cast<float>(i), tag, 0};
     }
+    Mesh mesh;
+    mesh.SetVertices(positions);
+    mesh.SetTriangles(std::vector{0, 2, 1});
+    return mesh;
+}
+
+/// What the device holds of a place in a page: its positions, and its indices counted from the place's first vertex.
+std::pair<std::vector<Vector3>, std::vector<int>> PlaceOnDevice(const MeshPage& page, const MeshPage::Place& place) {
+    page.Array().Bind();
+    GLint vertexBuffer = 0;
+    GLint indexBuffer = 0;
+    void* block = nullptr;
+    glGetVertexAttribiv(VertexLayout::kPosition, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &vertexBuffer);
+    glGetVertexAttribPointerv(VertexLayout::kPosition, GL_VERTEX_ATTRIB_ARRAY_POINTER, &block);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &indexBuffer);
+    VertexArray::Unbind();
+    const auto read = [](GLint buffer, std::size_t offset, auto& into) {
+        const std::size_t bytes = into.size() * sizeof(into[0]);
+        glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(buffer));
+        const void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, static_cast<GLintptr>(offset),
+                                              static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+        if (mapped) {
+            std::memcpy(into.data(), mapped, bytes);
+            glUnmapBuffer(GL_COPY_READ_BUFFER);
+        }
+    };
+    std::vector<Vector3> positions(place.vertexCount);
+    std::vector<int> indices(place.indexCount);
+    read(vertexBuffer, reinterpret_cast<std::uintptr_t>(block) + place.firstVertex * sizeof(Vector3), positions);
+    read(indexBuffer, place.firstIndex * sizeof(int), indices);
+    for (int& index : indices) {
+        index -= static_cast<int>(place.firstVertex);
+    }
+    return {positions, indices};
+}
+
+// A page smaller than the later ones that has no room for a mesh grows to take it, rather than a second page being
+// made beside it: by a later page's room at once while it holds meshes, which keep their places and what the device
+// holds of them, and draw from the same vertex array as the new one. A place given back before the page grew is
+// taken again only once the device has finished the frame that copied the page, which may still write into it. Grown
+// past the later pages' size, the page grows no more, and a mesh that it has no room for takes a new page.
+TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPlacesAndWhatTheyHold) {
+    const Mesh a = Tagged(1500, 1);
+    const Mesh b = Tagged(2000, 2);
+    const Mesh c = Tagged(500, 3);
+    const Mesh d = Tagged(3000, 4);
+    auto placeA = MeshPages::Find(a);
+    auto placeB = MeshPages::Find(b);
+    auto placeC = MeshPages::Find(c);
+    ASSERT_TRUE(placeA && placeB && placeC);
+    const std::shared_ptr<MeshPage> page = placeA->first;
+    ASSERT_EQ(page->VertexCapacity(), 4u * 1024);
+    ASSERT_TRUE(placeB->first == page && placeC->first == page);
+    page->Fill(placeA->second, a);
+    page->Fill(placeB->second, b);
+    page->Fill(placeC->second, c);
+    const unsigned array = page->Array().name;
+    page->Give(placeB->second);
+    fence.Renew();
+    MeshPages::EndFrame(fence);
+
+    const auto placeD = MeshPages::Find(d);
+    ASSERT_TRUE(placeD);
+    EXPECT_EQ(placeD->first, page) << "the page grew";
+    EXPECT_EQ(page->VertexCapacity(), (4u + 64) * 1024);
+    EXPECT_EQ(page->Array().name, array);
+    EXPECT_EQ(placeD->second.firstVertex, 4000u) << "past the places taken, the one given back among them";
+    page->Fill(placeD->second, d);
+    for (const auto& [mesh, place] : {std::pair{&a, placeA->second}, {&c, placeC->second}, {&d, placeD->second}}) {
+        const auto [positions, indices] = PlaceOnDevice(*page, place);
+        EXPECT_EQ(positions, mesh->Vertices());
+        EXPECT_EQ(indices, mesh->Triangles());
+    }
+
+    EndFrames(1);
+    const auto beforeCopied = MeshPages::Find(Tagged(1000, 5));
+    ASSERT_TRUE(beforeCopied && beforeCopied->first == page);
+    EXPECT_EQ(beforeCopied->second.firstVertex, 7000u) << "the frame that copied the page may still write there";
+    EndFrames(1);
+    const auto afterCopied = MeshPages::Find(Tagged(1000, 6));
+    ASSERT_TRUE(afterCopied && afterCopied->first == page);
+    EXPECT_EQ(afterCopied->second.firstVertex, 1500u) << "the place given back, free once the copy is done";
+
+    const auto large = MeshPages::Find(Tagged(30000, 7));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->first, page);
+    const auto beyond = MeshPages::Find(Tagged(32000, 8));
+    ASSERT_TRUE(beyond);
+    EXPECT_NE(beyond->first, page) << "a page grows once";
+    EXPECT_EQ(beyond->first->VertexCapacity(), 64u * 1024);
+    EXPECT_NE(beyond->first->Array().name, array);
+}
+
+// A mesh changed now and then takes a new place while the device may still read its old one. When the old places are
+// all that fill the layout's small page, it grows to twice its size, room for the old and the new, not to the later
+// pages' size: its layout has few meshes.
+TEST_F(MeshPagesTest, APageHoldingOnlyOldPlacesOfAChangedMeshGrowsToTwiceItsSize) {
+    const Mesh mesh = Triangle(2500, true);
+    const auto old = MeshPages::Find(mesh);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->first->VertexCapacity(), 4u * 1024);
+    old->first->Give(old->second);
+    const auto changed = MeshPages::Find(mesh);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->first, old->first);
+    EXPECT_EQ(changed->first->VertexCapacity(), 8u * 1024);
+    EXPECT_EQ(changed->second.firstVertex, 2500u) << "the old place waits for the device";
 }
 
 TEST_F(MeshPagesTest, AMeshThatStopsChangingMovesIntoAPageAndLetsGoOfItsOwnBuffers) {

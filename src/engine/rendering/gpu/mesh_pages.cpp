@@ -10,6 +10,7 @@
 #include "engine_api/system/engine_static.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -25,10 +26,10 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// The first page of a layout is small, as most layouts have few meshes; a layout with many has them in a few large
-/// pages, as a draw after one from another page binds again. A layout whose pages hold no mesh, only the old places
-/// of changed meshes that wait for the device, has few meshes that change now and then: its next page is twice its
-/// largest, room for the old places and the new.
+/// The first page of a layout is small, as most layouts have few meshes. Once full it grows by the room of a later
+/// page: a layout with many meshes has them in a few large pages, as a draw after one from another page binds again.
+/// A page that holds no mesh, only the old places of changed meshes that wait for the device, has few meshes that
+/// change now and then: it grows to twice its size, room for the old places and the new.
 constexpr std::size_t kFirstPageVertices = 4 * 1024;
 constexpr std::size_t kLaterPageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
@@ -128,33 +129,78 @@ void VertexArray::Delete() {
 MeshPage::MeshPage(unsigned streams, std::size_t vertexCapacity, std::size_t indexCapacity)
     : streams(streams), device(GpuDevice::Current()), vertexCapacity(vertexCapacity), indexCapacity(indexCapacity) {
     glGenVertexArrays(1, &array.name);
-    glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
-    std::size_t vertexBytes = 0;
-    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
-        vertexBytes += Has(streams, stream) ? kVertexStreams[stream].bytes * vertexCapacity : 0;
-    }
     array.Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), nullptr, GL_STATIC_DRAW);
-    std::size_t block = 0;
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
-        const VertexStream& kind = kVertexStreams[stream];
         if (!Has(streams, stream)) {
-            glDisableVertexAttribArray(kind.location);
-            continue;
+            glDisableVertexAttribArray(kVertexStreams[stream].location);
         }
-        kind.Point(block);
-        block += kind.bytes * vertexCapacity;
     }
     for (int row = 0; row < 4; ++row) {
         glEnableVertexAttribArray(VertexLayout::kModelRows + row);
         glVertexAttribDivisor(VertexLayout::kModelRows + row, 1);
     }
+    MakeBuffers();
+    VertexArray::Unbind();
+}
+
+void MeshPage::MakeBuffers() {
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(BlockOf(kVertexStreams.size())), nullptr, GL_STATIC_DRAW);
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        if (Has(streams, stream)) {
+            kVertexStreams[stream].Point(BlockOf(stream));
+        }
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity * sizeof(int)), nullptr,
                  GL_STATIC_DRAW);
+}
+
+std::size_t MeshPage::BlockOf(std::size_t stream) const {
+    std::size_t block = 0;
+    for (std::size_t before = 0; before < stream; ++before) {
+        block += Has(streams, before) ? kVertexStreams[before].bytes * vertexCapacity : 0;
+    }
+    return block;
+}
+
+void MeshPage::Grow(std::size_t newVertexCapacity, std::size_t newIndexCapacity) {
+    const unsigned oldVertexBuffer = vertexBuffer;
+    const unsigned oldIndexBuffer = indexBuffer;
+    std::array<std::size_t, kVertexStreams.size()> oldBlocks{};
+    for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+        oldBlocks[stream] = BlockOf(stream);
+    }
+    vertexCapacity = newVertexCapacity;
+    indexCapacity = newIndexCapacity;
+    array.Bind();
+    MakeBuffers();
     VertexArray::Unbind();
+    // Only the taken places are copied: a free one may be taken and written before the device makes the copies,
+    // which would then land on what was written there.
+    const auto copy = [](std::size_t from, std::size_t to, std::size_t bytes) {
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(from),
+                            static_cast<GLintptr>(to), static_cast<GLsizeiptr>(bytes));
+    };
+    glBindBuffer(GL_COPY_READ_BUFFER, oldVertexBuffer);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, vertexBuffer);
+    vertices.ForEachTaken([&](ElementRange run) {
+        for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
+            if (Has(streams, stream)) {
+                const std::size_t bytes = kVertexStreams[stream].bytes;
+                copy(oldBlocks[stream] + run.first * bytes, BlockOf(stream) + run.first * bytes, run.Count() * bytes);
+            }
+        }
+    });
+    glBindBuffer(GL_COPY_READ_BUFFER, oldIndexBuffer);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer);
+    indices.ForEachTaken(
+        [&](ElementRange run) { copy(run.first * sizeof(int), run.first * sizeof(int), run.Count() * sizeof(int)); });
+    // The draws already sent read the old buffers, which the device keeps for them.
+    glDeleteBuffers(1, &oldVertexBuffer);
+    glDeleteBuffers(1, &oldIndexBuffer);
 }
 
 MeshPage::~MeshPage() {
@@ -180,14 +226,11 @@ std::optional<MeshPage::Place> MeshPage::Take(std::size_t vertexCount, std::size
 }
 
 void MeshPage::Fill(const Place& place, const Mesh& mesh) {
-    std::size_t block = 0;
     for (std::size_t stream = 0; stream < kVertexStreams.size(); ++stream) {
-        if (!Has(streams, stream)) {
-            continue;
+        if (Has(streams, stream)) {
+            WriteInto(vertexBuffer, BlockOf(stream) + place.firstVertex * kVertexStreams[stream].bytes,
+                      StreamBytes(mesh, stream));
         }
-        const std::size_t bytes = kVertexStreams[stream].bytes;
-        WriteInto(vertexBuffer, block + place.firstVertex * bytes, StreamBytes(mesh, stream));
-        block += bytes * vertexCapacity;
     }
     // The indices name the page's vertices: the mesh's own, counted from where its place begins. Mesh indices are
     // never negative, so they pass as unsigned.
@@ -235,21 +278,40 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     PagesState& pages = *state;
     pages.Follow();
     const unsigned streams = StreamsOf(mesh);
-    std::size_t largest = 0;
-    bool holdsNone = true;
+    bool firstOfLayout = true;
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams) {
             continue;
         }
-        largest = std::max(largest, page->VertexCapacity());
-        holdsNone = holdsNone && !page->Holds();
+        firstOfLayout = false;
         if (const std::optional<MeshPage::Place> place = page->Take(vertexCount, indexCount)) {
             return std::pair{page, *place};
         }
     }
-    const std::size_t pageVertices = largest == 0 ? kFirstPageVertices
-                                     : holdsNone  ? std::min(2 * largest, kLaterPageVertices)
-                                                  : kLaterPageVertices;
+    // A page smaller than the later ones grows to take the mesh, rather than a second page being made beside it: the
+    // layout's meshes then draw from one vertex array where they would have drawn from two. A page that holds meshes
+    // grows by a later page's room, to what the two pages would have held; one that holds none doubles.
+    for (const std::shared_ptr<MeshPage>& page : pages.pages) {
+        if (page->Streams() != streams || page->VertexCapacity() >= kLaterPageVertices) {
+            continue;
+        }
+        const std::size_t room = page->Holds() ? kLaterPageVertices : page->VertexCapacity();
+        const std::size_t vertexCapacity =
+            std::max(page->VertexCapacity() + room, std::bit_ceil(page->VertexEnd() + vertexCount));
+        if (vertexCapacity > page->VertexCapacity() + kLaterPageVertices) {
+            continue;
+        }
+        const std::size_t indexCapacity =
+            std::max(page->IndexCapacity() + room * kIndicesPerVertex, std::bit_ceil(page->IndexEnd() + indexCount));
+        page->Grow(vertexCapacity, indexCapacity);
+        for (Waiting& entry : pages.waiting) {
+            if (entry.page.lock() == page) {
+                entry.frame = Waiting::kThisFrame;
+            }
+        }
+        return std::pair{page, *page->Take(vertexCount, indexCount)};
+    }
+    const std::size_t pageVertices = firstOfLayout ? kFirstPageVertices : kLaterPageVertices;
     const std::size_t vertexCapacity = std::max(pageVertices, std::bit_ceil(vertexCount));
     const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
     const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));

@@ -60,17 +60,30 @@ public:
     void Give(const Place& place);
     /// The place is free now.
     void Release(const Place& place);
+    /// Room for so many vertices and indices, more than it has, in new buffers that its vertex array reads from now
+    /// on: each place taken keeps its number and what was written there. A place given back before may be taken
+    /// again only once the device has finished the frame that copies it.
+    void Grow(std::size_t vertexCapacity, std::size_t indexCapacity);
     /// No place of it is taken.
     bool Empty() const { return vertices.End() == 0 && indices.End() == 0; }
     /// Some place of it is taken and not given back: it holds a mesh.
     bool Holds() const { return held > 0; }
     std::size_t VertexCapacity() const { return vertexCapacity; }
+    std::size_t IndexCapacity() const { return indexCapacity; }
+    /// The vertices and indices below these have been taken at one time or another.
+    std::size_t VertexEnd() const { return vertices.End(); }
+    std::size_t IndexEnd() const { return indices.End(); }
 
     const VertexArray& Array() const { return array; }
     VertexArray& Array() { return array; }
     unsigned Streams() const { return streams; }
 
 private:
+    /// New buffers of the page's capacity, which the bound vertex array reads.
+    void MakeBuffers();
+    /// Where a vertex stream's block starts in the vertex buffer; past the last stream, the buffer's size.
+    std::size_t BlockOf(std::size_t stream) const;
+
     unsigned streams;
     int device;
     VertexArray array;

@@ -20,6 +20,20 @@ public:
     void Reset(std::span<const ElementRange> taken);
     /// The places below this have been taken at one time or another.
     std::size_t End() const { return end; }
+    /// Calls `visit` with each run of taken places, in order, as an `ElementRange`.
+    template <typename Visit>
+    void ForEachTaken(Visit&& visit) const {
+        std::size_t from = 0;
+        for (const Run& run : free) {
+            if (run.first > from) {
+                visit(ElementRange{from, run.first});
+            }
+            from = run.first + run.count;
+        }
+        if (end > from) {
+            visit(ElementRange{from, end});
+        }
+    }
 
 private:
     struct Run {
