@@ -481,6 +481,50 @@ TEST_F(TrafficManagerTest, CarsThatCrashedIntoEachOtherGoOnWithoutCrashingAgainW
     EXPECT_FALSE(c->crashed) << "the body back on the road began the crash again";
 }
 
+TEST_F(TrafficManagerTest, ACarStopsForAMachinePullingOutInFrontOfItAndDrivesOnWhenItHasGone) {
+    traffic->trafficLayerMask = LayerMask::Of(22, 29);
+    traffic->SetDensity(1);
+    traffic->Restart();
+    RunSeconds(3);
+    // The eastbound car farthest west, driving at its speed.
+    Ref<TrafficVehicle> car;
+    for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+        if (vehicle->GetTransform().Forward().x > 0.9f && vehicle->Position().z < 0 && vehicle->Position().x < 100 &&
+            (!car || vehicle->Position().x < car->Position().x)) {
+            car = vehicle;
+        }
+    }
+    ASSERT_TRUE(car);
+    ASSERT_GT(car->speed, 10.0f);
+    // A truck's chassis, 8.1 m long, pulls out of a side road 20 m ahead at 10 km/h, across the car's lane; it stops
+    // in the lane, within a few metres of the car's bonnet once the car has braked.
+    Vector3 at = car->Position() + Vector3(20, 0, -8);
+    const float laneMiddle = car->Position().z + 1;
+    GameObject& truck = Spawn(fmt::format(R"(name: Truck
+position: [{}, 0, {}]
+layer: 29
+Rigidbody: {{mass: 18, isKinematic: true}}
+BoxCollider: {{size: [2.4, 0.76, 8.1], center: [0, 0.98, 0]}}
+TrafficObstacleVehicle: {{body: ., bodyCollider: .}}
+)",
+                                          at.x, at.z));
+    for (int frame = 0; frame < 150; ++frame) {
+        at.z = std::min(at.z + 10 / 3.6f / 30, laneMiddle);
+        truck.GetTransform().SetPosition(at);
+        RunFrames(1);
+        ASSERT_FALSE(car->crashed) << "the car ran into the truck " << frame << " frames after it pulled out";
+    }
+    EXPECT_TRUE(car->blocked);
+    EXPECT_EQ(car->speed, 0.0f);
+    EXPECT_LT(at.x - car->Position().x, 9.0f) << "the car stopped far short";
+    // The truck drives on out of the lane: the car gets going again.
+    truck.GetTransform().SetPosition(at + Vector3(0, 0, 12));
+    RunSeconds(2);
+    EXPECT_FALSE(car->blocked);
+    EXPECT_GT(car->speed, 5.0f);
+    EXPECT_FALSE(car->crashed);
+}
+
 TEST_F(TrafficManagerTest, TheDensityChoosesHowManyAndAZeroWeightIsNeverChosen) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 7}, {3, 21}, {4, 21}, {2, 14}, {-1, 14}};
     for (const auto& [density, expected] : cases) {

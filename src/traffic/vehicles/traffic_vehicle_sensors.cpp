@@ -34,12 +34,13 @@ void TrafficVehicleSensors::CastAhead(const Vector3& origin, const Vector3& dire
     if (!traffic || direction.SqrMagnitude() < 1e-8f) {
         return;
     }
-    // The sphere sets out from the front of the body, not from inside it, and reaches as far as from the middle.
+    // The ball sets out from the origin, inside the vehicle's own body, which a cast passes over as it starts in it.
+    // Set out from the front instead, it would start inside whatever stands within its width of the bonnet, and pass
+    // over that too: a car drawn up behind a machine, or one that a machine pulls out in front of, would drive on.
     const Vector3 along = direction.Normalized();
-    const float start = std::max(vehicle.sensorOffset.z + std::max(radius, 0.05f) + 0.05f, 0.0f);
-    const Ray ray(origin + along * start, along);
+    const Ray ray(origin, along);
     const float ballRadius = std::max(radius, 0.05f);
-    const float reach = std::max(vehicle.castDistance * factor - start, 0.1f);
+    const float reach = std::max(vehicle.castDistance * factor, 0.1f);
     const QueryFilter filter = QueryFilter::Solid(traffic->trafficLayerMask);
     // From the vehicle's own place among the world's bodies, which the ball sets out beside.
     const Ref<Collider> met = vehicle.body ? Physics::SphereCastCollider(ray, ballRadius, reach, filter, *vehicle.body)
