@@ -70,7 +70,7 @@ public:
     /// box that it surely runs into, when that comes clearly before or after every other hit.
     static Ref<Collider> SphereCastCollider(const Ray& ray, float radius, float maxDistance = kUnlimited,
                                             QueryFilter filter = {});
-    /// The same, for a ball that sets out from beside `near` (a vehicle's look ahead from its own front), whose place
+    /// The same, for a ball that sets out from beside `near` (a vehicle's look ahead from its own middle), whose place
     /// in the world's bounds trees is where the search of them begins.
     static Ref<Collider> SphereCastCollider(const Ray& ray, float radius, float maxDistance, QueryFilter filter,
                                             const Rigidbody& near);
