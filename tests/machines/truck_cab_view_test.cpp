@@ -1,5 +1,5 @@
-// From the driver's seat of each truck the road lies open ahead: no mesh of the truck's own that the cab view still
-// draws stands across the windscreen.
+// From the driver's seat of each truck and of the hauler the road lies open ahead: no mesh of the machine's own
+// that the cab view still draws stands across the windscreen.
 #include "camera_input/camera/attached_camera_view.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -91,7 +91,8 @@ TEST_P(TruckCabViewTest, TheDriverSeesTheRoadThroughTheWindscreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckCabViewTest,
-                         testing::Values("flatbed_truck", "tipper_truck", "crane_truck", "concrete_mixer"));
+                         testing::Values("flatbed_truck", "tipper_truck", "crane_truck", "concrete_mixer",
+                                         "articulated_hauler"));
 
 } // namespace
 } // namespace sitework::test
