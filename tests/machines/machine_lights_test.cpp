@@ -217,6 +217,10 @@ TEST_F(MachineLightsTest, AMachineBroughtInAfterTheClockJumpsToNightKeepsItsLamp
     RunFrames(3);
     environment->SetTimeOfDay(kNight);
     RunFrames(3);
+    // The world's refresh when the load's overlay lifts tells the night again; it is no nightfall.
+    environment->SetReady(true);
+    environment->StartCoroutineTask();
+    RunFrames(1);
     EXPECT_FALSE(lights.HasFlags(MachineLights::kLightsOn));
     // The next nightfall of the clock does put them on.
     SetTime(kNoon);
