@@ -159,6 +159,11 @@ Routine GameLoadRoutine::Run(GameController& controller) {
 
     // The device's graphics settings, once the world streams: the camera and the world pieces that apply them are up.
     GameSettings::LoadFromPrefs();
+    // The saved hour before the machines: each machine's lamps start as the day is at it and take their saved switch,
+    // which a night falling after them would put back on.
+    if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        environment->SetTimeOfDay(profile.GetData().timeOfDay);
+    }
     Step(text::kLoadBringMachines, kFleetProgress);
     const Ref<FleetManager> fleet = FleetManager::Instance();
     if (!fleet) {

@@ -24,9 +24,11 @@
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet_fixture.h"
 #include "machines/machine_fixture.h"
+#include "machines/visual/machine_lights.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
 #include "missions/offers/mission_offer_generator.h"
+#include "world/environment/environment_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,34 @@ TEST_F(FleetManagerTest, TheMachineInHandWhenSavedComesBackOnItsGroundAsItWas) {
     RunFrames(1);
     EXPECT_GT(world->lowered, 0) << "and so does the loaded one the next time";
     MachineServices::Get().world = nullptr;
+}
+
+TEST_F(FleetManagerTest, LampsSwitchedByHandComeBackAsTheyWereSaved) {
+    // At night every truck's lamps come on; the player puts out the first truck's and turns on the second's beacon.
+    const Ref<EnvironmentController> environment =
+        Instantiate(Resources::LoadPrefab("world/environment"))->GetComponent<EnvironmentController>();
+    Spawn("name: Highlight View\nHighlightView: {stagePreviewLayer: .}\nHighlightMeshLayer: {}");
+    RunFrames(3);
+    environment->SetTimeOfDay(0.97f);
+    RunFrames(2);
+    SpawnFleet();
+    const auto lightsOf = [&](int id) -> MachineLights& {
+        return *MachineOf(id).GetGameObject().GetComponentInChildren<MachineLights>(true);
+    };
+    ASSERT_TRUE(lightsOf(1).HasFlags(MachineLights::kLightsOn));
+    ASSERT_TRUE(lightsOf(2).HasFlags(MachineLights::kLightsOn));
+    lightsOf(1).ToggleLights();
+    lightsOf(2).ToggleBeacons();
+    RunFrames(1);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    RunFrames(3);
+    EXPECT_FALSE(lightsOf(1).HasFlags(MachineLights::kLightsOn)) << "the truck in hand, put out at night";
+    EXPECT_FALSE(lightsOf(1).HasFlags(MachineLights::kBeacons));
+    EXPECT_TRUE(lightsOf(2).HasFlags(MachineLights::kLightsOn)) << "the parked truck, lit by the night";
+    EXPECT_TRUE(lightsOf(2).HasFlags(MachineLights::kBeacons)) << "and its beacon turned on";
 }
 
 TEST_F(FleetManagerTest, SaveWithNoMachineInTheWorldFallsBackToTheStartFleet) {

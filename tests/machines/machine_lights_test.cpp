@@ -233,6 +233,30 @@ TEST_F(MachineLightsTest, AMachineAtWorkWhenItsLightsComeOnLightsTheGroundAheadO
     }
 }
 
+TEST_F(MachineLightsTest, AMachineBroughtInAfterTheClockJumpsToNightKeepsItsLampsAsTheyAreSwitched) {
+    // A load puts the clock at the saved hour and then brings the machines, whose saved switch may have put the
+    // lamps out: no nightfall follows to put them on again.
+    SetTime(kNoon);
+    environment->SetTimeOfDay(kNight);
+    EXPECT_EQ(environment->GetDayPhase(), DayPhase::Night) << "the day turns with the jump";
+    Machine& truck = SpawnTruck();
+    MachineLights& lights = LightsOf(truck);
+    EXPECT_TRUE(lights.HasFlags(MachineLights::kLightsOn)) << "a machine brought in at night has its lamps on";
+    lights.ToggleLights();
+    RunFrames(3);
+    environment->SetTimeOfDay(kNight);
+    RunFrames(3);
+    // The world's refresh when the load's overlay lifts tells the night again; it is no nightfall.
+    environment->SetReady(true);
+    environment->StartCoroutineTask();
+    RunFrames(1);
+    EXPECT_FALSE(lights.HasFlags(MachineLights::kLightsOn));
+    // The next nightfall of the clock does put them on.
+    SetTime(kNoon);
+    SetTime(kNight);
+    EXPECT_TRUE(lights.HasFlags(MachineLights::kLightsOn));
+}
+
 TEST_F(MachineLightsTest, OnlySavesNewerThanTheFirstLampStateRestoreTheFlags) {
     Machine& truck = SpawnTruck();
     MachineLights& lights = LightsOf(truck);

@@ -477,8 +477,8 @@ void GameCameraController::ChooseView(bool reactivateCurrent, int viewId) {
         }
         self.SetTarget({});
     }
-    if (self.targetView && current != views.end()) {
-        // Cycle: from the view after the current one, to the first with the asked id, or else the next one.
+    // Cycle: from the view after the marked one, to the first with the asked id, or else the next one.
+    const auto cycle = [&] {
         const std::size_t start = static_cast<std::size_t>(current - views.begin());
         (*current)->SetCurrent(false);
         std::size_t index = (start + 1) % views.size();
@@ -486,11 +486,21 @@ void GameCameraController::ChooseView(bool reactivateCurrent, int viewId) {
             index = (index + 1) % views.size();
         }
         self.ActivateView(*views[index]);
+    };
+    // Without a view in use the state's marked view hands on to the next; with one, the state begins at its default.
+    // A state with no marked view begins at its default too, so that the camera always has a view to follow.
+    if (!self.targetView && current != views.end()) {
+        cycle();
         return;
     }
-    // No target yet, or no view of this state marked: the state begins at its default view.
     if (firstDefault != views.end()) {
         self.ActivateView(**firstDefault);
+        return;
+    }
+    if (state == Machine::kIdle) {
+        if (current != views.end()) {
+            cycle();
+        }
         return;
     }
     if (views.empty()) {

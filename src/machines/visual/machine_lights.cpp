@@ -105,6 +105,10 @@ void MachineLights::OnInitialize() {
 }
 
 void MachineLights::OnDayPhase(int phase) {
+    if (phase == followedPhase) {
+        return;
+    }
+    followedPhase = phase;
     SetFlags(kLightsOn, phase == static_cast<int>(DayPhase::Night));
 }
 

@@ -133,6 +133,8 @@ private:
     Vector3 headlightDirection;
     bool lampsSpawned = false;
     bool listeningToDay = false;
+    /// The half of the day that the lamps were last switched for: a refresh of the same one leaves a hand switch alone.
+    int followedPhase = 0;
 };
 
 } // namespace sitework

@@ -69,7 +69,13 @@ SITEWORK_COMPONENT(EnvironmentController);
 void EnvironmentController::SetTimeOfDay(float time) {
     timeOfDay = time;
     nightWithoutLights = false;
-    skipNextNightCheck = true;
+    // A jump into the other half of the day turns it at once, so that what comes into the world after the jump
+    // finds the day as it now is, and no turn comes a frame later to switch it. A night so entered is not driven.
+    daylight = daylightCurve.Evaluate(timeOfDay);
+    if (static_cast<std::int32_t>(GetDayPhase()) != dayPhase) {
+        skipNextNightCheck = true;
+        ApplyDayPhase();
+    }
 }
 
 void EnvironmentController::UpdateFrame() {

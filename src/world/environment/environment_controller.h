@@ -56,7 +56,8 @@ public:
 
     // The clock.
     float GetTimeOfDay() const { return timeOfDay; }
-    /// For the load: no clamping, and the night that it may enter does not count for the night drive.
+    /// For the load: no clamping; the day turns at once, and the night that it may enter does not count for the night
+    /// drive.
     void SetTimeOfDay(float time);
     bool IsReady() const { return ready; }
     void SetReady(bool value) { ready = value; }

@@ -449,17 +449,14 @@ TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) 
     EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{heading});
     EXPECT_FLOAT_EQ(controller->GetYawTarget(), 90) << "the heading view starts a quarter round";
 
-    // Cycling to an id that no view has steps to the next one, and wraps after the last.
-    GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), far);
-    GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), orbit);
-    GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), cab);
-    GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), chase);
-    GameCameraController::ChooseView(false, 0);
-    EXPECT_EQ(controller->GetTarget(), heading);
+    // Without a view in use, the choice hands on from the marked view: to an id that no view has it steps to the
+    // next one, and wraps after the last.
+    for (const Ref<MachineCameraView>& next : std::vector<Ref<MachineCameraView>>{far, orbit, cab, chase, heading}) {
+        controller->SetTarget({});
+        GameCameraController::ChooseView(false, 0);
+        EXPECT_EQ(controller->GetTarget(), next);
+    }
+    controller->SetTarget({});
     GameCameraController::ChooseView(false, cab->viewId);
     EXPECT_EQ(controller->GetTarget(), cab);
     EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{cab});
@@ -474,6 +471,48 @@ TEST_F(GameCameraControllerTest, ViewsAreChosenMarkedOnceAndCycledInTheirState) 
     EXPECT_EQ(controller->GetTarget(), cab);
 }
 
+TEST_F(GameCameraControllerTest, TheViewChoiceTakesTheDefaultWithAViewInUseAndHandsOnWithoutOne) {
+    // The views of driving, in the truck's order: orbit (its default here), cab, chase, heading, far.
+    enum class Mark { Heading, Far, None };
+    struct Case {
+        const char* name;
+        bool reactivate;
+        bool inUse;   // the camera follows a view when the choice is made
+        Mark mark;    // the view of the state marked as the last one used
+        bool byCabId; // the choice asks for the cab view's id, else for an id that no view has
+        bool noDefault;
+        Ref<MachineCameraView> expected;
+        bool logsError;
+    };
+    const Case cases[] = {
+        {"a view in use: the state's default", false, true, Mark::Heading, false, false, orbit, false},
+        {"a view in use, asking for the cab: still the default", false, true, Mark::Heading, true, false, orbit, false},
+        {"none in use: the view after the marked one", false, false, Mark::Heading, false, false, far, false},
+        {"none in use, the last one marked: back to the first", false, false, Mark::Far, false, false, orbit, false},
+        {"none in use, asking for the cab: the cab", false, false, Mark::Heading, true, false, cab, false},
+        {"none in use and none marked: the default", false, false, Mark::None, false, false, orbit, false},
+        {"again: the marked view", true, true, Mark::Heading, false, false, heading, false},
+        {"again with none marked: the default", true, true, Mark::None, false, false, orbit, false},
+        {"a view in use, no default: the first, with an error", false, true, Mark::Heading, false, true, orbit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orbit->isDefault = !c.noDefault;
+        const Ref<MachineCameraView> marked = c.mark == Mark::Far ? Ref<MachineCameraView>(far) : heading;
+        GameCameraController::SelectView(marked);
+        if (c.mark == Mark::None) {
+            heading->SetCurrent(false);
+        }
+        if (!c.inUse) {
+            controller->SetTarget({});
+        }
+        GameCameraController::ChooseView(c.reactivate, c.byCabId ? cab->viewId : 0);
+        EXPECT_EQ(controller->GetTarget(), c.expected);
+        EXPECT_EQ(Marked(), std::vector<Ref<MachineCameraView>>{c.expected});
+        EXPECT_EQ(TakeErrors().size(), c.logsError ? 1u : 0u);
+    }
+}
+
 TEST_F(GameCameraControllerTest, TheCabsGlassIsLeftOutOnlyWhileTheCameraRidesInTheCab) {
     // Tinted to be seen from outside, it would lay its tint over the whole road from the driver's seat.
     const Ref<Renderer> glass = body->Find("Cab Glass")->GetComponent<Renderer>();
@@ -486,9 +525,11 @@ TEST_F(GameCameraControllerTest, TheCabsGlassIsLeftOutOnlyWhileTheCameraRidesInT
     // Every view from outside shows it again: one chosen, the cycle, the machine's state, the camera let go.
     GameCameraController::SelectView(chase);
     EXPECT_TRUE(glass->IsEnabled());
+    controller->SetTarget({});
     GameCameraController::ChooseView(false, cab->viewId);
     EXPECT_FALSE(glass->IsEnabled());
     GameCameraController::ChooseView(false, 0);
+    ASSERT_EQ(controller->GetTarget(), orbit);
     EXPECT_TRUE(glass->IsEnabled());
     GameCameraController::SelectView(cab);
     truck->SetState(Machine::kIdle);
