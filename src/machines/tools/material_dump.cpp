@@ -43,8 +43,6 @@
 
 namespace sitework {
 
-namespace {} // namespace
-
 bool DispenseRequirement::IsMet() const {
     return part && part->GetPosition() > threshold;
 }

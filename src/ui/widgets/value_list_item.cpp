@@ -13,8 +13,6 @@
 
 namespace sitework {
 
-namespace {} // namespace
-
 void ValueListItem::DescribeFields(FieldTable<ValueListItem>& fields) {
     fields.Inherit<ManagedBehaviour>();
     fields.Require("kindIcon", &ValueListItem::kindIcon);
