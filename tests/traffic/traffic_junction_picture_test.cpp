@@ -8,6 +8,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/jobs/worker_thread_pool.h"
+#include "foundation/physics/physics_layer.h"
 #include "support/engine_test.h"
 #include "support/outdoor_scene.h"
 #include "traffic/junctions/junction_arm.h"
@@ -52,7 +53,7 @@ protected:
                 Resources::LoadPrefab(std::string("traffic/") + name)->GetComponent<TrafficVehicle>());
         }
         traffic->spawnWeights.assign(TrafficManager::kAreaCount, std::vector<float>(6, 1));
-        traffic->trafficLayerMask = LayerMask::Of(TrafficManager::kTrafficLayer);
+        traffic->trafficLayerMask = LayerMask::Of(PhysicsLayer::kTrafficLayer);
         traffic->signalLayerMask = LayerMask::Of(2);
         scenery = Instantiate(Resources::LoadPrefab("world/town_traffic"));
         RunFrames(3);

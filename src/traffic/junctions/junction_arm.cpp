@@ -5,6 +5,7 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "foundation/physics/physics_layer.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 namespace sitework {
 namespace {
 
-constexpr int kTrafficLayer = 22;
 /// Seconds that a vehicle which has left the zone stays queued.
 constexpr float kLeaveDelay = 1.0f;
 /// A first vehicle this near to the zone's far side is through.
@@ -91,7 +91,7 @@ void JunctionArm::Init() {
 }
 
 void JunctionArm::OnEnter(Collider& other) {
-    if (other.GetGameObject().Layer() == kTrafficLayer) {
+    if (other.GetGameObject().Layer() == PhysicsLayer::kTrafficLayer) {
         head = other.GetComponent<TrafficVehicle>();
         if (!head) {
             Log::Warning(*this, "{} came into a junction on the traffic layer, and it is no traffic vehicle",
@@ -111,7 +111,7 @@ void JunctionArm::OnEnter(Collider& other) {
 }
 
 void JunctionArm::OnExit(Collider& other) {
-    if (other.GetGameObject().Layer() == kTrafficLayer) {
+    if (other.GetGameObject().Layer() == PhysicsLayer::kTrafficLayer) {
         if (const Ref<TrafficVehicle> vehicle = other.GetComponent<TrafficVehicle>()) {
             StartCoroutine(ReleaseAfter(vehicle, kLeaveDelay));
         } else {

@@ -27,6 +27,7 @@
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "foundation/physics/physics_layer.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
@@ -661,7 +662,8 @@ void TrafficManager::CheckOverlaps() {
     TrafficFaultCounts& faults = *faultCounts;
     // Buildings are the solid boxes of the town's scenery: not the ground's mesh, nor the traffic's own triggers, the
     // small props, machines, cargo or the places that take material.
-    static constexpr LayerMask kScenery = LayerMask::All().Without(2, 4, 11, 15, 17, 19, 20, kTrafficLayer, 29);
+    static constexpr LayerMask kScenery =
+        LayerMask::All().Without(2, 4, 11, 15, 17, 19, 20, PhysicsLayer::kTrafficLayer, 29);
     for (const Ref<TrafficVehicle>& vehicle : vehicles) {
         if (!vehicle || !vehicle->onRoad || !vehicle->bodyCollider || !vehicle->GetGameObject().IsActiveInHierarchy()) {
             continue;
@@ -678,12 +680,12 @@ void TrafficManager::CheckOverlaps() {
         bool inBuilding = false;
         bool inCar = false;
         for (const Ref<Collider>& hit :
-             Physics::OverlapBox(box, QueryFilter::Solid(kScenery | LayerMask::Of(kTrafficLayer)))) {
+             Physics::OverlapBox(box, QueryFilter::Solid(kScenery | LayerMask::Of(PhysicsLayer::kTrafficLayer)))) {
             if (!hit || hit->IsTrigger() || ComponentAs<const MeshCollider>(hit.Get())) {
                 continue;
             }
             const Ref<Rigidbody> attached = hit->AttachedRigidbody();
-            if (hit->GetGameObject().Layer() == kTrafficLayer) {
+            if (hit->GetGameObject().Layer() == PhysicsLayer::kTrafficLayer) {
                 const Ref<TrafficVehicle> other =
                     attached ? attached->GetComponent<TrafficVehicle>() : Ref<TrafficVehicle>();
                 inCar = inCar || (other && other.Get() != vehicle.Get());

@@ -42,8 +42,6 @@ struct TrafficFaultCounts {
 
 class TrafficManager final : public Manager<TrafficManager> {
 public:
-    /// The physics layer of traffic vehicles.
-    static constexpr int kTrafficLayer = 22;
     static constexpr int kAreaCount = 4;
 
     // Tuning that vehicles read.
