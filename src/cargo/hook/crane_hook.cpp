@@ -714,16 +714,14 @@ void CraneHook::ReadSaveState() {
     record.missionTag = state->missionTag;
     record.stepId = state->stepId;
     record.live = true;
-    manager->RestoreInstance(record, manager->GetCargoRoot(), false);
-    const Ref<CargoInstance> instance = manager->FindPiece(record.id);
-    if (!instance || !instance->component) {
+    const Ref<CargoComponent> piece = manager->RestoreInstance(record, manager->GetCargoRoot(), false);
+    if (!piece) {
         Log::Warning(*this, "The hooked piece {} could not be made again and is left out", record.id);
         return;
     }
-    CargoComponent& piece = *instance->component;
-    piece.MakeDynamic();
-    if (SetCandidate(piece)) {
-        Place(piece);
+    piece->MakeDynamic();
+    if (SetCandidate(*piece)) {
+        Place(*piece);
     }
 }
 

@@ -443,29 +443,29 @@ void CargoManager::RestoreHolderContents(CargoInstance& instance) {
     const CargoRecord record = instance.record;
     rack->SetActive(record.bedActive);
     for (const CargoRecord& child : record.children) {
-        RestoreInstance(child, component->GetTransform(), false);
-        const Ref<CargoInstance> childInstance = FindPiece(child.id);
-        if (!childInstance || !childInstance->component) {
+        const Ref<CargoComponent> piece = RestoreInstance(child, component->GetTransform(), false);
+        if (!piece) {
             continue;
         }
-        rack->Place(*childInstance->component);
+        rack->Place(*piece);
         if (record.bedActive) {
-            childInstance->component->SetSecured(true);
+            piece->SetSecured(true);
         }
     }
 }
 
-void CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded) {
+Ref<CargoComponent> CargoManager::RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded) {
     CargoInstance& instance = AddInstance(record);
     // A piece that is live already (streamed in before its holder) keeps its object.
     const Ref<CargoComponent> component = SpawnObject(instance, false);
     if (!component) {
-        return;
+        return {};
     }
     if (loaded) {
         instance.SetLoaded(true);
     }
     component->AttachToTransform(parent);
+    return component;
 }
 
 // ---- The save -----------------------------------------------------------------------------------------------------

@@ -145,8 +145,8 @@ public:
     /// keeps it, as it is: that object is handed back, and no second one is made.
     Ref<CargoComponent> SpawnObject(CargoInstance& instance, bool dynamic);
     /// A holder's piece back from its save: the instance with the record's id (made when missing) gets its object
-    /// and is parented under the holder.
-    void RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded);
+    /// and is parented under the holder. The piece's component, or none where no object could be made.
+    Ref<CargoComponent> RestoreInstance(const CargoRecord& record, Transform& parent, bool loaded);
     /// A rack piece's own pieces back into its rack, with the rack's fastening, as its object comes.
     void RestoreHolderContents(CargoInstance& instance);
 

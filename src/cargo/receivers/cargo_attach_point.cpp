@@ -268,16 +268,14 @@ void CargoAttachPoint::ReadSaveState() {
     record.position = GetTransform().Position();
     record.rotation = Quaternion::Identity();
     record.live = true;
-    manager->RestoreInstance(record, manager->GetCargoRoot(), false);
-    const Ref<CargoInstance> instance = manager->FindPiece(record.id);
-    if (!instance || !instance->component) {
+    const Ref<CargoComponent> piece = manager->RestoreInstance(record, manager->GetCargoRoot(), false);
+    if (!piece) {
         Log::Warning(*this, "The attached piece {} could not be made again and is left out", record.id);
         return;
     }
-    CargoComponent& piece = *instance->component;
-    piece.MakeDynamic();
-    if (SetCandidate(piece)) {
-        Attach(piece);
+    piece->MakeDynamic();
+    if (SetCandidate(*piece)) {
+        Attach(*piece);
     }
 }
 

@@ -556,14 +556,11 @@ void CargoHolder::ReadSaveState() {
         record.kind = state->kinds[i];
         record.materialAmount = state->materialAmounts[i];
         record.live = false;
-        manager->RestoreInstance(record, GetTransform(), true);
-        const Ref<CargoInstance> instance = manager->FindPiece(record.id);
-        if (!instance || !instance->component) {
+        const Ref<CargoComponent> piece = manager->RestoreInstance(record, GetTransform(), true);
+        if (!piece) {
             continue;
         }
-        const Ref<CargoComponent> piece = instance->component;
         piece->receiver = this;
-        instance->SetLoaded(true);
         pieces.push_back(piece);
         for (const IntPoint3& index : list) {
             cells[Flat(index)].occupied = true;
