@@ -6,6 +6,7 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/thread_clock.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/physics/physics_layer.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/network/waypoint_node.h"
 #include "traffic/vehicles/traffic_vehicle.h"
@@ -45,7 +46,7 @@ void TrafficFrame(benchmark::State& state) {
             Resources::LoadPrefab(std::string("traffic/") + name)->GetComponent<TrafficVehicle>());
     }
     traffic.spawnWeights.assign(TrafficManager::kAreaCount, std::vector<float>(traffic.vehiclePrefabs.size(), 1));
-    traffic.trafficLayerMask = LayerMask::Of(TrafficManager::kTrafficLayer);
+    traffic.trafficLayerMask = LayerMask::Of(PhysicsLayer::kTrafficLayer);
     traffic.signalLayerMask = LayerMask::Of(2);
     traffic.innerRadius = 0;
     traffic.outerRadius = 2000;
