@@ -160,8 +160,11 @@ Routine GameLoadRoutine::Run(GameController& controller) {
     // The device's graphics settings, once the world streams: the camera and the world pieces that apply them are up.
     GameSettings::LoadFromPrefs();
     // The saved hour before the machines: each machine's lamps start as the day is at it and take their saved switch,
-    // which a night falling after them would put back on.
+    // which a night falling after them would put back on. The clock then stands until the player has the machine, as
+    // at the first start of the scene: a game played again after one left would otherwise run the day on behind the
+    // overlay, and a turn of the day met there would be turned back at the hand-over.
     if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
+        environment->SetReady(false);
         environment->SetTimeOfDay(profile.GetData().timeOfDay);
     }
     Step(text::kLoadBringMachines, kFleetProgress);
@@ -270,6 +273,8 @@ void GameLoadRoutine::HandOver(GameController& controller, GameState& profile) {
     }
     if (const Ref<EnvironmentController> environment = EnvironmentController::Instance()) {
         const GameStateData& stored = profile.GetData();
+        // The clock has stood since the hour was set before the machines; only a job's step restored since may have
+        // moved it, and the hour saved is the one the player left.
         environment->SetTimeOfDay(stored.timeOfDay);
         environment->SetWeather(stored.weatherIndex, stored.weatherBlend, stored.timeToNextWeather);
         environment->SetReady(!controller.useAlternativeScene);

@@ -13,9 +13,13 @@
 #include "startup/site_game_test.h"
 #include "texts/game.h"
 #include "ui/loading/loading_screen.h"
+#include "world/environment/environment_controller.h"
 #include "world/streaming/asset_streamer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -176,6 +180,50 @@ TEST_F(GameLoadRoutineTest, TheMenuShowsTheOptionsOfAStartAndTheCompanyLeftKeeps
     GameOptions::SetUnitSystem(1);
     SaveSlotManager::SelectSlot(1);
     EXPECT_EQ(GameOptions::GetUnitSystem(), 0);
+    TakeWarnings();
+}
+
+/// The site under the sky of the game: its day and weather.
+class GameLoadRoutineSkyTest : public test::SiteGameTest {
+protected:
+    GameLoadRoutineSkyTest()
+        : SiteGameTest("  - {name: Environment, prefab: world/environment}\n"
+                       "  - {name: Highlight View, HighlightView: {stagePreviewLayer: .}, HighlightMeshLayer: {}}\n") {}
+};
+
+TEST_F(GameLoadRoutineSkyTest, TheClockStandsAtTheSavedHourWhileAGameIsLoadedAgain) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment);
+    // Saved a frame or two before nightfall: a load that let the clock run would see the night fall behind it.
+    environment->SetTimeOfDay(0.79996f);
+    GameController::Instance()->RequestSave(false, true);
+    GameController::LeaveGame(*GameController::Instance());
+    for (int frame = 0; frame < 300 && LoadingScreen::Instance()->IsShown(); ++frame) {
+        RunFrames();
+    }
+    const float savedHour = SaveFileStore::ReadCurrentSlotGameState().GetData().timeOfDay;
+    ASSERT_LT(savedHour, 0.8f) << "saved by day";
+
+    std::vector<int> turns;
+    struct Listener : Trackable {
+        std::vector<int>* turns = nullptr;
+        void OnPhase(int phase) { turns->push_back(phase); }
+    } listener;
+    listener.turns = &turns;
+    environment->AddDayPhaseListener({&listener, &Listener::OnPhase});
+    PlayUntilInGame();
+    EXPECT_EQ(environment->GetTimeOfDay(), savedHour);
+    // The hour restored may turn the menu's night back to day, but no night falls and lifts again behind the overlay.
+    EXPECT_EQ(std::count(turns.begin(), turns.end(), static_cast<int>(DayPhase::Night)), 0);
+    EXPECT_FALSE(environment->IsNight());
+    // Once the player has the machine the clock runs again, and the night falls once.
+    for (int frame = 0; frame < 120 && !environment->IsNight(); ++frame) {
+        RunFrames();
+    }
+    EXPECT_TRUE(environment->IsNight());
+    EXPECT_EQ(std::count(turns.begin(), turns.end(), static_cast<int>(DayPhase::Night)), 1);
+    environment->RemoveDayPhaseListener({&listener, &Listener::OnPhase});
     TakeWarnings();
 }
 
