@@ -298,6 +298,24 @@ TEST_F(GroundBladeTest, CutsToTheBladeAndHeapsHalfOnEitherSide) {
     EXPECT_NEAR(GroundVolume(), before, 1e-4);
 }
 
+// A blade that comes into play standing in the ground, as a game loaded with the grader in its cut brings it (the
+// save keeps heights to the centimetre, so the ground may come back a little above the edge), has not moved there from
+// the world's origin: standing, it digs nothing and feeds no motion to the sound; driven on, it cuts as ever.
+TEST_F(GroundBladeTest, ABladeThatComesIntoPlayInTheGroundCutsNothingUntilItMoves) {
+    GroundBlade& blade = SpawnBlade("");
+    Place({12.5f, kGround - 0.004f, 12.5f});
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(HeightAt(12.5f, 12.5f), kGround) << "not cut where it stands, frame " << frame;
+        EXPECT_EQ(HeightAt(12.5f + 2 * kCell, 12.5f), kGround) << "nothing heaped beside it, frame " << frame;
+        EXPECT_EQ(blade.Sound().input2, 0.0f) << frame;
+    }
+    Place({12.5f, kGround - 0.004f, 12.51f});
+    RunFrames(1);
+    EXPECT_NEAR(HeightAt(12.5f, 12.51f), kGround - 0.004f, 1e-5f) << "driven on, it cuts";
+    EXPECT_NEAR(blade.Sound().input2, 0.01f, 1e-4f);
+}
+
 TEST_F(GroundBladeTest, SamplePointsSpreadAcrossTheBladeAndSkipCappedCells) {
     const struct {
         int count;

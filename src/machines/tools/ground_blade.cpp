@@ -46,6 +46,7 @@ void GroundBlade::OnInitialize() {
     if (!limitPart) {
         limitPart = bladePart;
     }
+    hasLastPose = false;
 }
 
 void GroundBlade::OnMachineUpdate() {
@@ -62,8 +63,13 @@ void GroundBlade::OnMachineUpdate() {
     const float b = bladePart->GetPosition();
     const float previous = lastBladePosition;
     lastBladePosition = b;
+    // The first update has nothing to measure a move from: a blade that comes into play standing in its cut, as a
+    // game loaded there brings it, has not moved into it from the world's origin.
+    const bool measured = hasLastPose;
+    hasLastPose = true;
     bool worked = false;
-    if ((motion.SqrMagnitude() > kMinSqrMotion || std::abs(b - previous) > kMinBladeMotion) && sampleCount > 0) {
+    if (measured && (motion.SqrMagnitude() > kMinSqrMotion || std::abs(b - previous) > kMinBladeMotion) &&
+        sampleCount > 0) {
         const Vector3 origin = transform.TransformPoint(bladeOffset);
         const Vector3 right = transform.Right();
         // Integer halving: 3 points lie at -1, 0, 1 spacings, 4 at -2, -1, 0, 1.

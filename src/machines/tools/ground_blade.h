@@ -75,6 +75,8 @@ private:
     Vector3 sidePoint;
     bool speedLimited = false;
     Vector3 lastPosition;
+    /// `lastPosition` and `lastBladePosition` are those of an update, not the start's zeros.
+    bool hasLastPose = false;
     bool onGroundTile = false;
 
     struct SampleCell {
