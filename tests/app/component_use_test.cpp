@@ -39,6 +39,10 @@ namespace {
 /// tell only the plain from the yard's gravel and the rising land; the developers' lap course starts and ends in the
 /// yard, so a machine watched round it would raise the flag before its first lap began.
 ///
+/// A job step that clears the job's site of machines without a word (`ClearAreaStep`) has no job that wants it: a job
+/// clears its site as it starts, and a stage that wants a place cleared asks the player to do it, names what stands
+/// there and pays for it, as the yard's groundwork does for the truck that brought the pipes.
+///
 /// Traffic and roads. Connectors, their points and their registry (`RoadConnector`, `RoadConnectorPoint`,
 /// `RoadConnectorRegistry`) join the lanes of road pieces put together while the game runs, and no road of the game is:
 /// the town's lanes are one network laid whole from its road plan, whose crossings' curves start and end on the lanes'
@@ -92,6 +96,7 @@ namespace {
 /// (`MeshHighlighter`).
 const std::set<std::string> kNotNamedByContent{
     "BusyBroadcaster",
+    "ClearAreaStep",
     "CollisionAllHandler",
     "CollisionStayExitHandler",
     "ColorMarkerA",
