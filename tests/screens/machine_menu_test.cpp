@@ -758,6 +758,26 @@ TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
     EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
 }
 
+TEST_F(MachineMenuTest, TheHeadersBackButtonLeadsFromAFilterPageToItsListWhichTakesTheFilter) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    GameObject& back = Find(panel->GetGameObject(), "Panel/Header/Back");
+    const Ref<RectTransform> title = panel->title->GetComponent<RectTransform>();
+    const float titleLeft = title->OffsetMin().x;
+    EXPECT_FALSE(back.IsActiveInHierarchy()) << "a list has nothing to go back to";
+    Tap(Find(panel->GetGameObject(), "Panel/Header/Filter"));
+    ASSERT_EQ(panel->GetCurrentPage()->windowId, kFilterWindowId);
+    ASSERT_TRUE(back.IsActiveInHierarchy());
+    EXPECT_GE(title->OffsetMin().x, RectTransform::Of(back).OffsetMax().x) << "the title stands beside it";
+    dealerFilter->GetCategoryRows()[1]->toggle->SetIsOn(true); // the excavators
+    Tap(back);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_EQ(panel->GetCurrentPage()->windowId, kDealerWindowId);
+    EXPECT_EQ(Listed(*dealer), std::vector<std::string>{"Excavator"});
+    EXPECT_FALSE(back.IsActiveInHierarchy());
+    EXPECT_EQ(title->OffsetMin().x, titleLeft);
+}
+
 TEST_F(MachineMenuTest, TheFleetGoalHoldsOnlyWhileTheFleetIsShown) {
     const Ref<UIManager> manager = Spawn("{name: Interface, UIManager: {}}").GetComponent<UIManager>();
     constexpr std::int32_t kFleetShown = 10;
