@@ -113,6 +113,19 @@ TEST_F(CareerPagesTest, TheProfileListsEveryLevelAndTheBonusRowOnlyAtTheLast) {
         << "a reload does not add the rows twice";
 }
 
+TEST_F(CareerPagesTest, ANewCompanyBeforeItsFirstLevelHasARankUnderItsNameToo) {
+    // Level 0 lasts from the company's start until its introduction ends.
+    for (const std::int32_t level : {0, 1, PlayerLevelConfig::Settings().GetMaxLevel()}) {
+        Profile().GetData().level = level;
+        const Ref<ProfileWindow> window = Open<ProfileWindow>(CareerWindowId::Profile);
+        ASSERT_TRUE(window);
+        window->Reload(true);
+        const std::string rank = window->profilePanel->rankText->GetText();
+        EXPECT_FALSE(rank.empty()) << level;
+        EXPECT_EQ(rank.find('['), std::string::npos) << level << ": " << rank;
+    }
+}
+
 TEST_F(CareerPagesTest, ChosenStepsStayPendingUntilAppliedAndComeBackFromTheSave) {
     Profile().GetData().level = 3;
     const Ref<PerkWindow> window = Open<PerkWindow>(CareerWindowId::Perks);

@@ -719,6 +719,30 @@ TEST_F(MachineMenuTest, ChoosingACategoryNarrowsTheFeaturesAndTheMasterClearsAll
     EXPECT_TRUE(row(dealerFilter->GetFeatureRows(), 4)->toggle->IsEnabled()) << "every feature again";
 }
 
+TEST_F(MachineMenuTest, TheDealersFeaturesAreThoseOfEveryMachineItListsThoseNotYetForSaleToo) {
+    // A new company's level is 0: no machine of the dealer is for sale yet, and each still shows what it does.
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    Record(2).hidden = true; // the excavator is off the dealer's list
+    Record(3).state = MachineRecord::kNotOwned;
+    Open(kDealerWindowId);
+    ASSERT_TRUE(panel->ShowPage(kFilterWindowId));
+    RunFrames(2);
+    const auto enabled = [this](std::int32_t category, std::int32_t feature) {
+        for (const Ref<ToggleRow>& row : dealerFilter->GetCategoryRows()) {
+            row->toggle->SetIsOn(row->GetId() == category);
+        }
+        for (const Ref<ToggleRow>& row : dealerFilter->GetFeatureRows()) {
+            if (row->GetId() == feature) {
+                return row->toggle->IsEnabled();
+            }
+        }
+        throw std::runtime_error("no such feature row");
+    };
+    EXPECT_TRUE(enabled(3, 32)) << "the loader the dealer lists";
+    EXPECT_TRUE(enabled(5, 4096)) << "the dozer not held";
+    EXPECT_FALSE(enabled(2, 4)) << "the excavator it does not list";
+}
+
 TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
     Open(kFleetWindowId);
     ASSERT_TRUE(panel->ShowPage(36));
@@ -732,6 +756,26 @@ TEST_F(MachineMenuTest, TheFilterReachesItsListWhenThePageCloses) {
     RunFrames(2);
     EXPECT_EQ(Listed(*fleetWindow), std::vector<std::string>{"Loader"});
     EXPECT_TRUE(fleetWindow->filterToggle->IsOn());
+}
+
+TEST_F(MachineMenuTest, TheHeadersBackButtonLeadsFromAFilterPageToItsListWhichTakesTheFilter) {
+    ReachLevel(1);
+    Open(kDealerWindowId);
+    GameObject& back = Find(panel->GetGameObject(), "Panel/Header/Back");
+    const Ref<RectTransform> title = panel->title->GetComponent<RectTransform>();
+    const float titleLeft = title->OffsetMin().x;
+    EXPECT_FALSE(back.IsActiveInHierarchy()) << "a list has nothing to go back to";
+    Tap(Find(panel->GetGameObject(), "Panel/Header/Filter"));
+    ASSERT_EQ(panel->GetCurrentPage()->windowId, kFilterWindowId);
+    ASSERT_TRUE(back.IsActiveInHierarchy());
+    EXPECT_GE(title->OffsetMin().x, RectTransform::Of(back).OffsetMax().x) << "the title stands beside it";
+    dealerFilter->GetCategoryRows()[1]->toggle->SetIsOn(true); // the excavators
+    Tap(back);
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_EQ(panel->GetCurrentPage()->windowId, kDealerWindowId);
+    EXPECT_EQ(Listed(*dealer), std::vector<std::string>{"Excavator"});
+    EXPECT_FALSE(back.IsActiveInHierarchy());
+    EXPECT_EQ(title->OffsetMin().x, titleLeft);
 }
 
 TEST_F(MachineMenuTest, TheFleetGoalHoldsOnlyWhileTheFleetIsShown) {

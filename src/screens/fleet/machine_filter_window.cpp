@@ -279,7 +279,8 @@ void MachineFilterWindow::UpdateFeatureRows(std::int32_t category) {
             if (record.machineType != category) {
                 continue;
             }
-            if (listId == kDealerWindowId && !record.IsUnlocked()) {
+            // The dealer's features are those of the machines it lists, those that the company cannot buy yet too.
+            if (listId == kDealerWindowId && !record.IsListed()) {
                 continue;
             }
             if (listId == kFleetWindowId && !record.IsOwnedState()) {

@@ -4,6 +4,7 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/game_object.h"
@@ -37,6 +38,7 @@ void MachineMenuPanel::DescribeFields(FieldTable<MachineMenuPanel>& fields) {
     fields.Add("defaultPlace", &MachineMenuPanel::defaultPlace);
     fields.Add("fleetTab", &MachineMenuPanel::fleetTab);
     fields.Add("dealerTab", &MachineMenuPanel::dealerTab);
+    fields.Add("backButton", &MachineMenuPanel::backButton);
     fields.Add("title", &MachineMenuPanel::title);
     fields.Add("frontTabColour", &MachineMenuPanel::frontTabColour);
     fields.Add("backTabColour", &MachineMenuPanel::backTabColour);
@@ -84,6 +86,13 @@ void MachineMenuPanel::OnInitialized() {
     if (dealerTab) {
         dealerTab->GetClickEvent().Add({this, [this] { ShowPage(kDealerWindowId); }});
     }
+    if (backButton) {
+        // Shown only where the page has a window to go back to.
+        backButton->GetClickEvent().Add({this, &MachineMenuPanel::Back});
+    }
+    if (title) {
+        titleLeft = title->GetComponent<RectTransform>()->OffsetMin().x;
+    }
 }
 
 void MachineMenuPanel::OnOpened(std::int32_t argument) {
@@ -96,7 +105,22 @@ bool MachineMenuPanel::ShowPage(std::int32_t pageId) {
         return false;
     }
     RefreshTabs(pageId);
+    RefreshBackButton();
     return true;
+}
+
+void MachineMenuPanel::RefreshBackButton() {
+    if (!backButton) {
+        return;
+    }
+    const bool shown = HasCurrentPage() && GetCurrentPage()->HasBackWindow();
+    backButton->SetVisible(shown);
+    if (title) {
+        const Ref<RectTransform> rect = title->GetComponent<RectTransform>();
+        const Ref<RectTransform> back = backButton->GetComponent<RectTransform>();
+        const float left = shown ? back->OffsetMax().x + titleLeft - back->OffsetMin().x : titleLeft;
+        rect->SetOffsetMin({left, rect->OffsetMin().y});
+    }
 }
 
 void MachineMenuPanel::RefreshTabs(std::int32_t pageId) {

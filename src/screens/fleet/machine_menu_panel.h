@@ -1,6 +1,6 @@
 /// The menu over the running game that holds the machine windows: the company's fleet, the machine dealer and
-/// their filter pages, with tabs between the two lists. Machines that it rents, buys or requests come to the place
-/// where it was opened, the company's yard unless a place opened it.
+/// their filter pages, with tabs between the two lists and a back button from a filter page to its list. Machines that
+/// it rents, buys or requests come to the place where it was opened, the company's yard unless a place opened it.
 #pragma once
 
 #include "engine_api/math/color.h"
@@ -25,6 +25,8 @@ public:
     std::string defaultPlace{LocationManager::kCompanyYardName};
     Ref<AnimatedButton> fleetTab;
     Ref<AnimatedButton> dealerTab;
+    /// Shown while the page has a window to go back to (a filter page's list); the title stands beside it.
+    Ref<AnimatedButton> backButton;
     /// The shown window's title.
     Ref<Text> title;
     /// The tab of the list in front, and the other.
@@ -58,12 +60,15 @@ protected:
 
 private:
     void RefreshTabs(std::int32_t pageId);
+    void RefreshBackButton();
     /// Closes, and opens the menu it was opened from.
     void CloseToOpener();
 
     std::string currentPlace;
     Action backToOpener;
     bool loadingOnClose = false;
+    /// The title's left edge without the back button, as the prefab places it.
+    float titleLeft = 0;
 };
 
 } // namespace sitework
