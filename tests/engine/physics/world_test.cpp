@@ -343,32 +343,48 @@ TEST_F(World, AStandingWheelFindsWhatAFreshCastFindsWhateverComesGoesOrMovesInOr
     }
 }
 
-TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChangeOfItsOwn) {
-    // A machine held in the yard: its wheels keep what their steps set while nothing they read changes.
+TEST_F(World, AStillKinematicMachinesWheelsFindWhatAFreshStepFindsAfterEachChangeOfOneOfThem) {
+    // A machine held in the yard: its wheels keep what their steps set while nothing they read changes, the front
+    // one's settings changed one by one, so that it holds what another step set than the others do.
     test::MakeGround(40);
     Rigidbody& machine = test::MakeWheeledBody({0, 1.2f, 0}, 10);
     machine.SetKinematic(true);
-    WheelCollider& wheel = *machine.GetComponentsInChildren<WheelCollider>().front();
+    const std::vector<Ref<WheelCollider>> wheels = machine.GetComponentsInChildren<WheelCollider>();
+    ASSERT_GT(wheels.size(), 1u);
+    WheelCollider& wheel = *wheels.front();
     Transform& pivot = wheel.GetTransform();
-    // A step after a step with another radius works everything out afresh.
-    const auto freshHit = [&] {
-        const float radius = wheel.radius;
-        wheel.radius = radius + 1;
-        RunFixedSteps(1);
-        wheel.radius = radius;
-        RunFixedSteps(1);
-        return wheel.GetGroundHit();
+    const auto hits = [&] {
+        std::vector<std::optional<WheelHit>> found;
+        for (const Ref<WheelCollider>& each : wheels) {
+            found.push_back(each->GetGroundHit());
+        }
+        return found;
     };
-    const auto expectSame = [](const std::optional<WheelHit>& hit, const std::optional<WheelHit>& fresh,
-                               const std::string& after) {
-        ASSERT_EQ(hit.has_value(), fresh.has_value()) << after;
-        if (hit) {
-            EXPECT_EQ(hit->collider, fresh->collider) << after;
-            EXPECT_EQ(hit->point, fresh->point) << after;
-            EXPECT_EQ(hit->normal, fresh->normal) << after;
-            EXPECT_EQ(hit->forwardDir, fresh->forwardDir) << after;
-            EXPECT_EQ(hit->sidewaysDir, fresh->sidewaysDir) << after;
-            EXPECT_EQ(hit->force, fresh->force) << after;
+    // A step after a step with other radii works everything out afresh.
+    const auto freshHits = [&] {
+        for (const Ref<WheelCollider>& each : wheels) {
+            each->radius += 1;
+        }
+        RunFixedSteps(1);
+        for (const Ref<WheelCollider>& each : wheels) {
+            each->radius -= 1;
+        }
+        RunFixedSteps(1);
+        return hits();
+    };
+    const auto expectSame = [](const std::vector<std::optional<WheelHit>>& found,
+                               const std::vector<std::optional<WheelHit>>& fresh, const std::string& after) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const std::optional<WheelHit>& hit = found[i];
+            ASSERT_EQ(hit.has_value(), fresh[i].has_value()) << after << ", wheel " << i;
+            if (hit) {
+                EXPECT_EQ(hit->collider, fresh[i]->collider) << after << ", wheel " << i;
+                EXPECT_EQ(hit->point, fresh[i]->point) << after << ", wheel " << i;
+                EXPECT_EQ(hit->normal, fresh[i]->normal) << after << ", wheel " << i;
+                EXPECT_EQ(hit->forwardDir, fresh[i]->forwardDir) << after << ", wheel " << i;
+                EXPECT_EQ(hit->sidewaysDir, fresh[i]->sidewaysDir) << after << ", wheel " << i;
+                EXPECT_EQ(hit->force, fresh[i]->force) << after << ", wheel " << i;
+            }
         }
     };
     RunFixedSteps(3);
@@ -387,15 +403,22 @@ TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChang
         {"the machine turned", [&] { machine.GetTransform().SetRotation(Quaternion::Euler(0, 10, 0)); }},
         {"the machine lifted off the ground", [&] { machine.GetTransform().SetPosition({0, 3, 0}); }},
         {"the machine let down again", [&] { machine.GetTransform().SetPosition({0, 1.2f, 0}); }},
+        {"the front wheel steered back", [&] { wheel.steerAngle = 0; }},
+        {"the machine moved back and forth within a step",
+         [&] {
+             machine.GetTransform().SetPosition({0, 1.3f, 0});
+             machine.GetTransform().SetPosition({0, 1.2f, 0});
+         }},
+        {"the machine turned back", [&] { machine.GetTransform().SetRotation(Quaternion::Identity()); }},
     };
     for (const auto& [change, make] : changes) {
-        const std::optional<WheelHit> before = wheel.GetGroundHit();
+        const std::vector<std::optional<WheelHit>> before = hits();
         RunFixedSteps(2); // standing as it stood, with nothing changed
-        expectSame(wheel.GetGroundHit(), before, change + ": standing before it");
+        expectSame(hits(), before, change + ": standing before it");
         make();
         RunFixedSteps(1);
-        const std::optional<WheelHit> hit = wheel.GetGroundHit();
-        expectSame(hit, freshHit(), change);
+        const std::vector<std::optional<WheelHit>> found = hits();
+        expectSame(found, freshHits(), change);
     }
 }
 
