@@ -44,8 +44,9 @@ private:
         std::uint64_t unheardBodies = 0;
     };
 
-    /// What the gather took of one manifold whose two sides rested: the pair that its first touching point names,
-    /// if any. Taken again while its sides rest and no test touched it since, nor any slot changed.
+    /// What the gather took of one manifold: whether its two sides rested and, when they did, the pair that its first
+    /// touching point names, if any. Taken again while its sides rest and no test touched it since, nor any slot
+    /// changed.
     struct Gathered {
         std::uint64_t manifold = 0; // its number; none is 0
         bool resting = false;
