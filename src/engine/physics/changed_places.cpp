@@ -20,6 +20,7 @@ ChangedPlaces::Box ChangedPlaces::ShapeBoxOf(const btCollisionObject& object) {
 }
 
 void ChangedPlaces::Note(const Box& box) {
+    TakeOwed();
     // A box that is no number would meet nothing: it counts as meeting everything, as a box beyond a full log does.
     const bool numbers = box.min.x() <= box.max.x() && box.min.y() <= box.max.y() && box.min.z() <= box.max.z();
     if (!numbers || now - forgotten >= kMostBoxes) {
@@ -36,6 +37,7 @@ void ChangedPlaces::Note(const Box& box) {
 }
 
 void ChangedPlaces::Count() {
+    TakeOwed();
     if (now - forgotten >= kMostBoxes) {
         Reset();
         return;
@@ -46,6 +48,7 @@ void ChangedPlaces::Count() {
 }
 
 void ChangedPlaces::Reset() {
+    anyOwed = false;
     ++now;
     forgotten = now;
     boxes.clear();
@@ -72,6 +75,7 @@ bool ChangedPlaces::UntouchedSince(std::uint64_t since, const Box& box) const {
 }
 
 void ChangedPlaces::Forget() {
+    TakeOwed();
     forgotten = now;
     boxes.clear();
     // The casts made since the last note stand as of now; those made before it would be cast again.

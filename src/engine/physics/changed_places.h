@@ -58,14 +58,25 @@ public:
     std::uint64_t Now() const { return now; }
     /// A cast made now will ask about `box` while it stands. Only a box that meets one of theirs is kept: a box that
     /// meets none of the casts that may still ask changes no answer, and is counted without being kept.
+    /// The boxes watched one after another, with no note between them, are taken into the watched boxes together at
+    /// the next note, as one box that holds them all: the same boxes as widened by each in turn, since widening passes
+    /// by a component that is no number. Only the first of them must hold numbers, or it is taken in by itself.
     void Watch(const Box& box) {
-        Widen(watched, box);
-        Widen(watchedNow, box);
-        anyWatched = true;
-        anyWatchedNow = true;
+        if (anyOwed) {
+            owed.min.setMin(box.min);
+            owed.max.setMax(box.max);
+        } else if (HoldsNumbers(box)) {
+            owed = box;
+            anyOwed = true;
+        } else {
+            Widen(watched, box);
+            Widen(watchedNow, box);
+            anyWatched = true;
+            anyWatchedNow = true;
+        }
     }
     /// Whether a cast made since the boxes were last forgotten may still ask: while none may, no box is kept.
-    bool Watched() const { return anyWatched; }
+    bool Watched() const { return anyWatched || anyOwed; }
     void Note(const Box& box);
     /// Counts the note of a box of numbers that no cast may ask about, as `Note` would, without the box.
     void Count();
@@ -94,12 +105,26 @@ private:
 
     /// Forgets every box, and every cast made until now with them.
     void Reset();
+    /// Takes the boxes watched since the last note into the watched boxes.
+    void TakeOwed() {
+        if (anyOwed) {
+            Widen(watched, owed);
+            Widen(watchedNow, owed);
+            anyWatched = true;
+            anyWatchedNow = true;
+            anyOwed = false;
+        }
+    }
     /// Widens `into` to take in `box`. A component of `box` that is no number is passed by: it meets nothing.
     static void Widen(Box& into, const Box& box) {
         into.min = {std::min(into.min.x(), box.min.x()), std::min(into.min.y(), box.min.y()),
                     std::min(into.min.z(), box.min.z())};
         into.max = {std::max(into.max.x(), box.max.x()), std::max(into.max.y(), box.max.y()),
                     std::max(into.max.z(), box.max.z())};
+    }
+    static bool HoldsNumbers(const Box& box) {
+        return box.min.x() == box.min.x() && box.min.y() == box.min.y() && box.min.z() == box.min.z() &&
+               box.max.x() == box.max.x() && box.max.y() == box.max.y() && box.max.z() == box.max.z();
     }
     /// The box that meets nothing, which widening takes in whole.
     static Box Nowhere() {
@@ -117,6 +142,10 @@ private:
     /// The same of the casts made since the last note, which alone stand once the boxes are forgotten.
     Box watchedNow = Nowhere();
     bool anyWatchedNow = false;
+    /// The box of the casts made since the last note, yet to be taken into both of the above, and whether there are
+    /// any.
+    Box owed;
+    bool anyOwed = false;
 };
 
 } // namespace sitework::engine

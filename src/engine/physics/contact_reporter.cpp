@@ -165,18 +165,40 @@ void ContactReporter::Forget(int slot) {
     std::erase_if(current, touches);
 }
 
-void ContactReporter::Gather(btDispatcher& dispatcher) {
+void ContactReporter::Gather(OrderedDispatcher& dispatcher) {
     current.clear();
     points.clear();
     const PhysicsSystem& system = PhysicsSystem::Get();
     const std::span<ColliderNode* const> slots = system.Slots(); // neither grows while the contacts are read
     const std::span<const std::uint8_t> triggers = system.SlotTriggers();
     btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
-    for (int m = 0, count = dispatcher.getNumManifolds(); m < count; ++m) {
+    const int count = dispatcher.getNumManifolds();
+    // A manifold that no test touched since the last gather holds the points it held then: with its sides resting
+    // then and now, and the slots as they were, it names the pair that it named.
+    const bool mayTakeAgain = !afresh && dispatcher.MarkedSince(gatheredPass) &&
+                              system.SlotsRevision() == gatheredSlots &&
+                              system.ColliderBodiesRevision() == gatheredBodies;
+    gathered.resize(static_cast<std::size_t>(count));
+    for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[m];
         const btCollisionObject& objectA = *manifold.getBody0();
         const btCollisionObject& objectB = *manifold.getBody1();
         const bool resting = IsResting(objectA) && IsResting(objectB);
+        Gathered& kept = gathered[static_cast<std::size_t>(m)];
+        if (resting) {
+            const std::uint64_t number = dispatcher.ManifoldNumber(m);
+            if (mayTakeAgain && kept.resting && kept.manifold == number &&
+                !dispatcher.TestedSince(objectA, gatheredPass) && !dispatcher.TestedSince(objectB, gatheredPass)) {
+                if (kept.found && (current.empty() || current.back().key != kept.pair.key)) {
+                    current.push_back(kept.pair);
+                    current.back().pointsBegin = static_cast<std::uint32_t>(points.size());
+                }
+                continue;
+            }
+            kept.manifold = number;
+            kept.found = false;
+        }
+        kept.resting = resting;
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (point.getDistance() > kTouching) {
@@ -192,16 +214,23 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
                 std::swap(a, b);
             }
             const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
-            if (current.empty() || current.back().key != key) {
+            const bool named = !current.empty() && current.back().key == key;
+            if (!named || resting) {
                 const bool isTrigger =
                     triggers[static_cast<std::size_t>(a.slot)] != 0 || triggers[static_cast<std::size_t>(b.slot)] != 0;
-                current.push_back({key, a.slot, b.slot, a.node, b.node, isTrigger, resting,
-                                   static_cast<std::uint32_t>(points.size())});
+                const Pair pair{key,    a.slot,    b.slot,  a.node,
+                                b.node, isTrigger, resting, static_cast<std::uint32_t>(points.size())};
+                if (!named) {
+                    current.push_back(pair);
+                }
+                if (resting) {
+                    // What the manifold names, as the first of its key would name it.
+                    kept.found = true;
+                    kept.pair = pair;
+                    break; // nobody hears of the points of a resting pair
+                }
             }
             Pair& pair = current.back();
-            if (resting) {
-                break; // nobody hears of the points of a resting pair
-            }
             if (!pair.isTrigger) {
                 // Bullet's normal lies on B and points at A.
                 const Vector3 normal = FromBullet(point.m_normalWorldOnB);
@@ -211,6 +240,9 @@ void ContactReporter::Gather(btDispatcher& dispatcher) {
             }
         }
     }
+    gatheredPass = dispatcher.Passes();
+    gatheredSlots = system.SlotsRevision();
+    gatheredBodies = system.ColliderBodiesRevision();
     // One pair may come from several manifolds: merge them, in the order of their slots and, within a pair, of
     // their manifolds. Sorted as small records of key and place, which are cheaper to move than the pairs.
     // Most steps meet the pairs in the order of the step before, which sorts the same way.
@@ -269,7 +301,7 @@ void ContactReporter::MergeSameKeys() {
     current.resize(kept);
 }
 
-void ContactReporter::Report(btDispatcher& dispatcher) {
+void ContactReporter::Report(OrderedDispatcher& dispatcher) {
     Gather(dispatcher);
     reporting = true;
     auto old = previous.begin();

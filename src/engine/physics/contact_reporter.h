@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-class btDispatcher;
-
 namespace sitework::engine {
 
 class ColliderNode;
+class OrderedDispatcher;
 
 class ContactReporter {
 public:
@@ -20,9 +19,11 @@ public:
     static constexpr double kTouching = 0.005;
 
     /// Reads the contacts of the step that has just ended and sends the messages.
-    void Report(btDispatcher& dispatcher);
+    void Report(OrderedDispatcher& dispatcher);
     /// A collider went away: its pairs end without an exit.
     void Forget(int slot);
+    /// Takes nothing again from the last gather from now on (see `Gathered`).
+    void ReadEveryManifoldAfresh() { afresh = true; }
 
 private:
     struct Pair {
@@ -43,7 +44,17 @@ private:
         std::uint64_t unheardBodies = 0;
     };
 
-    void Gather(btDispatcher& dispatcher);
+    /// What the gather took of one manifold: whether its two sides rested and, when they did, the pair that its first
+    /// touching point names, if any. Taken again while its sides rest and no test touched it since, nor any slot
+    /// changed.
+    struct Gathered {
+        std::uint64_t manifold = 0; // its number; none is 0
+        bool resting = false;
+        bool found = false;
+        Pair pair;
+    };
+
+    void Gather(OrderedDispatcher& dispatcher);
     /// Merges the pairs of one key, which follow each other: in the order of their manifolds, as one.
     void MergeSameKeys();
     std::span<const ContactPoint> PointsOf(const Pair& pair) const {
@@ -66,6 +77,13 @@ private:
     /// order: the sort of a later step that meets the same keys in the same places.
     std::vector<std::pair<std::uint64_t, std::size_t>> order;
     std::vector<Pair> sorted;
+    /// By the manifolds' places in the last gather, with the dispatcher's count of passes, the slots' revision and the
+    /// colliders' bodies' revision as they stood then.
+    std::vector<Gathered> gathered;
+    std::uint32_t gatheredPass = 0;
+    std::uint64_t gatheredSlots = 0;
+    std::uint64_t gatheredBodies = 0;
+    bool afresh = false;
     /// Colliders that went while messages were out; their pairs are dropped when the messages are done.
     std::vector<int> forgotten;
     /// The points of a pair with their normals turned toward the second collider, kept for its capacity.

@@ -131,6 +131,7 @@ void PhysicsSystem::Remove(BodyNode& body) {
 
 int PhysicsSystem::AddCollider(ColliderNode& collider) {
     NoteWorldChange();
+    ++slotsRevision;
     if (freeSlots.empty()) {
         slots.push_back(&collider);
         slotTriggers.push_back(0);
@@ -147,6 +148,7 @@ int PhysicsSystem::AddCollider(ColliderNode& collider) {
 
 void PhysicsSystem::RemoveCollider(ColliderNode& collider) {
     NoteWorldChange();
+    ++slotsRevision;
     const int slot = collider.Slot();
     slots[static_cast<std::size_t>(slot)] = nullptr;
     freeSlots.push_back(slot);
@@ -208,6 +210,10 @@ void PhysicsSystem::KeepEveryBodyInStep() {
     world->World().KeepEveryBodyInStep();
     keepsSleepers = true;
     steppingAt.reset();
+}
+
+void PhysicsSystem::ReadEveryContactAfresh() {
+    contacts->ReadEveryManifoldAfresh();
 }
 
 void PhysicsSystem::Queue(BodyNode& body) {
@@ -386,7 +392,7 @@ void PhysicsSystem::FinishStep() {
     }
     WritePoses(1);
     ForEachFetchingAhead(SteppingBodies(), BodyNode::Reads::Standing, [](BodyNode& body) { body.AfterStep(); });
-    contacts->Report(*world->World().getDispatcher());
+    contacts->Report(world->Dispatcher());
 }
 
 void PhysicsSystem::WritePoses(float blend) {

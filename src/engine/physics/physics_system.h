@@ -63,7 +63,16 @@ public:
     /// By slot, whether its collider is a trigger, as its node last found it: the contacts' gather reads it here,
     /// beside the other slots, rather than from each node.
     std::span<const std::uint8_t> SlotTriggers() const { return slotTriggers; }
-    void NoteSlotTrigger(int slot, bool trigger) { slotTriggers[static_cast<std::size_t>(slot)] = trigger ? 1 : 0; }
+    void NoteSlotTrigger(int slot, bool trigger) {
+        std::uint8_t& held = slotTriggers[static_cast<std::size_t>(slot)];
+        slotsRevision += held != (trigger ? 1 : 0) ? 1 : 0;
+        held = trigger ? 1 : 0;
+    }
+    /// Numbers a read of a body's motion for its wheels (`WheelRun::motionRead`): never the same number twice.
+    std::uint64_t CountMotionRead() { return ++motionReads; }
+    /// Counts the changes of the slots: a collider that takes one or leaves it, or becomes a trigger or stops being
+    /// one.
+    std::uint64_t SlotsRevision() const { return slotsRevision; }
     void Add(JointNode& joint);
     void Remove(JointNode& joint);
     void Add(WheelCollider& wheel);
@@ -99,6 +108,9 @@ public:
     int BodiesRestingOut() const;
     /// Leaves every body in the solver's step from now on: the step as the solver has it, to compare with.
     void KeepEveryBodyInStep();
+    /// Reads every contact manifold afresh after each step from now on, none taken again from the step before: the
+    /// contacts as each step's own manifolds tell them, to compare with.
+    void ReadEveryContactAfresh();
 
     void Queue(BodyNode& body);
     void Queue(ColliderNode& collider);
@@ -162,6 +174,8 @@ private:
     std::uint64_t layersRevision = 0;
     std::uint64_t worldRevision = 0;
     std::uint64_t colliderBodiesRevision = 0;
+    std::uint64_t slotsRevision = 0;
+    std::uint64_t motionReads = 0;
     std::vector<BodyNode*> bodies;
     std::vector<BodyNode*> stepping;
     /// The bodies that `stepping` leaves out though their poses were never written at rest, since they do not

@@ -275,21 +275,38 @@ void LeafWalkBroadphase::PairWithOwnTree(const btDbvtNode& leaf) {
     }
 }
 
+btPersistentManifold* OrderedDispatcher::getNewManifold(const btCollisionObject* first,
+                                                        const btCollisionObject* second) {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(first, second);
+    numbers.push_back(++made);
+    return manifold;
+}
+
+void OrderedDispatcher::clearManifold(btPersistentManifold* manifold) {
+    btCollisionDispatcher::clearManifold(manifold);
+    numbers[static_cast<std::size_t>(manifold->m_index1a)] = ++made;
+}
+
 void OrderedDispatcher::releaseManifold(btPersistentManifold* manifold) {
     // Moved to the end past the ones after it, where the stock release takes it off without moving any other.
     const int last = m_manifoldsPtr.size() - 1;
+    const auto number = numbers.begin() + manifold->m_index1a;
+    std::rotate(number, number + 1, numbers.end());
     for (int i = manifold->m_index1a; i < last; ++i) {
         m_manifoldsPtr[i] = m_manifoldsPtr[i + 1];
         m_manifoldsPtr[i]->m_index1a = i;
     }
     m_manifoldsPtr[last] = manifold;
     manifold->m_index1a = last;
-    btCollisionDispatcher::releaseManifold(manifold);
+    btCollisionDispatcher::releaseManifold(manifold); // which clears it first
+    numbers.pop_back();
 }
 
 void OrderedDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
+    ++passes;
     if (info.m_deterministicOverlappingPairs) {
+        lastUnmarked = passes;
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
         return;
     }
@@ -297,10 +314,22 @@ void OrderedDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
     // none. A pair of two resting objects is passed by, as the solver's own test of a pair would pass it by.
     btBroadphasePair* const array = pairs->getOverlappingPairArrayPtr();
     const btNearCallback test = getNearCallback();
+    const int pass = static_cast<int>(passes);
     for (int i = 0, count = pairs->getNumOverlappingPairs(); i < count; ++i) {
         btBroadphasePair& pair = array[i];
-        if (static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() ||
-            static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive()) {
+        auto& first = *static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto& second = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool firstAwake = first.isActive();
+        const bool secondAwake = second.isActive();
+        if (firstAwake || secondAwake) {
+            if (!TriggerOverlapAlgorithm::Handles(first, second)) {
+                if (firstAwake) {
+                    first.setUserIndex3(pass);
+                }
+                if (secondAwake) {
+                    second.setUserIndex3(pass);
+                }
+            }
             test(pair, *this, info);
         }
     }

@@ -165,14 +165,42 @@ private:
 
 /// Keeps its contact manifolds in the order they were made: the stock dispatcher moves its last manifold into the
 /// place of one it frees, so a contact ending anywhere in the world would reorder the contacts of every other island.
+/// It tells what its tests may have touched, so that a reader of the manifolds may take again what it read of one
+/// that none touched since. A manifold belongs to the pair of its two objects, whose test is the only thing that
+/// changes its points, and a pair is tested only while one of the two is awake. Each manifold has a number, never given
+/// twice, which it gets anew when it is cleared; each awake object that a pass found in a pair holds the number of
+/// that pass in its third user index. A pair with a trigger in it is left unmarked: its test clears its manifolds
+/// before it changes anything in them, and leaves them alone while its two sides stand as they stood.
 class OrderedDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
+    btPersistentManifold* getNewManifold(const btCollisionObject* first, const btCollisionObject* second) override;
+    void clearManifold(btPersistentManifold* manifold) override;
     void releaseManifold(btPersistentManifold* manifold) override;
     /// Tests the pairs in the cache's order, leaving out those of two resting objects.
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
+
+    /// The number of the manifold at `index` among `getInternalManifoldPointer()`'s.
+    std::uint64_t ManifoldNumber(int index) const { return numbers[static_cast<std::size_t>(index)]; }
+    /// The passes over the pairs so far.
+    std::uint32_t Passes() const { return passes; }
+    /// Whether every pass after `pass` marked the objects it tested: one that the stock walk made marked none.
+    bool MarkedSince(std::uint32_t pass) const { return passes - lastUnmarked >= passes - pass; }
+    /// Whether a pass after `pass` found `object` awake in a pair without a trigger, and so may have tested a pair of
+    /// it. The count of passes goes round after 2³² of them: an object that no pass marked for that long may be taken
+    /// as tested.
+    bool TestedSince(const btCollisionObject& object, std::uint32_t pass) const {
+        return passes - static_cast<std::uint32_t>(object.getUserIndex3()) < passes - pass;
+    }
+
+private:
+    /// Beside the manifolds, in their order.
+    std::vector<std::uint64_t> numbers;
+    std::uint64_t made = 0;
+    std::uint32_t passes = 0;
+    std::uint32_t lastUnmarked = 0;
 };
 
 /// Finds the pairs of a leaf whose bounds have moved as the stock broad phase does, the same pairs in the same order,
@@ -207,6 +235,7 @@ public:
 
     SplitSolverWorld& World() { return *world; }
     const SplitSolverWorld& World() const { return *world; }
+    OrderedDispatcher& Dispatcher() { return dispatcher; }
 
     void Step(double seconds) { world->stepSimulation(seconds, 0, seconds); }
 

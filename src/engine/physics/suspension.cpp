@@ -61,10 +61,13 @@ std::array<double, 18> MotionOf(const btRigidBody& body) {
 
 /// The body's motion, read once a revision of the world for the wheels of its run: nothing else moves it.
 const std::array<double, 18>& MotionOf(const btRigidBody& body, WheelRun& run) {
-    const std::uint64_t now = PhysicsSystem::Get().WorldRevision();
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    const std::uint64_t now = physics.WorldRevision();
     if (run.motionAt != now) {
         run.motion = MotionOf(body);
         run.motionAt = now;
+        run.motionRead = physics.CountMotionRead();
+        run.matchedRead = 0;
     }
     return run.motion;
 }
@@ -195,8 +198,12 @@ bool Suspension::RepeatsStillStep(const WheelCollider& wheel, const Rigidbody& b
         physics.ColliderBodiesRevision() != still.colliderBodies || !SameBits(SettingsOf(wheel), still.settings)) {
         return false;
     }
-    if (!SameBits(MotionOf(node.Body(), run), still.bodyMotion)) {
-        return false;
+    const std::array<double, 18>& motion = MotionOf(node.Body(), run);
+    if (run.matchedRead == 0 || still.motionRead != run.matchedRead) {
+        if (!SameBits(motion, still.bodyMotion)) {
+            return false;
+        }
+        run.matchedRead = still.motionRead;
     }
     const WheelsUntouched& together = run.together;
     ChangedPlaces& changes = physics.World().World().Changes();
@@ -248,8 +255,9 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
         if (!last) {
             return;
         }
+        const std::array<double, 18>& motion = MotionOf(node.Body(), run);
         last->still = WheelCast::StillStep{transform.Revision(), PhysicsSystem::Get().ColliderBodiesRevision(),
-                                           SettingsOf(wheel), MotionOf(node.Body(), run)};
+                                           SettingsOf(wheel), motion, run.motionRead};
     };
     if (last) {
         last->still.reset();

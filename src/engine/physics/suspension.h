@@ -58,8 +58,10 @@ struct WheelCast {
         /// Which body each collider belonged to, as the ground's body is pushed.
         std::uint64_t colliderBodies = 0;
         std::array<float, 11> settings{};
-        /// The body's pose in the solver and its two velocities, as the solver's numbers.
+        /// The body's pose in the solver and its two velocities, as the solver's numbers, and the read of them that
+        /// this is a copy of (`WheelRun::motionRead`).
         std::array<double, 18> bodyMotion{};
+        std::uint64_t motionRead = 0;
     };
     std::optional<StillStep> still;
 };
@@ -82,6 +84,11 @@ struct WheelRun {
     /// The body's pose and velocities as the solver holds them, bit for bit, and the revision they were read at.
     std::optional<std::uint64_t> motionAt;
     std::array<double, 18> motion{};
+    /// The number of that read, which no other read has (none is 0), and the read of which a wheel of the run held a
+    /// copy that matched it: the copies of one read are the same numbers, so the wheels that kept copies of it together
+    /// are answered by one comparison.
+    std::uint64_t motionRead = 0;
+    std::uint64_t matchedRead = 0;
 };
 
 class Suspension {

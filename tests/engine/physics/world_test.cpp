@@ -1,3 +1,4 @@
+#include "engine/physics/physics_system.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/heightfield_collider.h"
@@ -10,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace sitework {
 namespace {
@@ -340,32 +343,48 @@ TEST_F(World, AStandingWheelFindsWhatAFreshCastFindsWhateverComesGoesOrMovesInOr
     }
 }
 
-TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChangeOfItsOwn) {
-    // A machine held in the yard: its wheels keep what their steps set while nothing they read changes.
+TEST_F(World, AStillKinematicMachinesWheelsFindWhatAFreshStepFindsAfterEachChangeOfOneOfThem) {
+    // A machine held in the yard: its wheels keep what their steps set while nothing they read changes, the front
+    // one's settings changed one by one, so that it holds what another step set than the others do.
     test::MakeGround(40);
     Rigidbody& machine = test::MakeWheeledBody({0, 1.2f, 0}, 10);
     machine.SetKinematic(true);
-    WheelCollider& wheel = *machine.GetComponentsInChildren<WheelCollider>().front();
+    const std::vector<Ref<WheelCollider>> wheels = machine.GetComponentsInChildren<WheelCollider>();
+    ASSERT_GT(wheels.size(), 1u);
+    WheelCollider& wheel = *wheels.front();
     Transform& pivot = wheel.GetTransform();
-    // A step after a step with another radius works everything out afresh.
-    const auto freshHit = [&] {
-        const float radius = wheel.radius;
-        wheel.radius = radius + 1;
-        RunFixedSteps(1);
-        wheel.radius = radius;
-        RunFixedSteps(1);
-        return wheel.GetGroundHit();
+    const auto hits = [&] {
+        std::vector<std::optional<WheelHit>> found;
+        for (const Ref<WheelCollider>& each : wheels) {
+            found.push_back(each->GetGroundHit());
+        }
+        return found;
     };
-    const auto expectSame = [](const std::optional<WheelHit>& hit, const std::optional<WheelHit>& fresh,
-                               const std::string& after) {
-        ASSERT_EQ(hit.has_value(), fresh.has_value()) << after;
-        if (hit) {
-            EXPECT_EQ(hit->collider, fresh->collider) << after;
-            EXPECT_EQ(hit->point, fresh->point) << after;
-            EXPECT_EQ(hit->normal, fresh->normal) << after;
-            EXPECT_EQ(hit->forwardDir, fresh->forwardDir) << after;
-            EXPECT_EQ(hit->sidewaysDir, fresh->sidewaysDir) << after;
-            EXPECT_EQ(hit->force, fresh->force) << after;
+    // A step after a step with other radii works everything out afresh.
+    const auto freshHits = [&] {
+        for (const Ref<WheelCollider>& each : wheels) {
+            each->radius += 1;
+        }
+        RunFixedSteps(1);
+        for (const Ref<WheelCollider>& each : wheels) {
+            each->radius -= 1;
+        }
+        RunFixedSteps(1);
+        return hits();
+    };
+    const auto expectSame = [](const std::vector<std::optional<WheelHit>>& found,
+                               const std::vector<std::optional<WheelHit>>& fresh, const std::string& after) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const std::optional<WheelHit>& hit = found[i];
+            ASSERT_EQ(hit.has_value(), fresh[i].has_value()) << after << ", wheel " << i;
+            if (hit) {
+                EXPECT_EQ(hit->collider, fresh[i]->collider) << after << ", wheel " << i;
+                EXPECT_EQ(hit->point, fresh[i]->point) << after << ", wheel " << i;
+                EXPECT_EQ(hit->normal, fresh[i]->normal) << after << ", wheel " << i;
+                EXPECT_EQ(hit->forwardDir, fresh[i]->forwardDir) << after << ", wheel " << i;
+                EXPECT_EQ(hit->sidewaysDir, fresh[i]->sidewaysDir) << after << ", wheel " << i;
+                EXPECT_EQ(hit->force, fresh[i]->force) << after << ", wheel " << i;
+            }
         }
     };
     RunFixedSteps(3);
@@ -384,15 +403,22 @@ TEST_F(World, AStillKinematicMachinesWheelFindsWhatAFreshStepFindsAfterEachChang
         {"the machine turned", [&] { machine.GetTransform().SetRotation(Quaternion::Euler(0, 10, 0)); }},
         {"the machine lifted off the ground", [&] { machine.GetTransform().SetPosition({0, 3, 0}); }},
         {"the machine let down again", [&] { machine.GetTransform().SetPosition({0, 1.2f, 0}); }},
+        {"the front wheel steered back", [&] { wheel.steerAngle = 0; }},
+        {"the machine moved back and forth within a step",
+         [&] {
+             machine.GetTransform().SetPosition({0, 1.3f, 0});
+             machine.GetTransform().SetPosition({0, 1.2f, 0});
+         }},
+        {"the machine turned back", [&] { machine.GetTransform().SetRotation(Quaternion::Identity()); }},
     };
     for (const auto& [change, make] : changes) {
-        const std::optional<WheelHit> before = wheel.GetGroundHit();
+        const std::vector<std::optional<WheelHit>> before = hits();
         RunFixedSteps(2); // standing as it stood, with nothing changed
-        expectSame(wheel.GetGroundHit(), before, change + ": standing before it");
+        expectSame(hits(), before, change + ": standing before it");
         make();
         RunFixedSteps(1);
-        const std::optional<WheelHit> hit = wheel.GetGroundHit();
-        expectSame(hit, freshHit(), change);
+        const std::vector<std::optional<WheelHit>> found = hits();
+        expectSame(found, freshHits(), change);
     }
 }
 
@@ -890,6 +916,111 @@ TEST_F(World, MorePairsThanThePoolsHoldAllComeToRestAndAreHeard) {
     for (const Rigidbody* body : bodies) {
         ASSERT_NEAR(body->Position().y, 1, 0.01f);
     }
+}
+
+/// Writes down every message that reaches its object, with the step it came in and the points it told.
+class ContactLog : public Component, public ICollisionListener, public ITriggerListener {
+public:
+    std::vector<std::string>* lines = nullptr;
+    const int* step = nullptr;
+
+    void OnCollisionEnter(const Collision& collision) override { Note("enter", collision); }
+    void OnCollisionStay(const Collision& collision) override { Note("stay", collision); }
+    void OnCollisionExit(const Collision& collision) override { Note("exit", collision); }
+    void OnTriggerEnter(Collider& other) override { Note("trigger enter", other); }
+    void OnTriggerStay(Collider& other) override { Note("trigger stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("trigger exit", other); }
+
+private:
+    void Note(const char* what, const Collision& collision) {
+        std::string line =
+            fmt::format("{} {} {} {}", *step, GetGameObject().Name(), what, collision.GetGameObject().Name());
+        for (const ContactPoint& contact : collision.contacts) {
+            line += fmt::format(" ({} {} {}; {} {} {}; {})", contact.point.x, contact.point.y, contact.point.z,
+                                contact.normal.x, contact.normal.y, contact.normal.z, contact.separation);
+        }
+        lines->push_back(std::move(line));
+    }
+    void Note(const char* what, const Collider& other) {
+        lines->push_back(fmt::format("{} {} {} {}", *step, GetGameObject().Name(), what, other.Name()));
+    }
+};
+
+TEST_F(World, ThePairsAtRestAreToldOfAsAFreshReadOfEveryStepsContactsTellsOfThem) {
+    // Crates asleep on the ground, one with bounds on it and one in a pad; a kinematic probe whose trigger comes
+    // within touch of a sleeping crate and leaves it again by millimetres, with their bounds overlapping all along;
+    // a crate taken away and another put down in its place; a crate dropped on a sleeping stack; a crate pushed.
+    std::vector<std::string> told[2];
+    for (const bool afresh : {true, false}) {
+        RestartEngine();
+        if (afresh) {
+            engine::PhysicsSystem::Get().ReadEveryContactAfresh();
+        }
+        int step = 0;
+        std::vector<std::string>& lines = told[afresh ? 0 : 1];
+        const auto heard = [&](GameObject& object) -> GameObject& {
+            ContactLog& log = object.AddComponent<ContactLog>();
+            log.lines = &lines;
+            log.step = &step;
+            return object;
+        };
+        const auto crate = [&](const std::string& name, const Vector3& at) -> Rigidbody& {
+            GameObject& object = heard(GameObject::Create(name));
+            object.GetTransform().SetPosition(at);
+            object.AddComponent<BoxCollider>();
+            return object.AddComponent<Rigidbody>();
+        };
+        heard(test::MakeGround(40));
+        std::vector<Ref<Rigidbody>> crates;
+        for (int i = 0; i < 4; ++i) {
+            crates.emplace_back(crate(fmt::format("Crate {}", i), {static_cast<float>(i) * 3 - 6, 0.5f, 0}));
+        }
+        GameObject& bounds = heard(GameObject::Create("Bounds", crates[0]->GetTransform()));
+        bounds.AddComponent<BoxCollider>().SetSize({2.5f, 1.2f, 2.5f});
+        bounds.GetComponent<Collider>()->SetTrigger(true);
+        GameObject& pad = heard(GameObject::Create("Pad"));
+        pad.GetTransform().SetPosition(crates[1]->Position());
+        pad.AddComponent<BoxCollider>().SetSize({1.5f, 0.5f, 1.5f});
+        pad.GetComponent<Collider>()->SetTrigger(true);
+        crate("Stack base", {0, 0.5f, 6});
+        crate("Stack top", {0, 1.5f, 6});
+        GameObject& probe = heard(GameObject::Create("Probe"));
+        probe.AddComponent<Rigidbody>().SetKinematic(true);
+        probe.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        probe.GetComponent<Collider>()->SetTrigger(true);
+        const auto probeAt = [&](float gap) { probe.GetTransform().SetPosition({0, 1.25f + gap, 0}); };
+        probeAt(0.02f);
+        RunSeconds(4);
+        for (const Ref<Rigidbody>& body : crates) {
+            ASSERT_TRUE(body->IsSleeping());
+        }
+        const std::map<int, std::function<void()>> script{
+            {10, [&] { probeAt(0.003f); }},
+            {20, [&] { probeAt(0.02f); }},
+            {25, [&] { probeAt(0.004f); }},
+            {30, [&] { pad.GetComponent<Collider>()->SetEnabled(false); }},
+            {40, [&] { pad.GetComponent<Collider>()->SetEnabled(true); }},
+            {50, [&] { Destroy(crates[3]->GetGameObject()); }},
+            {51, [&] { crate("Crate 3 again", {3, 0.6f, 0}); }},
+            {60, [&] { crate("Dropped", {0, 3, 6}); }},
+            {70, [&] { crates[0]->AddForce({2, 0, 0}, ForceMode::Impulse); }},
+            {200, [&] { probeAt(0.02f); }},
+        };
+        for (step = 0; step < 400; ++step) {
+            if (const auto found = script.find(step); found != script.end()) {
+                found->second();
+            }
+            RunFixedSteps(1);
+        }
+        EXPECT_TRUE(crates[1]->IsSleeping()) << "the pairs rested again";
+    }
+    for (std::size_t i = 0; i < std::min(told[0].size(), told[1].size()); ++i) {
+        ASSERT_EQ(told[1][i], told[0][i]) << "message " << i;
+    }
+    EXPECT_EQ(told[1].size(), told[0].size());
+    EXPECT_THAT(told[0], testing::IsSupersetOf({"10 Probe trigger enter Crate 2", "20 Probe trigger exit Crate 2",
+                                                "25 Probe trigger enter Crate 2", "200 Probe trigger exit Crate 2",
+                                                "40 Pad trigger enter Crate 1"}));
 }
 
 TEST_F(World, LayersThatIgnoreEachOtherPassThrough) {
