@@ -4,6 +4,7 @@
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/tools/digging_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ protected:
 
     MachineOneShotSound& Knock() { return PartOf<MachineOneShotSound>(*excavator, kBucket + "/Knock"); }
     MachineLoopSound& Grind() { return PartOf<MachineLoopSound>(*excavator, kBucket + "/Dig Grind"); }
+    DiggingTool& Tool() { return PartOf<DiggingTool>(*excavator, kBucket); }
 
     /// Runs the axis for the time and tells whether the sound was heard at some frame of it.
     template <class Heard>
@@ -40,21 +42,29 @@ protected:
         return any;
     }
 
+    static constexpr double kFrame = 1.0 / 30;
     static inline const std::string kBucket = "Body/House/Boom/Stick/Bucket";
     Machine* excavator = nullptr;
 };
 
-/// The arm's link to its sounds: quiet while the bucket swings in the air, a knock as the teeth touch down, the
-/// grind while the arm drags them through the soil, and quiet again once the bucket is lifted out.
-TEST_F(ExcavatorSoundTest, TheBucketKnocksOnTouchingDownAndGrindsWhileTheArmDigs) {
+/// The arm's link to its sounds: quiet while the bucket swings in the air, a knock as its teeth touch down, the
+/// grind while the arm drives them through the soil, and quiet again once the bucket is lifted out.
+TEST_F(ExcavatorSoundTest, TheBucketKnocksAsItsTeethTouchDownAndGrindsWhileTheArmDigs) {
     Axis("Boom", 1, 6); // up, clear of the ground
     Axis("Stick", -1, 6);
+    Axis("Bucket", 1, 3); // opened, the teeth point at the ground
     RunSeconds(2);
     EXPECT_FALSE(Knock().IsPlaying());
     EXPECT_FALSE(Grind().IsActive());
 
-    EXPECT_TRUE(AxisHeard("Boom", -1, 8, [&] { return Knock().IsPlaying(); })) << "the teeth meet the ground";
-    EXPECT_TRUE(AxisHeard("Stick", 1, 4, [&] { return Grind().IsActive(); })) << "the arm drags them through it";
+    mapper.SetVirtualAxis("Boom", -1);
+    for (double run = 0; run < 8 && !Tool().IsTouchingGround(); run += kFrame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(Tool().IsTouchingGround()) << "the teeth reach the ground";
+    EXPECT_TRUE(Knock().IsPlaying()) << "the teeth meet the ground";
+    Axis("Boom", -1, 1);
+    EXPECT_TRUE(AxisHeard("Stick", 1, 2, [&] { return Grind().IsActive(); })) << "the arm drags them through it";
 
     Axis("Boom", 1, 6);
     RunSeconds(2);
