@@ -69,7 +69,8 @@ private:
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
-    /// The pass waits until it is woken: it steers, turns, keeps to a connector's side and shows no indicator.
+    /// The pass waits until it is woken, as the vehicle neither steers, turns nor keeps to a connector's side, and
+    /// shows no indicator.
     bool indicatorsAsleep = false;
 
 public:
