@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace sitework::test {
@@ -221,6 +222,58 @@ TEST_F(TrafficManagerTest, VehiclesDriveTheirLanesAndTurnRoundAtTheEnds) {
         }
     }
     EXPECT_GT(moving, 3);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(TrafficManagerTest, ACarBlinksFromTheFrameItComesToACrossingOrSteersAndShowsNoIndicatorAlongTheStraight) {
+    // Two streets that cross without lights, each 200 m long.
+    LaneNetworkPlan plan;
+    plan.roads = {{{-100, 0}, {100, 0}, 10, 1, 1}, {{0, -100}, {0, 100}, 10, 1, 1}};
+    WaypointNode::SetAllNodes(BuildLaneNetwork(plan, [](float, float) { return 0.0f; }).nodes);
+    traffic->SetDensity(1);
+    traffic->Restart();
+    constexpr std::int32_t kIndicators = kLeftIndicator | kRightIndicator;
+    struct Seen {
+        int darkFrames = 0;
+        bool onConnector = false;
+        int blinks = 0; ///< indicators lit anew near the crossing
+        int cues = 0;   ///< frames in which a car came onto the crossing's lanes or began to steer, its lamps dark
+        int missedCues = 0;
+        int litOnTheStraight = 0;
+    };
+    std::map<const TrafficVehicle*, Seen> seen;
+    for (int frame = 0; frame < 40 * 30; ++frame) {
+        RunFrames(1);
+        for (const Ref<TrafficVehicle>& vehicle : traffic->GetVehicles()) {
+            Seen& car = seen[vehicle.Get()];
+            const bool lit = (vehicle->LampFlags() & kIndicators) != 0;
+            const WaypointNode* node = vehicle->GetCurrentNode();
+            const bool onConnector = node && node->IsConnector();
+            const bool steers = vehicle->angleToNode >= 11 && vehicle->angleToNode <= 179;
+            // Dark for longer than a blink, the indicators have nothing to do; a cue gives them work in that frame.
+            if (car.darkFrames > 10 && !vehicle->hazardFlashing && ((onConnector && !car.onConnector) || steers)) {
+                ++car.cues;
+                car.missedCues += lit ? 0 : 1;
+            }
+            const Vector3 at = vehicle->Position();
+            const float along = std::max(std::abs(at.x), std::abs(at.z)); // from the crossing
+            const float off = std::min(std::abs(at.x), std::abs(at.z));
+            car.blinks += lit && car.darkFrames > 0 && along < 40 ? 1 : 0;
+            car.litOnTheStraight += lit && along > 45 && along < 65 && off < 6 && !vehicle->hazardFlashing ? 1 : 0;
+            car.darkFrames = lit ? 0 : car.darkFrames + 1;
+            car.onConnector = onConnector;
+        }
+    }
+    int blinkers = 0;
+    int cues = 0;
+    for (const auto& [car, what] : seen) {
+        blinkers += what.blinks > 2 ? 1 : 0;
+        cues += what.cues;
+        EXPECT_EQ(what.missedCues, 0) << "the indicators did not light in the frame that gave them work";
+        EXPECT_EQ(what.litOnTheStraight, 0) << "an indicator is lit along the straight";
+    }
+    EXPECT_GT(blinkers, 1);
+    EXPECT_GT(cues, 5);
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -17,6 +17,12 @@ void Coroutine::Stop() const {
     }
 }
 
+void Coroutine::Wake() const {
+    if (Scheduler* scheduler = Scheduler::TryGet()) {
+        scheduler->Wake(*this);
+    }
+}
+
 void Wait::await_suspend(std::coroutine_handle<>) const {
     Scheduler::Get().Suspend(*this);
 }

@@ -81,6 +81,14 @@ void Scheduler::Stop(Coroutine coroutine) {
     }
 }
 
+void Scheduler::Wake(Coroutine coroutine) {
+    if (!IsRunning(coroutine) || states[coroutine.Slot()].waitsFor != Wait::Kind::Woken) {
+        return;
+    }
+    states[coroutine.Slot()].waitsFor = Wait::Kind::NextFrame;
+    tasks[coroutine.Slot()].wait.kind = Wait::Kind::NextFrame;
+}
+
 void Scheduler::Release(std::uint32_t slot) {
     states[slot].serial = 0;
     const Routine routine = std::move(tasks[slot].routine); // its locals end last: they may start or stop others
@@ -97,6 +105,7 @@ bool Scheduler::IsDue(const Task& task, Phase phase) const {
     case Wait::Kind::Seconds: return inLaterFrame && FrameClock::HasReached(clock.Now(), task.wakeTime);
     case Wait::Kind::RealSeconds: return inLaterFrame && FrameClock::HasReached(clock.UnscaledTime(), task.wakeTime);
     case Wait::Kind::Coroutine: return phase == Phase::Update && !IsRunning(task.wait.coroutine);
+    case Wait::Kind::Woken: return false;
     }
     return false;
 }
@@ -104,12 +113,13 @@ bool Scheduler::IsDue(const Task& task, Phase phase) const {
 void Scheduler::RunPhase(Phase phase) {
     bool anyEnded = false;
     // Only the fixed steps meet a routine waiting for one, and only the frame's end one that waits for it; the frame
-    // meets all others.
+    // meets all others but those that sleep until they are woken.
     const auto mayBeDue = [phase](Wait::Kind kind) {
         switch (phase) {
         case Phase::Fixed: return kind == Wait::Kind::FixedUpdate;
         case Phase::EndOfFrame: return kind == Wait::Kind::EndOfFrame;
-        case Phase::Update: return kind != Wait::Kind::FixedUpdate && kind != Wait::Kind::EndOfFrame;
+        case Phase::Update:
+            return kind != Wait::Kind::FixedUpdate && kind != Wait::Kind::EndOfFrame && kind != Wait::Kind::Woken;
         }
         return true;
     };

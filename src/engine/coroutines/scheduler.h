@@ -19,6 +19,8 @@ public:
     /// Runs it to its next wait.
     void Resume(Coroutine coroutine);
     void Stop(Coroutine coroutine);
+    /// One that waits until it is woken now waits for the next frame, from the frame it began to wait in.
+    void Wake(Coroutine coroutine);
     bool IsRunning(Coroutine coroutine) const;
     void RunPhase(Phase phase);
 

@@ -112,7 +112,12 @@ void LifeCycle::FinishBuilding(Transform& root) {
 void LifeCycle::Unlink(Transform& transform) {
     GameObject& object = *transform.gameObject;
     if (transform.parent) {
-        EraseLast(std::exchange(transform.parent, nullptr)->children, &transform);
+        Transform& parent = *std::exchange(transform.parent, nullptr);
+        std::vector<Transform*>& children = parent.children;
+        const auto at = std::next(std::ranges::find(children.rbegin(), children.rend(), &transform)).base();
+        const auto place = static_cast<std::size_t>(at - children.begin());
+        children.erase(at);
+        parent.RenumberChildren(place);
     } else if (object.scene) {
         EraseLast(std::exchange(object.scene, nullptr)->roots, &object);
     }
@@ -123,6 +128,7 @@ void LifeCycle::Move(Transform& transform, Transform* parent, Scene& scene) {
     if (parent) {
         transform.parent = parent;
         parent->children.push_back(&transform);
+        parent->RenumberChildren(parent->children.size() - 1);
         parent->ForgetStaleBelow();
     } else {
         transform.gameObject->scene = &scene;
@@ -283,9 +289,7 @@ void LifeCycle::WatchTransform(Component& component, SolverWrites solverWrites) 
     }
     Transform& transform = *object.transform;
     transform.isWatched = true;
-    if (transform.parent) {
-        transform.parent->ForgetStaleBelow();
-    }
+    transform.ForgetSettled();
 }
 
 void LifeCycle::RunStarts() {

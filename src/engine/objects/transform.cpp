@@ -242,7 +242,12 @@ void Transform::SetSiblingIndex(int index) {
         list.erase(list.begin() + from);
         list.insert(list.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(list)), item);
     };
-    parent ? moveIn(parent->children) : moveIn(LifeCycle::SceneOf(GetGameObject()).roots);
+    if (parent) {
+        moveIn(parent->children);
+        parent->RenumberChildren(static_cast<std::size_t>(std::min(from, SiblingIndex())));
+    } else {
+        moveIn(LifeCycle::SceneOf(GetGameObject()).roots);
+    }
     if (SiblingIndex() != from) {
         LifeCycle::SendChildrenChanged(parent);
     }
@@ -274,16 +279,43 @@ void Transform::RefreshWorld() const {
         }
         world.position = above.matrix.MultiplyPoint3x4(localPosition);
         world.onlyMoves = onlyMoved && above.onlyMoves;
-        parent->ForgetStaleBelow();
+        ForgetSettled();
     }
     worldIsStale = false;
 }
 
 void Transform::ForgetStaleBelow() const {
-    // A transform whose mark is down has it down above too, so the walk up ends at the first.
+    // A transform whose mark is down has it down above too, and its bit up in its parent, so the walk up ends at the
+    // first.
     for (const Transform* at = this; at && at->staleBelow; at = at->parent) {
         at->staleBelow = false;
+        if (at->parent) {
+            at->parent->freshChildren |= at->placeBit;
+        }
     }
+}
+
+void Transform::RenumberChildren(std::size_t from) {
+    // Whoever took a moved place may not be settled: its bit goes up, and the bits past the last child down.
+    for (std::size_t place = from; place < children.size(); ++place) {
+        children[place]->placeBit = place < kPlacedChildren ? static_cast<std::uint16_t>(1u << place) : 0;
+        freshChildren |= children[place]->placeBit;
+    }
+    if (children.size() < kPlacedChildren) {
+        freshChildren &= static_cast<std::uint16_t>((1u << children.size()) - 1);
+    }
+}
+
+bool Transform::MarkChild(Transform& child, const Transform& source) {
+    // A child with everything below it stale and unwatched would only be marked and take the next revision: that is
+    // done here, without the call, as a body's many lamp points and wheel pivots need.
+    if (child.staleBelow && !child.isWatched) {
+        child.worldIsStale = true;
+        ++child.revision;
+        return true;
+    }
+    child.MarkChanged(source);
+    return child.staleBelow && !child.isWatched;
 }
 
 void Transform::MarkChanged(const Transform& source) {
@@ -293,16 +325,21 @@ void Transform::MarkChanged(const Transform& source) {
     // works out its pose, they stay stale, and none of them has a watcher to tell.
     if (!staleBelow) {
         bool below = true;
-        for (Transform* child : children) {
-            // A child with everything below it stale and unwatched would only be marked and take the next revision:
-            // that is done here, without the call, as a body's many lamp points and wheel pivots need.
-            if (child->staleBelow && !child->isWatched) {
-                child->worldIsStale = true;
-                ++child->revision;
-                continue;
+        // The first children go by their bits, read afresh after each one, as a watcher told of the change may work
+        // out a pose further along: those without one are stale and unwatched with all below them, and are owed no
+        // new revision. The children past them are walked every time.
+        for (std::uint32_t ahead = freshChildren; ahead != 0;) {
+            const int place = std::countr_zero(ahead);
+            const std::uint32_t bit = 1u << place;
+            if (MarkChild(*children[static_cast<std::size_t>(place)], source)) {
+                freshChildren &= static_cast<std::uint16_t>(~bit);
+            } else {
+                below = false;
             }
-            child->MarkChanged(source);
-            below = below && child->staleBelow && !child->isWatched;
+            ahead = freshChildren & ~((bit << 1) - 1);
+        }
+        for (std::size_t place = kPlacedChildren; place < children.size(); ++place) {
+            below = MarkChild(*children[place], source) && below;
         }
         staleBelow = below;
     }

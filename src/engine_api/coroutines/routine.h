@@ -29,6 +29,8 @@ public:
     bool IsRunning() const;
     /// Ends it; one that stops itself runs on to its next wait.
     void Stop() const;
+    /// One that waits `UntilWoken` goes on as if it had waited for the next frame; any other wait is left as it is.
+    void Wake() const;
 
     /// Waits for the end. If it has ended already there is no wait; if it runs to its end, the waiter goes on in
     /// that same step; if it is stopped or its host dies, within a frame.
@@ -45,7 +47,7 @@ private:
 
 /// What a routine waits for. Made by the functions below.
 struct [[nodiscard]] Wait {
-    enum class Kind : std::uint8_t { NextFrame, EndOfFrame, FixedUpdate, Seconds, RealSeconds, Coroutine };
+    enum class Kind : std::uint8_t { NextFrame, EndOfFrame, FixedUpdate, Seconds, RealSeconds, Coroutine, Woken };
 
     Kind kind = Kind::NextFrame;
     float seconds = 0;
@@ -79,6 +81,12 @@ inline Wait Seconds(float seconds) {
 /// Unscaled time, and at least one frame.
 inline Wait RealSeconds(float seconds) {
     return {Wait::Kind::RealSeconds, seconds};
+}
+
+/// Goes on in a frame after its `Coroutine::Wake`, in its place among the routines as one that waits for a frame does:
+/// a routine with nothing to do until something changes, woken by what changes it, costs nothing meanwhile.
+inline Wait UntilWoken() {
+    return {Wait::Kind::Woken};
 }
 
 inline Wait Coroutine::operator co_await() const {

@@ -6,6 +6,8 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/component.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -117,8 +119,25 @@ private:
     Quaternion InverseTransformRotation(const Quaternion& rotation) const;
     void MarkChanged() { MarkChanged(*this); }
     void MarkChanged(const Transform& source);
+    /// Marks a child stale, and tells whether it is left stale and unwatched with all below it.
+    bool MarkChild(Transform& child, const Transform& source);
     /// Something below may no longer be stale or unwatched: the next change walks down again.
     void ForgetStaleBelow() const;
+    /// This one has worked out its pose or taken a watcher: its parent's next change walks it again, and so do the
+    /// changes above that.
+    void ForgetSettled() const {
+        if (parent) {
+            parent->freshChildren |= placeBit;
+            if (parent->staleBelow) {
+                parent->ForgetStaleBelow();
+            }
+        }
+    }
+    /// The children from `from` on take their places anew, after the list has changed there.
+    void RenumberChildren(std::size_t from);
+
+    /// How many of the first children have a bit of their own in `freshChildren`.
+    static constexpr std::size_t kPlacedChildren = 16;
 
     Vector3 localPosition;
     Quaternion localRotation;
@@ -133,6 +152,13 @@ private:
     /// those writes need not reach the game object.
     bool passesSolverWrites = false;
     std::uint32_t revision = 0;
+    /// A bit for each of the first children, by place, that may have worked out its pose or taken a watcher, itself or
+    /// below, since this one last walked it. Any other of them is stale and unwatched with all below it, and owed no
+    /// new revision: a change passes it by without reading it, as a car's stale lamp points need. The children past
+    /// the first few are walked every time.
+    mutable std::uint16_t freshChildren = 0;
+    /// Its bit in its parent's `freshChildren`, by its place there: none past the first few.
+    std::uint16_t placeBit = 0;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
 };

@@ -104,7 +104,8 @@ void TrafficVehicle::Init() {
     castDistance = castBaseDistance + sensorOffset.z;
     castRadius = halfWidth = bodyCollider ? bodyCollider->Size().x / 2 : 0.9f;
     lookAheadDistance = traffic ? traffic->lookAheadBase : 10;
-    StartCoroutine(IndicatorRoutine());
+    indicatorsAsleep = false;
+    indicatorRoutine = StartCoroutine(IndicatorRoutine());
 }
 
 void TrafficVehicle::SetSimulationActive(bool active) {
@@ -142,6 +143,7 @@ void TrafficVehicle::SetLampBits(std::int32_t mask, bool on) {
     if (lampFlags->Flags() != before && (mask & (kHeadLamps | kBrakeLamps)) != 0) {
         halos.Show(LampFlags(), GetGameObject().IsActiveInHierarchy(), headlightAnchors, taillightAnchors);
     }
+    WakeIndicatorsIfDue();
 }
 
 void TrafficVehicle::RandomizeColour() {
@@ -265,6 +267,7 @@ void TrafficVehicle::ResetForPool() {
     // but the head lamps it remembers from the day and night.
     hazardFlashing = false;
     steerLeft = steerRight = turnLeft = turnRight = false;
+    indicatorsAsleep = false;
     if (lampFlags) {
         lampFlags->SetAll(lightsRemembered ? kHeadLamps : 0);
         brakeLampsLit = false;
@@ -294,8 +297,15 @@ Routine TrafficVehicle::IndicatorRoutine() {
                 (!node || !node->IsConnector())) {
                 SetLampBits(kLeftIndicator | kRightIndicator, false);
             }
-            // Every pass waits, whatever it did, so that the routine never holds the frame.
-            co_await NextFrame();
+            // Every pass waits, whatever it did, so that the routine never holds the frame. One that has nothing
+            // left to do, as on a straight road, sleeps until what it follows changes: looking each frame would
+            // change nothing.
+            if (IndicatorsHaveWork()) {
+                co_await NextFrame();
+            } else {
+                indicatorsAsleep = true;
+                co_await UntilWoken();
+            }
         }
     }
 }
@@ -344,6 +354,7 @@ void TrafficVehicle::OnManagedUpdate() {
         } else {
             steerLeft = steerRight = false;
         }
+        WakeIndicatorsIfDue();
     }
     if (senseInterval <= 1 || Time::FrameCount() % senseInterval == 0) {
         Sense();
@@ -548,6 +559,7 @@ void TrafficVehicle::FollowNetwork() {
     }
     node = GetCurrentNode();
     driveMode = node && node->IsConnector() ? GetConnectorTurnSide() : 1;
+    WakeIndicatorsIfDue();
 }
 
 void TrafficVehicle::ApproachPoint(const Vector3& point) {

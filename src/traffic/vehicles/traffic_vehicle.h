@@ -56,15 +56,24 @@ public:
 private:
     std::optional<FlagSet> lampFlags;
 
-public:
-    // The indicator pass.
+    // The indicator pass. What it follows is written only by the vehicle, which wakes the pass if it sleeps and has
+    // work again: `WakeIndicatorsIfDue`.
     std::int32_t driveMode = 0;
+
+public:
     float indicatorInterval = 0.2f;
     bool hazardFlashing = false;
+
+private:
     bool turnLeft = false;
     bool turnRight = false;
     bool steerLeft = false;
     bool steerRight = false;
+    /// The pass waits until it is woken, as the vehicle neither steers, turns nor keeps to a connector's side, and
+    /// shows no indicator.
+    bool indicatorsAsleep = false;
+
+public:
     // What every frame reads, beside the steering flags that it sets.
     std::int32_t angleToNode = 0;
     std::int32_t senseInterval = 2;
@@ -147,6 +156,7 @@ public:
 private:
     TrafficVehicleSensors sensors{*this};
     Coroutine deadlockRoutine;
+    Coroutine indicatorRoutine;
 
 public:
     // Driving, read when the vehicle is put on the road or chooses its next lane.
@@ -266,6 +276,20 @@ protected:
 
 private:
     void SetLampBits(std::int32_t mask, bool on);
+    /// Whether the indicator pass may have something to do: blink for a steer, a turn or a connector's side, or put
+    /// out an indicator that is lit. Without it the pass changes nothing, and sleeps.
+    bool IndicatorsHaveWork() const {
+        return steerLeft || steerRight || turnLeft || turnRight || driveMode == 2 || driveMode == 3 ||
+               (LampFlags() & (kLeftIndicator | kRightIndicator)) != 0;
+    }
+    /// After a write of what the indicator pass follows: a sleeping pass that has work again goes on in its place
+    /// among the routines of the frame, as though it had looked each frame.
+    void WakeIndicatorsIfDue() {
+        if (indicatorsAsleep && IndicatorsHaveWork()) {
+            indicatorsAsleep = false;
+            indicatorRoutine.Wake();
+        }
+    }
     Routine IndicatorRoutine();
     Routine HazardRoutine();
     Routine DeadlockRoutine();

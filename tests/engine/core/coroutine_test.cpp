@@ -38,6 +38,28 @@ protected:
 
     static Routine Nothing() { co_return; }
 
+    Routine NoteEachFrame(std::string what) {
+        for (;;) {
+            co_await NextFrame();
+            Note(what);
+        }
+    }
+
+    Routine NoteEachWaking() {
+        for (;;) {
+            co_await UntilWoken();
+            Note("woken");
+        }
+    }
+
+    Routine WakeIn(int frame, Coroutine sleeper) {
+        while (Time::FrameCount() < frame) {
+            co_await NextFrame();
+        }
+        Note("wake");
+        sleeper.Wake();
+    }
+
     static Routine FailNextFrame() {
         co_await NextFrame();
         throw std::runtime_error("snapped");
@@ -76,6 +98,32 @@ TEST_F(CoroutineTest, WaitsEndInThePhasesOfTheFrameAndInTheOrderOfStarting) {
     host.StartCoroutine(NoteAfter(NextFixedUpdate(), "fixed"));
     RunFrames(5);
     EXPECT_THAT(notes, ElementsAre("before@0", "fixed@1", "first@1", "after@1", "second@1", "end@1", "seconds@3"));
+}
+
+TEST_F(CoroutineTest, OneThatSleepsGoesOnOnlyInAFrameAfterItIsWokenAndInItsOwnPlace) {
+    host.StartCoroutine(NoteEachFrame("a"));
+    const Coroutine sleeper = host.StartCoroutine(NoteEachWaking());
+    host.StartCoroutine(NoteEachFrame("b"));
+    host.StartCoroutine(WakeIn(2, sleeper)); // after the sleeper's place in that frame
+    const Coroutine waiting = host.StartCoroutine(NoteAfter(Seconds(1), "a second"));
+    RunFrames(3);
+    EXPECT_THAT(TakeNotes(), ElementsAre("a@1", "b@1", "a@2", "b@2", "wake@2", "a@3", "woken@3", "b@3"));
+
+    // Woken twice it goes on once; a routine that waits for something else is not hurried.
+    sleeper.Wake();
+    sleeper.Wake();
+    waiting.Wake();
+    RunFrames(2);
+    EXPECT_THAT(TakeNotes(), ElementsAre("a@4", "woken@4", "b@4", "a@5", "b@5"));
+
+    // Stopped, it is not woken; the other goes on when its second has passed.
+    sleeper.Stop();
+    sleeper.Wake();
+    RunFrames(30);
+    EXPECT_FALSE(sleeper.IsRunning());
+    const std::vector<std::string> later = TakeNotes();
+    EXPECT_THAT(later, testing::Not(testing::Contains(HasSubstr("woken"))));
+    EXPECT_THAT(later, testing::Contains(HasSubstr("a second")));
 }
 
 TEST_F(CoroutineTest, OnlyScaledWaitsStopAtTimeScaleZero) {

@@ -451,7 +451,8 @@ TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransfo
 
 TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeANewRevisionForIt) {
     // A body with many parts, as a machine has: wheel pivots with their meshes, lamp points, a watched cab with a
-    // door below it, and a watched light below the lamps.
+    // door below it, a watched light below the lamps, and more bolts than a parent keeps a place for each, which move
+    // about among the parts and between the body and the lamps. Half way, a wheel's mesh takes a watcher.
     Transform& body = GameObject::Create("Body").GetTransform();
     std::vector<Transform*> parts{&body};
     const auto add = [&](std::string name, Transform& parent) -> Transform& {
@@ -474,8 +475,15 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
     Transform& cab = add("Cab", body);
     add("Door", cab);
     Transform& beacon = add("Beacon", lamps);
+    std::vector<Transform*> bolts;
+    for (int i = 0; i < 14; ++i) {
+        bolts.push_back(&add("Bolt", body));
+    }
     const PoseWatcher& cabWatcher = cab.GetGameObject().AddComponent<PoseWatcher>();
     const PoseWatcher& beaconWatcher = beacon.GetGameObject().AddComponent<PoseWatcher>();
+    Transform& watchedLater = *meshes[2];
+    const PoseWatcher* lateWatcher = nullptr;
+    int lateWrites = 0;
 
     // The world matrix as the chain of local poses gives it, read without working out any pose.
     using MatrixBits = std::array<std::uint32_t, 16>;
@@ -502,6 +510,7 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
         for (std::size_t i = 0; i < parts.size(); ++i) {
             seen[i].writtenSince = seen[i].writtenSince || parts[i]->IsChildOf(at);
         }
+        lateWrites += lateWatcher && watchedLater.IsChildOf(at) ? 1 : 0;
     };
 
     std::mt19937 random(36);
@@ -511,9 +520,20 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
     };
     int bodyWrites = 0;
     int beaconWrites = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        switch (std::uniform_int_distribution(0, 5)(random)) {
+        if (round == 2000) { // between two writes, the first of which left the pivot stale and the mesh below it
+            const auto lift = [&] {
+                body.SetLocalPosition(body.LocalPosition() + Vector3(0, 0.5f, 0));
+                written(body);
+                ++bodyWrites;
+                ++beaconWrites;
+            };
+            lift();
+            lateWatcher = &watchedLater.GetGameObject().AddComponent<PoseWatcher>();
+            lift();
+        }
+        switch (std::uniform_int_distribution(0, 7)(random)) {
         case 0: // the solver's pose, several times a frame
         case 1:
             body.SetPositionAndRotation({between(-50, 50), between(0, 3), between(-50, 50)},
@@ -536,6 +556,14 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
             written(lamps);
             ++beaconWrites;
             break;
+        case 4: { // a part that takes another place among its own, or a bolt that goes over to the body or the lamps
+            Transform& part = *parts[std::uniform_int_distribution<std::size_t>(1, parts.size() - 1)(random)];
+            part.SetSiblingIndex(std::uniform_int_distribution(0, part.Parent()->ChildCount())(random));
+            Transform& bolt = pick(bolts);
+            bolt.SetParent(bolt.Parent().Get() == &body ? lamps : body, random() % 2 == 0);
+            written(bolt);
+            break;
+        }
         default: { // a reader: the suspension's cast, the renderer's bounds
             const std::size_t index = std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(random);
             const Transform& part = *parts[index];
@@ -551,6 +579,7 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
     }
     EXPECT_EQ(cabWatcher.told, bodyWrites);
     EXPECT_EQ(beaconWatcher.told, beaconWrites);
+    EXPECT_EQ(lateWatcher->told, lateWrites);
     for (const Transform* part : parts) {
         EXPECT_EQ(bitsOf(part->LocalToWorldMatrix()), expected(*part)) << part->Name();
     }
