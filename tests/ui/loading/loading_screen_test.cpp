@@ -356,6 +356,9 @@ TEST_F(ActivityIndicatorOnScreen, ItsRingsGrowAndShrinkWithItsFrameAndStayOnTheS
         EXPECT_NEAR(centre.x, CenterOf(box).x, 0.01f) << width;
         EXPECT_NEAR(centre.y, CenterOf(box).y, 0.01f) << width;
         EXPECT_GE(centre.x - outer.Size().x / 2, 0.0f) << width;
+        // Its frame, which holds the rings at their largest, stands on the screen whole: on a wide screen, where the
+        // frame is tall for the screen's height, it is held up from the lower edge.
+        EXPECT_GE(box.WorldCorners()[0].y, 0.0f) << width;
         ActivityIndicator::Hide();
     }
 }
