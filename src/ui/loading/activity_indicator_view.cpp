@@ -1,5 +1,6 @@
 // Places and runs the activity indicator's spinner: 180 by 206 points for a screen 1024 points wide, scaled with the
-// width, its upper left corner a fixed share of the way into the screen, a little lower on a tablet than on a phone.
+// width, its upper left corner a fixed share of the way into the screen, a little lower on a tablet than on a phone,
+// and held up where the frame would reach past the screen's lower edge.
 #include "ui/loading/activity_indicator_view.h"
 
 #include "data/config/app_config.h"
@@ -7,6 +8,8 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 #include "ui/controls/spinner.h"
+
+#include <algorithm>
 
 namespace sitework {
 
@@ -24,7 +27,10 @@ Vector2 ActivityIndicatorView::CornerFor(Vector2 screen, bool phone) {
 void ActivityIndicatorView::Place() {
     const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     const Vector2 size = SizeFor(screen);
-    const Vector2 corner = CornerFor(screen, AppConfig::IsSmallScreen());
+    Vector2 corner = CornerFor(screen, AppConfig::IsSmallScreen());
+    // The frame grows with the width: on a screen wider than a tablet's or a phone's for its height, it would reach
+    // past the lower edge, and the rings with it.
+    corner.y = std::max(0.0f, std::min(corner.y, screen.y - size.y));
     frame->SetAnchorMin({0.0f, 1.0f});
     frame->SetAnchorMax({0.0f, 1.0f});
     frame->SetPivot({0.0f, 1.0f});

@@ -1,5 +1,6 @@
 /// Places and runs the activity indicator's spinner: 180 by 206 points for a screen 1024 points wide, scaled with the
-/// width, its upper left corner a fixed share of the way into the screen, a little lower on a tablet than on a phone.
+/// width, its upper left corner a fixed share of the way into the screen, a little lower on a tablet than on a phone,
+/// and held up where the frame would reach past the screen's lower edge.
 /// Points are pixels at the screen scale of a high-density display.
 #pragma once
 

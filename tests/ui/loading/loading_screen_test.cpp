@@ -1,11 +1,14 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "engine/rendering/frame_capture.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/raw_image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
@@ -119,6 +122,45 @@ TEST_F(LoadingScreenTest, TheWordLoadingStaysWhileTheWorkRunsAndIsGoneAsTheOverl
     RunSeconds(1.5);
     ASSERT_EQ(LoadingScreen::State(), LoadingState::Idle);
     EXPECT_TRUE(title.IsActiveSelf()) << "ready for the next showing";
+}
+
+TEST_F(LoadingScreenTest, CoversTheGamesInterfaceFromTheFirstFrameOfItsFadeIn) {
+    // The game's interface, the map's marks among it, is made after the overlay, which waits in the main scene,
+    // and sorts below it. From the fade's first frame on, the backdrop and the rule under the word are laid over
+    // the interface at the overlay's alpha: nothing of the interface stands over them.
+    Spawn(R"(
+name: Game Interface
+RectTransform: {}
+Canvas: {referenceSize: $theme.referenceSize, sortingOrder: 5}
+children:
+  - {name: Marks, RectTransform: {}, Image: {color: '#FFFFFF'}}
+)");
+    RunFrames();
+    const Color backdrop = screen->background->GetColor();
+    const Color rule = screen->titleRule->GetComponent<Image>()->GetColor();
+    const auto shown = [](const Texture2D& picture, int x, int y) {
+        const Color32 pixel = picture.GetPixel32(x, y);
+        return Color(pixel.r / 255.0f, pixel.g / 255.0f, pixel.b / 255.0f);
+    };
+    const auto expectOver = [](Color seen, Color under, Color over, float alpha) {
+        const Color expected = Color::Lerp(under, over, alpha);
+        EXPECT_NEAR(seen.r, expected.r, 3 / 255.0f);
+        EXPECT_NEAR(seen.g, expected.g, 3 / 255.0f);
+        EXPECT_NEAR(seen.b, expected.b, 3 / 255.0f);
+    };
+    LoadingScreen::Show(Work(&notes, "work", 1), {}, {}, true, kLoadingPlainBackground);
+    int fading = 0;
+    while (LoadingScreen::State() == LoadingState::FadingIn) {
+        const float alpha = screen->canvasGroup->Alpha(); // what the next frame draws with
+        RunFrames();
+        const std::shared_ptr<Texture2D> picture = engine::CaptureScreen();
+        SCOPED_TRACE(fmt::format("alpha {}", alpha));
+        const Color faded = Color::Lerp(Color::White(), backdrop, alpha);
+        expectOver(shown(*picture, 40, 40), Color::White(), backdrop, alpha);
+        expectOver(shown(*picture, picture->Width() / 2, picture->Height() / 2), faded, rule, alpha);
+        fading += alpha > 0 && alpha < 1 ? 1 : 0;
+    }
+    EXPECT_GT(fading, 5) << "the frames of the fade were looked at";
 }
 
 TEST_F(LoadingScreenTest, TheMissionsMessagesGiveWayToTheFullOverlayAndComeBackAsItFades) {
@@ -314,6 +356,9 @@ TEST_F(ActivityIndicatorOnScreen, ItsRingsGrowAndShrinkWithItsFrameAndStayOnTheS
         EXPECT_NEAR(centre.x, CenterOf(box).x, 0.01f) << width;
         EXPECT_NEAR(centre.y, CenterOf(box).y, 0.01f) << width;
         EXPECT_GE(centre.x - outer.Size().x / 2, 0.0f) << width;
+        // Its frame, which holds the rings at their largest, stands on the screen whole: on a wide screen, where the
+        // frame is tall for the screen's height, it is held up from the lower edge.
+        EXPECT_GE(box.WorldCorners()[0].y, 0.0f) << width;
         ActivityIndicator::Hide();
     }
 }
