@@ -130,5 +130,21 @@ TEST_F(IconTableTest, ARoadToolsFeatureShowsThePictureOfItsSwitchAndNoOtherBitDo
     }
 }
 
+// A machine's state wears one picture wherever it shows: the fleet list's row marks a rented machine and one on a job
+// as the dealer's cards do, and neither with the key that marks an owned machine there.
+TEST_F(IconTableTest, TheFleetListMarksAMachinesStateAsTheDealersCardsDo) {
+    const ContentNode root = ParseMainScene();
+    const ContentNode* found = MainSceneTable(root);
+    ASSERT_TRUE(found);
+    const auto table = found->As<IconTable>();
+    const std::pair<IconId, IconId> marks[] = {{IconId::Rented, IconId::BadgeRented},
+                                               {IconId::OnMission, IconId::BadgeOnMission}};
+    for (const auto& [row, badge] : marks) {
+        ASSERT_TRUE(table.Find(row)) << EnumName(row);
+        EXPECT_EQ(table.Find(row).get(), table.Find(badge).get()) << EnumName(row);
+        EXPECT_NE(table.Find(row).get(), table.Find(IconId::BadgeOwned).get()) << EnumName(row);
+    }
+}
+
 } // namespace
 } // namespace sitework
