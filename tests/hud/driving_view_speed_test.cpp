@@ -104,7 +104,12 @@ TEST_P(DrivingViewSpeedTest, TheBodyStandsAboveTheSpeedReadout) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, DrivingViewSpeedTest,
                          testing::Values(Drive{"machines/forklift", 1280, 720}, Drive{"machines/forklift", 1024, 768},
-                                         Drive{"machines/flatbed_truck", 1280, 720}));
+                                         Drive{"machines/flatbed_truck", 1280, 720}),
+                         [](const testing::TestParamInfo<Drive>& info) {
+                             const std::string_view prefab = info.param.prefab;
+                             return fmt::format("{}{}x{}", prefab.substr(prefab.rfind('/') + 1), info.param.width,
+                                                info.param.height);
+                         });
 
 } // namespace
 } // namespace sitework
