@@ -18,6 +18,8 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"
 
+#include <gmock/gmock.h>
+
 namespace sitework {
 namespace {
 
@@ -133,6 +135,40 @@ TEST_F(CargoStockPageTest, OrdersWithNowhereToGoMoveNothing) {
     EXPECT_EQ(page->ReturnToStock(*sacks.GetRow()), 0) << "no piece lies out in the world";
     EXPECT_EQ(cargo->CountCargo("SackPallet", true), 2);
     EXPECT_EQ(Profile().GetMoney(), money);
+}
+
+// Back to store fetches the loose pieces of the company's own, and tells what stayed out: a running job's pieces stay
+// at its site.
+TEST_F(CargoStockPageTest, BackToStoreFetchesTheCompanysOwnPiecesAndSaysThatTheJobsStayOut) {
+    cargo->CreateInstance("BrickPallet", {}, {}, {}, {10, 0, 10}, {}, 0);
+    cargo->CreateInstance("BrickPallet", {}, "Deliver", "Blocks", {12, 0, 10}, {}, 0);
+    cargo->CreateInstance("BrickPallet", {}, "Deliver", "Blocks", {14, 0, 10}, {}, 0);
+    OpenPage();
+    CargoOrderTile& bricks = Row("BrickPallet");
+    EXPECT_EQ(bricks.countsText->GetText(), "In store: 0   Out in the world: 3");
+    ASSERT_TRUE(bricks.stockAllButton->IsEnabled());
+    Tap(bricks.stockAllButton->GetGameObject());
+    RunSeconds(1);
+    ASSERT_TRUE(MessageShown()) << "the question";
+    Tap(Find(*popups, "Dialog View/Panel/Frame/Buttons/Confirm"));
+    RunSeconds(1);
+    EXPECT_EQ(cargo->CountCargo("BrickPallet", true), 1);
+    EXPECT_EQ(bricks.countsText->GetText(), "In store: 1   Out in the world: 2");
+    ASSERT_TRUE(MessageShown()) << "what stayed out is told";
+    const Ref<DialogView> dialog = Find(*popups, "Dialog View").GetComponent<DialogView>();
+    EXPECT_THAT(std::string(dialog->bodyText->GetText()), testing::StartsWith("2 of the pieces stay out"));
+    Tap(Find(*popups, "Dialog View/Panel/Frame/Buttons/Confirm"));
+    RunSeconds(1);
+    EXPECT_FALSE(MessageShown());
+
+    // Once only the job's pieces are out, asking again fetches none and says so again.
+    Tap(bricks.stockAllButton->GetGameObject());
+    RunSeconds(1);
+    Tap(Find(*popups, "Dialog View/Panel/Frame/Buttons/Confirm"));
+    RunSeconds(1);
+    EXPECT_EQ(cargo->CountCargo("BrickPallet", true), 1);
+    ASSERT_TRUE(MessageShown());
+    EXPECT_THAT(std::string(dialog->bodyText->GetText()), testing::StartsWith("2 of the pieces stay out"));
 }
 
 TEST_F(CargoStockPageTest, WithNoCargoAtAllTheEmptyListSaysSoAndGoesBack) {

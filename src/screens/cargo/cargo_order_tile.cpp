@@ -304,11 +304,18 @@ void CargoOrderTile::StockAllWorldPieces() {
     if (!FromStock() || !owner) {
         return;
     }
+    const std::int32_t out = row->worldCount;
     const std::int32_t fetched = owner->ReturnToStock(*row);
     row->worldCount -= fetched;
     row->stockCount += fetched;
     ShowCounts();
     ChangeAmount(0);
+    // A job's own pieces stay at its site and a held piece is only let go: the player is told what stayed out.
+    if (fetched < out) {
+        PopupManager::ShowMessageWithButton(Localization::GetText(text::kCargoStockRecallShortTitle),
+                                            Localization::Format(text::kCargoStockRecallShortText, out - fetched), {},
+                                            Localization::GetText(text::kOk));
+    }
 }
 
 void CargoOrderTile::OrderToStock() {
