@@ -1,7 +1,5 @@
 #include "camera_input/camera/game_camera_controller.h"
-#include "camera_input/gestures/screen_transform_gesture.h"
-#include "camera_input/gestures/standard_input_source.h"
-#include "camera_input/input/player_input.h"
+#include "camera_input/input/game_player_input.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "engine_api/canvas/rect_transform.h"
@@ -55,10 +53,7 @@ protected:
         RestartOnScreen(GetParam().width, GetParam().height);
         SaveSlotManager::SelectSlot(1);
         Spawn(kFloor);
-        GameObject& input = GameObject::Create("Player Input");
-        input.AddComponent<StandardInputSource>();
-        PlayerInput& playerInput = input.AddComponent<PlayerInput>();
-        playerInput.dragGesture = playerInput.pinchGesture = &input.AddComponent<ScreenTransformGesture>();
+        test::CreateGamePlayerInput();
         screen = &Spawn(test::GameInterface());
         Instantiate(Resources::LoadPrefab("camera/game_camera"));
         machine = Instantiate(Resources::LoadPrefab(GetParam().prefab))->GetComponent<Machine>();

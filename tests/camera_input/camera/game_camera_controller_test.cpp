@@ -7,9 +7,8 @@
 #include "camera_input/camera/heading_camera_view.h"
 #include "camera_input/camera/i_showroom_rig.h"
 #include "camera_input/camera/orbit_camera_view.h"
-#include "camera_input/gestures/screen_transform_gesture.h"
 #include "camera_input/gestures/standard_input_source.h"
-#include "camera_input/input/player_input.h"
+#include "camera_input/input/game_player_input.h"
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
 #include "engine/input/input_event.h"
@@ -60,10 +59,7 @@ protected:
     GameCameraControllerTest() {
         Spawn(kGround);
         StandardInputSource::SetPointerTest([](Vector2) { return true; });
-        GameObject& input = GameObject::Create("Player Input");
-        input.AddComponent<StandardInputSource>();
-        PlayerInput& playerInput = input.AddComponent<PlayerInput>();
-        playerInput.dragGesture = playerInput.pinchGesture = &input.AddComponent<ScreenTransformGesture>();
+        test::CreateGamePlayerInput();
         controller = Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
 
         truck = Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
