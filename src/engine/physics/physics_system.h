@@ -65,8 +65,11 @@ public:
     std::span<const std::uint8_t> SlotTriggers() const { return slotTriggers; }
     void NoteSlotTrigger(int slot, bool trigger) {
         std::uint8_t& held = slotTriggers[static_cast<std::size_t>(slot)];
-        slotsRevision += held != (trigger ? 1 : 0) ? 1 : 0;
-        held = trigger ? 1 : 0;
+        const std::uint8_t now = trigger ? 1 : 0;
+        if (held != now) {
+            held = now;
+            ++slotsRevision;
+        }
     }
     /// Numbers a read of a body's motion for its wheels (`WheelRun::motionRead`): never the same number twice.
     std::uint64_t CountMotionRead() { return ++motionReads; }
