@@ -56,6 +56,7 @@ void SlotInfoPanel::ClearLogo() {
         }
     }
     logoKey.clear();
+    logoPending = false;
 }
 
 void SlotInfoPanel::ShowSlot(int slot, bool showCloud, bool showNames) {
@@ -110,10 +111,17 @@ void SlotInfoPanel::SetLogo(std::string_view key) {
     }
     logoKey = std::string(key);
     logoRoutine.Stop();
+    logoPending = true;
     if (GetGameObject().IsActiveInHierarchy()) {
         logoRoutine = StartCoroutine(LoadLogo(logoKey));
     } else {
         ShowLogoSprite(Resources::Load<Sprite>(LogoPath(logoKey)));
+    }
+}
+
+void SlotInfoPanel::OnEnable() {
+    if (logoPending && !logoRoutine.IsRunning()) {
+        logoRoutine = StartCoroutine(LoadLogo(logoKey));
     }
 }
 
@@ -126,6 +134,7 @@ Routine SlotInfoPanel::LoadLogo(std::string key) {
 }
 
 void SlotInfoPanel::ShowLogoSprite(std::shared_ptr<Sprite> sprite) {
+    logoPending = false;
     if (!logoImage) {
         return;
     }

@@ -56,10 +56,14 @@ public:
     static void DescribeFields(FieldTable<SlotInfoPanel>& fields);
 
 private:
+    /// Starts again a load of the logo that the card's switching off cut short: a routine ends with its object.
+    void OnEnable() override;
     Routine LoadLogo(std::string key);
     void ShowLogoSprite(std::shared_ptr<class Sprite> sprite);
 
     Coroutine logoRoutine;
+    /// Set while the logo of `logoKey` is asked for and not yet shown.
+    bool logoPending = false;
 };
 
 } // namespace sitework
