@@ -14,8 +14,6 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
-#include "engine_api/system/log.h"
-#include "foundation/io/whole_file.h"
 #include "screens/main_menu_panel.h"
 #include "screens/menu_window_id.h"
 #include "screens/slot_info_panel.h"
@@ -130,16 +128,7 @@ void SlotManageWindow::ConfirmRestore(const BackupEntry& entry) {
 }
 
 bool SlotManageWindow::CopyBackupToSlot(int slot, const std::filesystem::path& path) {
-    try {
-        if (!std::filesystem::exists(path)) {
-            return false;
-        }
-        const Bytes bytes = ReadFile(path);
-        return SaveFileStore::WriteSlotFileBytes(bytes, slot);
-    } catch (const std::exception& error) {
-        Log::Warning("slot {}: the backup {} could not be restored: {}", slot, path.string(), error.what());
-        return false;
-    }
+    return SaveFileStore::RestoreBackup(slot, path);
 }
 
 void SlotManageWindow::RestoreBackup(int slot, const std::filesystem::path& path) {

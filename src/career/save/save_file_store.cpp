@@ -97,18 +97,24 @@ std::filesystem::path SetAside(const std::filesystem::path& path, std::string_vi
     return {};
 }
 
+/// The backup's save and its ground written into the slot as one set. Throws when the set cannot be written; the
+/// slot then keeps what it had.
+void WriteBackupSet(int slot, const std::filesystem::path& backup, ByteSpan bytes) {
+    SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
+    restored.Write(SaveSlotPaths::SaveFile(slot), bytes);
+    const std::filesystem::path ground = SaveBackups::GroundFolder(backup);
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
+        restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
+    }
+    restored.Commit();
+}
+
 /// The backup's save and its ground written back into the slot, as one set; a failure is logged and the slot keeps
 /// what it had.
 void PutBackInSlot(int slot, const BackupEntry& backup, ByteSpan bytes) {
     try {
-        SaveGeneration restored(SaveSlotPaths::SlotFolder(slot));
-        restored.Write(SaveSlotPaths::SaveFile(slot), bytes);
-        const std::filesystem::path ground = SaveBackups::GroundFolder(backup.path);
-        std::error_code error;
-        for (const auto& file : std::filesystem::directory_iterator(ground, error)) {
-            restored.Write(SaveSlotPaths::SlotFolder(slot) / file.path().filename(), ReadFile(file.path()));
-        }
-        restored.Commit();
+        WriteBackupSet(slot, backup.path, bytes);
     } catch (const std::exception& error) {
         Log::Error("The save of slot {} cannot be restored: {}", slot, error.what());
     }
@@ -309,6 +315,34 @@ bool SaveFileStore::WriteSlotFileBytes(ByteSpan bytes, int slot) {
     SaveSlotPaths::EnsureSlotFolder(slot);
     WriteFileAtomically(SaveSlotPaths::SaveFile(slot), bytes);
     return true;
+}
+
+bool SaveFileStore::RestoreBackup(int slot, const std::filesystem::path& backup) {
+    try {
+        if (!std::filesystem::is_regular_file(backup)) {
+            return false;
+        }
+        const Bytes bytes = ReadFile(backup);
+        if (bytes.empty() || !DecodeBytes(bytes, fmt::format("Backup {}", backup.string()))) {
+            return false;
+        }
+        SaveSlotPaths::EnsureSlotFolder(slot);
+        const std::filesystem::path folder = SaveSlotPaths::SlotFolder(slot);
+        const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
+        const std::filesystem::path ground = SaveBackups::GroundFolder(backup);
+        const std::vector<std::filesystem::path> before = SaveBackups::GroundFiles(folder, saveFile);
+        WriteBackupSet(slot, backup, bytes);
+        // A tile dug or a bed filled only after the backup was written would otherwise come back into its company.
+        for (const std::filesystem::path& file : before) {
+            if (std::error_code error; !std::filesystem::exists(ground / file.filename(), error)) {
+                std::filesystem::remove(file, error);
+            }
+        }
+        return true;
+    } catch (const std::exception& error) {
+        Log::Warning("slot {}: the backup {} could not be restored: {}", slot, backup.string(), error.what());
+        return false;
+    }
 }
 
 void SaveFileStore::SaveGame() {

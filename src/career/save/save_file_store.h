@@ -82,6 +82,10 @@ public:
     static Bytes ReadSlotFileBytes(int slot);
     /// Replaces the slot's save with the bytes, only once they have been read as a save with a profile.
     static bool WriteSlotFileBytes(ByteSpan bytes, int slot);
+    /// Puts the backup back in the slot as the player chose it: its save and the beds and tiles that went with it as
+    /// one set, and the slot's ground files that it has no copy of gone, since the backup's save knows that ground as
+    /// it was then. False, with the slot as it was, when the backup is missing, no save or cannot be written.
+    static bool RestoreBackup(int slot, const std::filesystem::path& backup);
 
     /// Writes the current slot: the previous save becomes a backup, then every section is filled and the file is
     /// replaced whole. Throws when the save cannot be written; the previous save then stays as it was.
