@@ -1,5 +1,9 @@
 #include "career/save/save_slot_manager.h"
+#include "engine/canvas/pictures/vector_picture.h"
 #include "engine_api/canvas/canvas.h"
+#include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/sprite.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -15,6 +19,8 @@
 #include "missions/runtime/mission_interface.h"
 #include "support/driven_machine.h"
 #include "ui/ui_test_support.h"
+
+#include <string_view>
 
 namespace sitework {
 namespace {
@@ -88,6 +94,47 @@ FleetManager: {}
     GameObject* camera = nullptr;
     Ref<Minimap> map;
 };
+
+TEST_F(MinimapTest, ItsGroundShowsTheTownsRoadsAndSitesWhereTheyLie) {
+    // The ground's picture lies on a 1200 m square about the world's origin, x right and z up, drawn here at 2 m a
+    // pixel; what the town has where (content/world/town.world.yaml).
+    const Ref<Transform> ground = map->mapContent->Find("Town");
+    ASSERT_TRUE(ground);
+    const auto* rect = dynamic_cast<const RectTransform*>(ground.Get());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->GetRect(), (Rect{-600, -600, 1200, 1200}));
+    const std::shared_ptr<Sprite>& sprite = ground->GetGameObject().GetComponent<Image>()->GetSprite();
+    ASSERT_TRUE(sprite && sprite->Picture());
+    EXPECT_TRUE(sprite->Picture()->IsWhite()) << "the image tints it, and its texture keeps the alpha alone";
+    constexpr int kPixels = 600;
+    const engine::Bitmap picture = sprite->Picture()->Rasterize(kPixels, kPixels, 0);
+    const auto shownAt = [&picture](float x, float z) -> std::string_view {
+        const Color32 pixel = picture.At(static_cast<int>((x + 600) / 2), static_cast<int>((600 - z) / 2));
+        return pixel.a < 16 ? "nothing" : pixel.a < 96 ? "a pad" : "a road";
+    };
+    struct Case {
+        const char* what;
+        Vector2 at;
+        std::string_view shown;
+    };
+    for (const Case& c : {
+             Case{"the crossroads of the main and high streets", {-20, 20}, "a road"},
+             Case{"the main street by the supplier", {180, 20}, "a road"},
+             Case{"the high street at the town's south edge", {-20, -430}, "a road"},
+             Case{"the south ring", {100, -220}, "a road"},
+             Case{"the north ring", {-100, 260}, "a road"},
+             Case{"the west ring", {-300, -100}, "a road"},
+             Case{"the east ring", {300, 150}, "a road"},
+             Case{"the company yard", {30, 85}, "a pad"},
+             Case{"the far south plot", {-380, -330}, "a pad"},
+             Case{"the far north plot", {150, 370}, "a pad"},
+             Case{"the land between the main street and the north ring", {-240, 120}, "nothing"},
+             Case{"the land east of the high street", {0, -120}, "nothing"},
+             Case{"the land past the east ring", {360, -240}, "nothing"},
+         }) {
+        EXPECT_EQ(shownAt(c.at.x, c.at.y), c.shown) << c.what;
+    }
+}
 
 TEST_F(MinimapTest, WithoutAControlledMachineTheFrameIsSkipped) {
     map->SetEnabled(true);

@@ -489,6 +489,35 @@ TEST_F(CouplingTest, TheExcavatorDrivenUpTheRampsReachesTheDeck) {
     ExpectToClimbOntoTheDeck(*fleet->GetMachineInstance(2));
 }
 
+/// Sent elsewhere, as the map's Travel here sends it, the truck brings the low-loader and the loader parked on its
+/// deck along on its hitch, turned with it: the tow eye meets the jaw again and the rig stands still on its wheels.
+/// The low-loader was put as far the other way as the truck had gone, and the rig thrown across the town.
+TEST_F(CouplingTest, TheTruckSentElsewhereBringsTheLowLoaderAndItsLoadOnItsHitch) {
+    DriveLoaderOnto();
+    ASSERT_TRUE(Deck().Park(Loader()));
+    Hitch().ToggleCoupling();
+    ASSERT_TRUE(Hitch().IsCoupled());
+    RunSeconds(0.5);
+    const Vector3 bay = Trailer().GetBodyTransform().InverseTransformPoint(Loader().GetPosition());
+
+    const Quaternion facingEast = Quaternion::Euler(0, 90, 0);
+    Truck().Teleport(0, Machine::kMove, {40, 0, -30}, facingEast);
+    const Vector3 placed = Truck().GetPosition();
+    EXPECT_LT(Vector3::Distance(Hitch().GetTransform().Position(), TowEye().GetTransform().Position()), 0.05f);
+    EXPECT_LT(Vector3::Angle(Trailer().GetBodyTransform().Forward(), Vector3::Right()), 1.0f);
+    EXPECT_LT(Trailer().GetPosition().x, Truck().GetPosition().x) << "behind the truck, which faces east";
+    RunSeconds(2);
+    EXPECT_TRUE(Hitch().IsCoupled());
+    EXPECT_LT(Vector3::Distance(Hitch().GetTransform().Position(), TowEye().GetTransform().Position()), 0.05f);
+    EXPECT_LT(Vector3::Distance(Truck().GetPosition(), placed), 0.5f);
+    EXPECT_LT(Truck().GetAbsSpeedKmh(), 1.0f);
+    EXPECT_LT(Vector3::Angle(Truck().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+    EXPECT_LT(Vector3::Angle(Trailer().GetBodyTransform().Up(), Vector3::Up()), 5.0f);
+    EXPECT_TRUE(Deck().IsParked(Loader()));
+    EXPECT_LT(Vector3::Distance(Trailer().GetBodyTransform().InverseTransformPoint(Loader().GetPosition()), bay), 0.05f)
+        << "on its bay";
+}
+
 /// The excavator parked on its bay stands with its arm at its set-up pose; hitched and towed off and round a corner,
 /// the rig stays on its wheels and the excavator on its bay. Parked facing the nose, with a drawbar shorter than the
 /// arm's reach, the bucket came into the truck's tail, which threw the excavator off the deck and the truck into the

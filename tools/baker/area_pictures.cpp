@@ -1,11 +1,14 @@
-// The area pictures of a town's cells, and the plain picture of its ground.
+// The area pictures of a town's cells, the plain picture of its ground, and the minimap's ground.
 #include "baker/area_pictures.h"
 
 #include "data/streams/gzip.h"
 #include "engine_api/math/quaternion.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 
 namespace sitework::baker {
@@ -158,6 +161,33 @@ Bytes PlainPicture() {
     chunk("IDAT", packed);
     chunk("IEND", {});
     return png;
+}
+
+std::string MinimapPicture(const Town& town) {
+    constexpr float kHalf = kMinimapGroundSpan / 2;
+    if (town.MinX() < -kHalf || town.MaxX() > kHalf || town.MinZ() < -kHalf || town.MaxZ() > kHalf) {
+        throw std::runtime_error(
+            fmt::format("the town reaches past the minimap's ground of {} m about the origin", kMinimapGroundSpan));
+    }
+    // White at every pixel, so that its texture keeps the alpha alone and the minimap's image tints it. The
+    // picture's rows run down from its top edge: z goes the other way.
+    const auto across = [](float x) { return x + kHalf; };
+    const auto down = [](float z) { return kHalf - z; };
+    std::string text = "# The minimap's ground, baked from the town's roads and sites.\n";
+    text += fmt::format("size: [{0}, {0}]\nshapes:\n", kMinimapGroundSpan);
+    for (const Site& site : town.sites) {
+        // The yard's dig site lies inside the yard's pad.
+        if (site.kind == "dig") {
+            continue;
+        }
+        text += fmt::format("  - {{rect: [{}, {}, {}, {}], fill: '#FFFFFF26'}}\n", across(site.at.x - site.size.x / 2),
+                            down(site.at.y + site.size.y / 2), site.size.x, site.size.y);
+    }
+    for (const Road& road : town.roads) {
+        text += fmt::format("  - {{line: [{}, {}, {}, {}], stroke: '#FFFFFF99', width: {}}}\n", across(road.from.x),
+                            down(road.from.y), across(road.to.x), down(road.to.y), road.width);
+    }
+    return text;
 }
 
 } // namespace sitework::baker

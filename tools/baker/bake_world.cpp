@@ -253,6 +253,11 @@ void BakeWorld(BakeContext& context) {
             BakeCompanySite(files, key.first, key.second, site);
         }
         context.Bake("world/textures/plain.png", files.sources, &PlainPicture);
+        context.Bake(std::filesystem::path("world") / (files.town + "_minimap.icon.yaml"), files.sources,
+                     [&description] {
+                         const std::string text = MinimapPicture(ReadTown(description));
+                         return Bytes(text.begin(), text.end());
+                     });
         files.Bake(AssetStreamer::kAssetListFile, files.list.ToBytes());
     }
 }

@@ -163,14 +163,17 @@ void MachinePlacement::LetGo(int reason) {
 }
 
 void MachinePlacement::BringImplement(int reason, const Quaternion& rotation) {
-    const Ref<ICouplingPoint> heldCoupling = machine.GetImplementCoupling();
-    if (!machine.HasImplement() || !heldCoupling) {
+    // The implement's own point, which stayed where the implement stands, and this machine's point, which came along
+    // with its body: the implement is put where the two meet again.
+    const Ref<ICouplingPoint> implementPoint = machine.GetImplementCoupling();
+    if (!machine.HasImplement() || !implementPoint) {
         return;
     }
     if (const Ref<Machine> implement = machine.GetImplement(); implement && implement->GetHostCoupling()) {
-        const Transform& implementPoint = implement->GetHostCoupling()->PointTransform();
-        const Vector3 pointOnImplement = implement->GetBodyTransform().InverseTransformPoint(implementPoint.Position());
-        const Vector3 pivot = heldCoupling->PointTransform().TransformPoint(-pointOnImplement);
+        const Transform& hostPoint = implement->GetHostCoupling()->PointTransform();
+        const Vector3 pointOnImplement =
+            implement->GetBodyTransform().InverseTransformPoint(implementPoint->PointTransform().Position());
+        const Vector3 pivot = hostPoint.TransformPoint(-pointOnImplement);
         implement->Teleport(kImplementFollowFlags, reason, pivot, rotation);
     }
 }
