@@ -140,6 +140,18 @@ void CraneHook::ShowControls(bool attach, bool turn) {
     }
 }
 
+void CraneHook::ShowHolding(bool held) {
+    if (!IsOwnerActive()) {
+        return;
+    }
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->SetAttachHolding(held);
+        if (rotationEnabled) {
+            hud->ShowReleaseButton(held, held);
+        }
+    }
+}
+
 void CraneHook::SetMarkerColor(const Color& color) {
     if (const Ref<CargoManager> manager = CargoManager::Instance()) {
         manager->SetHookMarkerColor(color);
@@ -267,14 +279,7 @@ void CraneHook::Place(CargoComponent& piece) {
     if (blockVisual) {
         blockVisual->SnapToTarget();
     }
-    if (IsOwnerActive()) {
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->SetAttachHolding(true);
-            if (rotationEnabled) {
-                hud->ShowReleaseButton(true, true);
-            }
-        }
-    }
+    ShowHolding(true);
     AdoptParts(piece);
     RaiseHookEvent(true, piece);
     soundLink->RaiseEvents(kHookedSound);
@@ -371,14 +376,7 @@ void CraneHook::ReleasePiece(CargoComponent& piece) {
     if (!forced && !CanRelease(piece)) {
         return;
     }
-    if (IsOwnerActive()) {
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->SetAttachHolding(false);
-            if (rotationEnabled) {
-                hud->ShowReleaseButton(false, false);
-            }
-        }
-    }
+    ShowHolding(false);
     if (const Ref<Rigidbody> body = piece.GetRigidbody()) {
         body->angularDrag = savedAngularDrag;
         body->drag = kReleasedDrag;
