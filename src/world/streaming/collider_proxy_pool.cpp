@@ -110,8 +110,8 @@ void ColliderProxyPool::RemoveRecordsOf(std::string_view owner) {
 }
 
 void ColliderProxyPool::RemoveCellRecords(int tileX, int tileZ, bool /*moveAway*/) {
-    // Every released object is parked and switched off, so `moveAway` makes no difference any more: a proxy left
-    // standing where its record was would stay solid after the record is gone.
+    // Every released object is parked and switched off, so `moveAway` changes nothing: a proxy left standing where
+    // its record was would stay solid after the record is gone.
     RemoveRecordsWhere([tileX, tileZ](const ColliderProxyRecord& record) {
         return record.owner.empty() && record.tileX == tileX && record.tileZ == tileZ;
     });
