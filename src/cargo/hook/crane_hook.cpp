@@ -56,7 +56,6 @@ namespace {
 constexpr KeyCode kActionKey = KeyCode::Space;
 /// The pointer's style over a piece that the hook would take.
 constexpr std::int32_t kOfferedPointerStyle = 3;
-constexpr float kToastSeconds = 2.0f;
 constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
 /// The marker's colour while a piece is offered, and otherwise.
 constexpr Color kOfferedColor{1.0f, 0.8f, 0.0f, 0.0f};
@@ -162,7 +161,7 @@ void CraneHook::SetMarkerColor(const Color& color) {
 
 bool CraneHook::SetCandidate(CargoComponent& piece) {
     if (!TakesKind(piece)) {
-        PopupManager::ShowToastById(text::kCargoHookRefused, 0, true, kToastSeconds, 0.0f);
+        PopupManager::ShowToastById(text::kCargoHookRefused, 0, true, CargoManager::kNoticeSeconds, 0.0f);
         return false;
     }
     if (hasLoad || candidate || piece.receiverCandidate) {
@@ -363,7 +362,7 @@ bool CraneHook::CanRelease(CargoComponent& piece) {
     if (RestsOnSomething(piece)) {
         return true;
     }
-    PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);
+    PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, CargoManager::kNoticeSeconds, 0.0f);
     return false;
 }
 
