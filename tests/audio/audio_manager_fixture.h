@@ -20,6 +20,12 @@ protected:
         ASSERT_TRUE(manager->IsReady());
     }
 
+    /// What a game's start does to the manager (`AudioManager::PrepareAll`), settled.
+    void PrepareForPlay() {
+        manager->StartCoroutine(manager->PrepareAll());
+        RunFrames(3);
+    }
+
     Ref<AudioManager> manager;
 };
 

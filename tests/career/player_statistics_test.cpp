@@ -113,6 +113,20 @@ TEST(PlayerStatistics, NameListsAddOnce) {
     EXPECT_FALSE(statistics.HasFlagName("tutorial"));
 }
 
+TEST(PlayerStatistics, EachCounterSumsOverEveryMachineType) {
+    PlayerStatistics statistics;
+    EXPECT_EQ(statistics.SumCounterA(), 0) << "no types, no sum";
+    statistics.machineTypes[3].counterA = 4;
+    statistics.machineTypes[3].counterB = 20;
+    statistics.machineTypes[3].counterC = 300;
+    statistics.machineTypes[8].counterA = 5;
+    statistics.machineTypes[8].counterB = 60;
+    statistics.machineTypes[8].counterC = 700;
+    EXPECT_EQ(statistics.SumCounterA(), 9);
+    EXPECT_EQ(statistics.SumCounterB(), 80);
+    EXPECT_EQ(statistics.SumCounterC(), 1000);
+}
+
 } // namespace
 
 } // namespace sitework

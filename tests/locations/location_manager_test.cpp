@@ -79,6 +79,15 @@ protected:
     }
     ~LocationManagerTest() override { LocationManager::SetCargo({}); }
 
+    /// The places of the travel list, by name, in its order.
+    std::vector<std::string> TravelDestinationNames() const {
+        std::vector<std::string> names;
+        for (const Ref<Location>& location : manager->GetTravelDestinations()) {
+            names.push_back(location->name);
+        }
+        return names;
+    }
+
     Ref<LocationManager> manager;
     std::vector<std::string> registrationErrors;
     TestCargoSource cargo;
@@ -220,20 +229,13 @@ TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAn
     EXPECT_TRUE(offPlot->ArrivesNearby());
     EXPECT_FALSE(withSpots->ArrivesNearby());
     EXPECT_FALSE(plot->ArrivesNearby()); // a plot keeps to its own spots
-    const auto listed = [this] {
-        std::vector<std::string> names;
-        for (const Ref<Location>& location : manager->GetTravelDestinations()) {
-            names.push_back(location->name);
-        }
-        return names;
-    };
     // The plot's row takes the player to the site on it; the other two sites are listed by their own names.
-    EXPECT_THAT(listed(), ElementsAre("SpotSite", "RoadSite", "SouthPlot")); // the yard is still shut
+    EXPECT_THAT(TravelDestinationNames(), ElementsAre("SpotSite", "RoadSite", "SouthPlot")); // the yard is still shut
 
     // While the plot is shut its site is a place of its own, reached at a free spot near it.
     plot->Lock();
     EXPECT_EQ(manager->FindTravelDestination(onPlot), onPlot);
-    EXPECT_THAT(listed(), ElementsAre("PlotSite", "SpotSite", "RoadSite"));
+    EXPECT_THAT(TravelDestinationNames(), ElementsAre("PlotSite", "SpotSite", "RoadSite"));
 }
 
 /// A special job loaded while it lives, whose sites wait for the company's yard.
@@ -252,16 +254,9 @@ TEST_F(LocationManagerTest, AJobSiteWaitingForTheCompanysYardIsNotListedUntilThe
     const std::vector<PoseValue> spots{PoseValue{{705, 0, 5}, {}}};
     ASSERT_TRUE(LocationManager::CreateRectLocation("RoadSite", LocationKind::JobSite, 1, 1, &spots, 3, false,
                                                     {700, 0, 0}, 10, false));
-    const auto listed = [this] {
-        std::vector<std::string> names;
-        for (const Ref<Location>& location : manager->GetTravelDestinations()) {
-            names.push_back(location->name);
-        }
-        return names;
-    };
-    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_THAT(TravelDestinationNames(), IsEmpty());
     manager->FindLocation(LocationManager::kCompanyYardName)->Unlock(false);
-    EXPECT_THAT(listed(), ElementsAre("RoadSite", "CompanyYard"));
+    EXPECT_THAT(TravelDestinationNames(), ElementsAre("RoadSite", "CompanyYard"));
 }
 
 TEST_F(LocationManagerTest, APlaceWhoseOwnSpotsAreTakenOrMissingFallsBackToTheNearestOpenSpot) {

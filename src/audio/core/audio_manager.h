@@ -45,6 +45,8 @@ public:
     static AudioMixerGroup GetMixerGroup(AudioMixerGroupId id);
     /// Over distance divided by the source's maximum; sources that use it set their roll-off to `Custom`.
     static const AnimationCurve& GetRolloffCurve();
+    /// Metres beyond which a machine's sounds are not heard: its parts' loops and one-shots, and its drive's.
+    static constexpr float kMachineSoundRange = 200;
 
     /// The first entry of `uiSounds` with that id, flat, through the interface group; an id without a clip is
     /// silent. Some ids duck the music for the length of their clip.

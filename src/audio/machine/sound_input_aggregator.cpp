@@ -13,8 +13,6 @@ namespace {
 
 // Sound parts come after every part whose values they hear.
 constexpr std::int32_t kSoundPartOrder = 64900;
-/// Metres beyond which a machine's sounds are not heard.
-constexpr float kMaxDistance = 200;
 
 } // namespace
 
@@ -73,7 +71,7 @@ void SoundInputAggregator::CreateSource(Ref<AudioSource>& source, std::shared_pt
     source->settings.rolloffMode = AudioRolloffMode::Custom;
     source->SetCustomRolloffCurve(AudioManager::GetRolloffCurve());
     source->settings.reverbZoneMix = 1;
-    source->settings.maxDistance = kMaxDistance;
+    source->settings.maxDistance = AudioManager::kMachineSoundRange;
     source->SetClip(std::move(clip));
 }
 

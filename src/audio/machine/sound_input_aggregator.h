@@ -57,7 +57,8 @@ public:
 
 protected:
     /// Borrows a pooled source under this part when `source` is empty, and sets it to play `clip` through this
-    /// part's group with the shared roll-off, heard up to 200 m. The subclass that holds the source gives it back.
+    /// part's group with the shared roll-off, heard up to the machines' sound range (200 m). The subclass that holds
+    /// the source gives it back.
     void CreateSource(Ref<AudioSource>& source, std::shared_ptr<AudioClip> clip);
     /// Gives a source that `CreateSource` borrowed back to the pool and empties `source`; nothing when it is empty.
     static void ReleaseSource(Ref<AudioSource>& source);

@@ -45,7 +45,6 @@ constexpr float kStateScale = 1000;
 constexpr std::int32_t kDownhillMinSpeed = 3000;
 constexpr float kDownhillSlope = -0.02f;
 constexpr float kAudible = 0.01f;
-constexpr float kMaxDistance = 200;
 constexpr float kKnockInterval = 0.03f;
 constexpr float kEventInterval = 0.2f;
 constexpr float kStartDelay = 0.3f;
@@ -177,7 +176,7 @@ Ref<AudioSource> VehicleAudio::PlayOneShot(const std::shared_ptr<AudioClip>& cli
     }
     source->settings.pitch = pitch;
     source->settings.dopplerLevel = 0;
-    source->settings.maxDistance = kMaxDistance;
+    source->settings.maxDistance = AudioManager::kMachineSoundRange;
     source->settings.reverbZoneMix = 1;
     source->settings.rolloffMode = AudioRolloffMode::Custom;
     source->SetCustomRolloffCurve(AudioManager::GetRolloffCurve());

@@ -101,7 +101,8 @@ void ImpactSound::HandleEnter(const Collision& collision) {
         return;
     }
     source->settings.volume = hit->volume;
-    if (hit->pitch > kHighestSanePitch) {
+    // A pitch above the fastest that a source plays is surely a fault of the settings; it is played all the same.
+    if (hit->pitch > AudioSourceSettings::kHighestPitch) {
         Log::Error(*this, "the impact sound of {} has the pitch {}", GetGameObject().Name(), hit->pitch);
     }
     source->settings.pitch = hit->pitch;

@@ -31,8 +31,6 @@ public:
     /// Metres: full loudness within the first, silence beyond the second.
     static constexpr float kMinDistance = 3.0f;
     static constexpr float kMaxDistance = 200.0f;
-    /// A pitch above this is surely a fault of the settings; it is played all the same.
-    static constexpr float kHighestSanePitch = 10.0f;
 
     std::int32_t soundSetId = 0;
     std::shared_ptr<AudioClip> softClip;

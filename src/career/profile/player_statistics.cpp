@@ -60,6 +60,16 @@ bool NodeTreesEqual(const std::map<std::string, Record>& a, const std::map<std::
 constexpr std::size_t kMachineRecordSize = 4 + 4 + 4 + 8 + 4 + 4 + 3 * 4;
 constexpr std::size_t kSmallestMissionSize = 4 + 4 + 4 + 3 * 4 + 4;
 
+/// One of the machine types' counters, summed over every type.
+std::int64_t SumOverTypes(const std::map<std::int32_t, MachineTypeStats>& types,
+                          std::int32_t MachineTypeStats::* counter) {
+    std::int64_t sum = 0;
+    for (const auto& [type, stats] : types) {
+        sum += stats.*counter;
+    }
+    return sum;
+}
+
 } // namespace
 
 ObjectiveKindGroup GroupOfObjectiveKind(std::int32_t kind) {
@@ -135,25 +145,13 @@ bool PlayerStatistics::AddDeliveredMachineType(std::int32_t type) {
 }
 
 std::int64_t PlayerStatistics::SumCounterA() const {
-    std::int64_t sum = 0;
-    for (const auto& [type, stats] : machineTypes) {
-        sum += stats.counterA;
-    }
-    return sum;
+    return SumOverTypes(machineTypes, &MachineTypeStats::counterA);
 }
 std::int64_t PlayerStatistics::SumCounterB() const {
-    std::int64_t sum = 0;
-    for (const auto& [type, stats] : machineTypes) {
-        sum += stats.counterB;
-    }
-    return sum;
+    return SumOverTypes(machineTypes, &MachineTypeStats::counterB);
 }
 std::int64_t PlayerStatistics::SumCounterC() const {
-    std::int64_t sum = 0;
-    for (const auto& [type, stats] : machineTypes) {
-        sum += stats.counterC;
-    }
-    return sum;
+    return SumOverTypes(machineTypes, &MachineTypeStats::counterC);
 }
 
 MissionStats& PlayerStatistics::EnsureMission(const std::string& mission) {

@@ -30,8 +30,9 @@ bool SaveFileTransfer::Download(std::string_view code, int slot, Action onDone) 
         return false;
     }
     Log::Info("slot {}: fetching the company sent under code {}", slot, code);
-    auto job = std::make_shared<ServerFileJob>(fmt::format("{}{}", kRequestPrefix, WebClient::Encode(code)),
-                                               ServerFileAddresses::FromSettings());
+    auto job =
+        std::make_shared<ServerFileJob>(fmt::format("{}{}", TransferCode::kRequestPrefix, WebClient::Encode(code)),
+                                        ServerFileAddresses::FromSettings());
     job->Run([](ByteSpan bytes) { return SaveFileStore::ReadDocumentBytes(bytes) != DateTime(); },
              [slot, onDone](ServerFileJob& finished) {
                  if (finished.HasFailed()) {

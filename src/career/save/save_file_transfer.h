@@ -11,9 +11,6 @@ namespace sitework {
 
 class SaveFileTransfer {
 public:
-    /// What the request to the transfer service starts with; the code follows.
-    static constexpr std::string_view kRequestPrefix = "code=";
-
     /// False when the code is not six letters and digits, or no transfer service is set up (nothing is then
     /// asked of the network). Otherwise the fetch starts; `onDone` runs on the main thread once the slot holds the
     /// company, and not at all when the fetch failed.

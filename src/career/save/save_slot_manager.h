@@ -2,6 +2,7 @@
 #pragma once
 
 #include "career/save/slot_recovery.h"
+#include "data/save/save_slot_paths.h"
 
 #include <array>
 #include <filesystem>
@@ -15,7 +16,8 @@ class GameState;
 /// Main thread only. No slot is selected in the menus; the game works on the selected slot's profile.
 class SaveSlotManager {
 public:
-    static constexpr int kSlotCount = 3;
+    /// The slots that the save folders keep.
+    static constexpr int kSlotCount = SaveSlotPaths::kSlotCount;
 
     /// Makes the slot folders and reads every slot. Throws an `IoError` with a message for the player when the
     /// player's folder cannot hold the saves.

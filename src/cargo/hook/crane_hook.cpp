@@ -56,7 +56,6 @@ namespace {
 constexpr KeyCode kActionKey = KeyCode::Space;
 /// The pointer's style over a piece that the hook would take.
 constexpr std::int32_t kOfferedPointerStyle = 3;
-constexpr float kToastSeconds = 2.0f;
 constexpr auto kPauseCameraEvent = CameraEvent::BeforeForwardOpaque;
 /// The marker's colour while a piece is offered, and otherwise.
 constexpr Color kOfferedColor{1.0f, 0.8f, 0.0f, 0.0f};
@@ -140,6 +139,18 @@ void CraneHook::ShowControls(bool attach, bool turn) {
     }
 }
 
+void CraneHook::ShowHolding(bool held) {
+    if (!IsOwnerActive()) {
+        return;
+    }
+    if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
+        hud->SetAttachHolding(held);
+        if (rotationEnabled) {
+            hud->ShowReleaseButton(held, held);
+        }
+    }
+}
+
 void CraneHook::SetMarkerColor(const Color& color) {
     if (const Ref<CargoManager> manager = CargoManager::Instance()) {
         manager->SetHookMarkerColor(color);
@@ -150,7 +161,7 @@ void CraneHook::SetMarkerColor(const Color& color) {
 
 bool CraneHook::SetCandidate(CargoComponent& piece) {
     if (!TakesKind(piece)) {
-        PopupManager::ShowToastById(text::kCargoHookRefused, 0, true, kToastSeconds, 0.0f);
+        PopupManager::ShowToastById(text::kCargoHookRefused, 0, true, CargoManager::kNoticeSeconds, 0.0f);
         return false;
     }
     if (hasLoad || candidate || piece.receiverCandidate) {
@@ -267,14 +278,7 @@ void CraneHook::Place(CargoComponent& piece) {
     if (blockVisual) {
         blockVisual->SnapToTarget();
     }
-    if (IsOwnerActive()) {
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->SetAttachHolding(true);
-            if (rotationEnabled) {
-                hud->ShowReleaseButton(true, true);
-            }
-        }
-    }
+    ShowHolding(true);
     AdoptParts(piece);
     RaiseHookEvent(true, piece);
     soundLink->RaiseEvents(kHookedSound);
@@ -358,7 +362,7 @@ bool CraneHook::CanRelease(CargoComponent& piece) {
     if (RestsOnSomething(piece)) {
         return true;
     }
-    PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);
+    PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, CargoManager::kNoticeSeconds, 0.0f);
     return false;
 }
 
@@ -371,14 +375,7 @@ void CraneHook::ReleasePiece(CargoComponent& piece) {
     if (!forced && !CanRelease(piece)) {
         return;
     }
-    if (IsOwnerActive()) {
-        if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->SetAttachHolding(false);
-            if (rotationEnabled) {
-                hud->ShowReleaseButton(false, false);
-            }
-        }
-    }
+    ShowHolding(false);
     if (const Ref<Rigidbody> body = piece.GetRigidbody()) {
         body->angularDrag = savedAngularDrag;
         body->drag = kReleasedDrag;

@@ -156,6 +156,8 @@ private:
     void AdoptParts(CargoComponent& piece);
     void ReleaseParts(CargoComponent& piece);
     void ShowControls(bool attach, bool turn);
+    /// The HUD of the machine in the player's hands shows whether the hook holds a load, and its turn button with it.
+    void ShowHolding(bool held);
     /// Back in use and in the player's hands: offers what lies within reach and shows the controls of the offer or
     /// of the load.
     void RenewOffer();

@@ -63,6 +63,9 @@ public:
     /// Metres: a piece below or above this band has left the world and is put back.
     static constexpr float kLowestHeight = 0.0f;
     static constexpr float kHighestHeight = 200.0f;
+    /// Seconds that a notice of the cargo shows: a refusal, a load strapped or let go, a tank's content sold, what a
+    /// piece holds.
+    static constexpr float kNoticeSeconds = 2.0f;
 
     // Content.
 

@@ -27,7 +27,6 @@ namespace {
 
 /// Money paid for each unit of content in a tank that goes into the store.
 constexpr float kTankContentPrice = 500.0f;
-constexpr float kToastSeconds = 2.0f;
 
 /// Changes the cash and books the same amount.
 void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
@@ -238,7 +237,7 @@ void CargoTrade::StorePiece(Ref<CargoInstance> instance) {
             PopupManager::ShowToast(
                 Localization::Format(text::kLoadsSold,
                                      ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true), content),
-                0, true, kToastSeconds);
+                0, true, CargoManager::kNoticeSeconds);
             Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
         }
     }

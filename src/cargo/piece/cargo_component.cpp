@@ -53,7 +53,6 @@ constexpr std::int32_t kHookSlot = 6;
 constexpr std::int32_t kAttachmentSlot = 2;
 /// The kind of gameplay action that a piece's menu raises; missions tell it from the places' menus by it.
 constexpr int kCargoActionKind = 99;
-constexpr float kInfoSeconds = 2.0f;
 constexpr float kPercent = 100.0f;
 /// The push that a released load gets, so that it settles on what it was set down on.
 constexpr Vector3 kReleaseNudge{0.0f, -0.1f, 0.0f};
@@ -244,7 +243,7 @@ void CargoComponent::ShowInfo() {
     std::string text = hasMaterial ? Localization::Format(text::kCargoInfoTank, name, cellCount,
                                                           static_cast<int>(std::lround(GetMaterialAmount() * kPercent)))
                                    : Localization::Format(text::kCargoInfoText, name, cellCount);
-    PopupManager::ShowToast(std::move(text), 0, true, kInfoSeconds);
+    PopupManager::ShowToast(std::move(text), 0, true, CargoManager::kNoticeSeconds);
 }
 
 void CargoComponent::UseAttachmentPart() {

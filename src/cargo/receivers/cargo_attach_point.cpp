@@ -32,7 +32,6 @@ namespace sitework {
 namespace {
 
 constexpr KeyCode kAttachKey = KeyCode::Space;
-constexpr float kToastSeconds = 2.0f;
 
 } // namespace
 
@@ -172,7 +171,7 @@ bool CargoAttachPoint::CanRelease(CargoComponent& piece) {
         PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
     if (!CargoSupportProbe::FindBelow(GetTransform().Position(), kSupportDistance, support, &piece,
                                       GetMachineRef().Get())) {
-        PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, kToastSeconds, 0.0f);
+        PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, CargoManager::kNoticeSeconds, 0.0f);
         return false;
     }
     return true;

@@ -25,7 +25,6 @@ namespace sitework {
 
 namespace {
 
-constexpr float kToastSeconds = 2.0f;
 constexpr std::int32_t kRefusalToastKind = 97;
 constexpr std::int32_t kSpeedToastKind = -23;
 /// The downward cast that sets a loaded piece on what lies under it: from 1 m above, a layer squared plus 1 m down.
@@ -45,7 +44,7 @@ bool IsOwnMachineCollider(const Collider& collider, const Machine* machine) {
 }
 
 void Toast(TextId text, std::int32_t kind) {
-    PopupManager::ShowToastById(text, kind, true, kToastSeconds, 0.0f);
+    PopupManager::ShowToastById(text, kind, true, CargoManager::kNoticeSeconds, 0.0f);
 }
 
 } // namespace

@@ -20,13 +20,12 @@ namespace sitework {
 
 namespace {
 
-constexpr float kToastSeconds = 2.0f;
 /// The slot marker stands half a metre over the slot, a thin upright plate.
 constexpr Vector3 kMarkerLift{0.0f, 0.5f, 0.0f};
 constexpr Vector3 kMarkerScale{0.2f, 1.0f, 1.2f};
 
 void Toast(TextId text) {
-    PopupManager::ShowToastById(text, 0, true, kToastSeconds, 0.0f);
+    PopupManager::ShowToastById(text, 0, true, CargoManager::kNoticeSeconds, 0.0f);
 }
 
 } // namespace

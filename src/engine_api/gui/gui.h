@@ -93,7 +93,6 @@ struct GuiStyle {
     bool bold = false;
     TextAnchor alignment = TextAnchor::Left;
     bool richText = true;
-    bool wordWrap = false;
     RectOffset padding{4, 4, 2, 2};
     float fixedWidth = 0; ///< Of a slider's thumb, or a toggle's box; 0 takes the height.
 

@@ -10,16 +10,8 @@ namespace {
 constexpr float kBoundaryEpsilon = 0.001f;
 }
 
-float SqrDistanceXZ(const Vector3& a, const Vector3& b) {
-    return (Vector3{a.x, 0.0f, a.z} - Vector3{b.x, 0.0f, b.z}).SqrMagnitude();
-}
-
 float DistanceXZ(const Vector3& a, const Vector3& b) {
     return std::sqrt(SqrDistanceXZ(a, b));
-}
-
-bool IsWithin(float sqrDistance, float range) {
-    return sqrDistance < range * range;
 }
 
 std::vector<int> BoundaryVertexIndices(std::span<const Vector3> points) {

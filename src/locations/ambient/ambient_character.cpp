@@ -25,8 +25,8 @@
 namespace sitework {
 namespace {
 
-/// The layer of the town's moving life, which the traffic's casts see.
-constexpr int kAmbientLayer = 22;
+/// The town's moving life stands on the traffic's layer, which the traffic's casts see.
+constexpr int kAmbientLayer = PhysicsLayer::kTrafficLayer;
 /// In front of the camera people within this (m) are kept; beyond the far one they go, between they need a line of
 /// sight. Behind it they go beyond the behind distance.
 constexpr float kNearSqr = 60 * 60;

@@ -16,6 +16,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/math/math_util.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location_manager.h"
@@ -268,9 +269,7 @@ void Location::ApplyMachineRule(MachineRecord& record, const Vector3& root, std:
     if ((trackingFlags & kTrackMachines) == 0) {
         return;
     }
-    const float dx = root.x - position.x;
-    const float dz = root.z - position.z;
-    if (!(dx * dx + dz * dz < trackingRadius * trackingRadius)) {
+    if (!FlatVector::IsWithin(FlatVector::SqrDistanceXZ(root, position), trackingRadius)) {
         ExitMachine(record);
     } else if (!OverlapsPoints(worldPoints, nullptr)) {
         if (touchesOutline) {
@@ -289,9 +288,7 @@ void Location::ApplyCargoRule(ILocatedCargo& cargo) {
         return;
     }
     const Vector3 at = cargo.GetPosition();
-    const float dx = at.x - position.x;
-    const float dz = at.z - position.z;
-    if (dx * dx + dz * dz < trackingRadius * trackingRadius && ContainsPoint(at)) {
+    if (FlatVector::IsWithin(FlatVector::SqrDistanceXZ(at, position), trackingRadius) && ContainsPoint(at)) {
         EnterCargo(cargo);
     } else {
         ExitCargo(cargo);

@@ -375,16 +375,20 @@ void LocationManager::CollectLocations(std::vector<Ref<Location>>& all) const {
     }
 }
 
-void LocationManager::UpdateMachineLocations(MachineRecord& record) {
-    // A channel listener may make or remove a location: walk a copy of the lists, and pass over what is gone.
+template <class Visit>
+void LocationManager::ForEachLocation(Visit visit) {
     std::vector<Ref<Location>> all = std::move(walkBuffer);
     CollectLocations(all);
     for (const Ref<Location>& location : all) {
         if (location) {
-            UpdateMachineLocation(record, *location);
+            visit(*location);
         }
     }
     walkBuffer = std::move(all);
+}
+
+void LocationManager::UpdateMachineLocations(MachineRecord& record) {
+    ForEachLocation([&](Location& location) { UpdateMachineLocation(record, location); });
 }
 
 void LocationManager::UpdateLocationMachines(Location& location) {
@@ -402,14 +406,7 @@ void LocationManager::UpdateLocationMachines(Location& location) {
 }
 
 void LocationManager::UpdateCargoLocations(ILocatedCargo& cargo) {
-    std::vector<Ref<Location>> all = std::move(walkBuffer);
-    CollectLocations(all);
-    for (const Ref<Location>& location : all) {
-        if (location) {
-            location->ApplyCargoRule(cargo);
-        }
-    }
-    walkBuffer = std::move(all);
+    ForEachLocation([&](Location& location) { location.ApplyCargoRule(cargo); });
 }
 
 // ---- The save ----------------------------------------------------------------------------------------------------

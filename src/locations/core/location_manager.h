@@ -227,6 +227,10 @@ private:
     Location* Find(std::string_view name) const;
     /// The main places, then the quiet ones.
     void CollectLocations(std::vector<Ref<Location>>& all) const;
+    /// Calls `visit` with every place, walking a copy of the lists: a channel listener may make or remove a place,
+    /// and one that is gone is passed over.
+    template <class Visit>
+    void ForEachLocation(Visit visit);
     Ref<Location> File(Location location);
     void OnInGameChanged(const InGameChangedArgs& args);
     void OnMachineLocationChanged(const MachineLocationChangedArgs& args);

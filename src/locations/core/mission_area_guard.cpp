@@ -3,6 +3,7 @@
 
 #include "career/achievements/achievement_manager.h"
 #include "data/localization/localization.h"
+#include "foundation/math/flat_vector.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/i_location_missions.h"
 #include "machines/core/machine.h"
@@ -22,10 +23,8 @@ void MissionAreaGuard::Check(MachineRecord& record) {
         record.state != MachineRecord::kOnMission || !record.machine) {
         return;
     }
-    const Vector3 at = record.machine->GetPosition();
-    const float dx = at.x - manager.missionAreaCentre.x;
-    const float dz = at.z - manager.missionAreaCentre.z;
-    if (dx * dx + dz * dz < manager.missionAreaRadius * manager.missionAreaRadius) {
+    const float sqrDistance = FlatVector::SqrDistanceXZ(record.machine->GetPosition(), manager.missionAreaCentre);
+    if (FlatVector::IsWithin(sqrDistance, manager.missionAreaRadius)) {
         return;
     }
     promptShown = true;

@@ -4,6 +4,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -65,9 +66,7 @@ PoseValue SpawnSpots::FindMachinePose(Machine& machine, bool withCoupling, float
 void SpawnSpots::SortByDistance(float x, float z) {
     spotDistances.resize(spots.size());
     for (std::size_t i = 0; i < spots.size(); ++i) {
-        const float dx = spots[i].position.x - x;
-        const float dz = spots[i].position.z - z;
-        spotDistances[i] = dx * dx + dz * dz;
+        spotDistances[i] = FlatVector::SqrDistanceXZ(spots[i].position, {x, 0, z});
     }
     // The spots and their keys sort together, so an index permutation would cost a second array.
     const auto sort = [this](auto& self, std::ptrdiff_t lo, std::ptrdiff_t hi) -> void {

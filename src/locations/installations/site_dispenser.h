@@ -92,7 +92,6 @@ private:
     bool CanAffordNext();
     void HitGround(GameObject& other, float now);
     void HitTank(GameObject& other, float now);
-    void Delivered(float now);
     Routine BillLater();
     void Bill();
     static bool IsMissionMachineControlled();

@@ -49,7 +49,7 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
         Log::Info("no transfer service is set up to verify a code");
         return false;
     }
-    const std::string body = fmt::format("{}{}", kRequestPrefix, code);
+    const std::string body = fmt::format("{}{}", TransferCode::kRequestPrefix, code);
     return setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
                                       kTimeoutMs) == kAcceptance;
 }

@@ -18,8 +18,6 @@ struct SaveSlotUploadSettings {
 
 class SaveSlotUpload {
 public:
-    /// What the verification request starts with; the code follows.
-    static constexpr std::string_view kRequestPrefix = "code=";
     /// The verification service's answer for a code it accepts.
     static constexpr std::string_view kAcceptance = "OK";
     static constexpr int kTimeoutMs = 30000;

@@ -10,6 +10,9 @@ namespace sitework {
 class TransferCode {
 public:
     static constexpr std::size_t kLength = 6;
+    /// What a request to the transfer service starts with, one that verifies a code and one that fetches what was
+    /// sent under it; the code follows.
+    static constexpr std::string_view kRequestPrefix = "code=";
 
     /// Exactly six ASCII letters or digits.
     static bool IsValid(std::string_view code);

@@ -23,6 +23,7 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
+#include "foundation/physics/physics_layer.h"
 #include "world/area_textures/area_textures.h"
 #include "world/shading/shader_ids.h"
 #include "world/streaming/area_texture_array.h"
@@ -41,8 +42,9 @@ namespace {
 /// The lamps of owners and of the cells whose pools of light the bake draws.
 constexpr std::int32_t kOwnerLampKind = 9;
 constexpr std::int32_t kCellLampKind = 6;
-/// The ground of the site's objects: drawn as ground, not as what stands on it.
-constexpr int kGroundLayer = 20;
+/// The ground of the site's objects, the layer that poured material lands on: drawn as ground, not as what stands on
+/// it.
+constexpr int kGroundLayer = PhysicsLayer::PourTarget;
 /// The plane primitive is 10 m across: fifteen of it cover a cell.
 constexpr float kPlaneScale = AreaBaker::kCellSize / 10;
 constexpr float kRigHeight = 50;

@@ -171,6 +171,8 @@ private:
     Routine MoveTimeRoutine(float target);
     Routine NightSkipRoutine(float hold);
     Routine TimeEaseRoutine();
+    /// Eases the clock from fast to normal speed in unscaled time, `rate` of the way each second.
+    Routine EaseToNormalSpeed(float rate);
     void OnInGameChanged(const InGameChangedArgs& args);
     void UpdateWindState(float dt);
     std::vector<BakeLamp> BakeLamps() const;

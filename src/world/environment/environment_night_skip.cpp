@@ -54,22 +54,19 @@ Routine EnvironmentController::NightSkipRoutine(float hold) {
     daySpeed = 0;
     co_await Seconds(hold);
     PlayInterfaceSound(UISoundId::ViewLeft);
-    float p = 0;
-    while (p < 1) {
-        p += Time::UnscaledDeltaTime() * kNightSkipEaseRate;
-        daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
-        nightWithoutLights = false;
-        co_await NextFrame();
-    }
-    daySpeed = normalDaySpeed;
+    co_await EaseToNormalSpeed(kNightSkipEaseRate);
     holdTimeOfDayWrap = false;
 }
 
 Routine EnvironmentController::TimeEaseRoutine() {
     PlayInterfaceSound(UISoundId::ViewEntered);
+    co_await EaseToNormalSpeed(kTimeEaseRate);
+}
+
+Routine EnvironmentController::EaseToNormalSpeed(float rate) {
     float p = 0;
     while (p < 1) {
-        p += Time::UnscaledDeltaTime() * kTimeEaseRate;
+        p += Time::UnscaledDeltaTime() * rate;
         daySpeed = Mathf::Lerp(fastDaySpeed, normalDaySpeed, MathUtil::EaseInOutQuad(p, 0, 1));
         nightWithoutLights = false;
         co_await NextFrame();

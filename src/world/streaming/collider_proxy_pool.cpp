@@ -90,10 +90,11 @@ void ColliderProxyPool::Detach(ColliderProxyRecord& record) {
     record.active = false;
 }
 
-void ColliderProxyPool::RemoveRecordsOf(std::string_view owner) {
+template <class Matches>
+void ColliderProxyPool::RemoveRecordsWhere(Matches matches) {
     for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
         ColliderProxyRecord& record = *records[static_cast<std::size_t>(i)];
-        if (record.owner != owner) {
+        if (!matches(record)) {
             continue;
         }
         if (record.active) {
@@ -104,20 +105,16 @@ void ColliderProxyPool::RemoveRecordsOf(std::string_view owner) {
     cursor = std::min(cursor, static_cast<int>(records.size()));
 }
 
+void ColliderProxyPool::RemoveRecordsOf(std::string_view owner) {
+    RemoveRecordsWhere([owner](const ColliderProxyRecord& record) { return record.owner == owner; });
+}
+
 void ColliderProxyPool::RemoveCellRecords(int tileX, int tileZ, bool /*moveAway*/) {
-    // Every released object is parked and switched off, so `moveAway` makes no difference any more: a proxy left
-    // standing where its record was would stay solid after the record is gone.
-    for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-        ColliderProxyRecord& record = *records[static_cast<std::size_t>(i)];
-        if (!record.owner.empty() || record.tileX != tileX || record.tileZ != tileZ) {
-            continue;
-        }
-        if (record.active) {
-            Detach(record);
-        }
-        records.erase(records.begin() + i);
-    }
-    cursor = std::min(cursor, static_cast<int>(records.size()));
+    // Every released object is parked and switched off, so `moveAway` changes nothing: a proxy left standing where
+    // its record was would stay solid after the record is gone.
+    RemoveRecordsWhere([tileX, tileZ](const ColliderProxyRecord& record) {
+        return record.owner.empty() && record.tileX == tileX && record.tileZ == tileZ;
+    });
 }
 
 void ColliderProxyPool::ReleaseAll() {

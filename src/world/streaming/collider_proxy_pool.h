@@ -76,6 +76,9 @@ public:
 private:
     Vector3 FocusPoint() const;
     void Detach(ColliderProxyRecord& record);
+    /// Takes out, last first, every record that `matches`, letting go of its proxy.
+    template <class Matches>
+    void RemoveRecordsWhere(Matches matches);
 
     Ref<Transform> parent;
     Ref<Transform> focus;

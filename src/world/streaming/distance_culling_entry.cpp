@@ -8,6 +8,7 @@
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/resources.h"
+#include "foundation/math/flat_vector.h"
 #include "foundation/math/math_util.h"
 #include "world/streaming/world_detail_streamer.h"
 
@@ -27,9 +28,8 @@ void DistanceCullingEntry::Evaluate(const Vector3& cameraPosition, float deltaTi
         if (settings.polygonMode) {
             inRange = MathUtil::PointInPolygonXZ(settings.polygon, cameraPosition);
         } else {
-            const float dx = cameraPosition.x - settings.center.x;
-            const float dz = cameraPosition.z - settings.center.z;
-            inRange = dx * dx + dz * dz < settings.distance * settings.distance;
+            inRange =
+                FlatVector::IsWithin(FlatVector::SqrDistanceXZ(cameraPosition, settings.center), settings.distance);
         }
     }
     if (!streamed) {

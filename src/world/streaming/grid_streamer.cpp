@@ -2,6 +2,7 @@
 // loaded cells inside a larger window of cells announced in advance.
 #include "world/streaming/grid_streamer.h"
 
+#include "engine_api/math/mathf.h"
 #include "world/streaming/grid_cell_services.h"
 
 #include <algorithm>
@@ -232,7 +233,7 @@ std::uint8_t GridStreamer::CellDistance(IntPoint cell) const {
 }
 
 std::int32_t GridStreamer::GetHeadingCode() const {
-    const float a = std::atan2(focusForward.x, focusForward.z) / 3.1415927f * 180.0f;
+    const float a = std::atan2(focusForward.x, focusForward.z) / Mathf::kPi * 180.0f;
     if (22.5f <= a && a < 67.5f) {
         return kNorth | kEast;
     }

@@ -7,6 +7,7 @@
 #include "data/config/game_flags.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/math/flat_vector.h"
 #include "world/streaming/collider_proxy_pool.h"
 #include "world/streaming/collider_proxy_record.h"
 #include "world/streaming/placed_prop_kind.h"
@@ -32,9 +33,7 @@ PropStreamer::PropStreamer(Ref<Transform> target, std::vector<PlacedPropKind>& k
 }
 
 bool PropStreamer::IsWithin(float ax, float az, float bx, float bz, float range) {
-    const float dx = ax - bx;
-    const float dz = az - bz;
-    return dx * dx + dz * dz < range * range;
+    return FlatVector::IsWithin(FlatVector::SqrDistanceXZ({ax, 0, az}, {bx, 0, bz}), range);
 }
 
 std::string PropStreamer::OwnerKey(int index) {

@@ -34,6 +34,7 @@ public:
 
     void Step();
     void HideAll();
+    /// Strictly nearer than `range` in the ground plane.
     static bool IsWithin(float ax, float az, float bx, float bz, float range);
     static std::string OwnerKey(int index);
 

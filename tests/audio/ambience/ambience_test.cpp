@@ -17,8 +17,7 @@ class AmbienceTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
-        manager->StartCoroutine(manager->PrepareAll());
-        RunFrames(3);
+        PrepareForPlay();
     }
     void TearDown() override { GameFlags::Set(0); }
 

@@ -15,8 +15,7 @@ class AudioManagerTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
-        manager->StartCoroutine(manager->PrepareAll());
-        RunFrames(3);
+        PrepareForPlay();
     }
     void TearDown() override {
         GameFlags::Set(0);

@@ -1,21 +1,17 @@
+#include "audio/audio_manager_fixture.h"
 #include "audio/core/audio_manager.h"
 #include "audio/core/music_player.h"
 #include "data/config/game_flags.h"
 #include "engine_api/audio/audio_source.h"
-#include "engine_api/objects/instantiate.h"
-#include "engine_api/resources/resources.h"
-#include "support/engine_test.h"
 
 namespace sitework {
 namespace {
 
-class MusicPlayerTest : public test::EngineTest {
+class MusicPlayerTest : public test::AudioManagerFixture {
 protected:
     void SetUp() override {
-        manager = Instantiate(Resources::LoadPrefab("audio/audio_manager"))->GetComponent<AudioManager>();
-        RunFrames(3);
-        manager->StartCoroutine(manager->PrepareAll());
-        RunFrames(3);
+        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
+        PrepareForPlay();
     }
     void TearDown() override {
         GameFlags::Set(0);
@@ -30,8 +26,6 @@ protected:
         Music().nextTrackCountdown = 0.01f;
         RunFrames(3);
     }
-
-    Ref<AudioManager> manager;
 };
 
 TEST_F(MusicPlayerTest, TheTitlePlaysBeforeTheGameAndGivesWayToADayTrack) {

@@ -44,6 +44,16 @@ protected:
         world = MachineServices::Get().world;
     }
 
+    /// A lit cone that takes part in the highlight, set up and shown.
+    HighlightTarget& ShowLamp() {
+        auto& lamp = *Spawn("name: Lamp\nMeshFilter: {mesh: models/props/traffic_cone}\n"
+                            "MeshRenderer: {material: materials/lit}\nHighlightTarget: {includeInHighlight: true}")
+                          .GetComponent<HighlightTarget>();
+        EXPECT_TRUE(lamp.Setup());
+        lamp.Show();
+        return lamp;
+    }
+
     Ref<HighlightMeshDrawer> drawer;
     Ref<HighlightMeshLayer> preview;
     Ref<HighlightView> view;
@@ -62,11 +72,7 @@ TEST_F(MachineWorldServiceTest, TheEnvironmentPutsTheWorldInWhileItLives) {
 
 TEST_F(MachineWorldServiceTest, AHighlightedPartIsDrawnByTheHighlightGroupsUntilItIsHidden) {
     ASSERT_TRUE(world);
-    auto& lamp = *Spawn("name: Lamp\nMeshFilter: {mesh: models/props/traffic_cone}\n"
-                        "MeshRenderer: {material: materials/lit}\nHighlightTarget: {includeInHighlight: true}")
-                      .GetComponent<HighlightTarget>();
-    ASSERT_TRUE(lamp.Setup());
-    lamp.Show();
+    HighlightTarget& lamp = ShowLamp();
     EXPECT_EQ(drawer->CountObjects(HighlightKey::Machine), 1u);
     view->ShowHighlightGroups();
     EXPECT_TRUE(view->IsHighlightActive());
@@ -100,11 +106,7 @@ TEST_F(MachineWorldServiceTest, ARefusedPoseAndAGhostReachTheStagePreviewAndACle
     world->AddStagePreviewMesh(std::make_shared<Mesh>(), Matrix4x4::Identity(), 2);
     world->AddStagePreviewMesh(nullptr, Matrix4x4::Identity(), 2);
     EXPECT_TRUE(preview->HasContent());
-    auto& lamp = *Spawn("name: Lamp\nMeshFilter: {mesh: models/props/traffic_cone}\n"
-                        "MeshRenderer: {material: materials/lit}\nHighlightTarget: {includeInHighlight: true}")
-                      .GetComponent<HighlightTarget>();
-    ASSERT_TRUE(lamp.Setup());
-    lamp.Show();
+    ShowLamp();
     view->ShowHighlightGroups();
     EXPECT_TRUE(world->ClearStagePreview());
     EXPECT_FALSE(preview->HasContent());

@@ -45,8 +45,10 @@ struct Top {
     Color32 color;
 };
 
-std::optional<Top> TopOf(const MeshData& mesh, float x, float z) {
-    std::optional<Top> top;
+/// Calls `surface` with the height and the first corner of every triangle of the mesh that lies over a point of the
+/// ground.
+template <class Surface>
+void ForEachSurfaceOver(const MeshData& mesh, float x, float z, Surface surface) {
     const std::vector<Vector3>& points = mesh.vertices;
     const std::vector<int>& triangles = mesh.triangles;
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -62,31 +64,23 @@ std::optional<Top> TopOf(const MeshData& mesh, float x, float z) {
         if (u < 0 || v < 0 || u + v > 1) {
             continue;
         }
-        const float height = a.y * (1 - u - v) + b.y * u + c.y * v;
-        if (!top || height > top->height) {
-            top = Top{height, mesh.colors[static_cast<std::size_t>(triangles[i])]};
-        }
+        surface(a.y * (1 - u - v) + b.y * u + c.y * v, static_cast<std::size_t>(triangles[i]));
     }
+}
+
+std::optional<Top> TopOf(const MeshData& mesh, float x, float z) {
+    std::optional<Top> top;
+    ForEachSurfaceOver(mesh, x, z, [&](float height, std::size_t corner) {
+        if (!top || height > top->height) {
+            top = Top{height, mesh.colors[corner]};
+        }
+    });
     return top;
 }
 
 /// The heights of every surface that a mesh draws over a point of the ground.
 void SurfacesOf(const MeshData& mesh, float x, float z, std::vector<float>& heights) {
-    const std::vector<Vector3>& points = mesh.vertices;
-    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        const Vector3& a = points[static_cast<std::size_t>(mesh.triangles[i])];
-        const Vector3& b = points[static_cast<std::size_t>(mesh.triangles[i + 1])];
-        const Vector3& c = points[static_cast<std::size_t>(mesh.triangles[i + 2])];
-        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-        if (std::abs(area) < 1e-6f) {
-            continue;
-        }
-        const float u = ((c.x - x) * (a.z - z) - (a.x - x) * (c.z - z)) / area;
-        const float v = ((a.x - x) * (b.z - z) - (b.x - x) * (a.z - z)) / area;
-        if (u >= 0 && v >= 0 && u + v <= 1) {
-            heights.push_back(a.y * (1 - u - v) + b.y * u + c.y * v);
-        }
-    }
+    ForEachSurfaceOver(mesh, x, z, [&](float height, std::size_t) { heights.push_back(height); });
 }
 
 class TownPlotPadsTest : public test::EngineTest {
@@ -122,6 +116,29 @@ protected:
             }
         }
         return top;
+    }
+
+    /// Looked at every metre from `min` to `max`, what the meshes draw uppermost is paving, redder than it is green,
+    /// and never the grass. The points within the ground tile `tile`, where one is given, are the cover's or the
+    /// tile's and are passed by.
+    static void ExpectPaved(const std::vector<MeshData>& meshes, Vector2 min, Vector2 max,
+                            std::optional<IntPoint> tile = std::nullopt) {
+        for (float x = min.x + 0.25f; x < max.x; x += 1) {
+            for (float z = min.y + 0.25f; z < max.y; z += 1) {
+                if (tile && WithinTile(*tile, x, z)) {
+                    continue;
+                }
+                const std::optional<Top> top = TopOf(meshes, x, z);
+                ASSERT_TRUE(top) << x << ", " << z;
+                ASSERT_LT(top->color.g, top->color.r) << "grass at " << x << ", " << z;
+            }
+        }
+    }
+
+    static bool WithinTile(IntPoint tile, float x, float z) {
+        const float minX = static_cast<float>(tile.x) * GroundTileTable::kTileSize;
+        const float minZ = static_cast<float>(tile.y) * GroundTileTable::kTileSize;
+        return x > minX && x < minX + GroundTileTable::kTileSize && z > minZ && z < minZ + GroundTileTable::kTileSize;
     }
 
     /// Round the rim of the pad from `min` to `max` the pad either lies over the land, which goes on under it, or
@@ -163,20 +180,8 @@ TEST_F(TownPlotPadsTest, APlotsPadLiesOverTheLandEverywhere) {
     for (const Plot& plot : kPlots) {
         for (const bool near : {true, false}) {
             SCOPED_TRACE(fmt::format("{} plot, {}", plot.name, near ? "near" : "far"));
-            const auto meshes = Meshes(plot, near);
-            const float tileMinX = static_cast<float>(plot.tile.x) * GroundTileTable::kTileSize;
-            const float tileMinZ = static_cast<float>(plot.tile.y) * GroundTileTable::kTileSize;
-            for (float x = plot.min.x + 0.25f; x < plot.max.x; x += 1) {
-                for (float z = plot.min.y + 0.25f; z < plot.max.y; z += 1) {
-                    if (near && x > tileMinX && x < tileMinX + GroundTileTable::kTileSize && z > tileMinZ &&
-                        z < tileMinZ + GroundTileTable::kTileSize) {
-                        continue; // the cover's, or the tile's
-                    }
-                    const std::optional<Top> top = TopOf(meshes, x, z);
-                    ASSERT_TRUE(top) << x << ", " << z;
-                    ASSERT_LT(top->color.g, top->color.r) << "grass over the pad at " << x << ", " << z;
-                }
-            }
+            ExpectPaved(Meshes(plot, near), plot.min, plot.max,
+                        near ? std::optional<IntPoint>(plot.tile) : std::nullopt);
         }
     }
 }
@@ -200,14 +205,7 @@ TEST_F(TownPlotPadsTest, TheCompanySitesPadsAndDrivesLieOverTheLand) {
     for (const Ground& ground : kGrounds) {
         for (const bool near : {true, false}) {
             SCOPED_TRACE(fmt::format("{}, {}", ground.name, near ? "near" : "far"));
-            const auto meshes = Meshes(ground.min, ground.max, near);
-            for (float x = ground.min.x + 0.25f; x < ground.max.x; x += 1) {
-                for (float z = ground.min.y + 0.25f; z < ground.max.y; z += 1) {
-                    const std::optional<Top> top = TopOf(meshes, x, z);
-                    ASSERT_TRUE(top) << x << ", " << z;
-                    ASSERT_LT(top->color.g, top->color.r) << "grass over the ground at " << x << ", " << z;
-                }
-            }
+            ExpectPaved(Meshes(ground.min, ground.max, near), ground.min, ground.max);
         }
     }
 }
