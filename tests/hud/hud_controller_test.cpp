@@ -229,6 +229,25 @@ TEST_F(HudControllerTest, AnOpenListKeepsTheHudHiddenThroughAQuestionAndTheBackK
     EXPECT_FALSE(GameFlags::IsWindowSlotAOpen()) << "no career menu opened over the game";
 }
 
+TEST_F(HudControllerTest, AListOpenWhenTheGameIsLeftIsClosedWhenItIsPlayedAgain) {
+    SelectionListWindow& window = *hud->listWindow;
+    for (const std::int32_t mode : {SelectionListWindow::kMachines, SelectionListWindow::kCameraViews}) {
+        SelectionListEntry entry;
+        entry.caption = "Truck";
+        window.Show({entry}, mode);
+        RunFrames();
+        ASSERT_TRUE(window.IsOpen());
+        // Leave, then Play.
+        GameFlags::SetInGame(false);
+        RunFrames();
+        GameFlags::SetInGame(true);
+        RunFrames();
+        EXPECT_FALSE(window.IsOpen()) << mode;
+        EXPECT_EQ(window.Mode(), SelectionListWindow::kClosed);
+        EXPECT_EQ(hud->GetStateFlags(), HudController::kShown) << "the HUD, and nothing half over it";
+    }
+}
+
 TEST_F(HudControllerTest, APlaceRowHidesTheSecondLineThatAReusedRowKept) {
     SelectionListWindow& window = *hud->listWindow;
     SelectionListEntry machine;

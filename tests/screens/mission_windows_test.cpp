@@ -474,6 +474,22 @@ TEST_F(MissionWindowsTest, ABriefingNamesThreeMachinesWhole) {
         << "the third machine is not cut off";
 }
 
+TEST_F(MissionWindowsTest, AnOffersTileNamesTwoMachinesWhole) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    const Ref<MissionTile> tile = ShowOnlyOffer(*manager, MakeMission("pit", 2, {}), MissionOffersWindow::kJobs);
+    ASSERT_TRUE(tile);
+    // The foundation pit's pair, the longest of the first jobs, as a new company meets them.
+    Text& machines = *tile->machineText;
+    machines.SetText("Machines: EX20 Delver excavator, TT14 Dunnock tipper truck");
+    RunFrames(2);
+    EXPECT_LE(machines.PreferredSize(RectAxis::Vertical), RectTransform::Of(machines).GetRect().height)
+        << "the second machine is not cut off";
+    const RectTransform& list = *RectTransform::Of(tile->GetGameObject()).ParentRect();
+    EXPECT_LE(RectTransform::Of(tile->GetGameObject()).GetRect().height, list.GetRect().height)
+        << "the tile stands whole in its list";
+}
+
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
     EXPECT_EQ(MissionStageRow::BuildTitle(0, "Dig"), "\u20071. Dig");
     EXPECT_EQ(MissionStageRow::BuildTitle(8, "Dig"), "\u20079. Dig");

@@ -228,6 +228,11 @@ void HudController::OnDestroy() {
 }
 
 void HudController::OnInGameChanged(const InGameChangedArgs& args) {
+    if (!args.inGame) {
+        // A list open as the game is left belongs to that game: the next one starts with none, and with the HUD.
+        while (CloseOpenList()) {
+        }
+    }
     SetShown(args.inGame);
     if (!args.inGame && minimap) {
         // The places of the next game are new ones: no target and no marker stays from this one.

@@ -61,6 +61,7 @@ void MissionResultView::Initialize() {
     viewAnimator->InitializeHidden();
     rowPrefab->GetGameObject().SetActive(false);
     root->SetActive(false);
+    completedColor = subtitleText->GetColor();
 }
 
 void MissionResultView::OnShow(const MissionResultData& record) {
@@ -73,6 +74,7 @@ void MissionResultView::OnShow(const MissionResultData& record) {
     titleFirstLine->SetText(first);
     titleSecondLine->SetText(second);
     subtitleText->SetText(record.subtitle);
+    subtitleText->SetColor(record.state == MissionResultState::Aborted ? calledOffColor : completedColor);
     messageText->SetText(record.message);
 
     ClearRows();
@@ -158,6 +160,7 @@ void MissionResultView::DescribeFields(FieldTable<MissionResultView>& fields) {
     fields.Require("bonusPercentText", &MissionResultView::bonusPercentText);
     fields.Require("viewAnimator", &MissionResultView::viewAnimator);
     fields.Add("fadeDuration", &MissionResultView::fadeDuration);
+    fields.Add("calledOffColor", &MissionResultView::calledOffColor);
 }
 
 SITEWORK_COMPONENT(MissionResultView);

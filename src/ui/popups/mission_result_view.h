@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/localization/text_id.h"
+#include "engine_api/math/color.h"
 #include "ui/popups/mission_result_data.h"
 #include "ui/popups/popup_view.h"
 
@@ -58,6 +59,8 @@ public:
     Ref<UIStateAnimator> viewAnimator;
     /// Seconds.
     float fadeDuration = 0.25f;
+    /// The result's subtitle of a job called off; a completed job's keeps the colour that the view was made with.
+    Color calledOffColor;
 
     const std::vector<Ref<ListRow>>& GetRows() const { return rows; }
     std::int32_t GetTitleSplit() const { return titleSplit; }
@@ -72,6 +75,7 @@ private:
     void ClearRows();
 
     MissionResultData data;
+    Color completedColor;
     std::int32_t titleSplit = -1;
     std::vector<Ref<ListRow>> rows;
 };

@@ -120,6 +120,26 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_EQ(claims, 1);
 }
 
+TEST_F(MissionResultViewTest, OnlyACompletedJobsSubtitleIsInTheColourOfSuccess) {
+    const Color good = view->subtitleText->GetColor();
+    for (const MissionResultState end :
+         {MissionResultState::Aborted, MissionResultState::Completed, MissionResultState::Aborted}) {
+        PopupManager::ShowMissionPopup(MissionResultData::Make("pit", "The pit", end, {}));
+        RunSeconds(0.5);
+        ASSERT_TRUE(view->IsOpen());
+        const Color shown = view->subtitleText->GetColor();
+        if (end == MissionResultState::Completed) {
+            EXPECT_EQ(shown, good);
+        } else {
+            EXPECT_EQ(TextOf(view->subtitleText), "Maybe next time");
+            EXPECT_EQ(shown, view->calledOffColor);
+            EXPECT_NE(shown, good) << "a job called off is no success";
+        }
+        view->okButton->GetClickEvent().Raise();
+        RunSeconds(0.5);
+    }
+}
+
 TEST_F(MissionResultViewTest, AResultWaitsForTheLoadingScreenToLift) {
     // A mission given up ends behind the loading screen, which keeps the game busy until it has faded out.
     GameFlags::SetInGame(true);
