@@ -15,6 +15,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 
@@ -425,6 +426,22 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher(), batch);
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
     islands.Finish();
+}
+
+bool BoundedDantzigSolver::solveMLCP(const btMatrixXu& A, const btVectorXu& b, btVectorXu& x, const btVectorXu& lo,
+                                     const btVectorXu& hi, const btAlignedObjectArray<int>& limitDependency,
+                                     int numIterations, bool useSparsity) {
+    solved = x; // a refused solution leaves the impulses as they came
+    if (!btDantzigSolver::solveMLCP(A, b, solved, lo, hi, limitDependency, numIterations, useSparsity)) {
+        return false;
+    }
+    for (int i = 0; i < solved.size(); ++i) {
+        if (!(std::abs(solved[i]) < m_acceptableUpperLimitSolution)) { // false for a value that is not a number too
+            return false;
+        }
+    }
+    x = solved;
+    return true;
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {

@@ -46,6 +46,22 @@ inline ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
                : nullptr;
 }
 
+/// The direct solver's method, which refuses a solution that holds an impulse it must not give: one that is not a
+/// number, or one whose size reaches the method's bound. A set of contacts that push a body two ways at once can be
+/// solved with any impulse along both, and the method may pick a huge one; applied, it is balanced within the step,
+/// but carried into the next as where the solver begins, where the contacts have changed, it flings the body away.
+/// A refused island is solved iteratively in that step. (The library's own check looks at where the method began
+/// instead of at what it found.)
+class BoundedDantzigSolver final : public btDantzigSolver {
+public:
+    bool solveMLCP(const btMatrixXu& A, const btVectorXu& b, btVectorXu& x, const btVectorXu& lo, const btVectorXu& hi,
+                   const btAlignedObjectArray<int>& limitDependency, int numIterations,
+                   bool useSparsity = true) override;
+
+private:
+    btVectorXu solved;
+};
+
 /// Islands that hold joints are solved directly, which keeps long arms from sagging; the others iteratively, which
 /// stays cheap with many contacts.
 class SplitSolverWorld final : public btDiscreteDynamicsWorld {
@@ -229,7 +245,7 @@ private:
     GroundField::BoxAlgorithm::Create<true> groundUnderBox;
     LeafWalkBroadphase broadphase;
     btSequentialImpulseConstraintSolver iterative;
-    btDantzigSolver dantzig;
+    BoundedDantzigSolver dantzig;
     btMLCPSolver direct{&dantzig};
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<SplitSolverWorld> world;

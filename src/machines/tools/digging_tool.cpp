@@ -567,19 +567,23 @@ void DiggingTool::ReportToArm(const FrameState& frame) {
 }
 
 void DiggingTool::DriveEffects(const FrameState& frame) {
-    // Until the tool has met a material there is no look to show for it.
-    if (!particles || material == 0) {
+    if (!particles) {
         return;
     }
-    if (frame.changed) {
+    // Until the tool has met a material there is no look to show for it, yet its touching down and lifting off are
+    // heard all the same.
+    const bool looks = material != 0;
+    if (frame.changed && looks) {
         particles->SetEmitterPose(frame.toolPosition.x, frame.toolPosition.y, frame.toolPosition.z);
         particles->StartFirst(material);
     }
     if (touchingGround != wasTouching) {
         std::uint8_t event = kTouchDownEvent;
         if (!touchingGround) {
-            particles->StartSecond(material);
-            particles->StartThird(material);
+            if (looks) {
+                particles->StartSecond(material);
+                particles->StartThird(material);
+            }
             event = kLiftOffEvent;
         }
         soundLink->RaiseEvents(event);
