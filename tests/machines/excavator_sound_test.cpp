@@ -1,12 +1,15 @@
 #include "audio/machine/machine_loop_sound.h"
 #include "audio/machine/machine_one_shot_sound.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sitework::test {
 namespace {
@@ -28,6 +31,8 @@ protected:
     MachineOneShotSound& Knock() { return PartOf<MachineOneShotSound>(*excavator, kBucket + "/Knock"); }
     MachineLoopSound& Grind() { return PartOf<MachineLoopSound>(*excavator, kBucket + "/Dig Grind"); }
     DiggingTool& Tool() { return PartOf<DiggingTool>(*excavator, kBucket); }
+    /// The lowest of the bucket's teeth, in the world.
+    float TeethHeight() { return Tool().GetTransform().TransformPoint(Tool().contactPoints.front()).y; }
 
     /// Runs the axis for the time and tells whether the sound was heard at some frame of it.
     template <class Heard>
@@ -69,6 +74,31 @@ TEST_F(ExcavatorSoundTest, TheBucketKnocksAsItsTeethTouchDownAndGrindsWhileTheAr
     Axis("Boom", 1, 6);
     RunSeconds(2);
     EXPECT_FALSE(Grind().IsActive()) << "lifted out";
+}
+
+/// Lowered with its mouth up, the bucket comes down on its back: its contacts hold it on the ground, where it stays
+/// however the arm presses it, its teeth never reach the soil and it takes nothing. Lowered a frame at a time, as the
+/// player's arm goes, it meets the ground between the solver's steps.
+TEST_F(ExcavatorSoundTest, ABucketLoweredOnItsBackRestsOnTheGround) {
+    Axis("Boom", 1, 6);
+    Axis("Stick", -1, 6);
+    const Rigidbody& bucket = *Tool().GetGameObject().GetComponent<Rigidbody>();
+    float fastest = 0;
+    mapper.SetVirtualAxis("Boom", -1);
+    for (double run = 0; run < 8; run += kFrame) {
+        RunFrames(1);
+        fastest = std::max(fastest, bucket.Velocity().Magnitude());
+    }
+    mapper.SetVirtualAxis("Boom", 0);
+    EXPECT_LT(fastest, 5.0f) << "the bucket is never thrown";
+    EXPECT_TRUE(Tool().IsBlocked());
+    EXPECT_GT(Tool().GetContactColliderCount(), 0);
+    EXPECT_FALSE(Tool().IsTouchingGround());
+    EXPECT_GT(TeethHeight(), 0.1f);
+    Axis("Stick", 1, 4); // dragged along the ground, it still rests on it
+    EXPECT_FALSE(Tool().IsTouchingGround());
+    EXPECT_GT(TeethHeight(), 0.1f);
+    EXPECT_EQ(Tool().GetFillLevel(), 0.0f);
 }
 
 } // namespace
