@@ -428,20 +428,26 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     islands.Finish();
 }
 
-bool BoundedDantzigSolver::solveMLCP(const btMatrixXu& A, const btVectorXu& b, btVectorXu& x, const btVectorXu& lo,
-                                     const btVectorXu& hi, const btAlignedObjectArray<int>& limitDependency,
-                                     int numIterations, bool useSparsity) {
-    solved = x; // a refused solution leaves the impulses as they came
-    if (!btDantzigSolver::solveMLCP(A, b, solved, lo, hi, limitDependency, numIterations, useSparsity)) {
+bool ContactBoundedSolver::solveMLCP(const btContactSolverInfo& info) {
+    if (!btMLCPSolver::solveMLCP(info)) {
         return false;
     }
-    for (int i = 0; i < solved.size(); ++i) {
-        if (!(std::abs(solved[i]) < m_acceptableUpperLimitSolution)) { // false for a value that is not a number too
-            return false;
+    // The matrix's diagonal holds how fast an impulse along each row moves the bodies along it: the product is the
+    // change of speed that the row's impulse alone would give them.
+    for (int i = 0; i < m_allConstraintPtrArray.size(); ++i) {
+        if (IsContact(m_allConstraintPtrArray[i]) && !(std::abs(m_x[i]) * m_A(i, i) < kFastestChange)) {
+            return false; // also for a value that is not a number
         }
     }
-    x = solved;
     return true;
+}
+
+bool ContactBoundedSolver::IsContact(const btSolverConstraint* row) const {
+    const auto holds = [row](const btConstraintArray& pool) {
+        return pool.size() > 0 && row >= &pool[0] && row < &pool[0] + pool.size();
+    };
+    return holds(m_tmpSolverContactConstraintPool) || holds(m_tmpSolverContactFrictionConstraintPool) ||
+           holds(m_tmpSolverContactRollingFrictionConstraintPool);
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
