@@ -16,6 +16,7 @@
 #include "engine_api/physics/collider.h"
 #include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
@@ -448,8 +449,23 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
     SphereCollider* sphere = &contactHolder->AddComponent<SphereCollider>();
     const float radius = zones.Tolerance() * 0.5f;
     sphere->SetRadius(radius);
-    sphere->SetCenter(contactHolder->GetTransform().InverseTransformPoint(hit->point + Vector3{0, radius, 0}));
+    const Vector3 onGround = hit->point + Vector3{0, radius, 0};
+    sphere->SetCenter(contactHolder->GetTransform().InverseTransformPoint(DrawnPoint(onGround)));
     contactCells.push_back(key);
+}
+
+Vector3 DiggingTool::DrawnPoint(const Vector3& simulated) const {
+    // A moving tool is drawn between the solver's last two poses, behind the one that the solver goes on from: a
+    // sphere placed on the ground where the tool is drawn would start the next step under the ground, where the
+    // ground holds it down. The point is taken into its body as the solver holds the body, and out again as the body
+    // is drawn, so that the sphere starts the step on the ground.
+    const Ref<Rigidbody> body = GetComponentInParent<Rigidbody>();
+    if (!body) {
+        return simulated;
+    }
+    const Transform& drawn = body->GetTransform();
+    const Vector3 inBody = Quaternion::Inverse(body->Rotation()) * (simulated - body->Position());
+    return drawn.Position() + drawn.Rotation() * inBody;
 }
 
 void DiggingTool::DropContactColliders() {
