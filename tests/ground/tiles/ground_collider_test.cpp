@@ -13,7 +13,6 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
 namespace sitework::test {
