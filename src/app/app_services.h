@@ -48,6 +48,9 @@ struct AppServices {
     std::function<std::optional<DrivenMachine>()> drivenMachine;
     /// Where the hook of the machine in the player's hands hangs, whether it drives or works; none while it has none.
     std::function<std::optional<Vector3>()> heldHook;
+    /// How far under the ground the deepest tooth of the digging tool of the machine in the player's hands reaches
+    /// (less than 0 above it); none while it has no such tool or no ground lies under it.
+    std::function<std::optional<float>()> heldTeethDepth;
     /// Either may be empty while nothing draws: a frame then makes no draw calls and no picture.
     std::function<engine::FrameStats()> lastFrameStats;
     std::function<void(const std::filesystem::path& file)> saveScreenshot;

@@ -7,14 +7,18 @@
 #include "engine/input/widget_locator.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/screen.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
+#include "machines/tools/digging_tool.h"
 #include "traffic/manager/traffic_manager.h"
 #include "traffic/signals/traffic_light.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "world/environment/environment_controller.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -115,6 +119,27 @@ std::optional<sitework::Vector3> HeldHook() {
     return hook->GetTransform().Position();
 }
 
+/// How far under the ground the deepest tooth of the machine in the player's hands reaches.
+std::optional<float> HeldTeethDepth() {
+    using namespace sitework;
+    const Ref<Machine> machine = IMachineFleet::GetCurrentMachine();
+    const Ref<DiggingTool> tool =
+        machine ? machine->GetGameObject().GetComponentInChildren<DiggingTool>() : Ref<DiggingTool>();
+    if (!tool) {
+        return std::nullopt;
+    }
+    const GroundTileTable& ground = GroundTileManager::Table();
+    std::optional<float> deepest;
+    for (const Vector3& tooth : tool->contactPoints) {
+        const Vector3 at = tool->GetTransform().TransformPoint(tooth);
+        if (ground.FindTile(at)) {
+            deepest =
+                std::max(deepest.value_or(-std::numeric_limits<float>::infinity()), ground.GetHeightAt(at) - at.y);
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 namespace sitework::app {
@@ -129,6 +154,7 @@ AppServices GameServices() {
                        .trafficGivingWay = TrafficGivingWay,
                        .drivenMachine = MachineDriven,
                        .heldHook = HeldHook,
+                       .heldTeethDepth = HeldTeethDepth,
                        .lastFrameStats = engine::LastFrameStats,
                        .saveScreenshot = engine::SaveScreenshot};
 }

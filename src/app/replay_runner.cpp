@@ -152,6 +152,17 @@ ReplayRunner::Progress ReplayRunner::Run(const HoldKey& hold) {
                                          Seconds(hold.frames), *hold.untilKmh);
         });
     }
+    if (hold.untilTeethDepth && stepFrames > 0) {
+        const std::optional<float> depth = services.heldTeethDepth ? services.heldTeethDepth() : std::nullopt;
+        return letGoOnceMet(depth && *depth >= *hold.untilTeethDepth, [&] {
+            return depth ? fmt::format("held the key {:g} s for the teeth to go {:g} m in, and they are {:.2f} m {}",
+                                       Seconds(hold.frames), *hold.untilTeethDepth, std::abs(*depth),
+                                       *depth < 0 ? "above the ground" : "in")
+                         : fmt::format("held the key {:g} s for the teeth to go {:g} m in, and the machine in the "
+                                       "player's hands has no digging tool over the ground",
+                                       Seconds(hold.frames), *hold.untilTeethDepth);
+        });
+    }
     if (hold.untilAt && stepFrames > 0) {
         const bool byHook = hold.untilMark == HoldKey::Mark::Hook;
         std::optional<Vector3> mark;

@@ -145,7 +145,8 @@ PressWidget ReadPressTarget(LineReader& reader) {
 constexpr std::string_view kTime = "a time such as 2s";
 
 /// `key NAME [TIME [until ...]]`: a key held for a time may be let go early, once a label shows a text, the machine
-/// or the hook comes near a point (seen from another, which gives the way to look), or the machine reaches a pace.
+/// or the hook comes near a point (seen from another, which gives the way to look), the machine reaches a pace, or
+/// the teeth of its digging tool are in the ground as deep as the cut needs.
 HoldKey ReadKey(LineReader& reader) {
     const std::string name = reader.Word("the name of a key");
     const std::optional<KeyCode> code = KeyCodeFromName(name);
@@ -158,13 +159,18 @@ HoldKey ReadKey(LineReader& reader) {
         return key;
     }
     constexpr std::string_view kUntil = "a key held for a time may be let go 'until text' a label shows, "
-                                        "'until at' a point of the ground, 'until hook' over one or "
-                                        "'until speed' a pace";
+                                        "'until at' a point of the ground, 'until hook' over one, "
+                                        "'until speed' a pace or 'until teeth' a depth in the ground";
     if (reader.Word("'until'") != "until") {
         reader.Fail(kUntil);
     }
-    const std::string what = reader.Word("'text', 'at', 'hook' or 'speed'");
-    if (what == "speed") {
+    const std::string what = reader.Word("'text', 'at', 'hook', 'speed' or 'teeth'");
+    if (what == "teeth") {
+        key.untilTeethDepth = reader.Number("how deep in the ground the teeth go, in metres");
+        if (!std::isfinite(*key.untilTeethDepth)) {
+            reader.Fail(fmt::format("{} is no depth", *key.untilTeethDepth));
+        }
+    } else if (what == "speed") {
         key.untilKmh = reader.Number("the speed to let the key go at, in km/h");
         if (!(*key.untilKmh >= 0)) {
             reader.Fail(fmt::format("{} is no speed: it is 0 or more", *key.untilKmh));

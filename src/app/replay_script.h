@@ -52,6 +52,9 @@ struct HoldKey {
     /// When set, the key goes up as soon as the machine in the player's hands goes no faster than this, forwards or
     /// back, in km/h, as a driver brakes until it stands rather than for a time after which it would back away.
     std::optional<float> untilKmh;
+    /// When set, the key goes up as soon as the teeth of the digging tool of the machine in the player's hands reach
+    /// this many metres under the ground, as an operator stops the boom once the teeth are in as far as a cut needs.
+    std::optional<float> untilTeethDepth;
 };
 
 /// Holds a named axis at a value, then lets it go back to 0.

@@ -371,6 +371,39 @@ TEST_F(ReplayRunnerTest, AKeyHeldUntilTheHookHangsOverAPointGoesUpThere) {
                 HasSubstr("and the machine in the player's hands has no hook"));
 }
 
+/// A boom lowered until the bucket's teeth are in the ground as deep as the cut needs goes up in the frame that they
+/// are, from wherever they hung; it fails at its line when the time runs out first or the machine has no digging
+/// tool over the ground.
+TEST_F(ReplayRunnerTest, AKeyHeldUntilTheTeethAreInTheGroundGoesUpThere) {
+    // An excavator whose teeth go 5 cm down a frame while S is held.
+    PretendTruck excavator;
+    float depth = 0;
+    services.heldTeethDepth = [&] { return std::optional(depth); };
+    services.queueInput = [&](engine::InputEvent event) {
+        queued.push_back(test::Describe(event));
+        excavator.Hear(queued.back());
+    };
+    for (const float start : {-2.0f, -0.3f, 0.1f}) {
+        excavator = {};
+        depth = start;
+        Start("key S 30s until teeth 0.45\nquit\n");
+        while (runner->BeforeFrame() == ReplayRunner::Status::Playing) {
+            depth += excavator.held["115"] ? 0.05f : 0.0f;
+        }
+        EXPECT_FALSE(excavator.held["115"]) << "let go, from " << start;
+        EXPECT_NEAR(depth, 0.45f, 0.05f) << "as deep as the cut needs, from " << start;
+    }
+
+    depth = -2;
+    EXPECT_THAT(FailureOf("wait 1s\nkey S 100ms until teeth 0.45"),
+                HasSubstr("test.replay:2: held the key 0.1 s for the teeth to go 0.45 m in, and they are 2.00 m above "
+                          "the ground"));
+    services.heldTeethDepth = [] { return std::optional<float>(); };
+    EXPECT_THAT(FailureOf("key S 100ms until teeth 0.45"),
+                HasSubstr("and the machine in the player's hands has no digging tool over the ground"));
+    EXPECT_THAT(FailureOf("key S 1s until teeth"), HasSubstr("test.replay:1:"));
+}
+
 TEST_F(ReplayRunnerTest, AWaitThatTimesOutFailsTheRunAtItsLine) {
     screen.widgets["Covered"] = {.reachable = false};
     const std::pair<const char*, const char*> cases[] = {

@@ -1,12 +1,17 @@
 #include "audio/machine/machine_loop_sound.h"
 #include "audio/machine/machine_one_shot_sound.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/physics/rigidbody.h"
+#include "engine_api/physics/sphere_collider.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace sitework::test {
 namespace {
@@ -28,6 +33,8 @@ protected:
     MachineOneShotSound& Knock() { return PartOf<MachineOneShotSound>(*excavator, kBucket + "/Knock"); }
     MachineLoopSound& Grind() { return PartOf<MachineLoopSound>(*excavator, kBucket + "/Dig Grind"); }
     DiggingTool& Tool() { return PartOf<DiggingTool>(*excavator, kBucket); }
+    /// The lowest of the bucket's teeth, in the world.
+    float TeethHeight() { return Tool().GetTransform().TransformPoint(Tool().contactPoints.front()).y; }
 
     /// Runs the axis for the time and tells whether the sound was heard at some frame of it.
     template <class Heard>
@@ -69,6 +76,71 @@ TEST_F(ExcavatorSoundTest, TheBucketKnocksAsItsTeethTouchDownAndGrindsWhileTheAr
     Axis("Boom", 1, 6);
     RunSeconds(2);
     EXPECT_FALSE(Grind().IsActive()) << "lifted out";
+}
+
+/// Lowered with its mouth up, the bucket comes down on its back: its contacts hold it on the ground, where it stays
+/// however the arm presses it, its teeth never reach the soil and it takes nothing. Lowered a frame at a time, as the
+/// player's arm goes, it meets the ground between the solver's steps.
+TEST_F(ExcavatorSoundTest, ABucketLoweredOnItsBackRestsOnTheGround) {
+    Axis("Boom", 1, 6);
+    Axis("Stick", -1, 6);
+    const Rigidbody& bucket = *Tool().GetGameObject().GetComponent<Rigidbody>();
+    float fastest = 0;
+    mapper.SetVirtualAxis("Boom", -1);
+    for (double run = 0; run < 8; run += kFrame) {
+        RunFrames(1);
+        fastest = std::max(fastest, bucket.Velocity().Magnitude());
+    }
+    mapper.SetVirtualAxis("Boom", 0);
+    EXPECT_LT(fastest, 5.0f) << "the bucket is never thrown";
+    EXPECT_TRUE(Tool().IsBlocked());
+    EXPECT_GT(Tool().GetContactColliderCount(), 0);
+    EXPECT_FALSE(Tool().IsTouchingGround());
+    EXPECT_GT(TeethHeight(), 0.1f);
+    Axis("Stick", 1, 4); // dragged along the ground, it still rests on it
+    EXPECT_FALSE(Tool().IsTouchingGround());
+    EXPECT_GT(TeethHeight(), 0.1f);
+    EXPECT_EQ(Tool().GetFillLevel(), 0.0f);
+}
+
+/// The contact spheres are placed on the ground as the solver holds the bucket, which runs ahead of the bucket as it
+/// is drawn: a sphere placed as drawn starts the next step under the ground, where the ground holds it down, and the
+/// boom can no longer lift the bucket away. Lowered at full speed from a few heights, so that the solver's steps fall
+/// differently between the frames, every sphere starts on the ground, and the boom lifts the bucket away at once.
+TEST_F(ExcavatorSoundTest, ABucketRestingOnItsBackLiftsAwayAtOnceWhenTheBoomGoesUp) {
+    Axis("Stick", -1, 6);
+    const Rigidbody& body = *Tool().GetGameObject().GetComponent<Rigidbody>();
+    const Transform& drawn = Tool().GetTransform();
+    for (const double up : {0.5, 0.8, 1.1, 1.4}) {
+        SCOPED_TRACE(up);
+        Axis("Boom", 1, up);
+        mapper.SetVirtualAxis("Boom", -1);
+        float deepest = 0;
+        std::size_t placed = 0;
+        for (double run = 0; run < 6; run += kFrame) {
+            RunFrames(1);
+            const Ref<Transform> holder = drawn.Find("Contacts");
+            const auto spheres =
+                holder ? holder->GetGameObject().GetComponents<SphereCollider>() : std::vector<Ref<SphereCollider>>{};
+            // Only those placed in this frame: the arm's press may sink the others a little into the ground.
+            for (std::size_t i = std::min(placed, spheres.size()); i < spheres.size(); ++i) {
+                const Ref<SphereCollider>& sphere = spheres[i];
+                const Vector3 inBody = Quaternion::Inverse(drawn.Rotation()) *
+                                       (holder->TransformPoint(sphere->Center()) - drawn.Position());
+                const Vector3 simulated = body.Position() + body.Rotation() * inBody;
+                deepest = std::min(deepest, simulated.y - sphere->Radius());
+            }
+            placed = spheres.size();
+        }
+        mapper.SetVirtualAxis("Boom", 0);
+        RunSeconds(0.5);
+        ASSERT_TRUE(Tool().IsBlocked()) << "it rests on its back";
+        EXPECT_GT(deepest, -0.005f) << "the spheres start on the ground";
+        const float resting = TeethHeight();
+        Axis("Boom", 1, 1);
+        EXPECT_GT(TeethHeight(), resting + 1.0f) << "the boom lifts it away";
+        EXPECT_FALSE(Tool().IsBlocked());
+    }
 }
 
 } // namespace

@@ -222,6 +222,7 @@ void HeightfieldCollider::DescribeFields(FieldTable<HeightfieldCollider>& fields
     fields.Inherit<Collider>();
     fields.Add("columns", &HeightfieldCollider::columns);
     fields.Add("spacing", &HeightfieldCollider::spacing);
+    fields.Add("rowSpacing", &HeightfieldCollider::rowSpacing);
     fields.Add("heights", &HeightfieldCollider::heights);
 }
 SITEWORK_COMPONENT(HeightfieldCollider);
@@ -238,12 +239,17 @@ void HeightfieldCollider::SetHeights(int columnCount, std::span<const float> val
 }
 
 void HeightfieldCollider::SetSpacing(float value) {
-    spacing = value;
+    SetSpacing(value, 0.0f);
+}
+
+void HeightfieldCollider::SetSpacing(float alongX, float alongZ) {
+    spacing = alongX;
+    rowSpacing = alongZ;
     ShapeChanged();
 }
 
 std::unique_ptr<ColliderShape> HeightfieldCollider::MakeShape(const Vector3& scale) const {
-    return ColliderShape::Heightfield(columns, heights, spacing, scale);
+    return ColliderShape::Heightfield(columns, heights, spacing, RowSpacing(), scale);
 }
 
 // Material

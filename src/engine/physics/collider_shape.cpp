@@ -105,7 +105,7 @@ std::unique_ptr<ColliderShape> ColliderShape::FromMesh(std::shared_ptr<const Mes
 }
 
 std::unique_ptr<ColliderShape> ColliderShape::Heightfield(int columns, std::span<const float> heights, float spacing,
-                                                          const Vector3& scale) {
+                                                          float rowSpacing, const Vector3& scale) {
     if (columns < 2 || heights.size() < static_cast<std::size_t>(2 * columns)) {
         return nullptr;
     }
@@ -115,7 +115,7 @@ std::unique_ptr<ColliderShape> ColliderShape::Heightfield(int columns, std::span
     const auto [low, high] = std::ranges::minmax(made->heights);
     const float* data = made->heights.data();
     auto field = std::make_unique<GroundField>(columns, rows, data, low, high);
-    field->setLocalScaling(btVector3(spacing * scale.x, scale.y, spacing * scale.z));
+    field->setLocalScaling(btVector3(spacing * scale.x, scale.y, rowSpacing * scale.z));
     // The solver centres the field on the middle of its heights.
     made->Finish(std::move(field), {0, (low + high) / 2 * scale.y, 0});
     return made;

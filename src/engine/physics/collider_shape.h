@@ -27,8 +27,9 @@ public:
     static std::unique_ptr<ColliderShape> Capsule(float radius, float height, Axis axis, const Vector3& center);
     /// Null for a mesh without triangles.
     static std::unique_ptr<ColliderShape> FromMesh(std::shared_ptr<const Mesh> mesh, const Vector3& scale, bool convex);
+    /// `spacing` between the heights along x, `rowSpacing` between the rows along z.
     static std::unique_ptr<ColliderShape> Heightfield(int columns, std::span<const float> heights, float spacing,
-                                                      const Vector3& scale);
+                                                      float rowSpacing, const Vector3& scale);
 
     ~ColliderShape();
     ColliderShape(const ColliderShape&) = delete;

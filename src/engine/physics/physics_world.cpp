@@ -15,6 +15,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 
@@ -454,6 +455,28 @@ void SplitSolverWorld::solveConstraints(btContactSolverInfo& info) {
     IslandSolver islands(info, sorted, *iterative, *direct, *getDispatcher(), batch);
     m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &islands);
     islands.Finish();
+}
+
+bool ContactBoundedSolver::solveMLCP(const btContactSolverInfo& info) {
+    if (!btMLCPSolver::solveMLCP(info)) {
+        return false;
+    }
+    // The matrix's diagonal holds how fast an impulse along each row moves the bodies along it: the product is the
+    // change of speed that the row's impulse alone would give them.
+    for (int i = 0; i < m_allConstraintPtrArray.size(); ++i) {
+        if (IsContact(m_allConstraintPtrArray[i]) && !(std::abs(m_x[i]) * m_A(i, i) < kFastestChange)) {
+            return false; // also for a value that is not a number
+        }
+    }
+    return true;
+}
+
+bool ContactBoundedSolver::IsContact(const btSolverConstraint* row) const {
+    const auto holds = [row](const btConstraintArray& pool) {
+        return pool.size() > 0 && row >= &pool[0] && row < &pool[0] + pool.size();
+    };
+    return holds(m_tmpSolverContactConstraintPool) || holds(m_tmpSolverContactFrictionConstraintPool) ||
+           holds(m_tmpSolverContactRollingFrictionConstraintPool);
 }
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {

@@ -46,6 +46,28 @@ inline ColliderNode* StandaloneColliderOf(const btCollisionObject& object) {
                : nullptr;
 }
 
+/// The direct solver, which refuses a solution in which a contact's impulse alone would change the speed of the
+/// bodies along it by more than a thousand kilometres a second, and then solves the island iteratively in that step.
+/// Contacts that push a body two ways at once (a small sphere whose centre has passed a face of the ground) can be
+/// solved with any impulse along both, and the direct method may pick a huge one: applied, it is balanced within the
+/// step, but kept as the contacts' impulse where the next step begins, where the contacts have changed, it flings the
+/// body away. Balanced impulses of a load resting on a crane grow large too, to some 70 km/s by this measure, and
+/// stay harmless while their contacts stay; the bound lies far above them, and far below the fling's. The joints' own
+/// impulses are left as the method found them: they begin each step anew.
+class ContactBoundedSolver final : public btMLCPSolver {
+public:
+    /// Metres a second.
+    static constexpr btScalar kFastestChange = 1e6;
+
+    using btMLCPSolver::btMLCPSolver;
+
+protected:
+    bool solveMLCP(const btContactSolverInfo& info) override;
+
+private:
+    bool IsContact(const btSolverConstraint* row) const;
+};
+
 /// Islands that hold joints are solved directly, which keeps long arms from sagging; the others iteratively, which
 /// stays cheap with many contacts.
 class SplitSolverWorld final : public btDiscreteDynamicsWorld {
@@ -259,7 +281,7 @@ private:
     LeafWalkBroadphase broadphase;
     btSequentialImpulseConstraintSolver iterative;
     btDantzigSolver dantzig;
-    btMLCPSolver direct{&dantzig};
+    ContactBoundedSolver direct{&dantzig};
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<SplitSolverWorld> world;
 };

@@ -14,9 +14,12 @@ public:
     void SetHeights(int columnCount, std::span<const float> values);
     std::span<const float> Heights() const { return heights; }
     int Columns() const { return columns; }
-    /// The distance between neighbouring heights.
+    /// The distance between neighbouring heights along x, and between neighbouring rows along z.
     float Spacing() const { return spacing; }
+    float RowSpacing() const { return rowSpacing > 0 ? rowSpacing : spacing; }
+    /// The same distance along x and z.
     void SetSpacing(float value);
+    void SetSpacing(float alongX, float alongZ);
 
     static void DescribeFields(FieldTable<HeightfieldCollider>& fields);
 
@@ -25,6 +28,7 @@ private:
 
     int columns = 0;
     float spacing = 1.0f;
+    float rowSpacing = 0.0f; // none: as along x
     std::vector<float> heights;
 };
 

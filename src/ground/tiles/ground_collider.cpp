@@ -12,7 +12,6 @@
 #include "engine_api/system/engine_static.h"
 #include "ground/surfaces/ground_kind_registry.h"
 #include "ground/tiles/ground_tile.h"
-#include "ground/tiles/ground_tile_sampling.h"
 #include "ground/tiles/load_bed.h"
 
 #include <algorithm>
@@ -152,10 +151,10 @@ GroundCollider& GroundCollider::Create(Transform* parent, int layer) {
 
 void GroundCollider::Bind(GroundTile& root) {
     tile = &root;
-    columns = root.cellsX;
-    rows = root.cellsZ;
-    // One height a cell, the outer ones on the tile's edges, so that neighbouring fields meet without a gap.
-    spacing = columns > 1 ? root.sizeX / static_cast<float>(columns - 1) : root.sizeX;
+    // A height at every corner of the cells, the outer ones on the stack's edges, so that neighbouring fields meet
+    // without a gap.
+    columns = root.cellsX + 1;
+    rows = root.cellsZ + 1;
     Transform& transform = GetTransform();
     if (root.isAttached) {
         const Vector3 min = root.GetMinCorner();
@@ -169,7 +168,7 @@ void GroundCollider::Bind(GroundTile& root) {
     if (!field) {
         field = GetGameObject().GetComponent<HeightfieldCollider>();
     }
-    field->SetSpacing(spacing);
+    field->SetSpacing(root.cellSizeX, root.cellSizeZ);
     heights.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0f);
     refitted = false;
     if (!root.isAttached) {
@@ -254,22 +253,26 @@ void GroundCollider::Refit() {
         return;
     }
     // The top layer's surface holds every layer below it: heaps and loads collide too.
-    GroundTile& top = tile->GetTopTile();
+    const GroundTile& top = tile->GetTopTile();
     const Transform& transform = GetTransform();
-    const Vector3 local = tile->isAttached ? transform.LocalPosition() : transform.Position();
-    const float halfWidth = spacing * static_cast<float>(columns - 1) * 0.5f;
-    const float halfDepth = spacing * static_cast<float>(rows - 1) * 0.5f;
-    std::vector<float> xs(static_cast<std::size_t>(columns));
-    std::vector<float> zs(static_cast<std::size_t>(rows));
-    for (int col = 0; col < columns; ++col) {
-        xs[static_cast<std::size_t>(col)] = local.x - halfWidth + spacing * static_cast<float>(col);
+    const float lift = tile->isAttached ? transform.LocalPosition().y : transform.Position().y;
+    // Each corner lies between the four cells that share it, at their mean height, where the ground's tools find the
+    // ground at a cell's corner (`GetSmoothedHeight`); the outer corners take the neighbouring stacks' cells in.
+    const int across = columns + 1;
+    std::vector<float> cells(static_cast<std::size_t>(across) * static_cast<std::size_t>(rows + 1));
+    for (int row = -1; row < rows; ++row) {
+        for (int col = -1; col < columns; ++col) {
+            cells[static_cast<std::size_t>((row + 1) * across + col + 1)] = top.GetHeightAcrossTiles(col, row);
+        }
     }
+    const auto cell = [&](int col, int row) { return cells[static_cast<std::size_t>((row + 1) * across + col + 1)]; };
     for (int row = 0; row < rows; ++row) {
-        zs[static_cast<std::size_t>(row)] = local.z - halfDepth + spacing * static_cast<float>(row);
-    }
-    GroundTileSampling::GetInterpolatedHeightsAt(top, xs, zs, heights);
-    for (float& height : heights) {
-        height -= local.y;
+        for (int col = 0; col < columns; ++col) {
+            const float mean =
+                (cell(col, row) + cell(col - 1, row) + cell(col, row - 1) + cell(col - 1, row - 1)) * 0.25f;
+            heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(col)] =
+                mean - lift;
+        }
     }
     field->SetHeights(columns, heights);
     refitted = true;

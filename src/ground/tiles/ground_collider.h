@@ -61,7 +61,6 @@ private:
     std::vector<float> heights;
     int columns = 0;
     int rows = 0;
-    float spacing = 1.0f;
     bool refitted = false;
     bool queued = false;
 };

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
 namespace sitework {
 
@@ -190,48 +189,6 @@ float GroundTileSampling::GetInterpolatedHeightAt(GroundTile& tile, float x, flo
     return Bilinear(coord.fracX, coord.fracZ, InterpolationHeight(tile, col, row),
                     InterpolationHeight(tile, col, row + 1), InterpolationHeight(tile, col + 1, row),
                     InterpolationHeight(tile, col + 1, row + 1));
-}
-
-void GroundTileSampling::GetInterpolatedHeightsAt(GroundTile& tile, std::span<const float> xs,
-                                                  std::span<const float> zs, std::span<float> heights) {
-    if (xs.empty() || zs.empty()) {
-        return;
-    }
-    // A point's column and place along x depend on its x alone, its row and place along z on its z alone.
-    std::vector<GroundCellCoord> columns(xs.size());
-    std::vector<GroundCellCoord> rows(zs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        columns[i] = GroundCellCoord::FromWorld(tile, {xs[i], 0, zs.front()});
-    }
-    for (std::size_t i = 0; i < zs.size(); ++i) {
-        rows[i] = GroundCellCoord::FromWorld(tile, {xs.front(), 0, zs[i]});
-    }
-    const auto byCol = [](const GroundCellCoord& a, const GroundCellCoord& b) { return a.col < b.col; };
-    const auto byRow = [](const GroundCellCoord& a, const GroundCellCoord& b) { return a.row < b.row; };
-    const std::int32_t firstCol = std::min_element(columns.begin(), columns.end(), byCol)->col;
-    const std::int32_t firstRow = std::min_element(rows.begin(), rows.end(), byRow)->row;
-    // Each corner that the points read, and one past the last, read once: a stack's height sums its layers.
-    const std::int32_t width = std::max_element(columns.begin(), columns.end(), byCol)->col - firstCol + 2;
-    const std::int32_t depth = std::max_element(rows.begin(), rows.end(), byRow)->row - firstRow + 2;
-    std::vector<float> corners(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth));
-    for (std::int32_t row = 0; row < depth; ++row) {
-        for (std::int32_t col = 0; col < width; ++col) {
-            corners[static_cast<std::size_t>(row * width + col)] =
-                InterpolationHeight(tile, firstCol + col, firstRow + row);
-        }
-    }
-    const auto corner = [&](std::int32_t col, std::int32_t row) {
-        return corners[static_cast<std::size_t>((row - firstRow) * width + (col - firstCol))];
-    };
-    for (std::size_t z = 0; z < zs.size(); ++z) {
-        const std::int32_t row = rows[z].row;
-        const float fz = rows[z].fracZ;
-        for (std::size_t x = 0; x < xs.size(); ++x) {
-            const std::int32_t col = columns[x].col;
-            heights[z * xs.size() + x] = Bilinear(columns[x].fracX, fz, corner(col, row), corner(col, row + 1),
-                                                  corner(col + 1, row), corner(col + 1, row + 1));
-        }
-    }
 }
 
 float GroundTileSampling::GetSmoothedHeightAt(const GroundTile& tile, float x, float z) {

@@ -6,7 +6,6 @@
 #include "ground/tiles/ground_flags.h"
 
 #include <cstdint>
-#include <span>
 
 namespace sitework {
 
@@ -26,9 +25,6 @@ public:
     static GroundTile* GetNeighbourTopTile(GroundTile& tile, TileDirection direction);
     static float GetHeightAt(const GroundTile& tile, float x, float z);
     static float GetInterpolatedHeightAt(GroundTile& tile, float x, float z);
-    /// `GetInterpolatedHeightAt` at every crossing of the lines at `xs` and at `zs`, into `heights` row by row.
-    static void GetInterpolatedHeightsAt(GroundTile& tile, std::span<const float> xs, std::span<const float> zs,
-                                         std::span<float> heights);
     static float GetSmoothedHeightAt(const GroundTile& tile, float x, float z);
     static float GetSmoothedHeight(const GroundTile& tile, std::int32_t col, std::int32_t row);
     static float AddHeightAt(GroundTile& tile, std::int32_t material, bool ignoreFloor, float x, float z, float delta);

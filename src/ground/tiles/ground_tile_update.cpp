@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace sitework {
 
@@ -76,6 +77,29 @@ void GroundTileUpdate::MarkTextureDirty(GroundTile& tile) {
     }
 }
 
+void GroundTileUpdate::QueueNeighbourColliders(const GroundTile& tile, const CellRect& changed) {
+    const GroundTileData& data = *tile.data;
+    const bool west = changed.firstCol == 0;
+    const bool east = changed.lastCol >= tile.lastCol;
+    const bool south = changed.firstRow == 0;
+    const bool north = changed.lastRow >= tile.lastRow;
+    const std::pair<bool, GroundTile*> sides[] = {
+        {west, data.west},
+        {east, data.east},
+        {south, data.south},
+        {north, data.north},
+        {west && south, data.southWest},
+        {west && north, data.northWest},
+        {east && south, data.southEast},
+        {east && north, data.northEast},
+    };
+    for (const auto& [touched, neighbour] : sides) {
+        if (touched && neighbour != nullptr && neighbour->View() != nullptr) {
+            neighbour->View()->QueueColliderRefit(*neighbour);
+        }
+    }
+}
+
 void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
     if (tile.destroyed) {
         return;
@@ -103,6 +127,9 @@ void GroundTileUpdate::ProcessUpdate(GroundTile& tile, float frameSeconds) {
             }
             if (IGroundLayerView* const rootView = tile.data->rootTile->view.get(); rootView != nullptr) {
                 rootView->QueueColliderRefit(*tile.data->rootTile);
+            }
+            if (!tile.isAttached) {
+                QueueNeighbourColliders(tile, tile.changedCells);
             }
         }
         tile.changedCells.Clear();

@@ -9,6 +9,7 @@
 namespace sitework {
 
 class GroundTile;
+struct CellRect;
 
 class GroundTileUpdate {
 public:
@@ -23,6 +24,9 @@ public:
     static void ProcessUpdate(GroundTile& tile, float frameSeconds);
 
 private:
+    /// A collider's outer corners lie between its stack's border cells and the neighbours' (`GroundCollider::Refit`):
+    /// when a world layer's border cells change, the stacks beside those borders refit too.
+    static void QueueNeighbourColliders(const GroundTile& tile, const CellRect& changed);
     /// A cell that a slide step looks at, with the height of the surface there.
     struct Probe {
         std::int32_t col;

@@ -14,13 +14,15 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/collider.h"
+#include "engine_api/physics/layer_mask.h"
 #include "engine_api/physics/physics.h"
+#include "engine_api/physics/rigidbody.h"
 #include "engine_api/physics/sphere_collider.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
-#include "foundation/physics/physics_layer_config.h"
+#include "foundation/physics/physics_layer.h"
 #include "ground/containers/loose_material.h"
 #include "ground/pouring/tool_particle_effects.h"
 #include "ground/tiles/ground_cell_coord.h"
@@ -61,6 +63,8 @@ constexpr float kJoltIntervalMax = 0.5f;
 /// How far above a blocking cell a contact ray starts, and how long it is.
 constexpr float kContactRayLift = 1.0f;
 constexpr float kContactRayLength = 2.0f;
+/// The layer of the ground's colliders, which the contacts rest on.
+constexpr int kGroundLayer = PhysicsLayer::Receiver;
 /// Sound events of the tool.
 constexpr std::uint8_t kTouchDownEvent = 1;
 constexpr std::uint8_t kLiftOffEvent = 2;
@@ -436,19 +440,32 @@ void DiggingTool::AddContactCollider(const Vector3& q, const GroundCellCoord& ce
         std::find(contactCells.begin(), contactCells.end(), key) != contactCells.end()) {
         return;
     }
+    // The ray looks for the ground alone: not the tool's own zones, nor anything else standing on the ground.
     const Ray ray(q + Vector3{0, kContactRayLift, 0}, Vector3::Down());
-    // A scene without layer settings collides with everything that rays see.
-    const LayerMask world = PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetWorldCollisionMask()
-                                                           : PhysicsLayerConfig::kQueryDefault;
-    const auto hit = Physics::Raycast(ray, kContactRayLength, world);
+    const auto hit = Physics::Raycast(ray, kContactRayLength, LayerMask::Of(kGroundLayer));
     if (!hit) {
         return;
     }
     SphereCollider* sphere = &contactHolder->AddComponent<SphereCollider>();
     const float radius = zones.Tolerance() * 0.5f;
     sphere->SetRadius(radius);
-    sphere->SetCenter(contactHolder->GetTransform().InverseTransformPoint(hit->point + Vector3{0, radius, 0}));
+    const Vector3 onGround = hit->point + Vector3{0, radius, 0};
+    sphere->SetCenter(contactHolder->GetTransform().InverseTransformPoint(DrawnPoint(onGround)));
     contactCells.push_back(key);
+}
+
+Vector3 DiggingTool::DrawnPoint(const Vector3& simulated) const {
+    // A moving tool is drawn between the solver's last two poses, behind the one that the solver goes on from: a
+    // sphere placed on the ground where the tool is drawn would start the next step under the ground, where the
+    // ground holds it down. The point is taken into its body as the solver holds the body, and out again as the body
+    // is drawn, so that the sphere starts the step on the ground.
+    const Ref<Rigidbody> body = GetComponentInParent<Rigidbody>();
+    if (!body) {
+        return simulated;
+    }
+    const Transform& drawn = body->GetTransform();
+    const Vector3 inBody = Quaternion::Inverse(body->Rotation()) * (simulated - body->Position());
+    return drawn.Position() + drawn.Rotation() * inBody;
 }
 
 void DiggingTool::DropContactColliders() {

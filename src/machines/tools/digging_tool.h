@@ -183,6 +183,8 @@ private:
                           const GroundCellCoord& cell);
     void AddContactCollider(const Vector3& q, const GroundCellCoord& cell);
     void DropContactColliders();
+    /// Where a point of the tool's body that the solver holds at `simulated` is drawn this frame.
+    Vector3 DrawnPoint(const Vector3& simulated) const;
     void ReportToArm(const FrameState& frame);
     void DriveEffects(const FrameState& frame);
     bool ArmTouches() const;

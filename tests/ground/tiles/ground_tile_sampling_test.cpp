@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace sitework::test {
 namespace {
 
@@ -39,40 +37,6 @@ TEST_F(GroundSamplingTest, InterpolationIsBilinearAndFlatTowardAMissingNeighbour
     FlatTile(1, 0, 10.0f);
     EXPECT_NEAR(tile.GetInterpolatedHeightAt(25.0f - cell * 0.5f, cell * 10), 12.0f, 1e-4f)
         << "with an east neighbour the slope runs on to its first column";
-}
-
-TEST_F(GroundSamplingTest, AGridOfPointsGetsTheHeightsThatEachPointGetsAlone) {
-    GroundTile& tile = FlatTile(0, 0, 10.0f);
-    FlatTile(1, 0, 14.0f);
-    FlatTile(0, 1, 6.0f);
-    FlatTile(1, 1, 9.0f);
-    for (int i = 0; i < 60; ++i) {
-        const int col = (i * 37) % 128;
-        const int row = (i * 53 + 11) % 128;
-        tile.SetHeight(col, row, 1, true, 10.0f + static_cast<float>(i % 7) * 0.31f);
-        tile.AddHeight((col + 3) % 128, row, 3, false, 0.05f * static_cast<float>(i % 5 + 1)); // a top layer
-    }
-    tile.SetHeight(127, 127, 1, true, 12.5f);
-    GroundTile& top = tile.GetTopTile();
-    // Off the tile on both sides, on the edges, and between cells at uneven steps, as a field's posts fall.
-    std::vector<float> xs{-1.3f, 0.0f};
-    std::vector<float> zs{0.0f};
-    for (float x = 0.07f; x < 25.0f; x += 0.61f) {
-        xs.push_back(x);
-    }
-    for (float z = 0.13f; z < 25.0f; z += 0.47f) {
-        zs.push_back(z);
-    }
-    xs.insert(xs.end(), {25.0f - GroundTileTable::kCellSize * 0.5f, 25.0f, 26.2f});
-    zs.insert(zs.end(), {25.0f, 27.0f});
-    std::vector<float> heights(xs.size() * zs.size());
-    GroundTileSampling::GetInterpolatedHeightsAt(top, xs, zs, heights);
-    for (std::size_t z = 0; z < zs.size(); ++z) {
-        for (std::size_t x = 0; x < xs.size(); ++x) {
-            ASSERT_EQ(heights[z * xs.size() + x], top.GetInterpolatedHeightAt(xs[x], zs[z]))
-                << "at (" << xs[x] << ", " << zs[z] << ")";
-        }
-    }
 }
 
 TEST_F(GroundSamplingTest, EdgeMatchingLeavesBothBorderCellsAtTheirAverage) {

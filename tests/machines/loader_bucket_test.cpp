@@ -1,0 +1,47 @@
+#include "ground/tiles/ground_tile_manager.h"
+#include "machines/content_machine_fixture.h"
+#include "machines/tools/digging_tool.h"
+
+#include <gtest/gtest.h>
+
+namespace sitework::test {
+namespace {
+
+/// The dealer's wheel loader, working, on four tiles of soil that meet under it.
+class LoaderBucketTest : public ContentMachineTest {
+protected:
+    LoaderBucketTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
+        RunFrames(2);
+        for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
+            GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
+        }
+        loader = &SpawnOnGround("Loader", "machines/wheel_loader", 60);
+        EXPECT_TRUE(loader->SetState(Machine::kWorking));
+    }
+
+    DiggingTool& Tool() { return PartOf<DiggingTool>(*loader, "Body/Boom/Bucket Lever/Bucket"); }
+    /// Heights over the ground of the middle of the floor's underside and of the cutting edge, from the model.
+    float FloorHeight() { return Tool().GetTransform().TransformPoint(Vector3{0, -0.55f, 0.8f}).y; }
+    float EdgeHeight() { return Tool().GetTransform().TransformPoint(Tool().contactPoints.back()).y; }
+
+    Machine* loader = nullptr;
+};
+
+/// Let down flat from high up, the bucket comes to rest on its floor with its edge on the ground, as a loader's bucket
+/// is carried into a heap: it is held by its contacts, so the boom presses it no further, and it takes nothing.
+TEST_F(LoaderBucketTest, ABucketLetDownFlatRestsOnItsFloor) {
+    Axis("Boom", 1, 1);
+    ASSERT_GT(FloorHeight(), 0.5f);
+    Axis("Boom", -1, 4);
+    EXPECT_TRUE(Tool().IsBlocked());
+    EXPECT_GT(Tool().GetContactColliderCount(), 0);
+    EXPECT_NEAR(FloorHeight(), 0, 0.03f) << "neither held in the air nor pressed into the ground";
+    EXPECT_GT(EdgeHeight(), 0);
+    EXPECT_LT(EdgeHeight(), 0.06f);
+    EXPECT_EQ(Tool().GetFillLevel(), 0.0f);
+}
+
+} // namespace
+} // namespace sitework::test
