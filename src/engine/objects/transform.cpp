@@ -280,6 +280,9 @@ void Transform::RefreshWorld() const {
 }
 
 void Transform::RefreshMatrix() const {
+    if (worldIsStale) {
+        RefreshWorld();
+    }
     // The parent's pose is still the one that this pose was worked out from: a change of either would have left this
     // one stale.
     if (!parent) {
@@ -319,7 +322,7 @@ bool Transform::MarkChild(Transform& child, const Transform& source) {
     // A child with everything below it stale and unwatched would only be marked and take the next revision: that is
     // done here, without the call, as a body's many lamp points and wheel pivots need.
     if (child.staleBelow && !child.isWatched) {
-        child.worldIsStale = true;
+        child.MarkStale();
         ++child.revision;
         return true;
     }
@@ -328,7 +331,7 @@ bool Transform::MarkChild(Transform& child, const Transform& source) {
 }
 
 void Transform::MarkChanged(const Transform& source) {
-    worldIsStale = true;
+    MarkStale();
     ++revision;
     // A body written several times a frame, by its solver and its driver, walks its children once: until one of them
     // works out its pose, they stay stale, and none of them has a watcher to tell.

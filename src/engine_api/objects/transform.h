@@ -105,8 +105,9 @@ private:
         Vector3 position;
         /// This transform and all above it neither turn nor scale: seen from here, the world is only moved.
         bool onlyMoves = false;
-        /// The matrix is worked out apart from the point and rotation, when first asked for after they are: a pose
-        /// that is read only for those, as a body's between the physics' writes of it, costs no matrix.
+        /// The matrix is worked out apart from the point and rotation, when first asked for after them: a pose that
+        /// is read only for those, as a body's between the physics' writes of it, costs no matrix. Stale whenever the
+        /// pose is, so that asking for the matrix asks one question.
         bool matrixIsStale = true;
         /// Only moved against a parent whose axes and rotation it takes as they are, bit for bit.
         bool takesParentAxes = false;
@@ -121,14 +122,19 @@ private:
     }
 
     const Matrix4x4& WorldMatrix() const {
-        if (World().matrixIsStale) {
+        if (world.matrixIsStale) {
             RefreshMatrix();
         }
         return world.matrix;
     }
 
+    /// The pose and its matrix are worked out again when next asked for.
+    void MarkStale() const {
+        worldIsStale = true;
+        world.matrixIsStale = true;
+    }
     void RefreshWorld() const;
-    /// From the pose as `RefreshWorld` last left it, and the parent's as it was then.
+    /// Works out the pose first if it is stale.
     void RefreshMatrix() const;
     /// `rotation` as seen from this transform, worked out as `Inverse(Rotation()) * rotation` is.
     Quaternion InverseTransformRotation(const Quaternion& rotation) const;
