@@ -104,7 +104,7 @@ Component& LifeCycle::Attach(GameObject& object, std::unique_ptr<Component> comp
 
 void LifeCycle::FinishBuilding(Transform& root) {
     ForEachBelow(root, [](Transform& transform) {
-        transform.worldIsStale = true;
+        transform.MarkStale();
         transform.OnAttached(false);
     });
 }

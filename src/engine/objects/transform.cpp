@@ -260,28 +260,40 @@ void Transform::SetAsLastSibling() {
 void Transform::RefreshWorld() const {
     const bool onlyMoved = TurnsAndScalesNothing(localRotation, localScale);
     if (!parent) {
-        world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
         world.rotation = localRotation;
         world.position = localPosition;
         world.onlyMoves = onlyMoved;
     } else {
-        const WorldState& above = parent->World();
-        const Vector4 point = Vector4::FromXYZ(localPosition, 1.0f);
-        if (onlyMoved && PassesUnturned(above.matrix, above.rotation)) {
-            // A part that is only moved, as a wheel's pivot on its body is: the products with its own pose would give
-            // the parent's axes and rotation back as they are, so only its point is worked out.
-            world.matrix = above.matrix;
-            world.matrix.SetColumn(3, above.matrix * point);
-            world.rotation = above.rotation;
-        } else {
-            world.matrix = above.matrix * Matrix4x4::TRS(localPosition, localRotation, localScale);
-            world.rotation = above.rotation * localRotation;
-        }
-        world.position = above.matrix.MultiplyPoint3x4(localPosition);
+        const Matrix4x4& aboveMatrix = parent->WorldMatrix();
+        const WorldState& above = parent->world;
+        // A part that is only moved, as a wheel's pivot on its body is: the products with its own pose would give the
+        // parent's axes and rotation back as they are, so they are taken as they are, and only its point is worked
+        // out.
+        world.takesParentAxes = onlyMoved && PassesUnturned(aboveMatrix, above.rotation);
+        world.rotation = world.takesParentAxes ? above.rotation : above.rotation * localRotation;
+        world.position = aboveMatrix.MultiplyPoint3x4(localPosition);
         world.onlyMoves = onlyMoved && above.onlyMoves;
         ForgetSettled();
     }
+    world.matrixIsStale = true;
     worldIsStale = false;
+}
+
+void Transform::RefreshMatrix() const {
+    if (worldIsStale) {
+        RefreshWorld();
+    }
+    // The parent's pose is still the one that this pose was worked out from: a change of either would have left this
+    // one stale.
+    if (!parent) {
+        world.matrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    } else if (const Matrix4x4& above = parent->WorldMatrix(); world.takesParentAxes) {
+        world.matrix = above;
+        world.matrix.SetColumn(3, above * Vector4::FromXYZ(localPosition, 1.0f));
+    } else {
+        world.matrix = above * Matrix4x4::TRS(localPosition, localRotation, localScale);
+    }
+    world.matrixIsStale = false;
 }
 
 void Transform::ForgetStaleBelow() const {
@@ -310,7 +322,7 @@ bool Transform::MarkChild(Transform& child, const Transform& source) {
     // A child with everything below it stale and unwatched would only be marked and take the next revision: that is
     // done here, without the call, as a body's many lamp points and wheel pivots need.
     if (child.staleBelow && !child.isWatched) {
-        child.worldIsStale = true;
+        child.MarkStale();
         ++child.revision;
         return true;
     }
@@ -319,7 +331,7 @@ bool Transform::MarkChild(Transform& child, const Transform& source) {
 }
 
 void Transform::MarkChanged(const Transform& source) {
-    worldIsStale = true;
+    MarkStale();
     ++revision;
     // A body written several times a frame, by its solver and its driver, walks its children once: until one of them
     // works out its pose, they stay stale, and none of them has a watcher to tell.

@@ -43,12 +43,12 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
 
-    const Matrix4x4& LocalToWorldMatrix() const { return World().matrix; }
-    Matrix4x4 WorldToLocalMatrix() const { return World().matrix.Inverse(); }
+    const Matrix4x4& LocalToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 WorldToLocalMatrix() const { return WorldMatrix().Inverse(); }
 
     // A point is moved, turned and scaled; a vector is turned and scaled; a direction is only turned.
-    Vector3 TransformPoint(const Vector3& point) const { return World().matrix.MultiplyPoint3x4(point); }
-    Vector3 TransformVector(const Vector3& vector) const { return World().matrix.MultiplyVector(vector); }
+    Vector3 TransformPoint(const Vector3& point) const { return WorldMatrix().MultiplyPoint3x4(point); }
+    Vector3 TransformVector(const Vector3& vector) const { return WorldMatrix().MultiplyVector(vector); }
     Vector3 TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
     Vector3 InverseTransformPoint(const Vector3& point) const { return InverseTransformVector(point - Position()); }
     Vector3 InverseTransformVector(const Vector3& vector) const;
@@ -105,8 +105,15 @@ private:
         Vector3 position;
         /// This transform and all above it neither turn nor scale: seen from here, the world is only moved.
         bool onlyMoves = false;
+        /// The matrix is worked out apart from the point and rotation, when first asked for after them: a pose that
+        /// is read only for those, as a body's between the physics' writes of it, costs no matrix. Stale whenever the
+        /// pose is, so that asking for the matrix asks one question.
+        bool matrixIsStale = true;
+        /// Only moved against a parent whose axes and rotation it takes as they are, bit for bit.
+        bool takesParentAxes = false;
     };
 
+    /// The point, rotation and `onlyMoves` are current; the matrix may not be.
     const WorldState& World() const {
         if (worldIsStale) {
             RefreshWorld();
@@ -114,7 +121,21 @@ private:
         return world;
     }
 
+    const Matrix4x4& WorldMatrix() const {
+        if (world.matrixIsStale) {
+            RefreshMatrix();
+        }
+        return world.matrix;
+    }
+
+    /// The pose and its matrix are worked out again when next asked for.
+    void MarkStale() const {
+        worldIsStale = true;
+        world.matrixIsStale = true;
+    }
     void RefreshWorld() const;
+    /// Works out the pose first if it is stale.
+    void RefreshMatrix() const;
     /// `rotation` as seen from this transform, worked out as `Inverse(Rotation()) * rotation` is.
     Quaternion InverseTransformRotation(const Quaternion& rotation) const;
     void MarkChanged() { MarkChanged(*this); }

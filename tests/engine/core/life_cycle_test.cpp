@@ -452,7 +452,8 @@ TEST_F(LifeCycleTest, APoseWrittenAgainBeforeAnyoneLooksStillCarriesEveryTransfo
 TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeANewRevisionForIt) {
     // A body with many parts, as a machine has: wheel pivots with their meshes, lamp points, a watched cab with a
     // door below it, a watched light below the lamps, and more bolts than a parent keeps a place for each, which move
-    // about among the parts and between the body and the lamps. Half way, a wheel's mesh takes a watcher.
+    // about among the parts and between the body and the lamps. Half way, a wheel's mesh takes a watcher. Between the
+    // writes, parts are read for their point alone, as the physics steps read a body, which works out no matrix.
     Transform& body = GameObject::Create("Body").GetTransform();
     std::vector<Transform*> parts{&body};
     const auto add = [&](std::string name, Transform& parent) -> Transform& {
@@ -500,6 +501,16 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
         }
         return bitsOf(matrix);
     };
+    // The point as the parent's matrix from that chain puts it.
+    using PointBits = std::array<std::uint32_t, 3>;
+    const auto expectedPoint = [&](const Transform& part) {
+        Vector3 point = part.LocalPosition();
+        if (const Ref<Transform> parent = part.Parent()) {
+            point = std::bit_cast<Matrix4x4>(expected(*parent)).MultiplyPoint3x4(point);
+        }
+        return std::bit_cast<PointBits>(point);
+    };
+    std::mt19937 pointReads(41); // apart, so that the writes and matrix reads come as they would without them
     struct Seen {
         std::uint32_t revision = 0;
         bool read = false;
@@ -522,6 +533,10 @@ TEST_F(LifeCycleTest, AMachinesPartsReadBetweenItsWritesFollowEveryWriteAndTakeA
     int beaconWrites = 0;
     for (int round = 0; round < 4000; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
+        if (pointReads() % 3 == 0) {
+            const Transform& part = *parts[pointReads() % parts.size()];
+            ASSERT_EQ(std::bit_cast<PointBits>(part.Position()), expectedPoint(part)) << part.Name();
+        }
         if (round == 2000) { // between two writes, the first of which left the pivot stale and the mesh below it
             const auto lift = [&] {
                 body.SetLocalPosition(body.LocalPosition() + Vector3(0, 0.5f, 0));
