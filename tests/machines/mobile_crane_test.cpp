@@ -223,5 +223,41 @@ TEST_F(MobileCraneTest, ItWorksInAViewThatLooksDownOnTheHookPastTheBoomWhereverI
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+/// The empty hook let down onto the ground lies on it as the boom comes down over it, its rope going slack, rather
+/// than sinking into the ground with the boom head; and the view over the hook stays up over the ground with it.
+TEST_F(MobileCraneTest, TheHookLetDownOntoTheGroundStaysOnItAsTheBoomComesDown) {
+    const Ref<GameCameraController> camera =
+        Instantiate(Resources::LoadPrefab("camera/game_camera"))->GetComponent<GameCameraController>();
+    RunFrames();
+    camera->SetCameraPoints(*crane, crane->Parts().CameraPoints());
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    ASSERT_EQ(crane->GetState(), Machine::kWorking);
+    GameCameraController::ChooseView(true, 0);
+    const auto* view = dynamic_cast<const HeadingCameraView*>(camera->GetTarget().Get());
+    ASSERT_NE(view, nullptr);
+    const Transform& block = PartOf<HookWinch>(*crane, kBlock).GetTransform();
+
+    Axis("Boom", 1, 6);
+    Axis("Extend", -1, 8); // right down, until the ground stops it
+    const float resting = block.Position().y;
+    Axis("Extend", -1, 1);
+    ASSERT_NEAR(block.Position().y, resting, 0.01f) << "the ground stops the winch";
+
+    for (int step = 0; step < 6; ++step) {
+        Axis("Boom", -1, 0.5);
+        RunSeconds(0.5);
+        EXPECT_GT(block.Position().y, resting - 0.02f) << "step " << step << ": the boom comes down, the hook stays up";
+        EXPECT_GT((GameCameraController::GetCameraPosition() - view->GetTransform().Position()).Magnitude(), 15.0f)
+            << "step " << step << ": the camera stands back from the hook";
+    }
+    // Raised again, the boom takes the hook up off the ground on the rope that it let slack.
+    Axis("Boom", 1, 4);
+    EXPECT_GT(block.Position().y, resting + 0.5f);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace
 } // namespace sitework::test

@@ -18,7 +18,9 @@
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/position_follower.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace sitework {
 
@@ -80,11 +82,36 @@ bool HookWinch::IsOnGround(float step) const {
         .has_value();
 }
 
+float HookWinch::DepthInGround() const {
+    if (!hook || hook->GetAttachedLoad()) {
+        return 0.0f;
+    }
+    // Down the rope from the boom head, which stands clear of what the hook may have been lowered into.
+    const Vector3 bottom = hook->GetTransform().TransformPoint(hook->ropeTopPoint);
+    const float top = topAnchor->Position().y;
+    if (top <= bottom.y) {
+        return 0.0f;
+    }
+    const LayerMask support =
+        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
+    const std::optional<RaycastHit> below = CargoSupportProbe::FindBelow(
+        {bottom.x, top, bottom.z}, top - bottom.y + kHookClearance, support, nullptr, nullptr);
+    return below ? std::max(0.0f, below->point.y + kHookClearance - bottom.y) : 0.0f;
+}
+
 void HookWinch::OnMachineFixedUpdate() {
     soundLink->input1 = 0.0f;
     soundLink->isActive = false;
     if (topAnchor) {
         Align();
+        // The boom let down or swung over higher ground carries the block down with it: the empty hook comes to lie
+        // on what is under it, its rope slack, rather than go into it.
+        if (const float depth = DepthInGround(); depth > 0.0f) {
+            Transform& block = GetTransform();
+            const float highest = topAnchor->Position().y - minLength;
+            block.SetPosition(block.Position() +
+                              Vector3(0.0f, std::min(depth, std::max(0.0f, highest - block.Position().y)), 0.0f));
+        }
         IMachineInput* mapper = MachineInput::Get().axes;
         float t = mapper ? mapper->GetAxis(axisName) : 0.0f;
         if (loweringDisabled && t < 0.0f) {

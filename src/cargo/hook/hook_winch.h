@@ -80,6 +80,9 @@ private:
     bool IsLoweringHeldBack() const;
     /// The hook, or its load, would go into the ground with a step of this many metres down.
     bool IsOnGround(float step) const;
+    /// Metres that the empty hook lies too low: how far the ground, or whatever stands under the rope, reaches above
+    /// where it lets the hook rest. None when it hangs clear.
+    float DepthInGround() const;
 
     /// Metres: the probes start this far up, so that they begin clear of what they look for.
     static constexpr float kProbeLift = 0.2f;
