@@ -1,15 +1,10 @@
 // The notice under a place's camera shot: every place that the game scene films has a text of its own for it.
+#include "app/baked_game_scene_test.h"
 #include "camera_input/camera/look_at_camera.h"
-#include "career/save/save_slot_manager.h"
 #include "data/localization/localization_manager.h"
-#include "engine/system/build_info.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/resources/scene_manager.h"
-#include "foundation/io/file_store.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +13,7 @@
 namespace sitework {
 namespace {
 
-class PlaceShotNoticeTest : public test::EngineTest {
-protected:
-    PlaceShotNoticeTest() : EngineTest(WithTheBakedTown()) {
-        LocalizationManager::LoadTexts(true); // from the game's own folders, as a company's tests read them
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        SaveSlotManager::SelectSlot(1);
-        SceneManager::LoadScene("scenes/game");
-        RunFrames(3);
-        TakeErrors(); // the world's streamed assets are not part of this test's content
-        TakeWarnings();
-    }
-
-    static engine::RunSettings WithTheBakedTown() {
-        engine::RunSettings baked;
-        baked.extraContentDirectories.push_back(engine::build_info::BakedContentDirectory());
-        return baked;
-    }
-
-    test::TemporaryDirectory folder;
-};
+using PlaceShotNoticeTest = test::BakedGameSceneTest;
 
 // Look around and a job's showing of a place not yet open play the shot with the place's gate text under it, named
 // by the place and "Gate": without its row the player would read the text table's marker for a missing text.

@@ -1,16 +1,11 @@
+#include "app/baked_game_scene_test.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
-#include "data/localization/localization_manager.h"
-#include "engine/system/build_info.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/resources/scene_manager.h"
-#include "foundation/io/file_store.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_state.h"
-#include "support/engine_test.h"
-#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +21,7 @@ constexpr Vector3 kTruckCentre{0, 1.6f, 0};
 constexpr float kBesideThePlace = 55.0f;
 
 /// The game scene with its places filed, as a game's start files them.
-class TravelDestinationsTest : public test::EngineTest {
-protected:
-    TravelDestinationsTest() : EngineTest(WithTheBakedTown()) {
-        // The places' unlocks read the selected slot's profile.
-        FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
-        LocalizationManager::LoadTexts(true);
-        SaveSlotManager::SelectSlot(1);
-        SceneManager::LoadScene("scenes/game");
-        RunFrames(3); // the managers' set-up
-        TakeErrors(); // the world's streamed assets and the texts' document are not part of a test's content
-        TakeWarnings();
-    }
-
-    /// The town's places are baked from the town, as the game reads them.
-    static engine::RunSettings WithTheBakedTown() {
-        engine::RunSettings baked;
-        baked.extraContentDirectories.push_back(engine::build_info::BakedContentDirectory());
-        return baked;
-    }
-
-    test::TemporaryDirectory folder;
-};
+using TravelDestinationsTest = test::BakedGameSceneTest;
 
 /// Every row of the Travel list of a company in the fourth stage puts a truck on a free spot at the place it names.
 TEST_F(TravelDestinationsTest, EveryPlaceOfAFourthStageCompanyIsReachedAtAFreeSpotThere) {
