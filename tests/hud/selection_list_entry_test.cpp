@@ -116,6 +116,21 @@ TEST_F(TravelEntryTest, TheMoveIsPricedForTheMachineThatMovesNotForItsKind) {
     MachineServices::Get().economy = {};
 }
 
+TEST_F(TravelEntryTest, AStagesOwnYardIsReachedFreeAsTheMapsFlagReachesIt) {
+    // The list charged $500 for the company yard, where the map's flag moved the machine there for nothing.
+    const Ref<AskedEconomy> economy = GameObject::Create("Economy").AddComponent<AskedEconomy>();
+    MachineServices::Get().economy = Ref<IMachineEconomy>(economy.Get());
+    services->spot = PoseValue{{20, 0, 30}, Quaternion::Identity()};
+    for (const auto& [kind, paid] : {std::pair{LocationKind::StageYard, false}, std::pair{LocationKind::Depot, true},
+                                     std::pair{LocationKind::Supplier, true}}) {
+        economy->askedFor = 0;
+        yard.kind = kind;
+        SelectionListEntry::FromLocation(&yard).tapAction();
+        EXPECT_EQ(economy->askedFor != 0, paid) << static_cast<int>(kind);
+    }
+    MachineServices::Get().economy = {};
+}
+
 TEST_F(TravelEntryTest, EachPlaceIsListedByItsOwnNameNotByItsKind) {
     // Every stage's plot is a stage yard: under the kind's label alone each area's tab read "Company site".
     const std::pair<const char*, const char*> cases[] = {

@@ -807,8 +807,8 @@ void MapPanel::TeleportToLocation(Ref<Location> location) {
         return;
     }
     // The machine's placement tells why when it refuses.
-    const bool chargeFee = destination->kind != LocationKind::StageYard;
-    if (machine->TryPlace(destination, destination->ArrivesNearby() ? 1 : 0, chargeFee, 0, false)) {
+    if (machine->TryPlace(destination, destination->ArrivesNearby() ? 1 : 0, destination->ChargesTravelFee(), 0,
+                          false)) {
         UIManager::LeaveMenuMode(true, true, true);
         AchievementManager::Get().AddProgress(AchievementId::Map, 1);
     }

@@ -41,11 +41,11 @@ constexpr std::array<IconId, 11> kLocationIcons{IconId::PlaceStageYard,   IconId
                                                 IconId::PlaceFuelStation, IconId::PlaceDealer,     IconId::PlaceOther,
                                                 IconId::PlaceOther,       IconId::PlaceCompanySilo};
 
-// How the travel list moves a machine: to any free spot, paid by distance, behind the loading screen when far.
+// How the travel list moves a machine: to any free spot, paid as the map's flag pays, behind the loading screen when
+// far.
 constexpr int kAnySpot = 0;
 /// A place's own spots first, then a free spot near it.
 constexpr int kSpotNearby = 1;
-constexpr bool kChargeFee = true;
 constexpr int kNoPlaceFlags = 0;
 constexpr bool kImmediate = false;
 
@@ -66,7 +66,8 @@ SelectionListEntry SelectionListEntry::FromLocation(const Ref<Location>& locatio
         const Ref<Location> destination = locations ? locations->FindTravelDestination(location) : location;
         const int mode = destination && destination->ArrivesNearby() ? kSpotNearby : kAnySpot;
         // Only a move that was made counts toward the achievement.
-        if (machine && machine->TryPlace(destination, mode, kChargeFee, kNoPlaceFlags, kImmediate)) {
+        if (machine && destination &&
+            machine->TryPlace(destination, mode, destination->ChargesTravelFee(), kNoPlaceFlags, kImmediate)) {
             AchievementManager::Get().AddProgress(AchievementId::Map, 1);
         }
     };

@@ -151,6 +151,9 @@ public:
                                     const Transform* ignored = nullptr);
     /// A job site with no spots of its own: a machine that travels there is set down at a free spot near it.
     bool ArrivesNearby() const { return kind == LocationKind::JobSite && spawnPoses.empty(); }
+    /// Travel here is paid by distance, whether picked on the map or from the travel list; a stage's own yard is
+    /// reached free.
+    bool ChargesTravelFee() const { return kind != LocationKind::StageYard; }
     void AddSpawnPoses(std::span<const PoseValue> poses);
     void RemoveSpawnPoses(std::span<const PoseValue> poses);
 

@@ -50,12 +50,6 @@ constexpr int kSoundStyle = 1;
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
 constexpr float kFlattenMargin = 0.01f;
-
-// The machine that a carrier's attachment belongs to, if it is a machine's part.
-Ref<Machine> CarriedMachine(const Ref<ICarrierAttachment>& attachment) {
-    auto* part = dynamic_cast<MachineComponent*>(attachment.Get());
-    return part ? part->GetMachineRef() : Ref<Machine>();
-}
 } // namespace
 
 void MachineActivation::Activate() {
@@ -129,10 +123,8 @@ void MachineActivation::Deactivate() {
         }
     }
     const MachineCouplings& coupling = machine.Couplings();
-    if (coupling.CarriesMachine() && coupling.CarriedAttachment()) {
-        if (const Ref<Machine> carried = CarriedMachine(coupling.CarriedAttachment())) {
-            carried->ReleaseFromCarrier();
-        }
+    if (const Ref<Machine> carried = coupling.CarriedMachine()) {
+        carried->ReleaseFromCarrier();
     }
     if (machine.GetControlKind() == Machine::kDrivenVehicle && machine.GetVehicle()) {
         machine.GetVehicle()->ParkDataBus();

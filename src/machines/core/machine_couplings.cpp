@@ -13,6 +13,7 @@
 #include "machines/core/i_machine_zone.h"
 #include "machines/core/i_state_object_group.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_component.h"
 #include "texts/machines.h"
 
 #include <vector>
@@ -174,6 +175,11 @@ void MachineCouplings::SetLinkedZone(Ref<IMachineZone> zone) {
 void MachineCouplings::SetCarriedAttachment(Ref<ICarrierAttachment> attachment) {
     carriedAttachment = attachment;
     carriesMachine = static_cast<bool>(attachment);
+}
+
+Ref<Machine> MachineCouplings::CarriedMachine() const {
+    auto* part = carriesMachine ? dynamic_cast<MachineComponent*>(carriedAttachment.Get()) : nullptr;
+    return part ? part->GetMachineRef() : Ref<Machine>();
 }
 
 void MachineCouplings::EnsureCarrierHandle() {

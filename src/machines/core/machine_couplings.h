@@ -48,6 +48,8 @@ public:
     bool IsCarried() const { return isCarried; }
     bool CarriesMachine() const { return carriesMachine; }
     Ref<ICarrierAttachment> CarriedAttachment() const { return carriedAttachment; }
+    /// The machine that this carrier carries, whose attachment part follows it; none when it carries none.
+    Ref<Machine> CarriedMachine() const;
     Ref<CarrierHandle> Handle() const { return carrierHandle; }
     bool HasLinkedZone() const { return hasLinkedZone; }
     Ref<IMachineZone> LinkedZone() const { return linkedZone; }

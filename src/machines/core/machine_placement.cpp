@@ -41,6 +41,8 @@ constexpr int kFreeSpotFlags = Machine::kDecouple | Machine::kReset | Machine::k
 constexpr int kRecoveryFlags = Machine::kReset | Machine::kPartsOnly;
 constexpr int kLocationRecoveryFlags = Machine::kReset | Machine::kPartsOnly | Machine::kFromRear;
 constexpr int kImplementFollowFlags = Machine::kReset | Machine::kPartsOnly | Machine::kExactPosition;
+/// A carried machine set down near its carrier keeps its state and its parts' poses.
+constexpr int kFollowerFlags = 0;
 
 // Style of the notices: with a sound.
 constexpr int kSoundStyle = 1;
@@ -259,8 +261,10 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
         flags |= Machine::kFromRear;
     }
     const Ref<IMachineHud> hud = MachineServices::Get().hud;
-    if (distance < Machine::kShortMove || GameFlags::IsWindowSlotAOpen() || immediate || !hud) {
+    const bool farMove = distance >= Machine::kShortMove;
+    if (!farMove || GameFlags::IsWindowSlotAOpen() || immediate || !hud) {
         Teleport(flags, Machine::kMove, spot->position, spot->rotation);
+        BringCarriedMachine(farMove);
         TurnCameraBehind();
     } else {
         hud->RunBehindLoadingScreen(TeleportBehindLoadingScreen(flags, *spot), kLoadingStyle, kLoadingFlags);
@@ -268,8 +272,19 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
     return true;
 }
 
+void MachinePlacement::BringCarriedMachine(bool farMove) {
+    // A machine that follows this one drives after it on a short move; from farther, with the carrier behind it, it
+    // would back the whole way at its reverse pace (the 220 m from the yard's gate to the west plot took the roller
+    // over two minutes) and steer straight at the carrier through whatever lies between, so it is set down near.
+    const Ref<Machine> carried = farMove ? machine.Couplings().CarriedMachine() : Ref<Machine>();
+    if (carried) {
+        carried->MoveNear(kFollowerFlags, machine.GetPosition());
+    }
+}
+
 Routine MachinePlacement::TeleportBehindLoadingScreen(int flags, PoseValue spot) {
     Teleport(flags, Machine::kMove, spot.position, spot.rotation);
+    BringCarriedMachine(true);
     if (const Ref<IMachineCamera> camera = MachineServices::Get().camera) {
         camera->CompleteFollowStep();
     }

@@ -41,6 +41,8 @@ public:
     bool CanMove();
     /// When the moved machine is the one in the player's hands: the camera stands behind it, looking its new way.
     void TurnCameraBehind();
+    /// After a move of this machine: on a far one, the machine that it carries is set down near it.
+    void BringCarriedMachine(bool farMove);
 
 private:
     Routine TeleportBehindLoadingScreen(int flags, PoseValue spot);
