@@ -76,10 +76,6 @@ const PropertyId& MarkerFillProperty() {
     return property;
 }
 
-LayerMask BaseMask() {
-    return PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
-}
-
 } // namespace
 
 CraneHook::CraneHook() : soundLink(std::make_unique<MachineSoundLink>()) {}
@@ -87,7 +83,7 @@ CraneHook::CraneHook() : soundLink(std::make_unique<MachineSoundLink>()) {}
 CraneHook::~CraneHook() = default;
 
 void CraneHook::OnInitialize() {
-    rayMask = BaseMask().Without(PhysicsLayerConfig::kHookMarkerLayer);
+    rayMask = PhysicsLayerConfig::GetBaseMaskOrDefault().Without(PhysicsLayerConfig::kHookMarkerLayer);
     load = nullptr;
     if (claimPhysicsPose) {
         ClaimPhysics();
@@ -345,7 +341,8 @@ bool CraneHook::RestsOnSomething(CargoComponent& piece) {
     for (const Vector3& corner :
          {Vector3(0, 0, 0), Vector3(-x, 0, -z), Vector3(x, 0, -z), Vector3(-x, 0, z), Vector3(x, 0, z)}) {
         const Vector3 from = transform.TransformPoint(centre + corner) + Vector3(0.0f, kRestLift, 0.0f);
-        if (CargoSupportProbe::FindBelow(from, kRestDistance, BaseMask(), &piece, nullptr)) {
+        if (CargoSupportProbe::FindBelow(from, kRestDistance, PhysicsLayerConfig::GetBaseMaskOrDefault(), &piece,
+                                         nullptr)) {
             return true;
         }
     }

@@ -69,8 +69,7 @@ bool HookWinch::IsLoweringHeldBack() const {
 bool HookWinch::IsOnGround(float step) const {
     // The block has no body that the ground would stop: it halts where the hook, or the load hanging from it, would
     // go into what lies below. A load that rests lets the rope go no slacker than a step.
-    const LayerMask support =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
+    const LayerMask support = PhysicsLayerConfig::GetBaseMaskOrDefault();
     const Ref<CargoComponent> load = hook ? hook->GetAttachedLoad() : Ref<CargoComponent>();
     if (load) {
         const Vector3 base = load->GetTransform().Position() + Vector3(0.0f, kProbeLift, 0.0f);
@@ -92,8 +91,7 @@ float HookWinch::DepthInGround() const {
     if (top <= bottom.y) {
         return 0.0f;
     }
-    const LayerMask support =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
+    const LayerMask support = PhysicsLayerConfig::GetBaseMaskOrDefault();
     const std::optional<RaycastHit> below = CargoSupportProbe::FindBelow(
         {bottom.x, top, bottom.z}, top - bottom.y + kHookClearance, support, nullptr, nullptr);
     return below ? std::max(0.0f, below->point.y + kHookClearance - bottom.y) : 0.0f;

@@ -167,8 +167,7 @@ bool CargoAttachPoint::CanRelease(CargoComponent& piece) {
     if (!piece.receiverCandidate->CanAccept(piece)) {
         return false;
     }
-    const LayerMask support =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
+    const LayerMask support = PhysicsLayerConfig::GetBaseMaskOrDefault();
     if (!CargoSupportProbe::FindBelow(GetTransform().Position(), kSupportDistance, support, &piece,
                                       GetMachineRef().Get())) {
         PopupManager::ShowToastById(text::kCargoNothingBelow, 0, true, CargoManager::kNoticeSeconds, 0.0f);

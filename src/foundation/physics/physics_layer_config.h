@@ -43,6 +43,8 @@ public:
 
     // The masks of the scene's instance, which must exist.
     static LayerMask GetBaseMask() { return Instance()->baseMask; }
+    /// The base mask, or in a scene without layer settings the queries' default.
+    static LayerMask GetBaseMaskOrDefault() { return Instance() ? Instance()->baseMask : kQueryDefault; }
     /// The base mask without layers 23 and 16; made when the managers are set up.
     static LayerMask GetParticleCollisionMask() { return Instance()->particleMask; }
     static LayerMask GetMachineColliderMask() { return Instance()->machineColliderMask; }

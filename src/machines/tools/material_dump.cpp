@@ -197,8 +197,7 @@ void MaterialDump::Probe() {
             probeOrigin = outlet1->Position();
         }
     }
-    LayerMask mask =
-        PhysicsLayerConfig::Instance() ? PhysicsLayerConfig::GetBaseMask() : PhysicsLayerConfig::kQueryDefault;
+    LayerMask mask = PhysicsLayerConfig::GetBaseMaskOrDefault();
     for (const int layer : kUnprobedLayers) {
         mask.bits &= ~(1u << layer);
     }
