@@ -1,4 +1,5 @@
-/// One placed prop of a prop set: where it stands, which kind it is, and its command buffer while it is shown.
+/// One placed prop of a prop set: where it stands, which kind it is, its command buffer while it is shown and whether
+/// its collider record is in the pool.
 #pragma once
 
 #include "engine_api/math/quaternion.h"
@@ -25,6 +26,9 @@ struct PointToType {
     std::int32_t propId = 0;
     std::shared_ptr<CommandBuffer> buffer;
     bool shown = false;
+    /// In range of the streaming's centre, seen or not: a machine backed into a bench that the camera looks away
+    /// from strikes it all the same.
+    bool colliding = false;
     float mapCellValue = kNoMapCell;
 };
 

@@ -1,5 +1,5 @@
-// Shows and hides the placed props of one prop set around a moving target: a shown prop has a command buffer on the
-// camera and a collider record in the pool.
+// Shows and hides the placed props of one prop set around a moving target: a prop in range and in view has a command
+// buffer on the camera, and one in range has a collider record in the pool.
 #include "world/streaming/prop_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"
@@ -61,17 +61,17 @@ void PropStreamer::Step() {
         const bool visible = !frustum || frustum->IsSphereWithinDistance(placement.position, viewDistance, kViewRadius);
         const bool hide = !inRange || !visible;
         if (placement.shown && hide) {
-            Hide(i, kind);
+            Hide(placement, kind);
         } else if (!placement.shown && !hide) {
             placement.buffer = kind.Attach(placement.position, placement.rotation);
             placement.shown = true;
             ++shownCount;
-            if (pool) {
-                auto record = std::make_shared<ColliderProxyRecord>(placement.position, placement.rotation,
-                                                                    kind.boxCenter, kind.boxSize);
-                record->owner = OwnerKey(i);
-                pool->AddRecord(std::move(record));
-            }
+        }
+        // The collider goes by range alone: what the camera does not see can still be struck.
+        if (placement.colliding && !inRange) {
+            RemoveCollider(i);
+        } else if (!placement.colliding && inRange) {
+            AddCollider(i, kind);
         }
     }
     if (batchStart >= count) {
@@ -79,12 +79,28 @@ void PropStreamer::Step() {
     }
 }
 
-void PropStreamer::Hide(int index, PlacedPropKind& kind) {
-    PointToType& placement = placements[static_cast<std::size_t>(index)];
+void PropStreamer::Hide(PointToType& placement, PlacedPropKind& kind) {
     placement.shown = false;
     kind.Detach(placement.buffer);
     placement.buffer.reset();
     --shownCount;
+}
+
+void PropStreamer::AddCollider(int index, const PlacedPropKind& kind) {
+    PointToType& placement = placements[static_cast<std::size_t>(index)];
+    placement.colliding = true;
+    ++collidingCount;
+    if (pool) {
+        auto record =
+            std::make_shared<ColliderProxyRecord>(placement.position, placement.rotation, kind.boxCenter, kind.boxSize);
+        record->owner = OwnerKey(index);
+        pool->AddRecord(std::move(record));
+    }
+}
+
+void PropStreamer::RemoveCollider(int index) {
+    placements[static_cast<std::size_t>(index)].colliding = false;
+    --collidingCount;
     if (pool) {
         pool->RemoveRecordsOf(OwnerKey(index));
     }
@@ -93,14 +109,18 @@ void PropStreamer::Hide(int index, PlacedPropKind& kind) {
 void PropStreamer::HideAll() {
     for (int i = 0; i < static_cast<int>(placements.size()); ++i) {
         PointToType& placement = placements[static_cast<std::size_t>(i)];
+        if (placement.colliding) {
+            RemoveCollider(i);
+        }
         if (!placement.shown) {
             continue;
         }
         if (const auto found = renderers.find(placement.propId); found != renderers.end()) {
-            Hide(i, *found->second);
+            Hide(placement, *found->second);
         }
     }
     shownCount = 0;
+    collidingCount = 0;
 }
 
 } // namespace sitework

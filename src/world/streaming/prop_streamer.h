@@ -1,6 +1,6 @@
-/// Shows and hides the placed props of one prop set around a moving target: a shown prop has a command buffer on the
-/// camera and a collider record in the pool. It looks at 65 placements a frame, in turn, so the cost of a frame stays
-/// the same however many there are.
+/// Shows and hides the placed props of one prop set around a moving target: a prop in range and in view has a command
+/// buffer on the camera, and one in range has a collider record in the pool whether the camera looks at it or not. It
+/// looks at 65 placements a frame, in turn, so the cost of a frame stays the same however many there are.
 #pragma once
 
 #include "engine_api/objects/ref.h"
@@ -33,6 +33,7 @@ public:
                  ColliderProxyPool* pool);
 
     void Step();
+    /// Takes every buffer and every collider record back, as for the map view; the next steps bring them again.
     void HideAll();
     /// Strictly nearer than `range` in the ground plane.
     static bool IsWithin(float ax, float az, float bx, float bz, float range);
@@ -41,16 +42,20 @@ public:
     std::vector<PointToType>& GetPlacements() { return placements; }
     void SetTarget(Ref<Transform> value) { target = value; }
     int ShownCount() const { return shownCount; }
+    int CollidingCount() const { return collidingCount; }
     int BatchStart() const { return batchStart; }
 
 private:
-    void Hide(int index, PlacedPropKind& kind);
+    void Hide(PointToType& placement, PlacedPropKind& kind);
+    void AddCollider(int index, const PlacedPropKind& kind);
+    void RemoveCollider(int index);
 
     Ref<Transform> target;
     std::unordered_map<std::int32_t, PlacedPropKind*> renderers;
     std::vector<PointToType> placements;
     ColliderProxyPool* pool = nullptr;
     int shownCount = 0;
+    int collidingCount = 0;
     int batchStart = 0;
 };
 

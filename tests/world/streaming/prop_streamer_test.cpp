@@ -1,3 +1,4 @@
+#include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
 #include "engine/rendering/recorded_draws.h"
 #include "engine_api/math/random.h"
@@ -96,6 +97,37 @@ TEST_F(PropStreamerTest, PlacementsWithoutAKindNeverShowAndHideAllComesBack) {
     streamer->HideAll();
     streamer->Step();
     EXPECT_EQ(streamer->ShownCount(), 0) << "nothing shows outside the game";
+}
+
+TEST_F(PropStreamerTest, APropInRangeCollidesWhereTheCameraDoesNotLook) {
+    // The camera at the origin looks along +z: a bench 50 m behind it is not drawn, but a machine backed into it
+    // strikes it; one out of range has neither.
+    const Ref<GameCameraController> cameras = GameObject::Create("Cameras").AddComponent<GameCameraController>();
+    cameras->GetFrustum().Update(*Camera::Main());
+    std::vector<PointToType> placements(3);
+    placements[0].position = {0, 0, 50};
+    placements[1].position = {0, 0, -50};
+    placements[2].position = {0, 0, -300};
+    for (PointToType& placement : placements) {
+        placement.propId = kBench;
+    }
+    streamer.emplace(&target->GetTransform(), kinds, std::move(placements), &*pool);
+    streamer->Step();
+    EXPECT_EQ(streamer->ShownCount(), 1) << "only the one in front is drawn";
+    EXPECT_EQ(CameraBuffers(), 1);
+    ASSERT_EQ(pool->GetRecords().size(), 2u) << "both in range collide";
+    EXPECT_EQ(pool->GetRecords()[1]->owner, PropStreamer::OwnerKey(1));
+
+    target->GetTransform().SetPosition({0, 0, -260});
+    streamer->Step();
+    EXPECT_EQ(streamer->CollidingCount(), 2) << "the centre moved: the far one comes in, the front one goes";
+    ASSERT_EQ(pool->GetRecords().size(), 2u);
+    for (const auto& record : pool->GetRecords()) {
+        EXPECT_NE(record->owner, PropStreamer::OwnerKey(0));
+    }
+    streamer->HideAll();
+    EXPECT_EQ(streamer->CollidingCount(), 0);
+    EXPECT_TRUE(pool->GetRecords().empty()) << "the map view takes the colliders too";
 }
 
 TEST_F(PropStreamerTest, AKindKeepsItsTintWhenShownAgainSoonAndDrawsWhatItHas) {
