@@ -75,6 +75,15 @@ void WayBox(const btVector3& start, const btVector3& end, const btVector3& shape
     high += shapeHigh + margin;
 }
 
+/// Whether the basis is the identity, each side of each row a one or a zero (of either sign).
+bool Unturned(const btMatrix3x3& basis) {
+    const btVector3& x = basis[0];
+    const btVector3& y = basis[1];
+    const btVector3& z = basis[2];
+    return x.x() == 1 && x.y() == 0 && x.z() == 0 && y.x() == 0 && y.y() == 1 && y.z() == 0 && z.x() == 0 &&
+           z.y() == 0 && z.z() == 1;
+}
+
 /// Visits, in the order the broad phase's walk takes them, every leaf of `world`'s two trees that lies in the box from
 /// `low` to `high`: each inner node's children as that walk stacks them, but only those in the box.
 /// Where `near`, an object of the broad phase, is given and its leaf lies in the box, the tree that holds it is walked
@@ -575,9 +584,13 @@ void WalkSweep(const btCollisionWorld& world, const btConvexShape& shape, const 
     btVector3 shapeLow;
     btVector3 shapeHigh;
     {
-        btVector3 linear;
-        btVector3 angular;
-        btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        // Unturned at both ends, as every ball that a car looks ahead with: the turn that the world's sweep works out
+        // between them is none, to the bit.
+        btVector3 angular(0, 0, 0);
+        if (!(Unturned(from.getBasis()) && Unturned(to.getBasis()))) {
+            btVector3 linear;
+            btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+        }
         btTransform turned;
         turned.setIdentity();
         turned.setRotation(from.getRotation());
