@@ -13,21 +13,19 @@ namespace sitework::CurveMath {
 
 namespace {
 
-constexpr float kHalfPi = Mathf::kPi / 2;
 constexpr float kThreeHalvesPi = 4.712389f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kOneThird = 0.33333334f;
 
 /// The angle of (x, z) in [0, 2 pi), from +x towards +z.
 float Azimuth(float x, float z) {
     if (x > 0.0f) {
         const float angle = std::atan(z / x);
-        return z >= 0.0f ? angle : angle + kTwoPi;
+        return z >= 0.0f ? angle : angle + Mathf::kTwoPi;
     }
     if (x < 0.0f) {
         return std::atan(z / x) + Mathf::kPi;
     }
-    return z > 0.0f ? kHalfPi : (z < 0.0f ? kThreeHalvesPi : 0.0f);
+    return z > 0.0f ? Mathf::kHalfPi : (z < 0.0f ? kThreeHalvesPi : 0.0f);
 }
 
 float StaggeredRaw(int index, int count, float t, float window) {
@@ -92,11 +90,11 @@ float Hermite(float a, float b, float t) {
 }
 
 float Sinerp(float a, float b, float t) {
-    return a + (b - a) * std::sin(Mathf::Clamp01(t) * kHalfPi);
+    return a + (b - a) * std::sin(Mathf::Clamp01(t) * Mathf::kHalfPi);
 }
 
 float Coserp(float a, float b, float t) {
-    return a + (b - a) * (1.0f - std::cos(Mathf::Clamp01(t) * kHalfPi));
+    return a + (b - a) * (1.0f - std::cos(Mathf::Clamp01(t) * Mathf::kHalfPi));
 }
 
 float Spring(float a, float b, float t) {

@@ -24,7 +24,6 @@
 namespace sitework {
 
 namespace {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 /// Any torque but 0 keeps the engine's body awake.
@@ -45,7 +44,7 @@ std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& dir
 
 /// The rotation about x of a local rotation, in radians within 0..2 pi.
 float SpinOf(const Transform& mesh) {
-    return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, kTwoPi);
+    return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, Mathf::kTwoPi);
 }
 } // namespace
 
@@ -293,7 +292,7 @@ void VehicleWheelCollider::UpdateVisual() {
         visualGrounded = hit.has_value();
     }
 
-    spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), kTwoPi);
+    spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), Mathf::kTwoPi);
 
     // Down the wheel's own axis, as `GetDownDirection` has it.
     visualPosition =
