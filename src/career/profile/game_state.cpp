@@ -9,6 +9,7 @@
 #include "data/config/game_options.h"
 #include "data/serializer/binary_reader.h"
 #include "engine_api/time/time.h"
+#include "foundation/text/utf8.h"
 
 #include <algorithm>
 #include <limits>
@@ -22,19 +23,6 @@ constexpr FormatVersion kFirstFormat{0, 1};
 std::int32_t Saturated(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
-}
-
-/// The text cut after `limit` characters of UTF-8; a longer name can only come from an edited or damaged save.
-std::string CutToCharacters(std::string text, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte & 0xC0) != 0x80 && characters++ == limit) {
-            text.resize(at);
-            break;
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -180,8 +168,9 @@ void GameState::Read(BinaryReader& reader) {
         reader.ReadString();
     }
     versionText = reader.ReadString();
-    name = CutToCharacters(reader.ReadString(), kNameLength);
-    note = CutToCharacters(reader.ReadString(), kNameLength);
+    // A longer name or note can only come from an edited or damaged save.
+    name = FirstCharacters(reader.ReadString(), kNameLength);
+    note = FirstCharacters(reader.ReadString(), kNameLength);
     for (std::uint8_t& channel : colour) {
         channel = reader.ReadByte();
     }

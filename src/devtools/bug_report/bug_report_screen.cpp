@@ -24,6 +24,7 @@
 #include "engine_api/system/screen.h"
 #include "engine_api/system/system_info.h"
 #include "foundation/io/whole_file.h"
+#include "foundation/text/utf8.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location_manager.h"
@@ -58,11 +59,6 @@ void Toast(const std::string& text, float seconds) {
 
 std::string_view FieldText(const Ref<InputField>& field) {
     return field ? std::string_view(field->GetText()) : std::string_view();
-}
-
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void SetActive(const Ref<GameObject>& object, bool active) {

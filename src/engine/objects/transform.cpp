@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,21 +36,6 @@ bool NoZeroAndFinite(float value) {
 
 bool NoZeroAndFinite(const Vector3& v) {
     return NoZeroAndFinite(v.x) && NoZeroAndFinite(v.y) && NoZeroAndFinite(v.z);
-}
-
-/// Finite, with no zero of the negative sign. Such a value comes out of a turn that has no axis (its zeros of either
-/// sign, its w one) and of a sum with zeros of either sign with its bits unchanged: the zeros leave any other number as
-/// it is and a positive zero positive; only a negative zero could come out positive, and a value that is not finite as
-/// not a number. Read from the bits, as this is asked on every level that neither turns nor scales.
-bool SurvivesNoTurn(float value) {
-    constexpr std::uint32_t kExponent = 0x7f800000;
-    constexpr std::uint32_t kNegativeZero = 0x80000000;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    return (bits & kExponent) != kExponent && bits != kNegativeZero;
-}
-
-bool SurvivesNoTurn(const Vector3& v) {
-    return SurvivesNoTurn(v.x) & SurvivesNoTurn(v.y) & SurvivesNoTurn(v.z);
 }
 
 /// A parent's world pose through which a part that neither turns nor scales takes the parent's own axes and rotation

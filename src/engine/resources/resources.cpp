@@ -35,9 +35,14 @@ std::shared_ptr<const AsyncOperation::State> Resources::RequestAsset(std::string
 }
 
 Ref<GameObject> Resources::LoadPrefab(std::string_view path) {
-    Ref<GameObject> prefab;
-    RunGuarded([&] { prefab = ResourceStore::Get().Prefab(path); });
-    return prefab;
+    // Returned from within the guard, not set there: g++ 12 at -O2 keeps such a local reference in registers and, when
+    // the load throws, hands back whatever they held in place of the unset reference.
+    try {
+        return ResourceStore::Get().Prefab(path);
+    } catch (...) {
+        Log::CurrentException();
+    }
+    return {};
 }
 
 PrefabRequest Resources::LoadPrefabAsync(std::string_view path) {

@@ -8,6 +8,8 @@
 namespace sitework::Mathf {
 
 inline constexpr float kPi = 3.14159274f;
+inline constexpr float kTwoPi = 2 * kPi;
+inline constexpr float kHalfPi = kPi / 2;
 inline constexpr float kDeg2Rad = 0.017453292f;
 inline constexpr float kRad2Deg = 57.29578f;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();

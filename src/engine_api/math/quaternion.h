@@ -3,6 +3,9 @@
 
 #include "engine_api/math/vector3.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace sitework {
 
 struct Quaternion {
@@ -64,5 +67,20 @@ struct Quaternion {
     constexpr bool Equals(Quaternion q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
 };
+
+/// Whether a turn that has no axis (its zeros of either sign, its w one), or a sum with zeros of either sign, gives the
+/// value back bit for bit: finite, with no zero of the negative sign. The zeros leave any other number as it is and a
+/// positive zero positive; only a negative zero could come out positive, and a value that is not finite as not a
+/// number. Read from the bits, as the transforms ask it on every level that neither turns nor scales.
+constexpr bool SurvivesNoTurn(float value) {
+    constexpr std::uint32_t kExponent = 0x7f800000;
+    constexpr std::uint32_t kNegativeZero = 0x80000000;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return (bits & kExponent) != kExponent && bits != kNegativeZero;
+}
+
+constexpr bool SurvivesNoTurn(Vector3 v) {
+    return SurvivesNoTurn(v.x) & SurvivesNoTurn(v.y) & SurvivesNoTurn(v.z);
+}
 
 } // namespace sitework

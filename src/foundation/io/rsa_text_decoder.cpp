@@ -1,6 +1,8 @@
 // Recovers texts that were encoded with the private half of a 1024-bit RSA key.
 #include "foundation/io/rsa_text_decoder.h"
 
+#include "foundation/text/utf8.h"
+
 #include <openssl/bn.h>
 
 #include <algorithm>
@@ -19,12 +21,8 @@ struct FreeNumber {
 };
 using BigNumber = std::unique_ptr<BIGNUM, FreeNumber>;
 
-bool StartsCharacter(char utf8) {
-    return (utf8 & 0xC0) != 0x80;
-}
-
 std::string WithoutEndCharacters(const std::string& text) {
-    if (std::count_if(text.begin(), text.end(), StartsCharacter) < 2) {
+    if (CharacterCount(text) < 2) {
         return {};
     }
     return {std::find_if(text.begin() + 1, text.end(), StartsCharacter),

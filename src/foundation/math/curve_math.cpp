@@ -4,6 +4,8 @@
 
 #include "engine_api/math/animation_curve.h"
 #include "engine_api/math/mathf.h"
+#include "foundation/math/math_ex.h"
+#include "foundation/math/math_util.h"
 
 #include <cmath>
 
@@ -11,26 +13,19 @@ namespace sitework::CurveMath {
 
 namespace {
 
-constexpr float kHalfPi = Mathf::kPi / 2;
 constexpr float kThreeHalvesPi = 4.712389f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kOneThird = 0.33333334f;
-
-/// 0 below 0, else at most 1; NaN stays NaN.
-float Clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
 
 /// The angle of (x, z) in [0, 2 pi), from +x towards +z.
 float Azimuth(float x, float z) {
     if (x > 0.0f) {
         const float angle = std::atan(z / x);
-        return z >= 0.0f ? angle : angle + kTwoPi;
+        return z >= 0.0f ? angle : angle + Mathf::kTwoPi;
     }
     if (x < 0.0f) {
         return std::atan(z / x) + Mathf::kPi;
     }
-    return z > 0.0f ? kHalfPi : (z < 0.0f ? kThreeHalvesPi : 0.0f);
+    return z > 0.0f ? Mathf::kHalfPi : (z < 0.0f ? kThreeHalvesPi : 0.0f);
 }
 
 float StaggeredRaw(int index, int count, float t, float window) {
@@ -61,18 +56,15 @@ float Quadratic(float x, float a, float b, float c) {
 }
 
 float SmoothStep01(float t) {
-    return t * t * (3.0f - 2.0f * t);
+    return MathUtil::SmoothStep01(t);
 }
 
 float StaggeredProgress(int index, int count, float t, float window) {
-    const float p = StaggeredRaw(index, count, t, window);
-    return Clamp01(p);
+    return Mathf::Clamp01(StaggeredRaw(index, count, t, window));
 }
 
 float StaggeredSmoothProgress(int index, int count, float t, float window) {
-    float p = StaggeredRaw(index, count, t, window);
-    p = Clamp01(p);
-    return p * p * (3.0f - 2.0f * p);
+    return MathUtil::SmoothStep01(StaggeredProgress(index, count, t, window));
 }
 
 float Gaussian(float x, float amplitude, float mean, float width) {
@@ -86,35 +78,34 @@ float Gaussian2D(Vector2 point, Vector2 center, float amplitude, float a, float 
 }
 
 float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return Mathf::Lerp(a, b, t);
 }
 
 float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
+    return Mathf::LerpUnclamped(a, b, t);
 }
 
 float Hermite(float a, float b, float t) {
-    const float c = Clamp01(t);
-    return a + (b - a) * (c * c * (3.0f - 2.0f * c));
+    return MathEx::SmoothStep(a, b, t);
 }
 
 float Sinerp(float a, float b, float t) {
-    return a + (b - a) * std::sin(Clamp01(t) * kHalfPi);
+    return a + (b - a) * std::sin(Mathf::Clamp01(t) * Mathf::kHalfPi);
 }
 
 float Coserp(float a, float b, float t) {
-    return a + (b - a) * (1.0f - std::cos(Clamp01(t) * kHalfPi));
+    return a + (b - a) * (1.0f - std::cos(Mathf::Clamp01(t) * Mathf::kHalfPi));
 }
 
 float Spring(float a, float b, float t) {
-    const float c = Clamp01(t);
+    const float c = Mathf::Clamp01(t);
     const float v = (std::sin(c * Mathf::kPi * (2.5f * c * c * c + 0.2f)) * std::pow(1.0f - c, 2.2f) + c) *
                     (1.0f + 1.2f * (1.0f - c));
     return a + (b - a) * v;
 }
 
 float CurveLerp(const AnimationCurve& curve, float a, float b, float t) {
-    return a + (b - a) * curve.Evaluate(Clamp01(t));
+    return a + (b - a) * curve.Evaluate(Mathf::Clamp01(t));
 }
 
 float FunctionLerp(const std::function<float(float)>& f, float a, float b, float t) {

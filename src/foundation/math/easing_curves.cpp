@@ -10,9 +10,6 @@ namespace sitework::EasingCurves {
 
 namespace {
 
-/// Single-precision constants: the products with them are formed in single precision, the sine in double.
-constexpr float kHalfPi = Mathf::kPi / 2;
-
 /// 1 for odd powers and -1 for even ones.
 double PowerSign(int power) {
     return power % 2 == 0 ? -1.0 : 1.0;
@@ -79,18 +76,19 @@ float QuintInOut(float t) {
     return PowerInOut(5, t);
 }
 
+// The sines' angles are formed in single precision, the sines in double.
 float SineIn(float t) {
-    const float angle = t * kHalfPi - kHalfPi;
+    const float angle = t * Mathf::kHalfPi - Mathf::kHalfPi;
     return static_cast<float>(std::sin(static_cast<double>(angle)) + 1.0);
 }
 
 float SineOut(float t) {
-    const float angle = t * kHalfPi;
+    const float angle = t * Mathf::kHalfPi;
     return static_cast<float>(std::sin(static_cast<double>(angle)));
 }
 
 float SineInOut(float t) {
-    const float angle = t * Mathf::kPi - kHalfPi;
+    const float angle = t * Mathf::kPi - Mathf::kHalfPi;
     return static_cast<float>(0.5 * (std::sin(static_cast<double>(angle)) + 1.0));
 }
 

@@ -15,8 +15,6 @@ namespace sitework::GeoMath {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-
 /// One array per point count asked for, kept for the run.
 struct CircleCache {
     std::map<int, std::vector<Vector3>> pointsByCount;
@@ -76,7 +74,7 @@ std::span<const Vector3> CirclePoints(int count) {
     }
     std::vector<Vector3>& points = circleCache->pointsByCount[count];
     if (points.empty()) {
-        const float step = kTwoPi / static_cast<float>(count);
+        const float step = Mathf::kTwoPi / static_cast<float>(count);
         float angle = 0.0f;
         for (int i = 0; i < count; ++i) {
             points.push_back({std::sin(angle), 0.0f, std::cos(angle)});

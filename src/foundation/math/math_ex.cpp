@@ -2,6 +2,8 @@
 // bias and gain, a signed logarithm, angle wrapping, rounding to decimals and colours parsed from text.
 #include "foundation/math/math_ex.h"
 
+#include "foundation/math/math_util.h"
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -142,7 +144,7 @@ Vector3 SoftClampMagnitude(const Vector3& v) {
 }
 
 float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
+    return Mathf::LerpUnclamped(a, b, t);
 }
 
 float LerpBetweenPoints(Vector2 p0, Vector2 p1, float x) {
@@ -179,13 +181,11 @@ float Hermite(Vector2 p0, Vector2 p1, float m0, float m1, float x) {
 }
 
 float SmoothStep(float a, float b, float t) {
-    t = Mathf::Clamp01(t);
-    return a + (b - a) * (t * t * (3.0f - 2.0f * t));
+    return Mathf::LerpUnclamped(a, b, MathUtil::SmoothStep01(Mathf::Clamp01(t)));
 }
 
 float SmootherStep(float a, float b, float t) {
-    t = Mathf::Clamp01(t);
-    return a + (b - a) * (t * t * t * (t * (6.0f * t - 15.0f) + 10.0f));
+    return Mathf::LerpUnclamped(a, b, MathUtil::SmootherStep01(Mathf::Clamp01(t)));
 }
 
 Vector3 BezierPoint(std::span<const Vector3> points, float t) {

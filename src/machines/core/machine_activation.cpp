@@ -50,6 +50,32 @@ constexpr int kSoundStyle = 1;
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
 constexpr float kFlattenMargin = 0.01f;
+
+/// The implement coupled to the machine comes into play with it, and the coupling is told again.
+void ActivateImplement(Machine& machine) {
+    if (machine.HasImplement()) {
+        if (const Ref<Machine> implement = machine.GetImplement()) {
+            implement->Activate();
+            EventChannelRegistry::MachineCoupled.Raise(&machine, MachineCoupledArgs(&machine, implement, true));
+        }
+    }
+}
+
+void DeactivateImplement(Machine& machine) {
+    if (machine.HasImplement()) {
+        if (const Ref<Machine> implement = machine.GetImplement()) {
+            implement->Deactivate();
+        }
+    }
+}
+
+/// Every place files the machine as in it or not, as it stands now.
+void ApplyStages(Machine& machine) {
+    if (const Ref<IMachineLocations> locations = MachineServices::Get().locations) {
+        locations->ApplyStagesToMachine(*machine.GetRecord());
+    }
+}
+
 } // namespace
 
 void MachineActivation::Activate() {
@@ -83,15 +109,8 @@ void MachineActivation::Activate() {
     parts.MoveSolidColliders(kParkedLayer, kActiveLayer);
     parts.SetArmInPlay(true);
     isActive = true;
-    if (machine.HasImplement()) {
-        if (const Ref<Machine> implement = machine.GetImplement()) {
-            implement->Activate();
-            EventChannelRegistry::MachineCoupled.Raise(&machine, MachineCoupledArgs(&machine, implement, true));
-        }
-    }
-    if (const Ref<IMachineLocations> locations = MachineServices::Get().locations) {
-        locations->ApplyStagesToMachine(*machine.GetRecord());
-    }
+    ActivateImplement(machine);
+    ApplyStages(machine);
     activeRoutine.Stop();
     activeRoutine = machine.StartCoroutine(TagCheck());
     // A machine comes into play clear of the ground; one loaded where it stood already is, and levelling under it
@@ -117,11 +136,7 @@ void MachineActivation::Deactivate() {
             Log::Error(machine.GetGameObject(), "The environment has no stage preview to clear");
         }
     }
-    if (machine.HasImplement()) {
-        if (const Ref<Machine> implement = machine.GetImplement()) {
-            implement->Deactivate();
-        }
-    }
+    DeactivateImplement(machine);
     const MachineCouplings& coupling = machine.Couplings();
     if (const Ref<Machine> carried = coupling.CarriedMachine()) {
         carried->ReleaseFromCarrier();
@@ -374,16 +389,9 @@ void MachineActivation::LoadOnto(CarrierHandle& handle) {
         StartStartSequence();
     }
     PlayEventSound();
-    if (machine.HasImplement()) {
-        if (const Ref<Machine> implement = machine.GetImplement()) {
-            implement->Activate();
-            EventChannelRegistry::MachineCoupled.Raise(&machine, MachineCoupledArgs(&machine, implement, true));
-        }
-    }
+    ActivateImplement(machine);
     isActive = true;
-    if (const Ref<IMachineLocations> locations = MachineServices::Get().locations) {
-        locations->ApplyStagesToMachine(*machine.GetRecord());
-    }
+    ApplyStages(machine);
     machine.ShowToast(Localization::GetText(text::kMachineLoaded), 21, kSoundStyle, 2.0f);
     machine.GetRecord()->SetCarried(true);
 }
@@ -392,11 +400,7 @@ void MachineActivation::ReleaseFromCarrier() {
     if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
         world->ClearStagePreview();
     }
-    if (machine.HasImplement()) {
-        if (const Ref<Machine> implement = machine.GetImplement()) {
-            implement->Deactivate();
-        }
-    }
+    DeactivateImplement(machine);
     if (machine.GetControlKind() == Machine::kDrivenVehicle && machine.GetVehicle()) {
         machine.GetVehicle()->ParkDataBus();
     }

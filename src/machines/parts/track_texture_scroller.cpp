@@ -21,8 +21,6 @@
 namespace sitework {
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
-
 const PropertyId& TrackProperty() {
     static const PropertyId property(TrackTextureScroller::kTrackTexture);
     return property;
@@ -68,7 +66,7 @@ void TrackTextureScroller::OnMachineUpdate() {
     const float limit = trackedDrive ? trackedDrive->GetSpeedLimit() : 0.0f;
     const float d = trackedDrive ? std::clamp(s, -limit, limit) : s;
     const float frame = Time::DeltaTime();
-    offset += scrollDirection * std::fmod(d * frame, kTwoPi);
+    offset += scrollDirection * std::fmod(d * frame, Mathf::kTwoPi);
     if (!trackRenderer) {
         return;
     }

@@ -29,7 +29,7 @@ void TextureScroller::OnMachineUpdate() {
         return;
     }
     // A frame longer than a turn (a hitch) moves no farther than one.
-    textureOffset = textureOffset + scrollSpeed * speedRate * std::fmod(Time::DeltaTime(), Mathf::kPi * 2.0f);
+    textureOffset = textureOffset + scrollSpeed * speedRate * std::fmod(Time::DeltaTime(), Mathf::kTwoPi);
     if (scrollRenderer) {
         scrollRenderer->GetMaterial()->SetTextureOffset(ScrollProperty(), textureOffset);
     }

@@ -21,7 +21,7 @@ float Shared(EasingFunction curve, float s, float d, float t) {
 }
 
 float Elastic(float v) {
-    return std::sin((v - kElasticPhase) * (2.0f * Mathf::kPi) / kElasticPeriod);
+    return std::sin((v - kElasticPhase) * Mathf::kTwoPi / kElasticPeriod);
 }
 } // namespace
 

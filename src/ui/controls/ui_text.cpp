@@ -4,25 +4,12 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/resources/field_table.h"
+#include "foundation/text/utf8.h"
 #include "ui/controls/marquee_scroller.h"
 
 #include <string>
 
 namespace sitework {
-
-namespace {
-/// Characters, not bytes: a cut never splits one.
-std::string_view FirstCharacters(std::string_view text, std::size_t count) {
-    std::size_t bytes = 0;
-    for (std::size_t characters = 0; bytes < text.size() && characters < count; ++characters) {
-        ++bytes;
-        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
-            ++bytes;
-        }
-    }
-    return text.substr(0, bytes);
-}
-} // namespace
 
 void UIText::SetText(std::string_view value) {
     std::string shown(maxLength > 0 ? FirstCharacters(value, static_cast<std::size_t>(maxLength)) : value);

@@ -24,7 +24,6 @@
 namespace sitework {
 
 namespace {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 /// Any torque but 0 keeps the engine's body awake.
@@ -43,17 +42,9 @@ std::optional<RaycastHit> CastWheelRay(const Vector3& origin, const Vector3& dir
                : Physics::Raycast({origin, direction}, length, WheelRayFilter());
 }
 
-/// Finite, with no zero of the negative sign: a turn by no angle gives such a vector back bit for bit, whatever the
-/// signs of the zeros in its axis. The zeros that the turn adds leave any other number as it is and a positive zero
-/// positive; only a negative zero could come out positive, and an infinite component as no number.
-bool SurvivesNoTurn(const Vector3& v) {
-    const auto survives = [](float value) { return std::isfinite(value) && !(value == 0.0f && std::signbit(value)); };
-    return survives(v.x) && survives(v.y) && survives(v.z);
-}
-
 /// The rotation about x of a local rotation, in radians within 0..2 pi.
 float SpinOf(const Transform& mesh) {
-    return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, kTwoPi);
+    return Mathf::Repeat(mesh.LocalEulerAngles().x * kDegToRad, Mathf::kTwoPi);
 }
 } // namespace
 
@@ -301,7 +292,7 @@ void VehicleWheelCollider::UpdateVisual() {
         visualGrounded = hit.has_value();
     }
 
-    spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), kTwoPi);
+    spinAngle = std::fmod(spinAngle + angularVelocity * Time::DeltaTime(), Mathf::kTwoPi);
 
     // Down the wheel's own axis, as `GetDownDirection` has it.
     visualPosition =

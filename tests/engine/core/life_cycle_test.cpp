@@ -16,6 +16,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -606,9 +607,16 @@ TEST_F(LifeCycleTest, APartThatIsOnlyMovedFollowsItsTurningParentAsTheProductsOf
     Transform& pivot = GameObject::Create("Pivot", body).GetTransform();
     Transform& mesh = GameObject::Create("Mesh", pivot).GetTransform();
 
+    // Every number bit for bit, zeros with their signs. A body thrown out of the world or lost makes values that are
+    // not numbers, and which sign those take is the compiler's to choose: such a body is only to stay lost, in the
+    // same places, while the game goes on.
     const auto bitsOf = [](const auto& value) {
+        constexpr auto kNotANumber = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
         std::array<std::uint32_t, sizeof(value) / sizeof(std::uint32_t)> bits{};
         std::memcpy(bits.data(), &value, sizeof(value));
+        for (std::uint32_t& bit : bits) {
+            bit = std::isnan(std::bit_cast<float>(bit)) ? kNotANumber : bit;
+        }
         return bits;
     };
     const auto pose = [](const Transform& at) {
@@ -660,6 +668,7 @@ TEST_F(LifeCycleTest, APartThatIsOnlyMovedFollowsItsTurningParentAsTheProductsOf
                 EXPECT_EQ(bitsOf(mesh.LocalPosition()), bitsOf(local));
             }
         }
+        RunFrames(1); // and the game goes on, wherever the body is
     }
 }
 
