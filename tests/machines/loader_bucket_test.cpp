@@ -43,5 +43,19 @@ TEST_F(LoaderBucketTest, ABucketLetDownFlatRestsOnItsFloor) {
     EXPECT_EQ(Tool().GetFillLevel(), 0.0f);
 }
 
+/// The contacts that hold a bucket let down flat on the ground go with the work: switched to driving, the loader
+/// carries no spheres under its bucket, which would drag on the ground and hold it back, and drives off.
+TEST_F(LoaderBucketTest, ABucketLetDownFlatLetsTheLoaderDriveOff) {
+    Axis("Boom", -1, 4);
+    ASSERT_TRUE(Tool().IsBlocked());
+    ASSERT_GT(Tool().GetContactColliderCount(), 0);
+    ASSERT_TRUE(loader->SetState(Machine::kDriving));
+    RunFrames(2);
+    EXPECT_EQ(Tool().GetContactColliderCount(), 0);
+    const Vector3 start = Tool().GetTransform().Position();
+    Axis("Pedal", 1, 4);
+    EXPECT_GT((Tool().GetTransform().Position() - start).Magnitude(), 4.0f);
+}
+
 } // namespace
 } // namespace sitework::test

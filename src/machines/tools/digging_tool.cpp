@@ -144,6 +144,14 @@ void DiggingTool::OnMachineStateChanged(int /*oldState*/, int newState) {
         samplePosition = GetTransform().Position();
         sampleTime = Time::Now();
     }
+    // The contacts that hold a blocked tool on the ground belong to its work: a machine that leaves the state in
+    // which the tool works would otherwise carry them under the tool, where nothing takes them away.
+    if ((stateMask & newState) == 0 && contactHolder) {
+        if (arm) {
+            arm->ignoreContacts = false;
+        }
+        DropContactColliders();
+    }
 }
 
 void DiggingTool::OnResetPlacement() {
