@@ -2,6 +2,7 @@
 #include "engine_api/math/ray.h"
 #include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/physics.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -13,6 +14,7 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -191,6 +193,68 @@ TEST_F(GroundRenderTest, TheDrawnGroundHasAVertexOnEveryPostOfTheColliderAndDraw
     }
     EXPECT_EQ(misplaced, 0) << "every vertex stands where its post does";
     EXPECT_EQ(off, 0) << "and at its height, within a millimetre's code: off by up to " << worst << " m";
+}
+
+/// The ground drawn with the game's own ground material, on a tile at 10 m.
+class GroundPictureTest : public EngineTest {
+protected:
+    GroundPictureTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, groundMaterial: ground/ground, groundTypes: [{id: 1}]}");
+        RunFrames(3);
+        table = &GroundTileManager::Table();
+    }
+
+    GroundTileTable* table = nullptr;
+};
+
+TEST_F(GroundPictureTest, TheDrawnWallsOfATrenchStandWhereItsColliderHasThem) {
+    // A trench 1.2 m deep, its walls one cell each, along the whole tile: seen end on from beside the tile, a little
+    // from above, its drawn profile at the far edge of the tile is the upper edge of the ground in the picture.
+    constexpr float kCell = GroundTileTable::kCellSize;
+    GroundTile& tile = table->CreateTile(0, 0, 0, true, 1, false, 10.0f);
+    for (int row = 0; row < tile.cellsZ; ++row) {
+        for (int col = 40; col < 52; ++col) {
+            tile.AddHeight(col, row, 1, false, -1.2f);
+        }
+    }
+    for (int update = 0; update < 2; ++update) {
+        table->Update(1.0f / 30, false);
+        RunFixedSteps(static_cast<int>(GroundCollider::PendingCount()));
+    }
+    const float middle = 40 * kCell;
+    const Camera& camera =
+        *Spawn(fmt::format("name: Camera\ntag: MainCamera\nposition: [{}, 12, -5]\nrotation: [5, 0, 0]\n"
+                           "Camera: {{orthographic: true, orthographicSize: 1, farClipPlane: 100, "
+                           "clearFlags: SolidColor, backgroundColor: [1, 0, 1, 1]}}",
+                           middle))
+             .GetComponent<Camera>();
+    RunFrames(2);
+    const std::shared_ptr<Texture2D> picture = CapturePicture("ground_trench_end_on");
+    ASSERT_TRUE(picture);
+    const auto background = [&](int x, int y) {
+        const Color pixel = picture->GetPixel(x, y);
+        return pixel.r > 0.9f && pixel.g < 0.1f && pixel.b > 0.9f;
+    };
+    int off = 0;
+    float worst = 0;
+    for (float x = middle - 2 * kCell; x <= middle + 3 * kCell; x += kCell / 8) {
+        const auto hit = Physics::Raycast(Ray({x, 15, 12.5f}, Vector3::Down()), 10);
+        ASSERT_TRUE(hit);
+        // The topmost ground pixel of the column, as a height.
+        const Vector3 top = camera.WorldToScreenPoint({x, 10.35f, 25});
+        const Vector3 bottom = camera.WorldToScreenPoint({x, 8.45f, 25});
+        const int column = static_cast<int>(top.x);
+        int y = static_cast<int>(top.y);
+        while (y > static_cast<int>(bottom.y) && background(column, y)) {
+            --y;
+        }
+        const float drawn = 10.35f - (top.y - static_cast<float>(y)) / (top.y - bottom.y) * 1.9f;
+        const float gap = std::abs(drawn - hit->point.y);
+        off += gap > 0.01f ? 1 : 0;
+        worst = std::max(worst, gap);
+    }
+    EXPECT_EQ(off, 0) << "the drawn wall is off the collider's by up to " << worst << " m";
 }
 
 TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
