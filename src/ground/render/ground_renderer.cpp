@@ -221,7 +221,7 @@ const GroundTypeLook* GroundRenderer::FindLook(int kind) const {
 
 const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ, int level) {
     level = std::clamp(level, 0, kDetailLevels - 1);
-    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ, level}];
+    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ, sizeX, sizeZ, level}];
     if (!mesh) {
         gridStride = MeshStride();
         mesh = std::make_shared<Mesh>();
@@ -279,9 +279,8 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
     // Every layer's filter holds its grid, so the grids change in place.
     gridStride = MeshStride();
     for (const auto& [key, mesh] : templateMeshes) {
-        const auto [cellsX, cellsZ, level] = key;
-        const Bounds bounds = mesh->GetBounds();
-        FillDrawnGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+        const auto [cellsX, cellsZ, sizeX, sizeZ, level] = key;
+        FillDrawnGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
     }
     // What each layer measured holds for the strides it was measured at.
     for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {

@@ -87,8 +87,9 @@ private:
     int MeshStride() const;
     void OnGraphicsSetting(GraphicsSetting setting);
 
-    /// By cells across, cells along and level.
-    std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> templateMeshes;
+    /// By cells across, cells along, the metres they cover across and along, and level: two load beds of as many
+    /// cells may be of different sizes.
+    std::map<std::tuple<int, int, float, float, int>, std::shared_ptr<Mesh>> templateMeshes;
     /// The stride that the grids were filled with.
     int gridStride = 0;
     Subscription graphicsSubscription;

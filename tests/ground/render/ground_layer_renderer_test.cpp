@@ -195,6 +195,19 @@ TEST_F(GroundRenderTest, TheDrawnGroundHasAVertexOnEveryPostOfTheColliderAndDraw
     EXPECT_EQ(off, 0) << "and at its height, within a millimetre's code: off by up to " << worst << " m";
 }
 
+TEST_F(GroundRenderTest, BedsOfAsManyCellsButOfOtherSizesAreEachDrawnOverTheirOwnSize) {
+    // The tipper's bed and the hauler's both have 16 x 32 cells.
+    GroundRenderer& renderer = *GroundRenderer::Instance();
+    for (const auto& [across, along] : {std::pair{2.28f, 4.8f}, std::pair{2.36f, 4.9f}}) {
+        const Mesh& grid = *renderer.TemplateMesh(16, 32, across, along);
+        Vector3 far;
+        for (const Vector3& vertex : grid.Vertices()) {
+            far = Vector3::Max(far, vertex);
+        }
+        EXPECT_EQ(far, (Vector3{across, 0, along})) << "the grid reaches the bed's far corner, and no farther";
+    }
+}
+
 /// The ground drawn with the game's own ground material, on a tile at 10 m.
 class GroundPictureTest : public EngineTest {
 protected:
