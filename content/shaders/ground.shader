@@ -1,12 +1,14 @@
-// The deformable ground. The mesh is a flat grid with one vertex for a cell; the cell texture gives each vertex its
-// height (red and green: thousandths in base 255) and its slope codes (blue and alpha), so that digging changes
-// only pixels. `heightOffset` turns the stored height into the world's.
+// The deformable ground. The mesh is a flat grid with a vertex at every corner of the cells; the cell texture gives
+// each cell its height (red and green: thousandths in base 255) and its slope codes (blue and alpha), and a vertex
+// takes the mean of the four cells around it, so that digging changes only pixels. `heightOffset` turns the stored
+// height into the world's.
 #pragma default groundColor 0.52 0.4 0.28 1
 #pragma default groundTextureTransform 0.25 0.25 0 0
 #pragma keyword TEXTURED groundTexture
 #pragma keyword MARKED mapTexture
 #include "include/common.glsl"
 #include "include/lighting.glsl"
+#include "include/ground_corner.glsl"
 
 // Every varying is data that the rasteriser keeps for each triangle, so what follows the world point linearly (the
 // shadow map's place, the map's) is worked out for each fragment rather than carried from the vertices.
@@ -24,11 +26,17 @@ float SlopeOf(float stored) {
 }
 
 void main() {
-    vec4 cell = texelFetch(cellTexture, ivec2(inUv0 + 0.5), 0);
-    vec2 bytes = floor(cell.rg * 255.0 + 0.5);
-    float height = (bytes.r * 255.0 + bytes.g) / 1000.0 + heightOffset;
-    world = ToWorld(inPosition) + vec3(0.0, height, 0.0);
-    normal = normalize(vec3(-SlopeOf(cell.b), 1.0, -SlopeOf(cell.a)));
+    vec4 cell[4];
+    CornerCells(cellTexture, ivec2(inUv0 + 0.5), cell);
+    float height = 0.0;
+    vec2 slope = vec2(0.0);
+    for (int i = 0; i < 4; ++i) {
+        height += StoredHeight(cell[i]);
+        slope += vec2(SlopeOf(cell[i].b), SlopeOf(cell[i].a));
+    }
+    world = ToWorld(inPosition) + vec3(0.0, height * 0.25 + heightOffset, 0.0);
+    // Each cell's slope is taken across its two neighbours; their mean is the corner's across its own.
+    normal = normalize(vec3(-slope.x * 0.25, 1.0, -slope.y * 0.25));
     gl_Position = ToClip(world);
 }
 #else

@@ -1,6 +1,7 @@
 // A work area's planned surface laid over the ground it plans. The grid is the layer's own: the cell texture lifts
 // each vertex to the present surface and the overlay texture holds the target of each work cell (red and green, as
-// the cell texture) and a blue of 0 for every cell outside the area. The colour tells what is left to do: warm where
+// the cell texture) and a blue of 0 for every cell outside the area; a vertex, at a corner of the cells, takes the
+// mean of the four around it, and its target the mean of those among them in the area. The colour tells what is left to do: warm where
 // the ground stands above its target (to be cut), cool where it lies below (to be filled), green where it is done.
 // With `showTarget` set the grid is drawn at the targets themselves, in `targetColor`.
 #pragma queue transparent
@@ -9,6 +10,7 @@
 #pragma default targetColor 1 0 0 0
 #pragma default deviation 1
 #include "include/common.glsl"
+#include "include/ground_corner.glsl"
 
 VARYING float remaining;
 VARYING float inside;
@@ -20,17 +22,25 @@ uniform highp sampler2D overlayTexture;
 uniform float heightOffset;
 uniform float showTarget;
 
-float HeightOf(vec4 pixel) {
-    vec2 bytes = floor(pixel.rg * 255.0 + 0.5);
-    return (bytes.r * 255.0 + bytes.g) / 1000.0 + heightOffset;
-}
-
 void main() {
-    ivec2 cell = ivec2(inUv0 + 0.5);
-    float surface = HeightOf(texelFetch(cellTexture, cell, 0));
-    vec4 plan = texelFetch(overlayTexture, cell, 0);
-    float target = HeightOf(plan);
-    inside = plan.b > 0.0 ? 1.0 : 0.0;
+    ivec2 corner = ivec2(inUv0 + 0.5);
+    vec4 cell[4];
+    vec4 plan[4];
+    CornerCells(cellTexture, corner, cell);
+    CornerCells(overlayTexture, corner, plan);
+    float surface = 0.0;
+    float planned = 0.0;
+    float worked = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        surface += StoredHeight(cell[i]);
+        float inArea = plan[i].b > 0.0 ? 1.0 : 0.0;
+        planned += StoredHeight(plan[i]) * inArea;
+        worked += inArea;
+    }
+    surface = surface * 0.25 + heightOffset;
+    float target = worked > 0.0 ? planned / worked + heightOffset : surface;
+    // Half the corner's cells or more in the area: the drawn edge runs along the area's own cells.
+    inside = worked * 0.25;
     remaining = surface - target;
     cellUv = inUv0;
     // A hand's breadth over the surface, so that neither the ground nor the town's paving laid over a plot (6 cm

@@ -223,12 +223,16 @@ void GroundLayerRenderer::MeasureSurface() {
     const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
     lowest = *low;
     highest = *high;
+    // The grids draw the corners, each the mean of the cells around it.
+    const std::vector<float> cornerHeights = GroundRenderer::CornerMeans(heights, layer.cellsX, layer.cellsZ);
+    const std::vector<float> cornerSlopesX = GroundRenderer::CornerMeans(slopesX, layer.cellsX, layer.cellsZ);
+    const std::vector<float> cornerSlopesZ = GroundRenderer::CornerMeans(slopesZ, layer.cellsX, layer.cellsZ);
     for (int level = 1; level < GroundRenderer::kDetailLevels; ++level) {
         const int stride = owner.LevelStride(level);
         const auto index = static_cast<std::size_t>(level);
-        heightErrors[index] = GroundRenderer::GridError(heights, layer.cellsX, layer.cellsZ, stride);
-        slopeErrors[index] = std::max(GroundRenderer::GridError(slopesX, layer.cellsX, layer.cellsZ, stride),
-                                      GroundRenderer::GridError(slopesZ, layer.cellsX, layer.cellsZ, stride));
+        heightErrors[index] = GroundRenderer::GridError(cornerHeights, layer.cellsX, layer.cellsZ, stride);
+        slopeErrors[index] = std::max(GroundRenderer::GridError(cornerSlopesX, layer.cellsX, layer.cellsZ, stride),
+                                      GroundRenderer::GridError(cornerSlopesZ, layer.cellsX, layer.cellsZ, stride));
     }
     surfaceMeasured = true;
 }

@@ -52,28 +52,30 @@ void ForEachQuad(const std::vector<int>& columns, const std::vector<int>& rows, 
     }
 }
 
-/// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex every `stride` cells
-/// inside and every `edgeStride` cells along its four edges. A quad on an edge is drawn as a fan from a corner away
-/// from the edge, through every vertex of the edge, so that the edge is the same line of vertices at any stride.
+/// A flat grid of `cellsX` by `cellsZ` cells over `sizeX` by `sizeZ` metres, with a vertex on every `stride`th corner
+/// of the cells inside and every `edgeStride`th along its four edges, each at the corner itself, where the ground's
+/// collider has its post. A quad on an edge is drawn as a fan from a corner away from the edge, through every vertex
+/// of the edge, so that the edge is the same line of vertices at any stride.
 void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int stride, int edgeStride) {
-    const std::vector<int> columns = GroundRenderer::SampledCells(cellsX, stride);
-    const std::vector<int> rows = GroundRenderer::SampledCells(cellsZ, stride);
-    const std::vector<int> edgeColumns = GroundRenderer::SampledCells(cellsX, edgeStride);
-    const std::vector<int> edgeRows = GroundRenderer::SampledCells(cellsZ, edgeStride);
+    const std::vector<int> columns = GroundRenderer::SampledCorners(cellsX, stride);
+    const std::vector<int> rows = GroundRenderer::SampledCorners(cellsZ, stride);
+    const std::vector<int> edgeColumns = GroundRenderer::SampledCorners(cellsX, edgeStride);
+    const std::vector<int> edgeRows = GroundRenderer::SampledCorners(cellsZ, edgeStride);
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
-    std::vector<Vector2> cells;
-    // Each cell's vertex once it is made, by row and column: none yet.
-    std::vector<int> indices(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsZ), -1);
+    std::vector<Vector2> uvs;
+    // Each corner's vertex once it is made, by row and column: none yet.
+    const int cornersX = cellsX + 1;
+    std::vector<int> indices(static_cast<std::size_t>(cornersX) * static_cast<std::size_t>(cellsZ + 1), -1);
     const auto vertex = [&](int col, int row) {
         int& index =
-            indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellsX) + static_cast<std::size_t>(col)];
+            indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(cornersX) + static_cast<std::size_t>(col)];
         if (index < 0) {
             index = static_cast<int>(positions.size());
-            positions.push_back({sizeX * static_cast<float>(col) / static_cast<float>(cellsX - 1), 0,
-                                 sizeZ * static_cast<float>(row) / static_cast<float>(cellsZ - 1)});
+            positions.push_back({sizeX * static_cast<float>(col) / static_cast<float>(cellsX), 0,
+                                 sizeZ * static_cast<float>(row) / static_cast<float>(cellsZ)});
             normals.push_back(Vector3::Up());
-            cells.push_back({static_cast<float>(col), static_cast<float>(row)});
+            uvs.push_back({static_cast<float>(col), static_cast<float>(row)});
         }
         return index;
     };
@@ -88,9 +90,12 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     ForEachQuad(columns, rows, [&](const GridQuad& quad) {
         const auto [c0, c1, r0, r1, left, right, bottom, top] = quad;
         if (stride == edgeStride || !(left || right || bottom || top)) {
+            // Split along the diagonal from its last column's first row to its first column's last row, as the
+            // collider's physics splits each square of its field.
             const int a = vertex(c0, r0);
             const int b = vertex(c0, r1);
-            triangles.insert(triangles.end(), {a, b, vertex(c1, r1), a, vertex(c1, r1), vertex(c1, r0)});
+            const int side = vertex(c1, r0);
+            triangles.insert(triangles.end(), {a, b, side, side, b, vertex(c1, r1)});
             return;
         }
         // The quad's outline in the turn of the inner quads' triangles: up its first column, along its last row,
@@ -138,7 +143,7 @@ void FillGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ, int 
     mesh.Clear();
     mesh.SetVertices(positions);
     mesh.SetNormals(normals);
-    mesh.SetUvs(0, cells);
+    mesh.SetUvs(0, uvs);
     mesh.SetTriangles(triangles);
     Bounds bounds;
     bounds.SetMinMax({0, kBoundsBottom, 0}, {sizeX, kBoundsTop, sizeZ});
@@ -153,19 +158,35 @@ void FillDrawnGrid(Mesh& mesh, int cellsX, int cellsZ, float sizeX, float sizeZ,
 
 } // namespace
 
-std::vector<int> GroundRenderer::SampledCells(int cells, int stride) {
+std::vector<int> GroundRenderer::SampledCorners(int cells, int stride) {
     std::vector<int> sampled;
-    for (int cell = 0; cell < cells - 1; cell += stride) {
-        sampled.push_back(cell);
+    for (int corner = 0; corner < cells; corner += stride) {
+        sampled.push_back(corner);
     }
-    sampled.push_back(cells - 1);
+    sampled.push_back(cells);
     return sampled;
 }
 
-float GroundRenderer::GridError(std::span<const float> heights, int cellsX, int cellsZ, int stride) {
-    const auto height = [&](int col, int row) { return heights[static_cast<std::size_t>(row * cellsX + col)]; };
+std::vector<float> GroundRenderer::CornerMeans(std::span<const float> cells, int cellsX, int cellsZ) {
+    const auto cell = [&](int col, int row) {
+        return cells[static_cast<std::size_t>(std::clamp(row, 0, cellsZ - 1) * cellsX +
+                                              std::clamp(col, 0, cellsX - 1))];
+    };
+    std::vector<float> corners;
+    corners.reserve(static_cast<std::size_t>(cellsX + 1) * static_cast<std::size_t>(cellsZ + 1));
+    for (int row = 0; row <= cellsZ; ++row) {
+        for (int col = 0; col <= cellsX; ++col) {
+            corners.push_back((cell(col - 1, row - 1) + cell(col, row - 1) + cell(col - 1, row) + cell(col, row)) *
+                              0.25f);
+        }
+    }
+    return corners;
+}
+
+float GroundRenderer::GridError(std::span<const float> corners, int cellsX, int cellsZ, int stride) {
+    const auto height = [&](int col, int row) { return corners[static_cast<std::size_t>(row * (cellsX + 1) + col)]; };
     float error = 0;
-    ForEachQuad(SampledCells(cellsX, stride), SampledCells(cellsZ, stride), [&](const GridQuad& quad) {
+    ForEachQuad(SampledCorners(cellsX, stride), SampledCorners(cellsZ, stride), [&](const GridQuad& quad) {
         const float a = height(quad.c0, quad.r0);
         const float b = height(quad.c0, quad.r1);
         const float far = height(quad.c1, quad.r1);
@@ -174,8 +195,9 @@ float GroundRenderer::GridError(std::span<const float> heights, int cellsX, int 
             for (int col = quad.c0; col <= quad.c1; ++col) {
                 const float u = static_cast<float>(col - quad.c0) / static_cast<float>(quad.c1 - quad.c0);
                 const float v = static_cast<float>(row - quad.r0) / static_cast<float>(quad.r1 - quad.r0);
-                // The quad's diagonal runs from its first corner to its far one.
-                const float drawn = v >= u ? a + v * (b - a) + u * (far - b) : a + u * (side - a) + v * (far - side);
+                // The quad's diagonal runs from its side corner to its first column's last row.
+                const float drawn = u + v <= 1.0f ? a + u * (side - a) + v * (b - a)
+                                                  : far + (1.0f - u) * (b - far) + (1.0f - v) * (side - far);
                 error = std::max(error, std::abs(height(col, row) - drawn));
             }
         }
@@ -199,7 +221,7 @@ const GroundTypeLook* GroundRenderer::FindLook(int kind) const {
 
 const std::shared_ptr<Mesh>& GroundRenderer::TemplateMesh(int cellsX, int cellsZ, float sizeX, float sizeZ, int level) {
     level = std::clamp(level, 0, kDetailLevels - 1);
-    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ, level}];
+    std::shared_ptr<Mesh>& mesh = templateMeshes[{cellsX, cellsZ, sizeX, sizeZ, level}];
     if (!mesh) {
         gridStride = MeshStride();
         mesh = std::make_shared<Mesh>();
@@ -257,9 +279,8 @@ void GroundRenderer::OnGraphicsSetting(GraphicsSetting setting) {
     // Every layer's filter holds its grid, so the grids change in place.
     gridStride = MeshStride();
     for (const auto& [key, mesh] : templateMeshes) {
-        const auto [cellsX, cellsZ, level] = key;
-        const Bounds bounds = mesh->GetBounds();
-        FillDrawnGrid(*mesh, cellsX, cellsZ, bounds.Max().x, bounds.Max().z, LevelStride(level), gridStride);
+        const auto [cellsX, cellsZ, sizeX, sizeZ, level] = key;
+        FillDrawnGrid(*mesh, cellsX, cellsZ, sizeX, sizeZ, LevelStride(level), gridStride);
     }
     // What each layer measured holds for the strides it was measured at.
     for (GroundLayerRenderer* layer : GroundLayerRenderer::All()) {

@@ -62,12 +62,15 @@ public:
     /// The stride of the grid of that level, in cells.
     int LevelStride(int level) const { return MeshStride() << level; }
 
-    /// The columns (or rows) that carry a vertex: every `stride`th and always the last, so that the grid reaches the
-    /// tile's edge and meets its neighbour's.
-    static std::vector<int> SampledCells(int cells, int stride);
-    /// How far the surface of `heights` (one a cell, row by row) lies at most from the grid of that stride, which
-    /// draws its two triangles of each quad between the vertices that it keeps.
-    static float GridError(std::span<const float> heights, int cellsX, int cellsZ, int stride);
+    /// The corners of a row (or column) of `cells` cells that carry a vertex: every `stride`th and always the last,
+    /// so that the grid reaches the tile's edge and meets its neighbour's.
+    static std::vector<int> SampledCorners(int cells, int stride);
+    /// What the ground's shader draws at every corner of the cells from a value a cell (row by row): the mean of the
+    /// four cells around the corner, the edge cells standing in beyond the edge. Corner by corner, row by row.
+    static std::vector<float> CornerMeans(std::span<const float> cells, int cellsX, int cellsZ);
+    /// How far the surface of `corners` (one a corner of the cells, row by row) lies at most from the grid of that
+    /// stride, which draws its two triangles of each quad between the vertices that it keeps.
+    static float GridError(std::span<const float> corners, int cellsX, int cellsZ, int stride);
     /// The overview texture of the map cell, made black on first use.
     const std::shared_ptr<Texture2D>& MapTexture(int mapCellX, int mapCellZ);
 
@@ -84,8 +87,9 @@ private:
     int MeshStride() const;
     void OnGraphicsSetting(GraphicsSetting setting);
 
-    /// By cells across, cells along and level.
-    std::map<std::tuple<int, int, int>, std::shared_ptr<Mesh>> templateMeshes;
+    /// By cells across, cells along, the metres they cover across and along, and level: two load beds of as many
+    /// cells may be of different sizes.
+    std::map<std::tuple<int, int, float, float, int>, std::shared_ptr<Mesh>> templateMeshes;
     /// The stride that the grids were filled with.
     int gridStride = 0;
     Subscription graphicsSubscription;

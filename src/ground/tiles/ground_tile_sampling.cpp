@@ -18,11 +18,6 @@ namespace sitework {
 
 namespace {
 
-/// Between the heights at a cell's four corners: `atRow` and `atNextRow` on its column, the `next` ones on the next.
-float Bilinear(float fx, float fz, float atRow, float atNextRow, float nextAtRow, float nextAtNextRow) {
-    return (1 - fx) * ((1 - fz) * atRow + fz * atNextRow) + fx * ((1 - fz) * nextAtRow + fz * nextAtNextRow);
-}
-
 GroundTile* TopOf(GroundTile* root) {
     return root != nullptr ? &root->GetTopTile() : nullptr;
 }
@@ -167,28 +162,21 @@ float GroundTileSampling::GetHeightAt(const GroundTile& tile, float x, float z) 
     return tile.GetHeight(CellAlong(min.x, max.x, x, tile.cellsX), CellAlong(min.z, max.z, z, tile.cellsZ));
 }
 
-float GroundTileSampling::InterpolationHeight(const GroundTile& tile, std::int32_t col, std::int32_t row) {
-    // One cell past the last column or row reads the east, north or north-east neighbour's first cell; without
-    // that neighbour the border cell repeats itself.
-    const bool pastEast = col > tile.lastCol;
-    const bool pastNorth = row > tile.lastRow;
-    if (!pastEast && !pastNorth) {
-        return tile.GetHeight(col, row);
-    }
-    GroundTile* neighbour = pastEast ? (pastNorth ? tile.data->northEast : tile.data->east) : tile.data->north;
-    if (const GroundTile* top = TopOf(neighbour); top != nullptr) {
-        return top->GetHeight(pastEast ? 0 : col, pastNorth ? 0 : row);
-    }
-    return tile.GetHeight(std::min(col, tile.lastCol), std::min(row, tile.lastRow));
-}
-
 float GroundTileSampling::GetInterpolatedHeightAt(GroundTile& tile, float x, float z) {
+    // The surface that the ground's collider lays: at each corner of the cell the mean of the four cells that share
+    // it, where the tools find the ground, and between them the two triangles into which the physics splits the
+    // cell's square, from its second corner along x to its second along z.
     const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
-    const std::int32_t col = coord.col;
-    const std::int32_t row = coord.row;
-    return Bilinear(coord.fracX, coord.fracZ, InterpolationHeight(tile, col, row),
-                    InterpolationHeight(tile, col, row + 1), InterpolationHeight(tile, col + 1, row),
-                    InterpolationHeight(tile, col + 1, row + 1));
+    const float u = coord.fracX;
+    const float v = coord.fracZ;
+    const float atFirst = GetSmoothedHeight(tile, coord.col, coord.row);
+    const float alongX = GetSmoothedHeight(tile, coord.col + 1, coord.row);
+    const float alongZ = GetSmoothedHeight(tile, coord.col, coord.row + 1);
+    if (u + v <= 1.0f) {
+        return atFirst + u * (alongX - atFirst) + v * (alongZ - atFirst);
+    }
+    const float atFar = GetSmoothedHeight(tile, coord.col + 1, coord.row + 1);
+    return atFar + (1.0f - u) * (alongZ - atFar) + (1.0f - v) * (alongX - atFar);
 }
 
 float GroundTileSampling::GetSmoothedHeightAt(const GroundTile& tile, float x, float z) {

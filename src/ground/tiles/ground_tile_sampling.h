@@ -24,6 +24,8 @@ public:
                                       float target);
     static GroundTile* GetNeighbourTopTile(GroundTile& tile, TileDirection direction);
     static float GetHeightAt(const GroundTile& tile, float x, float z);
+    /// The ground's surface at the point as its collider lays it: between the mean heights at the corners of the cell
+    /// under the point, on the physics' two triangles of the cell.
     static float GetInterpolatedHeightAt(GroundTile& tile, float x, float z);
     static float GetSmoothedHeightAt(const GroundTile& tile, float x, float z);
     static float GetSmoothedHeight(const GroundTile& tile, std::int32_t col, std::int32_t row);
@@ -43,7 +45,6 @@ public:
     static void SyncEdgeCell(GroundTile& tile, std::int32_t col, std::int32_t row);
 
 private:
-    static float InterpolationHeight(const GroundTile& tile, std::int32_t col, std::int32_t row);
     static void AverageEdgeCell(GroundTile& tile, std::int32_t col, std::int32_t row, GroundTile& other,
                                 std::int32_t otherCol, std::int32_t otherRow);
 };

@@ -73,7 +73,8 @@ public:
 
     // ---- World-position queries and edits ----------------------------------------------------------------------
 
-    /// The bilinear surface height, or `kNoGroundHeight`.
+    /// The height of the surface that the ground's collider lays (`GroundTileSampling::GetInterpolatedHeightAt`), or
+    /// `kNoGroundHeight`.
     float GetGroundHeight(const Vector3& point) const;
     /// The average of the four cells around the point, or `kNoGroundHeight`.
     float GetHeightAt(const Vector3& point) const;

@@ -1,10 +1,13 @@
 #include "data/localization/localization_manager.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "ground/pouring/particle_transfer.h"
+#include "ground/tiles/ground_collider.h"
 #include "ground/tiles/ground_flags.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -214,6 +217,52 @@ TEST_F(ParticleTransferTest, APlaceThatBuysMaterialTakesOneMaterialOnly) {
     Destroy(&deposit->GetGameObject());
     RunFrames(1);
     TakeErrors();
+}
+
+/// A flat tile at 10 m with the ground's rendering, which gives it its collider, and a trench dug 1 m deep across
+/// columns 60 to 89.
+class PourOnDugGroundTest : public EngineTest {
+protected:
+    static constexpr float kGround = 10.0f;
+    static constexpr float kCell = GroundTileTable::kCellSize;
+
+    PourOnDugGroundTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, groundTypes: [{id: 1}]}");
+        RunFrames(3);
+        GroundTileTable& table = GroundTileManager::Table();
+        GroundTile& tile = table.CreateTile(0, 0, 0, true, 1, false, kGround);
+        for (int col = 60; col < 90; ++col) {
+            for (int row = 30; row < 100; ++row) {
+                tile.AddHeight(col, row, 1, false, -1.0f);
+            }
+        }
+        for (int update = 0; update < 2; ++update) {
+            table.Update(1.0f / 30, false);
+            RunFixedSteps(static_cast<int>(GroundCollider::PendingCount()));
+        }
+    }
+};
+
+TEST_F(PourOnDugGroundTest, AStreamHeldDownInTheCutStartsACarriersSizeOverTheGroundThatCarriesTheMachines) {
+    // A bucket emptied against the trench's walls and on its floor, held 0.3 m into the ground: its stream is lifted
+    // out to a carrier's size over the ground's physics, neither inside the ground (whence its carriers fall on
+    // through it) nor high over the bucket.
+    for (const float col : {59.5f, 59.9f, 60.5f, 61.2f, 88.8f, 89.6f, 90.1f, 90.6f}) {
+        SCOPED_TRACE(fmt::format("at column {}", col));
+        const float x = col * kCell;
+        const float z = 64.5f * kCell;
+        const auto hit = Physics::Raycast(Ray({x, kGround + 5, z}, Vector3::Down()), 10);
+        ASSERT_TRUE(hit);
+        GameObject& bucket = Spawn(
+            fmt::format("position: [{}, {}, {}]\nTestSource: {{}}\nParticleTransfer: {{}}", x, hit->point.y - 0.3f, z));
+        const Ref<ParticleTransfer> stream = bucket.GetComponent<ParticleTransfer>();
+        stream->OnInitialize();
+        stream->Bind(*bucket.GetComponent<TestSource>());
+        stream->SetPouring(true);
+        EXPECT_NEAR(stream->GetTransform().Position().y, hit->point.y + 0.25f, 0.005f);
+        Destroy(&bucket);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine_api/math/ray.h"
 #include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/physics/physics.h"
+#include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -13,12 +14,14 @@
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_manager.h"
 #include "support/engine_test.h"
+#include "support/outdoor_scene.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,17 +145,142 @@ TEST_F(GroundRenderTest, TheColliderFollowsTheTopLayerAndTilesShareTheirMapTextu
     EXPECT_EQ(GroundCollider::PendingCount(), 0u);
 }
 
+TEST_F(GroundRenderTest, TheDrawnGroundHasAVertexOnEveryPostOfTheColliderAndDrawsItsHeight) {
+    GroundTile& tile = MakeTile(0, 0);
+    MakeTile(1, 0);
+    // A trench whose walls are one cell, a heap and a pit along the border of the two tiles.
+    for (int row = 20; row < 100; ++row) {
+        for (int col = 40; col < 52; ++col) {
+            tile.AddHeight(col, row, 1, false, -1.2f);
+        }
+    }
+    for (const auto& [col, row, rise] :
+         {std::tuple{127, 60, 0.9f}, std::tuple{127, 61, 0.6f}, std::tuple{126, 61, -0.7f}, std::tuple{64, 127, 0.5f},
+          std::tuple{0, 0, -0.4f}}) {
+        tile.AddHeight(col, row, 1, false, rise);
+    }
+    for (int update = 0; update < 2; ++update) {
+        table->Update(1.0f / 30, false);
+        RunFixedSteps(static_cast<int>(GroundCollider::PendingCount()));
+    }
+    GroundLayerRenderer& view = ViewOf(tile);
+    const HeightfieldCollider& field = *view.GetCollider()->GetCollider();
+    const Mesh& grid = *GroundRenderer::Instance()->TemplateMesh(128, 128, 25, 25, 0);
+    ASSERT_EQ(grid.VertexCount(), field.Heights().size()) << "a vertex for each post";
+
+    // The height that the shader gives each vertex, from the cell texture as it is drawn.
+    const std::vector<Color32>& pixels = view.GetCellTexture()->GetPixels32();
+    std::vector<float> stored;
+    for (const Color32& pixel : pixels) {
+        stored.push_back(static_cast<float>(pixel.r * 255 + pixel.g) / 1000.0f);
+    }
+    const std::vector<float> drawn = GroundRenderer::CornerMeans(stored, tile.cellsX, tile.cellsZ);
+    const float offset = view.GetMaterial()->GetFloat("heightOffset") + view.GetObject()->GetTransform().Position().y;
+    const Vector3 fieldOrigin = view.GetCollider()->GetTransform().Position() - Vector3{12.5f, 0, 12.5f};
+    const Vector3 drawnOrigin = view.GetObject()->GetTransform().Position();
+    int misplaced = 0;
+    int off = 0;
+    float worst = 0;
+    for (std::size_t i = 0; i < grid.Vertices().size(); ++i) {
+        const Vector2 corner = grid.Uvs()[i];
+        const auto post = static_cast<std::size_t>(corner.y) * 129 + static_cast<std::size_t>(corner.x);
+        const Vector3 at = drawnOrigin + grid.Vertices()[i];
+        const Vector3 postAt = fieldOrigin + Vector3{corner.x * field.Spacing(), 0, corner.y * field.RowSpacing()};
+        misplaced += std::abs(at.x - postAt.x) > 1e-4f || std::abs(at.z - postAt.z) > 1e-4f ? 1 : 0;
+        const float gap = std::abs(drawn[post] + offset - field.Heights()[post]);
+        off += gap > 0.002f ? 1 : 0;
+        worst = std::max(worst, gap);
+    }
+    EXPECT_EQ(misplaced, 0) << "every vertex stands where its post does";
+    EXPECT_EQ(off, 0) << "and at its height, within a millimetre's code: off by up to " << worst << " m";
+}
+
+TEST_F(GroundRenderTest, BedsOfAsManyCellsButOfOtherSizesAreEachDrawnOverTheirOwnSize) {
+    // The tipper's bed and the hauler's both have 16 x 32 cells.
+    GroundRenderer& renderer = *GroundRenderer::Instance();
+    for (const auto& [across, along] : {std::pair{2.28f, 4.8f}, std::pair{2.36f, 4.9f}}) {
+        const Mesh& grid = *renderer.TemplateMesh(16, 32, across, along);
+        Vector3 far;
+        for (const Vector3& vertex : grid.Vertices()) {
+            far = Vector3::Max(far, vertex);
+        }
+        EXPECT_EQ(far, (Vector3{across, 0, along})) << "the grid reaches the bed's far corner, and no farther";
+    }
+}
+
+/// The ground drawn with the game's own ground material, on a tile at 10 m.
+class GroundPictureTest : public EngineTest {
+protected:
+    GroundPictureTest() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, groundMaterial: ground/ground, groundTypes: [{id: 1}]}");
+        RunFrames(3);
+        table = &GroundTileManager::Table();
+    }
+
+    GroundTileTable* table = nullptr;
+};
+
+TEST_F(GroundPictureTest, TheDrawnWallsOfATrenchStandWhereItsColliderHasThem) {
+    // A trench 1.2 m deep, its walls one cell each, along the whole tile: seen end on from beside the tile, a little
+    // from above, its drawn profile at the far edge of the tile is the upper edge of the ground in the picture.
+    constexpr float kCell = GroundTileTable::kCellSize;
+    GroundTile& tile = table->CreateTile(0, 0, 0, true, 1, false, 10.0f);
+    for (int row = 0; row < tile.cellsZ; ++row) {
+        for (int col = 40; col < 52; ++col) {
+            tile.AddHeight(col, row, 1, false, -1.2f);
+        }
+    }
+    for (int update = 0; update < 2; ++update) {
+        table->Update(1.0f / 30, false);
+        RunFixedSteps(static_cast<int>(GroundCollider::PendingCount()));
+    }
+    const float middle = 40 * kCell;
+    const Camera& camera =
+        *Spawn(fmt::format("name: Camera\ntag: MainCamera\nposition: [{}, 12, -5]\nrotation: [5, 0, 0]\n"
+                           "Camera: {{orthographic: true, orthographicSize: 1, farClipPlane: 100, "
+                           "clearFlags: SolidColor, backgroundColor: [1, 0, 1, 1]}}",
+                           middle))
+             .GetComponent<Camera>();
+    RunFrames(2);
+    const std::shared_ptr<Texture2D> picture = CapturePicture("ground_trench_end_on");
+    ASSERT_TRUE(picture);
+    const auto background = [&](int x, int y) {
+        const Color pixel = picture->GetPixel(x, y);
+        return pixel.r > 0.9f && pixel.g < 0.1f && pixel.b > 0.9f;
+    };
+    int off = 0;
+    float worst = 0;
+    for (float x = middle - 2 * kCell; x <= middle + 3 * kCell; x += kCell / 8) {
+        const auto hit = Physics::Raycast(Ray({x, 15, 12.5f}, Vector3::Down()), 10);
+        ASSERT_TRUE(hit);
+        // The topmost ground pixel of the column, as a height.
+        const Vector3 top = camera.WorldToScreenPoint({x, 10.35f, 25});
+        const Vector3 bottom = camera.WorldToScreenPoint({x, 8.45f, 25});
+        const int column = static_cast<int>(top.x);
+        int y = static_cast<int>(top.y);
+        while (y > static_cast<int>(bottom.y) && background(column, y)) {
+            --y;
+        }
+        const float drawn = 10.35f - (top.y - static_cast<float>(y)) / (top.y - bottom.y) * 1.9f;
+        const float gap = std::abs(drawn - hit->point.y);
+        off += gap > 0.01f ? 1 : 0;
+        worst = std::max(worst, gap);
+    }
+    EXPECT_EQ(off, 0) << "the drawn wall is off the collider's by up to " << worst << " m";
+}
+
 TEST_F(GroundRenderTest, TheLowestQualityDrawsEveryLayerOnACoarserGrid) {
     GroundTile& tile = MakeTile(0, 0);
     const std::shared_ptr<Mesh>& grid = ViewOf(tile).GetObject()->GetComponent<MeshFilter>()->SharedMesh();
     const std::size_t fullTriangles = grid->Triangles().size();
-    EXPECT_EQ(fullTriangles, static_cast<std::size_t>(6 * (tile.cellsX - 1) * (tile.cellsZ - 1)));
+    EXPECT_EQ(fullTriangles, static_cast<std::size_t>(6 * tile.cellsX * tile.cellsZ));
 
     GameSettings::SetQualityPreset(2);
     EXPECT_LT(grid->Triangles().size(), fullTriangles / 3) << "the layer made before the change follows it";
     const Vector2 corner = grid->Uvs().back();
-    EXPECT_EQ(corner, (Vector2{static_cast<float>(tile.cellsX - 1), static_cast<float>(tile.cellsZ - 1)}))
-        << "the coarser grid still reaches the tile's last cell, so that it meets its neighbour";
+    EXPECT_EQ(corner, (Vector2{static_cast<float>(tile.cellsX), static_cast<float>(tile.cellsZ)}))
+        << "the coarser grid still reaches the tile's last corner, so that it meets its neighbour";
     GroundTile& later = MakeTile(1, 0);
     EXPECT_EQ(ViewOf(later).GetObject()->GetComponent<MeshFilter>()->SharedMesh(), grid);
 
@@ -185,7 +313,7 @@ TEST_F(GroundRenderTest, EveryLevelsGridCoversTheTileOnceAndMeetsAnyOtherAtItsEd
     const auto edgeCells = [](const Mesh& mesh) {
         std::set<std::pair<float, float>> cells;
         for (const Vector2 cell : mesh.Uvs()) {
-            if (cell.x == 0 || cell.y == 0 || cell.x == 127 || cell.y == 127) {
+            if (cell.x == 0 || cell.y == 0 || cell.x == 128 || cell.y == 128) {
                 cells.insert({cell.x, cell.y});
             }
         }

@@ -99,10 +99,10 @@ struct Edit {
     int rows;
 };
 
-TEST_F(GroundColliderTest, ThePhysicsMeetsTheGroundWhereTheToolsFindItAtDugAndFilledCells) {
-    // The tools dig and fill the cell under a point, and find the ground at a cell's corner as the mean of the four
-    // cells that share it (`GetHeightAt`).
-    const std::vector<Edit> edits{
+/// The tools dig and fill the cell under a point: a trench across a tile border, a heap over the corner where four
+/// tiles meet, and a deep cell at a tile's first corner.
+std::vector<Edit> ToolEdits() {
+    return {
         {"a trench dug across the border of two tiles, deeper in its middle",
          [](GroundTileTable& ground) {
              for (int col = 113; col < 143; ++col) {
@@ -127,7 +127,11 @@ TEST_F(GroundColliderTest, ThePhysicsMeetsTheGroundWhereTheToolsFindItAtDugAndFi
          [](GroundTileTable& ground) { ground.AddHeightAt(1, false, {128.5f * kCell, 0, 128.5f * kCell}, -1.0f); }, 125,
          125, 6, 6},
     };
-    for (const Edit& edit : edits) {
+}
+
+TEST_F(GroundColliderTest, ThePhysicsMeetsTheGroundWhereTheToolsFindItAtDugAndFilledCells) {
+    // The tools find the ground at a cell's corner as the mean of the four cells that share it (`GetHeightAt`).
+    for (const Edit& edit : ToolEdits()) {
         SCOPED_TRACE(edit.name);
         edit.apply(*table);
         Settle();
@@ -156,6 +160,29 @@ TEST_F(GroundColliderTest, ThePhysicsMeetsTheGroundWhereTheToolsFindItAtDugAndFi
             }
         }
         EXPECT_TRUE(misfit.Fits()) << "against the tools' ground: " << misfit;
+    }
+}
+
+TEST_F(GroundColliderTest, TheGroundHeightLiesOnThePhysicsAtCellEdgesTileBordersAndInsideTheCells) {
+    // What pouring lifts its stream above and what tells a bed's spill that it touches the ground
+    // (`GetGroundHeight`): on the corners, along the cells' edges (those on the tiles' borders among them) and inside.
+    for (const Edit& edit : ToolEdits()) {
+        SCOPED_TRACE(edit.name);
+        edit.apply(*table);
+        Settle();
+        Misfit misfit;
+        for (int row = edit.firstRow; row <= edit.firstRow + edit.rows; ++row) {
+            for (int col = edit.firstCol; col <= edit.firstCol + edit.cols; ++col) {
+                for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, std::pair{0.5f, 0.0f}, std::pair{0.0f, 0.5f},
+                                           std::pair{0.5f, 0.5f}, std::pair{0.25f, 0.7f}, std::pair{0.9f, 0.8f}}) {
+                    const Vector3 point{(static_cast<float>(col) + u) * kCell, 0,
+                                        (static_cast<float>(row) + v) * kCell};
+                    const std::optional<float> there = PhysicsHeightAt(point.x, point.z);
+                    misfit.Add(there ? std::optional(std::abs(*there - table->GetGroundHeight(point))) : std::nullopt);
+                }
+            }
+        }
+        EXPECT_TRUE(misfit.Fits()) << "the ground height against the physics: " << misfit;
     }
 }
 

@@ -25,18 +25,25 @@ TEST_F(GroundSamplingTest, ReadsBeyondTheEdgeComeFromTheNeighbourOrRepeatTheEdge
     EXPECT_FLOAT_EQ(tile.GetHeightAcrossTiles(-1, 5), 11.0f) << "a removed neighbour is unlinked";
 }
 
-TEST_F(GroundSamplingTest, InterpolationIsBilinearAndFlatTowardAMissingNeighbour) {
+TEST_F(GroundSamplingTest, TheSurfaceRunsBetweenTheCellCornersAndOnAcrossTheBorder) {
     GroundTile& tile = FlatTile(0, 0, 10.0f);
     const float cell = GroundTileTable::kCellSize;
+    // A cell raised 2 m lifts the four corners around it by a quarter of that, the two on the layer's edge (whose
+    // cells beyond repeat the edge) by half.
     tile.SetHeight(1, 0, 1, true, 12.0f);
-    EXPECT_NEAR(tile.GetInterpolatedHeightAt(cell * 0.5f, 0.0f), 11.0f, 1e-4f);
-    EXPECT_NEAR(table.GetGroundHeight({cell * 0.25f, 0, 0}), 10.5f, 1e-4f);
+    EXPECT_NEAR(tile.GetInterpolatedHeightAt(cell, 0.0f), 11.0f, 1e-4f);
+    EXPECT_NEAR(tile.GetInterpolatedHeightAt(cell * 1.5f, 0.0f), 11.0f, 1e-4f);
+    EXPECT_NEAR(tile.GetInterpolatedHeightAt(cell * 1.5f, cell), 10.5f, 1e-4f);
+    EXPECT_NEAR(table.GetGroundHeight({cell * 0.5f, 0, 0}), 10.5f, 1e-4f);
+    EXPECT_NEAR(table.GetGroundHeight({cell * 1.5f, 0, cell * 0.5f}), 10.75f, 1e-4f) << "on the cell's diagonal";
+    EXPECT_NEAR(table.GetGroundHeight({cell * 1.75f, 0, cell * 0.75f}), 10.625f, 1e-4f) << "in its far triangle";
 
     tile.SetHeight(127, 10, 1, true, 14.0f);
-    EXPECT_NEAR(tile.GetInterpolatedHeightAt(25.0f - cell * 0.5f, cell * 10), 14.0f, 1e-4f);
-    FlatTile(1, 0, 10.0f);
-    EXPECT_NEAR(tile.GetInterpolatedHeightAt(25.0f - cell * 0.5f, cell * 10), 12.0f, 1e-4f)
-        << "with an east neighbour the slope runs on to its first column";
+    EXPECT_NEAR(tile.GetInterpolatedHeightAt(25.0f, cell * 10), 12.0f, 1e-4f) << "the edge repeats beyond the border";
+    GroundTile& east = FlatTile(1, 0, 10.0f);
+    EXPECT_NEAR(tile.GetInterpolatedHeightAt(25.0f, cell * 10), 11.0f, 1e-4f)
+        << "with an east neighbour its first column counts at the border";
+    EXPECT_NEAR(east.GetInterpolatedHeightAt(25.0f, cell * 10), 11.0f, 1e-4f) << "read the same from either side";
 }
 
 TEST_F(GroundSamplingTest, EdgeMatchingLeavesBothBorderCellsAtTheirAverage) {
