@@ -204,7 +204,19 @@ TEST_F(ExcavatorTest, SavingAndRestoringKeepsEveryJointPosition) {
     excavator->GetRecord()->CreateSaveRecord();
     MachineSaveState saved = excavator->GetRecord()->saveRecord;
 
-    Machine& copy = SpawnMachine("name: Excavator Again\nprefab: machines/tracked_excavator\n", &saved);
+    // The copy stands clear of the first excavator and stays parked, as the fleet leaves a loaded machine, while
+    // the world runs on: the arm must stay where it was left, not only be put there.
+    const Vector3 turn = saved.rotation.EulerAngles();
+    excavator->GetTransform().SetPosition({15, 0, 15});
+    RunSeconds(0.1);
+    Machine& copy =
+        SpawnMachine(fmt::format("name: Excavator Again\nprefab: machines/tracked_excavator\n"
+                                 "position: [{}, {}, {}]\nrotation: [{}, {}, {}]\n",
+                                 saved.position.x, saved.position.y, saved.position.z, turn.x, turn.y, turn.z),
+                     &saved);
+    RunSeconds(2);
+    copy.Activate();
+    RunSeconds(2);
     for (std::string_view path : {kHouse, kBoom, kStick, kBucket}) {
         SCOPED_TRACE(path);
         EXPECT_NEAR(PartOf<JointedMachinePart>(copy, path).GetPosition(), Part(path).GetPosition(), 1e-5f);
