@@ -21,8 +21,8 @@ constexpr std::string_view kSeparator = " ";
 }
 
 void MoneyShortfall::Show(std::int32_t price, Action openLoans) {
-    const std::string message = Localization::Format(
-        text::kTransportFeeMissing, ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true));
+    const std::string message =
+        Localization::Format(text::kTransportFeeMissing, ValueTextFormatter::FormatMoney(price));
     const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     if (!profile || profile->GetLevel() < kLoanOfferLevel) {
         PopupManager::ShowMessageWithButton(Localization::GetText(text::kTransportFeeTitle), message, {},

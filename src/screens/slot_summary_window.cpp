@@ -59,7 +59,7 @@ void SlotSummaryWindow::Populate() {
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     Show(nameLine1Text, profile.name);
     Show(nameLine2Text, profile.note);
-    Show(moneyText, ValueTextFormatter::FormatNumber(profile.GetMoney(), MoneyColor::None, true, true));
+    Show(moneyText, ValueTextFormatter::FormatMoney(profile.GetMoney()));
     Show(playTimeText, ValueTextFormatter::FormatPlayTime(profile.GetTotalPlayTime()));
     Show(levelText, std::to_string(profile.GetLevel()));
     if (menuPanel && menuPanel->GetSlotPreview()) {

@@ -103,6 +103,19 @@ TEST_F(ProfileTest, MoneyStaysBetweenZeroAndTheLargestAmount) {
     EXPECT_EQ(profile.GetStatistics().highestMoney, kLargest);
 }
 
+TEST_F(ProfileTest, ABookingGoesToTheSelectedCompanyAndIsRefusedWithoutOne) {
+    SaveSlotManager::SelectSlot(0);
+    EXPECT_FALSE(SaveSlotManager::BookToCurrent(500, LedgerKind::Income, LedgerCategory::MaterialSale));
+    EXPECT_TRUE(moneyChanges.empty());
+
+    GameState& current = SelectNewSlot();
+    const std::int32_t before = current.GetMoney();
+    EXPECT_TRUE(SaveSlotManager::BookToCurrent(-300, LedgerKind::Expense, LedgerCategory::Fine));
+    EXPECT_EQ(current.GetMoney(), before - 300);
+    EXPECT_EQ(current.GetData().GetLedger().GetExpenseTotal(), -300);
+    SaveSlotManager::SelectSlot(0);
+}
+
 TEST_F(ProfileTest, SiteOwnershipIsCountedAndShownOnce) {
     int shown = 0;
     Subscription subscription =

@@ -125,12 +125,8 @@ void EconomyManager::SetCargo(std::shared_ptr<IEconomyCargo> source) {
     cargo = std::move(source);
 }
 
-void EconomyManager::SetProfile(GameState* value) {
-    profile = value;
-}
-
 GameState& EconomyManager::Profile() const {
-    return profile ? *profile : SaveSlotManager::GetCurrentGameState();
+    return SaveSlotManager::GetCurrentGameState();
 }
 
 const IEconomyFleet& EconomyManager::Fleet() const {
@@ -187,7 +183,7 @@ float EconomyManager::GetLeasingFeeForTime(std::int32_t id, float heldSeconds) c
 }
 
 RentSoFar EconomyManager::GetRentSoFar(std::int32_t id) const {
-    GameState* held = profile ? profile : SaveSlotManager::TryGetCurrentGameState();
+    GameState* held = SaveSlotManager::TryGetCurrentGameState();
     RentSoFar rent;
     rent.heldSeconds = held ? held->GetMachineTypeStats(id).timeOwned : 0.0f;
     rent.fee = GetLeasingFeeForTime(id, rent.heldSeconds);

@@ -130,8 +130,7 @@ public:
     /// Null goes back to a fleet without machines.
     void SetFleet(std::shared_ptr<const IEconomyFleet> source);
     void SetCargo(std::shared_ptr<IEconomyCargo> source);
-    /// The profile whose sites, stage and ledger count; the current slot's when none is given.
-    void SetProfile(GameState* profile);
+    /// The profile whose sites, stage and ledger count: the current slot's.
     GameState& Profile() const;
     /// A fleet without machines until the machines give theirs.
     const IEconomyFleet& Fleet() const;
@@ -212,7 +211,6 @@ private:
     EconomyTuning tuning;
     std::shared_ptr<const IEconomyFleet> fleet;
     std::shared_ptr<IEconomyCargo> cargo;
-    GameState* profile = nullptr;
 
     bool running = false;
     bool started = false;

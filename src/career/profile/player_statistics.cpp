@@ -88,16 +88,13 @@ ObjectiveKindGroup GroupOfObjectiveKind(std::int32_t kind) {
 }
 
 std::vector<std::pair<TextId, std::string>> PlayerStatistics::BuildStatisticsList(float runningSegment) const {
-    const auto money = [](std::int32_t value) {
-        return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
-    };
     return {
         // In hours and minutes with their units, as the company's slot shows it: "0:11" would read as seconds. A
         // commit adds its segment to the total and to the time since the load alike, so the total already holds it.
         {text::kStatPlayTime, ValueTextFormatter::FormatPlayTime(totalPlayTime + runningSegment)},
-        {text::kStatMoneyEarned, money(moneyEarned)},
-        {text::kStatMoneySpent, money(moneySpent)},
-        {text::kStatHighestMoney, money(highestMoney)},
+        {text::kStatMoneyEarned, ValueTextFormatter::FormatMoney(moneyEarned)},
+        {text::kStatMoneySpent, ValueTextFormatter::FormatMoney(moneySpent)},
+        {text::kStatHighestMoney, ValueTextFormatter::FormatMoney(highestMoney)},
         {text::kStatMissionsCompleted, std::to_string(missionsCompleted)},
         {text::kStatStagesCompleted, std::to_string(stagesCompleted)},
         {text::kStatObjectivesCompleted, std::to_string(objectivesCompleted)},

@@ -84,10 +84,6 @@ bool CloudSlotCopies::IsUploading() {
     return state->uploading;
 }
 
-bool CloudSlotCopies::IsRestorePending() {
-    return state->restorePending;
-}
-
 int CloudSlotCopies::SlotFromFileName(std::string_view name) {
     for (int slot = 1; slot <= SaveSlotManager::kSlotCount; ++slot) {
         if (name == SlotDocument(slot)) {

@@ -58,7 +58,6 @@ public:
     static void Tick();
 
     static bool IsUploading();
-    static bool IsRestorePending();
 
     /// The restore behind the loading screen.
     static Routine WaitForCloudRestore();

@@ -104,6 +104,15 @@ GameState* SaveSlotManager::TryGetCurrentGameState() {
     return state->current != 0 ? &state->profiles[IndexOf(state->current)] : nullptr;
 }
 
+bool SaveSlotManager::BookToCurrent(std::int32_t amount, LedgerKind kind, LedgerCategory category) {
+    GameState* profile = TryGetCurrentGameState();
+    if (!profile) {
+        return false;
+    }
+    profile->AddMoney(amount, kind, category);
+    return true;
+}
+
 GameState& SaveSlotManager::GetSlotGameState(int slot) {
     return state->profiles[IndexOf(slot)];
 }

@@ -1,10 +1,12 @@
 /// The three save slots: which is selected, and the profile of each.
 #pragma once
 
+#include "career/finance/ledger_category.h"
 #include "career/save/slot_recovery.h"
 #include "data/save/save_slot_paths.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +38,9 @@ public:
     static GameState& GetCurrentGameState();
     /// The selected slot's profile, or null when none is selected.
     static GameState* TryGetCurrentGameState();
+    /// Adds the amount to the selected slot's money and books it under the kind and category; false, with nothing
+    /// changed, when no slot is selected.
+    static bool BookToCurrent(std::int32_t amount, LedgerKind kind, LedgerCategory category);
     /// Slot 1 to 3.
     static GameState& GetSlotGameState(int slot);
     /// What reading the slot last had to do; the slot screen tells the player.

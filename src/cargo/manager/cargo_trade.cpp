@@ -4,7 +4,6 @@
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/finance/economy_records.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
 #include "cargo/piece/cargo_component.h"
@@ -27,13 +26,6 @@ namespace {
 
 /// Money paid for each unit of content in a tank that goes into the store.
 constexpr float kTankContentPrice = 500.0f;
-
-/// Changes the cash and books the same amount.
-void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(amount, kind, category);
-    }
-}
 
 /// The fee follows the destination's number: full to a place, none into the store, reduced into a load bed, and
 /// none for the other kinds, which the economy does not price.
@@ -139,8 +131,8 @@ void CargoTrade::ChargeSpawnCost(const CargoDefinition& definition, std::int32_t
     const float price = economy.GetCargoPrice(definition.name, count).value;
     const float fee = economy.GetDeliveryFee(definition.name, count, ModeOf(destination), toSpecialLocation);
     if (price > 0.0f) {
-        Book(LedgerKind::Expense, LedgerCategory::Supplies, -Mathf::RoundToInt(price));
-        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
+        SaveSlotManager::BookToCurrent(-Mathf::RoundToInt(price), LedgerKind::Expense, LedgerCategory::Supplies);
+        SaveSlotManager::BookToCurrent(-Mathf::RoundToInt(fee), LedgerKind::Expense, LedgerCategory::TransportFee);
         AnalyticsEvents::MoneySpent(price + fee);
     }
     RequestAutoSave();
@@ -166,7 +158,7 @@ std::int32_t CargoTrade::SellFromStore(const std::string& name, std::int32_t cou
     }
     const std::int32_t money =
         Mathf::RoundToInt(static_cast<float>(count) * EconomyManager::Get().GetCargoSalePrice(name).value);
-    Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
+    SaveSlotManager::BookToCurrent(money, LedgerKind::Income, LedgerCategory::MaterialSale);
     RequestAutoSave();
     return count;
 }
@@ -210,7 +202,7 @@ std::int32_t CargoTrade::DeliverFromStore(const std::string& name, std::int32_t 
     cargo.store.Add(name, -delivered);
     if (charge) {
         const float fee = EconomyManager::Get().GetDeliveryFee(name, delivered, ModeOf(destination), false);
-        Book(LedgerKind::Expense, LedgerCategory::TransportFee, -Mathf::RoundToInt(fee));
+        SaveSlotManager::BookToCurrent(-Mathf::RoundToInt(fee), LedgerKind::Expense, LedgerCategory::TransportFee);
         AnalyticsEvents::MoneySpent(fee);
     }
     if (delivered > 0) {
@@ -238,7 +230,7 @@ void CargoTrade::StorePiece(Ref<CargoInstance> instance) {
                 Localization::Format(text::kLoadsSold,
                                      ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true), content),
                 0, true, CargoManager::kNoticeSeconds);
-            Book(LedgerKind::Income, LedgerCategory::MaterialSale, money);
+            SaveSlotManager::BookToCurrent(money, LedgerKind::Income, LedgerCategory::MaterialSale);
         }
     }
     AddToStore(instance->GetName(), 1);

@@ -90,6 +90,10 @@ std::string ValueTextFormatter::FormatNumber(int value, MoneyColor color, bool a
     return tint ? Colorize(text, *tint) : text;
 }
 
+std::string ValueTextFormatter::FormatMoney(int value, MoneyColor color) {
+    return FormatNumber(value, color, true, true);
+}
+
 std::string ValueTextFormatter::Colorize(std::string_view text, Color32 color) {
     return fmt::format("<color=#{:02X}{:02X}{:02X}{:02X}>{}</color>", color.r, color.g, color.b, color.a, text);
 }

@@ -54,6 +54,8 @@ public:
 
     /// A whole amount of money with group separators, such as "-$1,500"; zero is never coloured.
     static std::string FormatNumber(int value, MoneyColor color, bool absolute, bool withSymbol);
+    /// An amount as prices and rewards show it: its magnitude with the money symbol, such as "$1,500".
+    static std::string FormatMoney(int value, MoneyColor color = MoneyColor::None);
 
     /// Seconds of play in whole hours and minutes with their units, such as "2 h 1 min".
     static std::string FormatPlayTime(float seconds);

@@ -4,7 +4,6 @@
 /// through `MissionInterface` and the interface through `UIManager`.
 #pragma once
 
-#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
 #include "foundation/core/managed_behaviour.h"

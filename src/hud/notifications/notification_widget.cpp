@@ -102,7 +102,7 @@ void NotificationWidget::ShowAchievement(const RewardData& record) {
     // What the tier pays is said with it: the company's money and experience grow by it beside a job's result.
     const std::int32_t money = achievement.GetPaidMoney(record.tier);
     const std::int32_t experience = achievement.GetPaidExperience(record.tier);
-    const std::string amount = ValueTextFormatter::FormatNumber(money, MoneyColor::None, true, true);
+    const std::string amount = ValueTextFormatter::FormatMoney(money);
     const std::string points = ValueTextFormatter::FormatNumber(experience, MoneyColor::None, true, false);
     if (money > 0 && experience > 0) {
         text += "\n" + Localization::Format(text::kAchievementPaidBoth, amount, points);

@@ -211,8 +211,7 @@ void HiddenCollectibles::Collect(Collectible& collectible) {
                                      [](const CollectibleSpot& spot) { return spot.collected; });
     PopupManager::ShowToast(
         Localization::Format(text::kHardHatsFound, found, manager.collectibleSpots.size()) + "\n" +
-            Localization::Format(text::kHardHatReward,
-                                 ValueTextFormatter::FormatNumber(kCollectibleReward, MoneyColor::None, true, true)),
+            Localization::Format(text::kHardHatReward, ValueTextFormatter::FormatMoney(kCollectibleReward)),
         0, true, 2.0f);
 }
 

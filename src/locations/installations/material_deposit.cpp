@@ -4,7 +4,6 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/finance/ledger_category.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
@@ -74,9 +73,7 @@ void MaterialDeposit::Pay() {
     PopupManager::ShowToast(Localization::GetText(text::kMaterialSold) +
                                 ValueTextFormatter::FormatNumber(value, MoneyColor::BySign, false, true),
                             0, true, kNoticeSeconds);
-    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(value, LedgerKind::Income, LedgerCategory::MaterialSale);
-    } else {
+    if (!SaveSlotManager::BookToCurrent(value, LedgerKind::Income, LedgerCategory::MaterialSale)) {
         Log::Error(*this, "No company's books to enter the sale of {} in", value);
     }
     materialType = kNoMaterial;

@@ -406,9 +406,7 @@ void SiteDispenser::Bill() {
                                 ValueTextFormatter::FormatNumber(price, MoneyColor::Red, false, true) + " " +
                                 Localization::GetText(MaterialName(materialType)),
                             0, true, kNoticeSeconds);
-    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(-price, LedgerKind::Expense, LedgerCategory::Supplies);
-    } else {
+    if (!SaveSlotManager::BookToCurrent(-price, LedgerKind::Expense, LedgerCategory::Supplies)) {
         Log::Error(*this, "No company's books to enter the purchase of {} in", price);
     }
     AnalyticsEvents::MoneySpent(static_cast<float>(price));

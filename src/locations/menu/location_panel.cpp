@@ -287,7 +287,7 @@ void LocationPanel::UnlockStage() {
         return;
     }
     const std::int32_t stage = location->requiredStage;
-    const std::string amount = ValueTextFormatter::FormatNumber(GetStageCostStep(stage), MoneyColor::None, true, true);
+    const std::string amount = ValueTextFormatter::FormatMoney(GetStageCostStep(stage));
     PopupManager::ShowConfirm(Localization::GetText(text::kUnlockStageTitle),
                               Localization::Format(text::kUnlockStageMessage, amount),
                               {this,

@@ -7,7 +7,6 @@
 #include "career/finance/finance_ledger.h"
 #include "career/finance/money_rounding.h"
 #include "career/perks/perk_modifiers.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "engine_api/objects/game_object.h"
@@ -481,9 +480,7 @@ void MachineContextActions::OfferSellLoad() {
     }
     // The price is fixed now: that is what the player agrees to.
     auto sell = [this, value] {
-        if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-            profile->AddMoney(value, LedgerKind::Income, LedgerCategory::MaterialSale);
-        }
+        SaveSlotManager::BookToCurrent(value, LedgerKind::Income, LedgerCategory::MaterialSale);
         for (const Ref<MaterialContainer>& container : materialContainers) {
             if (container) {
                 container->Clear(true);

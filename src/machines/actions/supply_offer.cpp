@@ -45,7 +45,7 @@ std::string SupplyOffer::AmountText(float units) {
 }
 
 std::string SupplyOffer::MoneyText(std::int32_t value) {
-    return ValueTextFormatter::FormatNumber(value, MoneyColor::None, true, true);
+    return ValueTextFormatter::FormatMoney(value);
 }
 
 std::optional<SupplyQuote> SupplyOffer::QuoteRefuel(const FillContainer& tank) {

@@ -38,12 +38,6 @@ constexpr std::int32_t kTipperTruckId = 6;
 /// The material number of a load that has no sale price of its own.
 constexpr std::int32_t kUnpricedMaterial = 255;
 
-void Book(LedgerKind kind, LedgerCategory category, std::int32_t amount) {
-    if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-        profile->AddMoney(amount, kind, category);
-    }
-}
-
 std::string TypeName(const MachineRecord& record) {
     return record.modelName.empty() ? std::to_string(record.id) : record.modelName;
 }
@@ -212,7 +206,7 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
         if (profile) {
             profile->CountMachineDelivery();
         }
-        Book(LedgerKind::Expense, LedgerCategory::MachinePurchase, -price);
+        SaveSlotManager::BookToCurrent(-price, LedgerKind::Expense, LedgerCategory::MachinePurchase);
         AnalyticsEvents::MoneySpent(static_cast<float>(price));
         AnalyticsEvents::MachineBought(TypeName(*record), static_cast<float>(price), playTime,
                                        static_cast<float>(CountDepotAndBought(*this)));
@@ -237,7 +231,7 @@ void FleetList::Repair(std::int32_t id, float amount) {
         return;
     }
     const std::int32_t cost = RoundMoney(EconomyManager::Get().GetRepairCost(id).value);
-    Book(LedgerKind::Expense, LedgerCategory::MachineUpkeep, -cost);
+    SaveSlotManager::BookToCurrent(-cost, LedgerKind::Expense, LedgerCategory::MachineUpkeep);
     AnalyticsEvents::MoneySpent(static_cast<float>(cost));
     record->ChangeCondition(amount);
 }
@@ -301,7 +295,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
     if (kind == kSell) {
         const float value = EconomyManager::Get().GetMachineSaleValue(id).value;
         const std::int32_t paid = RoundMoney(value);
-        Book(LedgerKind::Income, LedgerCategory::MachineSale, paid);
+        SaveSlotManager::BookToCurrent(paid, LedgerKind::Income, LedgerCategory::MachineSale);
         AnalyticsEvents::MachineSold(TypeName(*record), value, held);
         if (profile) {
             profile->CountMachineSale();
@@ -311,7 +305,7 @@ void FleetList::Remove(std::int32_t id, std::int32_t kind) {
         RefreshMachineJobs();
     } else if (kind == kReturnRented) {
         const RentSoFar rent = EconomyManager::Get().GetRentSoFar(id);
-        Book(LedgerKind::RecurringExpense, LedgerCategory::LeasingFee, -rent.charged);
+        SaveSlotManager::BookToCurrent(-rent.charged, LedgerKind::RecurringExpense, LedgerCategory::LeasingFee);
         AnalyticsEvents::MoneySpent(rent.fee);
         AnalyticsEvents::MachineRemoved(TypeName(*record), rent.fee, rent.heldSeconds);
         record->SetCondition(1.0f);
@@ -360,7 +354,7 @@ std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kin
     } else {
         const std::string money = ValueTextFormatter::FormatNumber(sum, MoneyColor::Green, true, true);
         PopupManager::ShowToast(Localization::Format(text::kLoadsSold, money, lastAmount), 0, true, kToastSeconds);
-        Book(LedgerKind::Income, LedgerCategory::MaterialSale, sum);
+        SaveSlotManager::BookToCurrent(sum, LedgerKind::Income, LedgerCategory::MaterialSale);
     }
     for (const Ref<MaterialContainer>& bed : beds) {
         if (bed) {

@@ -37,7 +37,7 @@ constexpr IconId kUndiscoveredIcon = IconId::PlaceOther;
 
 std::string TargetText(const Achievement& achievement, float target) {
     if (std::ranges::find(kMoneyTargets, achievement.GetId()) != kMoneyTargets.end()) {
-        return ValueTextFormatter::FormatNumber(Mathf::RoundToInt(target), MoneyColor::None, true, true);
+        return ValueTextFormatter::FormatMoney(Mathf::RoundToInt(target));
     }
     if (achievement.GetId() == AchievementId::TopSpeed) {
         // The target is in km/h, as the machine's speed is measured; the player reads it in the speedometer's unit.
@@ -51,7 +51,7 @@ std::string TargetText(const Achievement& achievement, float target) {
 std::string RewardText(const Achievement& achievement, std::int32_t tier) {
     const std::int32_t money = achievement.GetPaidMoney(tier);
     const std::int32_t experience = achievement.GetPaidExperience(tier);
-    const std::string moneyText = ValueTextFormatter::FormatNumber(money, MoneyColor::None, true, true);
+    const std::string moneyText = ValueTextFormatter::FormatMoney(money);
     const std::string experienceText = ValueTextFormatter::FormatNumber(experience, MoneyColor::None, true, false) +
                                        Localization::GetText(text::kAchievementXpSuffix);
     if (money > 0 && experience > 0) {

@@ -23,14 +23,6 @@
 
 namespace sitework {
 
-namespace {
-
-std::string Money(std::int32_t amount) {
-    return ValueTextFormatter::FormatNumber(amount, MoneyColor::None, true, true);
-}
-
-} // namespace
-
 bool LoanTierCell::Init(Ref<Trackable> newOwner) {
     if (IconCellBase::Init(newOwner)) {
         return true;
@@ -57,8 +49,9 @@ void LoanTierCell::SetData(const LoanOffer* const& entry, Ref<Trackable> owner) 
     stateText->SetText(state < kStates.size() ? Localization::GetText(kStates[state]) : std::string());
     const float rate = EconomyManager::Get().GetLoanInterestFactor() - 1.0f;
     if (interestText) {
-        interestText->SetText(Localization::Format(text::kLoanInterest, fmt::format("{:.0f}", rate * 100.0f),
-                                                   Money(RoundMoney(rate * static_cast<float>(offer.GetAmount())))));
+        interestText->SetText(Localization::Format(
+            text::kLoanInterest, fmt::format("{:.0f}", rate * 100.0f),
+            ValueTextFormatter::FormatMoney(RoundMoney(rate * static_cast<float>(offer.GetAmount())))));
     }
     if (button) {
         const bool held = LoanCatalogue::GetCurrentLoan() == &offer;
@@ -81,10 +74,12 @@ void LoanTierCell::OnClick() {
             return;
         }
         const std::int32_t interest = RoundMoney(EconomyManager::Get().GetLoanRepaymentInterest(offer));
-        PopupManager::ShowConfirmDefault(Localization::GetText(text::kLoanRepayTitle),
-                                         Localization::Format(text::kLoanRepayText, Money(offer->GetAmount()),
-                                                              Money(interest), Money(offer->GetAmount() + interest)),
-                                         {this, &LoanTierCell::RepayLoan});
+        PopupManager::ShowConfirmDefault(
+            Localization::GetText(text::kLoanRepayTitle),
+            Localization::Format(text::kLoanRepayText, ValueTextFormatter::FormatMoney(offer->GetAmount()),
+                                 ValueTextFormatter::FormatMoney(interest),
+                                 ValueTextFormatter::FormatMoney(offer->GetAmount() + interest)),
+            {this, &LoanTierCell::RepayLoan});
         return;
     }
     switch (offer->GetState()) {

@@ -31,10 +31,6 @@ constexpr int kHiddenColour = 11;
 constexpr const char* kLockIcon = "ui/icons/lock";
 constexpr std::string_view kSeparator = ": ";
 
-std::string Money(std::int32_t amount, MoneyColor colour) {
-    return ValueTextFormatter::FormatNumber(amount, colour, true, true);
-}
-
 const char* IconOf(const SiteRecord& record) {
     return record.GetKind() == SiteKind::Workshop ? "ui/icons/wrench" : "ui/icons/fuel";
 }
@@ -55,7 +51,7 @@ void SiteCard::Set(SiteRecord& shown, Action onChanged) {
     }
     if (priceText) {
         priceText->SetText(Localization::GetText(text::kSiteRunningCost) + std::string(kSeparator) +
-                           Money(shown.GetRunningCost(), MoneyColor::Red));
+                           ValueTextFormatter::FormatMoney(shown.GetRunningCost(), MoneyColor::Red));
     }
     Refresh();
 }
@@ -74,7 +70,7 @@ void SiteCard::Refresh() {
             statusImage->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
         }
         stateText->SetText(Localization::Format(text::kSiteLocked, record->GetRequiredStage()));
-        valueText->SetText(Money(record->GetPrice(), MoneyColor::None));
+        valueText->SetText(ValueTextFormatter::FormatMoney(record->GetPrice()));
         actionButton->SetLabel(Localization::GetText(text::kFleetBuy));
         actionButton->SetEnabled(false);
         return;
@@ -87,12 +83,12 @@ void SiteCard::Refresh() {
     actionButton->SetEnabled(true);
     if (record->IsOwned()) {
         stateText->SetText(Localization::GetText(text::kSiteOwned));
-        valueText->SetText(Money(record->GetSaleValue(), MoneyColor::Green));
+        valueText->SetText(ValueTextFormatter::FormatMoney(record->GetSaleValue(), MoneyColor::Green));
         actionButton->SetLabel(Localization::GetText(text::kFleetSell));
         actionButton->GetClickEvent().Add({this, &SiteCard::ConfirmSell});
     } else {
         stateText->SetText(Localization::GetText(text::kSiteForSale));
-        valueText->SetText(Money(record->GetPrice(), MoneyColor::Red));
+        valueText->SetText(ValueTextFormatter::FormatMoney(record->GetPrice(), MoneyColor::Red));
         actionButton->SetLabel(Localization::GetText(text::kFleetBuy));
         actionButton->GetClickEvent().Add({this, &SiteCard::ConfirmBuy});
     }

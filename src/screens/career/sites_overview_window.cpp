@@ -32,11 +32,6 @@ void SitesOverviewWindow::SetRowExpanded(std::int32_t siteId, bool value) {
     }
 }
 
-bool SitesOverviewWindow::IsRowExpanded(std::int32_t siteId) const {
-    return siteId >= 1 && siteId <= static_cast<std::int32_t>(rowExpanded.size()) &&
-           rowExpanded[static_cast<std::size_t>(siteId - 1)];
-}
-
 bool SitesOverviewWindow::OpenBackWindow() {
     if (!UIWindow::OpenBackWindow()) {
         return false;

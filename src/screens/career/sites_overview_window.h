@@ -30,7 +30,6 @@ public:
 
     /// Site ids count from 1.
     void SetRowExpanded(std::int32_t siteId, bool value);
-    bool IsRowExpanded(std::int32_t siteId) const;
     bool OpenBackWindow() override;
     const std::vector<Ref<SiteRow>>& Rows() const { return rows; }
 

@@ -190,7 +190,7 @@ void FleetWindow::OfferRepair(Ref<MachineRecord> record, Action after) {
         return;
     }
     const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-    const std::string money = ValueTextFormatter::FormatNumber(*price, MoneyColor::None, true, true);
+    const std::string money = ValueTextFormatter::FormatMoney(*price);
     if (!profile || profile->GetMoney() < *price) {
         PopupManager::ShowMessage(Localization::GetText(text::kTransportFeeTitle),
                                   Localization::Format(text::kTransportFeeMissing, money));

@@ -119,7 +119,7 @@ std::string LocationPage::RepairStatus(const MachineRecord& record) const {
     }
     const std::int32_t wear = ShowroomScreen::WearPercent(record.GetCondition());
     return Localization::Format(text::kPlaceRepairOffer, MachineName(record), wear,
-                                ValueTextFormatter::FormatNumber(*price, MoneyColor::None, true, true));
+                                ValueTextFormatter::FormatMoney(*price));
 }
 
 std::string LocationPage::RefuelStatus(const MachineRecord& record) const {

@@ -55,8 +55,7 @@ std::string MissionCargoPanel::BuildCostText(std::int32_t required, std::int32_t
     const std::int32_t missing = required - present;
     const std::int64_t cost = MissingCost(required, present, price);
     return fmt::format(
-        "{}{}{}{}{}", missing, kPriceSeparator, ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true),
-        kCostSeparator,
+        "{}{}{}{}{}", missing, kPriceSeparator, ValueTextFormatter::FormatMoney(price), kCostSeparator,
         ValueTextFormatter::FormatNumber(RoundMoney(static_cast<double>(cost)), MoneyColor::Red, true, true));
 }
 

@@ -176,7 +176,7 @@ void MissionCategoryTile::ShowMissionProgress(Mission& mission) {
         const Ref<GameObject> made =
             Instantiate(Ref<GameObject>(&stageRowPrefab->GetGameObject()), stageRowPrefab->GetTransform().Parent());
         const Ref<ListRow> row = made->GetComponent<ListRow>();
-        const std::array<std::string, 1> value{ValueTextFormatter::FormatNumber(earned, MoneyColor::None, true, true)};
+        const std::array<std::string, 1> value{ValueTextFormatter::FormatMoney(earned)};
         row->SetTexts(fmt::format("{}{}{}", label, kStageSeparator, number), value);
         Color stripe = Color::White();
         stripe.a = stageRows.size() % 2 == 0 ? kStripeAlpha : 0.0f;

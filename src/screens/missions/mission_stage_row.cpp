@@ -39,10 +39,6 @@ constexpr std::int32_t kCloseToHud = 1;
 /// The last index whose number gets the padding.
 constexpr std::int32_t kLastPaddedIndex = 8;
 
-std::string Money(std::int32_t amount) {
-    return ValueTextFormatter::FormatNumber(amount, MoneyColor::None, true, true);
-}
-
 void SetShown(const Ref<AnimatedButton>& button, bool shown) {
     if (button) {
         button->GetGameObject().SetActive(shown);
@@ -111,7 +107,7 @@ void MissionStageRow::ShowHeader(const MissionStageData& data, std::int32_t inde
     } else {
         title->SetText(BuildTitle(index, data.GetTitle()));
     }
-    payment->SetText(Money(data.GetTotalPayment()));
+    payment->SetText(ValueTextFormatter::FormatMoney(data.GetTotalPayment()));
     const std::string text = data.GetDescriptionName().empty()
                                  ? std::string()
                                  : LocalizationManager::GetTextByName(data.GetDescriptionName());
@@ -173,14 +169,14 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
         case MissionStageState::Completed: icon = IconId::Completed; break;
         case MissionStageState::Failed:
             icon = IconId::Failed;
-            payment->SetText(Money(0));
+            payment->SetText(ValueTextFormatter::FormatMoney(0));
             break;
         case MissionStageState::PartlyCompleted:
             if (actionB) {
                 actionB->SetEnabled(true, false);
             }
             icon = IconId::Completed;
-            payment->SetText(Money(stage.GetEarnedMoney()));
+            payment->SetText(ValueTextFormatter::FormatMoney(stage.GetEarnedMoney()));
             break;
         default: break;
         }

@@ -30,10 +30,6 @@ constexpr std::int32_t kStateActive = 1;
 constexpr std::int32_t kLastCompletedResult = 1;
 constexpr int kTitleColour = 1;
 
-std::string Money(std::int32_t amount) {
-    return ValueTextFormatter::FormatNumber(amount, MoneyColor::None, true, true);
-}
-
 void SetResultShown(const Ref<Image>& icon, bool shown) {
     const Ref<Transform> parent = icon->GetTransform().Parent();
     GameObject& holder = parent ? parent->GetGameObject() : icon->GetGameObject();
@@ -46,7 +42,7 @@ void ObjectiveRowView::SetTitle(std::string_view text) {
 }
 
 void ObjectiveRowView::SetMoney(std::int32_t amount) {
-    moneyText->SetText(Money(amount));
+    moneyText->SetText(ValueTextFormatter::FormatMoney(amount));
 }
 
 void ObjectiveRowView::SetMoneyRange(std::int32_t earned, std::int32_t total) {
@@ -54,7 +50,8 @@ void ObjectiveRowView::SetMoneyRange(std::int32_t earned, std::int32_t total) {
         SetMoney(total);
         return;
     }
-    moneyText->SetText(fmt::format("{}{}{}", Money(earned), kMoneySeparator, Money(total)));
+    moneyText->SetText(fmt::format("{}{}{}", ValueTextFormatter::FormatMoney(earned), kMoneySeparator,
+                                   ValueTextFormatter::FormatMoney(total)));
 }
 
 void ObjectiveRowView::SetProgress(float ratio) {

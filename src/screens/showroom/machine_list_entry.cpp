@@ -39,7 +39,7 @@ constexpr float kShadedRowAlpha = 0.1f;
 constexpr float kPercent = 100.0f;
 
 std::string Money(float amount) {
-    return ValueTextFormatter::FormatNumber(RoundMoney(amount), MoneyColor::None, true, true);
+    return ValueTextFormatter::FormatMoney(RoundMoney(amount));
 }
 
 } // namespace

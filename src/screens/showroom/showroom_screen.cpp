@@ -252,8 +252,7 @@ void ShowroomScreen::ConfirmRepair() {
     if (profile && profile->GetMoney() >= price) {
         PopupManager::ShowConfirm(
             Localization::GetText(text::kShowroomRepairTitle),
-            Localization::Format(text::kShowroomRepairText,
-                                 ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true), wear),
+            Localization::Format(text::kShowroomRepairText, ValueTextFormatter::FormatMoney(price), wear),
             {this, &ShowroomScreen::RepairAction}, {}, Localization::GetText(text::kOk),
             Localization::GetText(text::kCancel));
         return;

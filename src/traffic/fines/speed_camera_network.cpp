@@ -4,7 +4,6 @@
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/ledger_category.h"
-#include "career/profile/game_state.h"
 #include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_options.h"
@@ -171,9 +170,7 @@ Routine SpeedCameraNetwork::FineSequence(std::string text, Vector3 flashPosition
     co_await Seconds(1.5f);
     const auto amount = static_cast<std::int32_t>(fine);
     PopupManager::ShowToast(std::move(text), 0, true, 4);
-    if (GameState* state = SaveSlotManager::TryGetCurrentGameState()) {
-        state->AddMoney(-amount, LedgerKind::Expense, LedgerCategory::Fine);
-    }
+    SaveSlotManager::BookToCurrent(-amount, LedgerKind::Expense, LedgerCategory::Fine);
     AnalyticsEvents::FineIssued();
 }
 

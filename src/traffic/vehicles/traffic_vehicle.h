@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine_api/coroutines/routine.h"
-#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"

@@ -5,7 +5,6 @@
 #include "audio/core/audio_manager.h"
 #include "audio/world/traffic_vehicle_sound.h"
 #include "career/finance/ledger_category.h"
-#include "career/profile/game_state.h"
 #include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_options.h"
@@ -162,9 +161,7 @@ Routine TrafficVehicleCrash::FineRoutine(std::int32_t amount) {
     if (const Ref<AudioManager> audio = AudioManager::Instance()) {
         audio->PlayUISound(kFineSound);
     }
-    if (GameState* state = SaveSlotManager::TryGetCurrentGameState()) {
-        state->AddMoney(-amount, LedgerKind::Expense, LedgerCategory::Fine);
-    }
+    SaveSlotManager::BookToCurrent(-amount, LedgerKind::Expense, LedgerCategory::Fine);
     AnalyticsEvents::TrafficEvent();
 }
 

@@ -30,10 +30,6 @@ constexpr float kPercent = 100.0f;
 const Color kEvenRowColor{1.0f, 1.0f, 1.0f, 0.1f};
 const Color kOddRowColor{1.0f, 1.0f, 1.0f, 0.0f};
 
-std::string Money(std::int32_t amount, MoneyColor color) {
-    return ValueTextFormatter::FormatNumber(amount, color, true, true);
-}
-
 /// With its digits grouped, as the money beside it and the experience that achievements pay.
 std::string Experience(std::int32_t amount) {
     return fmt::format("{}{}", ValueTextFormatter::FormatNumber(amount, MoneyColor::None, false, false),
@@ -83,12 +79,13 @@ void MissionResultView::OnShow(const MissionResultData& record) {
     }
 
     timeTotal->SetText(FormatTime(record.seconds));
-    moneyTotal->SetText(Money(record.money, MoneyColor::None));
+    moneyTotal->SetText(ValueTextFormatter::FormatMoney(record.money));
     experienceTotal->SetText(Experience(record.experience));
 
     const std::int32_t bonusMoney = Bonus(record.money, record.moneyFactor);
     const std::int32_t bonusExperience = Bonus(record.experience, record.experienceFactor);
-    bonusMoneyText->SetText(fmt::format("{}{}", kBonusPrefix, Money(bonusMoney, MoneyColor::Green)));
+    bonusMoneyText->SetText(
+        fmt::format("{}{}", kBonusPrefix, ValueTextFormatter::FormatMoney(bonusMoney, MoneyColor::Green)));
     bonusExperienceText->SetText(fmt::format("{}{}", kBonusPrefix, Experience(bonusExperience)));
     bonusPercentText->SetText(fmt::format("{:.0f}{}", record.moneyFactor * kPercent - kPercent, kPercentSuffix));
     bonusLabel->SetText(
@@ -105,7 +102,7 @@ void MissionResultView::AddRow(const StageResultRow& stage, std::size_t index) {
     std::array<std::string, 3> cells;
     if (paid) {
         cells = {FormatTime(static_cast<std::int32_t>(std::nearbyint(stage.elapsed))),
-                 Money(stage.money, MoneyColor::None), Experience(stage.experience)};
+                 ValueTextFormatter::FormatMoney(stage.money), Experience(stage.experience)};
     } else {
         cells.fill(std::string(kPlaceholder));
     }

@@ -5,7 +5,6 @@
 
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/ledger_category.h"
-#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
@@ -369,9 +368,7 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
             PopupManager::ShowToast(Localization::GetText(text::kJumpReward) +
                                         ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),
                                     PopupData::kPlayNoticeId, true, kNoticeSeconds);
-            if (GameState* profile = SaveSlotManager::TryGetCurrentGameState()) {
-                profile->AddMoney(money, LedgerKind::Income, LedgerCategory::GrantedReward);
-            }
+            SaveSlotManager::BookToCurrent(money, LedgerKind::Income, LedgerCategory::GrantedReward);
         }
     }
     if (vehicleController->GetImpactVelocity() != Vector3::Zero()) {

@@ -95,6 +95,7 @@ TEST(JsonText, BinaryFormKeepsStructureAndPicksTheNarrowestKind) {
     EXPECT_THROW(JsonNode::LoadFromBytes(Bytes{1, 255, 255, 255, 127}), FormatError);
     EXPECT_THROW(JsonNode::LoadFromBase64("a!=="), FormatError);
     EXPECT_THROW(root->SaveToCompressedBytes(), FormatError);
+    EXPECT_THROW(JsonNode::LoadFromCompressedBytes(root->SaveToBytes()), FormatError);
 }
 
 } // namespace
