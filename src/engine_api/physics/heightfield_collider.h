@@ -20,6 +20,15 @@ public:
     /// The same distance along x and z.
     void SetSpacing(float value);
     void SetSpacing(float alongX, float alongZ);
+    /// The height of the surface inside one square of the grid, at `u` and `v` (0 to 1) along x and z from its first
+    /// corner, on the two triangles that the physics makes of it: split from its second corner along x
+    /// (`alongX`) to its second along z (`alongZ`), `far` across from the first.
+    static float SurfaceInSquare(float u, float v, float first, float alongX, float alongZ, float far) {
+        if (u + v <= 1.0f) {
+            return first + u * (alongX - first) + v * (alongZ - first);
+        }
+        return far + (1.0f - u) * (alongZ - far) + (1.0f - v) * (alongX - far);
+    }
 
     static void DescribeFields(FieldTable<HeightfieldCollider>& fields);
 

@@ -7,6 +7,7 @@
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
@@ -195,9 +196,8 @@ float GroundRenderer::GridError(std::span<const float> corners, int cellsX, int 
             for (int col = quad.c0; col <= quad.c1; ++col) {
                 const float u = static_cast<float>(col - quad.c0) / static_cast<float>(quad.c1 - quad.c0);
                 const float v = static_cast<float>(row - quad.r0) / static_cast<float>(quad.r1 - quad.r0);
-                // The quad's diagonal runs from its side corner to its first column's last row.
-                const float drawn = u + v <= 1.0f ? a + u * (side - a) + v * (b - a)
-                                                  : far + (1.0f - u) * (b - far) + (1.0f - v) * (side - far);
+                // The quad is split as the collider's squares are.
+                const float drawn = HeightfieldCollider::SurfaceInSquare(u, v, a, side, b, far);
                 error = std::max(error, std::abs(height(col, row) - drawn));
             }
         }

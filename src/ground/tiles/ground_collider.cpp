@@ -59,14 +59,8 @@ struct SunkField {
         const int row = std::clamp(static_cast<int>(std::floor(z)), 0, Rows() - 2);
         const float u = x - static_cast<float>(column);
         const float v = z - static_cast<float>(row);
-        const float h00 = Height(column, row);
-        const float h10 = Height(column + 1, row);
-        const float h01 = Height(column, row + 1);
-        const float h11 = Height(column + 1, row + 1);
-        if (u + v <= 1.0f) {
-            return h00 + u * (h10 - h00) + v * (h01 - h00);
-        }
-        return h11 + (1.0f - u) * (h01 - h11) + (1.0f - v) * (h10 - h11);
+        return HeightfieldCollider::SurfaceInSquare(u, v, Height(column, row), Height(column + 1, row),
+                                                    Height(column, row + 1), Height(column + 1, row + 1));
     }
     /// The finest step needed for every stack's edges to lie on the grid's lines, as a division of the own spacing.
     int Refinement() const {

@@ -3,6 +3,7 @@
 #include "ground/tiles/ground_tile_sampling.h"
 
 #include "engine_api/math/mathf.h"
+#include "engine_api/physics/heightfield_collider.h"
 #include "engine_api/system/log.h"
 #include "ground/tiles/ground_tile.h"
 #include "ground/tiles/ground_tile_table.h"
@@ -167,16 +168,10 @@ float GroundTileSampling::GetInterpolatedHeightAt(GroundTile& tile, float x, flo
     // it, where the tools find the ground, and between them the two triangles into which the physics splits the
     // cell's square, from its second corner along x to its second along z.
     const GroundCellCoord coord = GroundCellCoord::FromWorld(tile, {x, 0, z});
-    const float u = coord.fracX;
-    const float v = coord.fracZ;
-    const float atFirst = GetSmoothedHeight(tile, coord.col, coord.row);
-    const float alongX = GetSmoothedHeight(tile, coord.col + 1, coord.row);
-    const float alongZ = GetSmoothedHeight(tile, coord.col, coord.row + 1);
-    if (u + v <= 1.0f) {
-        return atFirst + u * (alongX - atFirst) + v * (alongZ - atFirst);
-    }
-    const float atFar = GetSmoothedHeight(tile, coord.col + 1, coord.row + 1);
-    return atFar + (1.0f - u) * (alongZ - atFar) + (1.0f - v) * (alongX - atFar);
+    return HeightfieldCollider::SurfaceInSquare(coord.fracX, coord.fracZ, GetSmoothedHeight(tile, coord.col, coord.row),
+                                                GetSmoothedHeight(tile, coord.col + 1, coord.row),
+                                                GetSmoothedHeight(tile, coord.col, coord.row + 1),
+                                                GetSmoothedHeight(tile, coord.col + 1, coord.row + 1));
 }
 
 float GroundTileSampling::GetSmoothedHeightAt(const GroundTile& tile, float x, float z) {
