@@ -1,8 +1,9 @@
 // A work area's planned surface laid over the ground it plans. The grid is the layer's own: the cell texture lifts
 // each vertex to the present surface and the overlay texture holds the target of each work cell (red and green, as
 // the cell texture) and a blue of 0 for every cell outside the area; a vertex, at a corner of the cells, takes the
-// mean of the four around it, and its target the mean of those among them in the area. The colour tells what is left to do: warm where
-// the ground stands above its target (to be cut), cool where it lies below (to be filled), green where it is done.
+// mean of the four around it, and its target the mean of those among them in the area. The colour tells what is left
+// to do: warm where the ground stands above its target (to be cut), cool where it lies below (to be filled), green
+// where it is done.
 // With `showTarget` set the grid is drawn at the targets themselves, in `targetColor`.
 #pragma queue transparent
 #pragma blend alpha

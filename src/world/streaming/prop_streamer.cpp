@@ -120,7 +120,6 @@ void PropStreamer::HideAll() {
         }
     }
     shownCount = 0;
-    collidingCount = 0;
 }
 
 } // namespace sitework
