@@ -205,8 +205,8 @@ bool FleetList::Acquire(std::int32_t id, std::int32_t kind, std::string_view pla
         const std::int32_t price = RoundMoney(EconomyManager::Get().GetMachinePrice(id).value);
         if (profile) {
             profile->CountMachineDelivery();
+            profile->AddMoney(-price, LedgerKind::Expense, LedgerCategory::MachinePurchase);
         }
-        SaveSlotManager::BookToCurrent(-price, LedgerKind::Expense, LedgerCategory::MachinePurchase);
         AnalyticsEvents::MoneySpent(static_cast<float>(price));
         AnalyticsEvents::MachineBought(TypeName(*record), static_cast<float>(price), playTime,
                                        static_cast<float>(CountDepotAndBought(*this)));
