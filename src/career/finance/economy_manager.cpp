@@ -367,12 +367,11 @@ void EconomyManager::ShowPeriodStatement(std::int32_t chargedSum) {
         balanceText = text::kStatementBalanceHigh;
     }
     const std::string sentence =
-        Localization::Format(balanceText, ValueTextFormatter::FormatNumber(balance, MoneyColor::BySign, true, true));
+        Localization::Format(balanceText, ValueTextFormatter::FormatMoney(balance, MoneyColor::BySign));
     const std::int32_t commentId = PickStatementComment();
     const std::string comment = commentId != 0 ? Localization::GetText(static_cast<TextId>(commentId)) : std::string();
-    const std::string body =
-        Localization::Format(text::kStatementBody, sentence,
-                             ValueTextFormatter::FormatNumber(chargedSum, MoneyColor::Red, true, true), comment);
+    const std::string body = Localization::Format(
+        text::kStatementBody, sentence, ValueTextFormatter::FormatMoney(chargedSum, MoneyColor::Red), comment);
     // The statement's OK leads on to the finance screen where the game has one; without one a second button that
     // does the same as OK would only puzzle, so the statement is a message with OK alone.
     if (!Events().financeScreenRequested.HasListeners()) {

@@ -226,10 +226,10 @@ void CargoTrade::StorePiece(Ref<CargoInstance> instance) {
         const float content = tank->GetFillLevel() * tank->GetCapacity();
         const std::int32_t money = Mathf::RoundToInt(content * kTankContentPrice);
         if (money > 0) {
-            PopupManager::ShowToast(
-                Localization::Format(text::kLoadsSold,
-                                     ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true), content),
-                0, true, CargoManager::kNoticeSeconds);
+            PopupManager::ShowToast(Localization::Format(text::kLoadsSold,
+                                                         ValueTextFormatter::FormatMoney(money, MoneyColor::Green),
+                                                         content),
+                                    0, true, CargoManager::kNoticeSeconds);
             SaveSlotManager::BookToCurrent(money, LedgerKind::Income, LedgerCategory::MaterialSale);
         }
     }

@@ -125,8 +125,8 @@ void NotificationWidget::ShowMessage(const RewardData& record) {
     if (record.value == 0) {
         messageText->SetText(text);
     } else {
-        messageText->SetText(fmt::format(
-            "{}\n{}", text, ValueTextFormatter::FormatNumber(record.value, MoneyColor::BySign, true, true)));
+        messageText->SetText(
+            fmt::format("{}\n{}", text, ValueTextFormatter::FormatMoney(record.value, MoneyColor::BySign)));
     }
     Play({{messageAnimator, UIState::Normal, messageMoveDuration,
            record.value != 0 ? messageValueHoldTime : messageHoldTime},

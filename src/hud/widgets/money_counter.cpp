@@ -32,10 +32,6 @@ struct CounterState {
 };
 EngineStatic<CounterState> state;
 
-std::string Amount(std::int32_t value, MoneyColor colour) {
-    return ValueTextFormatter::FormatNumber(value, colour, true, true);
-}
-
 } // namespace
 
 Event<>& MoneyCounter::MainPageRequested() {
@@ -95,7 +91,7 @@ void MoneyCounter::Refresh() {
         return;
     }
     displayedMoney = CurrentMoney();
-    moneyText->SetText(Amount(displayedMoney, MoneyColor::None));
+    moneyText->SetText(ValueTextFormatter::FormatMoney(displayedMoney));
     targetMoney = displayedMoney;
     pendingChange = 0;
 }
@@ -115,7 +111,7 @@ void MoneyCounter::OnMoneyChanged(std::int32_t change, bool instant) {
     const std::int32_t money = CurrentMoney();
     if (instant || !GetGameObject().IsActiveInHierarchy()) {
         displayedMoney = targetMoney = money;
-        moneyText->SetText(Amount(money, MoneyColor::None));
+        moneyText->SetText(ValueTextFormatter::FormatMoney(money));
         StopAllCoroutines();
         waiting = false;
         return;
@@ -154,9 +150,9 @@ Routine MoneyCounter::ShowChangeThenCount() {
 
 void MoneyCounter::ShowChange() {
     textBuilder.clear();
-    textBuilder += Amount(pendingChange, MoneyColor::BySign);
+    textBuilder += ValueTextFormatter::FormatMoney(pendingChange, MoneyColor::BySign);
     textBuilder += kChangeSeparator;
-    textBuilder += Amount(displayedMoney, MoneyColor::None);
+    textBuilder += ValueTextFormatter::FormatMoney(displayedMoney);
     moneyText->SetText(textBuilder);
 }
 

@@ -352,7 +352,7 @@ std::int32_t FleetList::SellMachineLoads(MachineRecord& record, std::int32_t kin
     if (!paid || sum < 1 || !rentedOrOwned) {
         sum = 0;
     } else {
-        const std::string money = ValueTextFormatter::FormatNumber(sum, MoneyColor::Green, true, true);
+        const std::string money = ValueTextFormatter::FormatMoney(sum, MoneyColor::Green);
         PopupManager::ShowToast(Localization::Format(text::kLoadsSold, money, lastAmount), 0, true, kToastSeconds);
         SaveSlotManager::BookToCurrent(sum, LedgerKind::Income, LedgerCategory::MaterialSale);
     }

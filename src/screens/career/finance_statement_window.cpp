@@ -70,7 +70,7 @@ void FinanceStatementWindow::Populate() {
         statement = history[static_cast<std::size_t>(page)];
     }
     statement.Recalculate();
-    balanceLabel->SetText(ValueTextFormatter::FormatNumber(statement.GetBalance(), MoneyColor::BySign, true, true));
+    balanceLabel->SetText(ValueTextFormatter::FormatMoney(statement.GetBalance(), MoneyColor::BySign));
     for (std::size_t i = 0; i < kCategoryKinds.size(); ++i) {
         std::vector<StatementRow::Item> items;
         for (const LedgerEntry& entry : statement.GetEntriesOfKind(kCategoryKinds[i])) {

@@ -41,7 +41,7 @@ void LoanTierCell::SetData(const LoanOffer* const& entry, Ref<Trackable> owner) 
     std::string name = offer.GetKey();
     std::erase(name, '.');
     nameText->SetText(LocalizationManager::GetTextByName(name));
-    amountText->SetText(ValueTextFormatter::FormatNumber(offer.GetAmount(), MoneyColor::Green, true, true));
+    amountText->SetText(ValueTextFormatter::FormatMoney(offer.GetAmount(), MoneyColor::Green));
     levelText->SetText(Localization::Format(text::kLoanLevel, offer.GetRequiredLevel()));
     static constexpr std::array<TextId, 4> kStates{text::kLoanAvailable, text::kLoanHeld, text::kLoanBlocked,
                                                    text::kLoanLevelTooLow};

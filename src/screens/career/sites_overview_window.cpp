@@ -67,7 +67,7 @@ void SitesOverviewWindow::Populate() {
     const std::int32_t cost =
         Mathf::RoundToInt(static_cast<float>(EconomyManager::Get().GetSiteRunningCost() * (workshops + gasStations)) *
                           PerkModifiers::Get().GetSiteModifier());
-    siteCostLabel->SetText(ValueTextFormatter::FormatNumber(cost, MoneyColor::Red, true, true));
+    siteCostLabel->SetText(ValueTextFormatter::FormatMoney(cost, MoneyColor::Red));
     if (picture) {
         picture->Load();
     }

@@ -37,7 +37,7 @@ void StatementRow::Setup(std::int32_t rowIndex, std::string_view title, const st
             }
             if (const Ref<Transform> amount = line->GetTransform().Find("Amount")) {
                 amount->GetGameObject().GetComponent<Text>()->SetText(
-                    ValueTextFormatter::FormatNumber(item.amount, MoneyColor::BySign, true, true));
+                    ValueTextFormatter::FormatMoney(item.amount, MoneyColor::BySign));
             }
             if (const Ref<Image> background = line->GetComponent<Image>()) {
                 const bool shaded = lines.size() % 2 == 0;
@@ -48,7 +48,7 @@ void StatementRow::Setup(std::int32_t rowIndex, std::string_view title, const st
             sum += item.amount;
         }
     }
-    const std::string total = ValueTextFormatter::FormatNumber(sum, MoneyColor::BySign, true, true);
+    const std::string total = ValueTextFormatter::FormatMoney(sum, MoneyColor::BySign);
     totalCollapsed->SetText(total);
     totalExpanded->SetText(total);
     if (expanded) {

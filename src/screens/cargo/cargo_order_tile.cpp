@@ -32,7 +32,7 @@ namespace sitework {
 namespace {
 
 std::string Money(float amount, MoneyColor colour) {
-    return ValueTextFormatter::FormatNumber(Mathf::RoundToInt(amount), colour, true, true);
+    return ValueTextFormatter::FormatMoney(Mathf::RoundToInt(amount), colour);
 }
 
 std::int32_t Funds() {

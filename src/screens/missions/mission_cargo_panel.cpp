@@ -54,9 +54,8 @@ std::string MissionCargoPanel::BuildCostText(std::int32_t required, std::int32_t
     }
     const std::int32_t missing = required - present;
     const std::int64_t cost = MissingCost(required, present, price);
-    return fmt::format(
-        "{}{}{}{}{}", missing, kPriceSeparator, ValueTextFormatter::FormatMoney(price), kCostSeparator,
-        ValueTextFormatter::FormatNumber(RoundMoney(static_cast<double>(cost)), MoneyColor::Red, true, true));
+    return fmt::format("{}{}{}{}{}", missing, kPriceSeparator, ValueTextFormatter::FormatMoney(price), kCostSeparator,
+                       ValueTextFormatter::FormatMoney(RoundMoney(static_cast<double>(cost)), MoneyColor::Red));
 }
 
 void MissionCargoPanel::SetCargo(const CargoCounts& requirements, const CargoCounts& placedByJob) {
@@ -80,8 +79,7 @@ void MissionCargoPanel::SetCargo(const CargoCounts& requirements, const CargoCou
                     BuildCostText(required, present, price), UIManager::GetCargoIconId(name));
         row.SetVisible(true);
     }
-    totalText->SetText(
-        ValueTextFormatter::FormatNumber(RoundMoney(static_cast<double>(total)), MoneyColor::Red, true, true));
+    totalText->SetText(ValueTextFormatter::FormatMoney(RoundMoney(static_cast<double>(total)), MoneyColor::Red));
 }
 
 void MissionCargoPanel::RecycleRows() {

@@ -145,7 +145,7 @@ void MissionCategoryTile::ShowMissionProgress(Mission& mission) {
         SetIconName(data.imagePath);
         OnIconLoaded(Resources::Load<Sprite>(data.imagePath));
     }
-    rewardText->SetText(ValueTextFormatter::FormatNumber(data.totalReward, MoneyColor::Green, true, true));
+    rewardText->SetText(ValueTextFormatter::FormatMoney(data.totalReward, MoneyColor::Green));
     stageCountText->SetText(Localization::GetText(text::kBriefingStages) + std::to_string(data.stages.size()));
     if (ratingSlider) {
         ratingSlider->SetValueWithoutNotify(static_cast<float>(data.rating));
@@ -185,7 +185,7 @@ void MissionCategoryTile::ShowMissionProgress(Mission& mission) {
         stageRows.push_back(row);
         earnedTotal += earned;
     }
-    earnedText->SetText(ValueTextFormatter::FormatNumber(earnedTotal, MoneyColor::Green, true, true));
+    earnedText->SetText(ValueTextFormatter::FormatMoney(earnedTotal, MoneyColor::Green));
 }
 
 void MissionCategoryTile::ClearStageRows() {

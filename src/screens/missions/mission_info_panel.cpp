@@ -49,7 +49,7 @@ void MissionInfoPanel::SetMission(MissionData& mission) {
     if (mission.hasImage && !mission.imagePath.empty()) {
         ShowPicture(Resources::Load<Sprite>(mission.imagePath));
     }
-    rewardText->SetText(ValueTextFormatter::FormatNumber(mission.totalReward, MoneyColor::Green, true, true));
+    rewardText->SetText(ValueTextFormatter::FormatMoney(mission.totalReward, MoneyColor::Green));
     stageCountText->SetText(Localization::GetText(text::kBriefingStages) + std::to_string(mission.stages.size()));
     if (ratingSlider) {
         ratingSlider->SetValueWithoutNotify(static_cast<float>(mission.rating));

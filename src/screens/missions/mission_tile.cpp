@@ -48,7 +48,7 @@ void MissionTile::SetData(const MissionEntry& entry, Ref<Trackable> owner) {
         ResetIcon();
     }
     titleText->SetText(mission.GetTitle());
-    rewardText->SetText(ValueTextFormatter::FormatNumber(mission.totalReward, MoneyColor::Green, true, true));
+    rewardText->SetText(ValueTextFormatter::FormatMoney(mission.totalReward, MoneyColor::Green));
     stageCountText->SetText(Localization::GetText(text::kBriefingStages) + std::to_string(mission.stages.size()));
     if (ratingSlider) {
         ratingSlider->SetValueWithoutNotify(static_cast<float>(mission.rating));

@@ -142,7 +142,7 @@ void SpeedCameraNetwork::OnAreaEvent(const MachineLocationChangedArgs& args) {
     const std::string unit = Localization::GetText(excessSpeed.unit);
     const std::string format =
         ValueTextFormatter::Colorize(Localization::GetText(text::kTrafficSpeedingFine), kFineColour);
-    const std::string money = ValueTextFormatter::FormatNumber(static_cast<int>(*fine), MoneyColor::Red, true, true);
+    const std::string money = ValueTextFormatter::FormatMoney(static_cast<int>(*fine), MoneyColor::Red);
     StartCoroutine(FineSequence(fmt::format(fmt::runtime(format), excess, unit, money), zone->flashPosition, *fine));
     if (const Ref<AudioManager> audio = AudioManager::Instance()) {
         audio->PlayUISound(kCameraSound);

@@ -78,7 +78,7 @@ void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
         finedLight = light;
         finedAt = Time::Now();
         const std::int32_t amount = PlayerLevelConfig::Settings().GetRoadFine();
-        const std::string money = ValueTextFormatter::FormatNumber(amount, MoneyColor::Red, true, true);
+        const std::string money = ValueTextFormatter::FormatMoney(amount, MoneyColor::Red);
         ChargeFine(amount, fmt::format(fmt::runtime(Localization::GetText(text::kTrafficRedLightFine)), money));
         RecordFineTime(Time::Now());
     }

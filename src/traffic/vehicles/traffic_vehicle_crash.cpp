@@ -155,7 +155,7 @@ void TrafficVehicleCrash::OnCollisionEnter(const Collision& collision) {
 
 Routine TrafficVehicleCrash::FineRoutine(std::int32_t amount) {
     co_await Seconds(1);
-    const std::string money = ValueTextFormatter::FormatNumber(amount, MoneyColor::Red, true, true);
+    const std::string money = ValueTextFormatter::FormatMoney(amount, MoneyColor::Red);
     PopupManager::ShowToast(fmt::format(fmt::runtime(Localization::GetText(text::kTrafficCollisionFine)), money),
                             kFineToastKind, true, 2);
     if (const Ref<AudioManager> audio = AudioManager::Instance()) {

@@ -366,7 +366,7 @@ void WheelGroundEffects::UpdateJump(bool anyGrounded, bool allAirborne) {
         AchievementManager::Get().SetProgressAtLeast(AchievementId::GroundWork, distance);
         if (const std::int32_t money = JumpReward(distance); money > 0) {
             PopupManager::ShowToast(Localization::GetText(text::kJumpReward) +
-                                        ValueTextFormatter::FormatNumber(money, MoneyColor::Green, true, true),
+                                        ValueTextFormatter::FormatMoney(money, MoneyColor::Green),
                                     PopupData::kPlayNoticeId, true, kNoticeSeconds);
             SaveSlotManager::BookToCurrent(money, LedgerKind::Income, LedgerCategory::GrantedReward);
         }
