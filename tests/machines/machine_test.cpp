@@ -230,6 +230,49 @@ TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) 
     EXPECT_EQ(truck.GetSpeedKmh(), 0.0f);
 }
 
+/// Asks for the machine's speed in every physics step, as a check or a trace in a step does, and speeds the body up.
+class SpeedAskingPart final : public Behaviour {
+public:
+    Ref<Machine> machine;
+    bool asks = false;
+
+private:
+    void FixedUpdate() override {
+        if (asks) {
+            static_cast<void>(machine->GetSpeedKmh());
+        }
+        Rigidbody& body = *machine->GetBody();
+        body.SetVelocity(body.Velocity() + Vector3{0, 0, 0.5f});
+    }
+};
+
+TEST_F(MachineTest, AskingForTheSpeedInAStepChangesNoLaterReading) {
+    // Frames of 1/30 s hold one step or two: what is read after a frame must be the speed after its last step,
+    // whether or not anything asked in a step before.
+    const auto readings = [&](bool asks) {
+        Machine& truck = SpawnMachine(kTestTruck);
+        truck.Activate();
+        truck.GetBody()->useGravity = false;
+        SpeedAskingPart& part = truck.GetGameObject().AddComponent<SpeedAskingPart>();
+        part.machine = &truck;
+        part.asks = asks;
+        std::vector<float> kmh;
+        for (int frame = 0; frame < 6; ++frame) {
+            RunFrames(1);
+            kmh.push_back(truck.GetSpeedKmh());
+            EXPECT_NEAR(kmh.back(), Vector3::Dot(truck.GetBody()->Velocity(), truck.GetBodyTransform().Forward()) * 3.6f,
+                        1e-4f)
+                << "frame " << frame << (asks ? ", asked in the steps" : "");
+        }
+        // Three frames are five steps: the next run's frames hold their steps as this one's did.
+        Destroy(&truck.GetGameObject());
+        RunFrames(3);
+        return kmh;
+    };
+    const std::vector<float> asked = readings(true);
+    EXPECT_EQ(asked, readings(false));
+}
+
 TEST_F(MachineTest, DrivingPastTheTargetSpeedCompletesTheTopSpeedAchievement) {
     AchievementManager& achievements = AchievementManager::Get();
     achievements.Initialise(AchievementCatalogue::Defaults());

@@ -3,7 +3,6 @@
 
 #include "data/localization/player_speed.h"
 #include "engine_api/physics/rigidbody.h"
-#include "engine_api/time/time.h"
 #include "foundation/math/speed_units.h"
 #include "machines/core/i_cruise_control.h"
 #include "machines/core/i_machine_company.h"
@@ -25,23 +24,21 @@ constexpr float kLargestCountedStep = 1.0f;
 constexpr float kCruiseSpeed = 3.0f;
 } // namespace
 
-float MachineSpeed::Kmh() {
+float MachineSpeed::Kmh() const {
     if (machine.GetState() != Machine::kDriving) {
         return 0.0f;
     }
-    if (cachedSpeedFrame == Time::FrameCount()) {
-        return cachedSpeed;
-    }
+    // Worked out on every read, never kept: a value kept from the first read of a frame would be the speed before the
+    // frame's later physics steps, for whoever reads after it, and so a read (a check in a step, a trace) would change
+    // what the game's other readers get.
     const Ref<IMachineVehicle> vehicle = machine.GetVehicle();
-    Rigidbody* vehicleBody = vehicle ? vehicle->VehicleBody() : nullptr;
-    cachedSpeed = vehicleBody ? Vector3::Dot(vehicleBody->Velocity(), vehicle->VehiclePart().GetTransform().Forward()) *
-                                    kKmhPerMetrePerSecond
-                              : 0.0f;
-    cachedSpeedFrame = Time::FrameCount();
-    return cachedSpeed;
+    const Rigidbody* vehicleBody = vehicle ? vehicle->VehicleBody() : nullptr;
+    return vehicleBody ? Vector3::Dot(vehicleBody->Velocity(), vehicle->VehiclePart().GetTransform().Forward()) *
+                             kKmhPerMetrePerSecond
+                       : 0.0f;
 }
 
-float MachineSpeed::AbsKmh() {
+float MachineSpeed::AbsKmh() const {
     return std::fabs(Kmh());
 }
 

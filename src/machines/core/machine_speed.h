@@ -1,4 +1,4 @@
-/// A driving machine's speed along its heading (km/h, cached for the frame), the limits a place or a part sets on it,
+/// A driving machine's speed along its heading (km/h, as the body moves at the moment of asking), the limits a place or a part sets on it,
 /// the odometer that books its distance into the company's statistics and the achievements, its cruise control, and
 /// what it asks of its vehicle: to stop, to keep under a limit.
 #pragma once
@@ -20,8 +20,8 @@ public:
     MachineSpeed& operator=(const MachineSpeed&) = delete;
 
     /// Signed, along the vehicle's forward; 0 unless driving.
-    float Kmh();
-    float AbsKmh();
+    float Kmh() const;
+    float AbsKmh() const;
     /// The speed in the player's unit, and in mph.
     std::pair<float, float> Display();
     float Max() const;
@@ -52,8 +52,6 @@ private:
     bool tagFlag = false;
     float limit = 0.0f;
     bool limitActive = false;
-    float cachedSpeed = 0.0f;
-    int cachedSpeedFrame = -1;
     Vector3 lastPosition;
     Ref<ICruiseControl> cruiseControl;
 };
