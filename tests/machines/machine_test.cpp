@@ -260,8 +260,8 @@ TEST_F(MachineTest, AskingForTheSpeedInAStepChangesNoLaterReading) {
         for (int frame = 0; frame < 6; ++frame) {
             RunFrames(1);
             kmh.push_back(truck.GetSpeedKmh());
-            EXPECT_NEAR(kmh.back(), Vector3::Dot(truck.GetBody()->Velocity(), truck.GetBodyTransform().Forward()) * 3.6f,
-                        1e-4f)
+            EXPECT_NEAR(kmh.back(),
+                        Vector3::Dot(truck.GetBody()->Velocity(), truck.GetBodyTransform().Forward()) * 3.6f, 1e-4f)
                 << "frame " << frame << (asks ? ", asked in the steps" : "");
         }
         // Three frames are five steps: the next run's frames hold their steps as this one's did.

@@ -1,6 +1,6 @@
-/// A driving machine's speed along its heading (km/h, as the body moves at the moment of asking), the limits a place or a part sets on it,
-/// the odometer that books its distance into the company's statistics and the achievements, its cruise control, and
-/// what it asks of its vehicle: to stop, to keep under a limit.
+/// A driving machine's speed along its heading (km/h, as the body moves at the moment of asking), the limits a place or
+/// a part sets on it, the odometer that books its distance into the company's statistics and the achievements, its
+/// cruise control, and what it asks of its vehicle: to stop, to keep under a limit.
 #pragma once
 
 #include "engine_api/math/vector3.h"
