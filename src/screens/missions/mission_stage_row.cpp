@@ -8,6 +8,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/object.h"
@@ -216,12 +217,7 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
 }
 
 void MissionStageRow::ClearObjectiveRows() {
-    for (const Ref<ObjectiveRowView>& row : objectiveRows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    objectiveRows.clear();
+    DestroyGameObjects(objectiveRows);
 }
 
 void MissionStageRow::SendToOwner() {
