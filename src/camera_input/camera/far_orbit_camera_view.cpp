@@ -17,9 +17,7 @@ void FarOrbitCameraView::OnActivated() {
     camera.SetDistance(maxDistance);
     camera.SetYawTarget(Heading() + kYawFromHeading);
     camera.SnapYaw();
-    camera.ClampPitch(false);
-    camera.PlacePivot(0);
-    camera.RotatePivot(360);
+    camera.SettleOrbit();
 }
 
 } // namespace sitework
