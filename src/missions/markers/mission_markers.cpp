@@ -4,7 +4,6 @@
 
 #include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"

@@ -3,7 +3,6 @@
 
 #include "cargo/manager/cargo_manager.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"

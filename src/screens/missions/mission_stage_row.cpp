@@ -11,7 +11,6 @@
 #include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "missions/data/mission_manager.h"
