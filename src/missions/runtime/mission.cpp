@@ -33,7 +33,7 @@ namespace sitework {
 
 namespace {
 /// The loading overlay's element flags while a mission starts or ends behind it.
-constexpr std::int32_t kLoadingElements = 8;
+constexpr std::int32_t kLoadingElements = kLoadingPlainBackground;
 /// Regular missions begin in the morning light.
 constexpr int kMorningPreset = 1;
 
