@@ -176,7 +176,7 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
                                            {this,
                                             [this, missionId] {
                                                 if (MissionManager::StartMissionById(missionId, {})) {
-                                                    SendToOwner(kCloseCommand);
+                                                    SendToOwner(kCloseToHud);
                                                 }
                                             }},
                                            {}, Localization::GetText(text::kYes), Localization::GetText(text::kNo));

@@ -34,8 +34,6 @@
 namespace sitework {
 
 namespace {
-/// The command that closes the window's panel and shows the HUD again.
-constexpr std::int32_t kCloseToHud = 1;
 /// The last index whose number gets the padding.
 constexpr std::int32_t kLastPaddedIndex = 8;
 
@@ -221,7 +219,7 @@ void MissionStageRow::ClearObjectiveRows() {
 
 void MissionStageRow::SendToOwner() {
     if (owner) {
-        owner->SendToOwner(kCloseToHud);
+        owner->SendToOwner(UIWindow::kCloseToHud);
     }
 }
 
