@@ -487,9 +487,7 @@ void CargoHolder::OnMachineDestroyed() {
     // Parented to the bed, the load would go with the machine (sent away, or the game left) and leave its entries
     // behind in the world's cargo: it is let down loose where it stands instead, straps off, without notices.
     if (pendingPiece) {
-        if (pendingPiece->receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
-            pendingPiece->receiverCandidate = nullptr;
-        }
+        WithdrawOffer(*pendingPiece);
         pendingPiece = nullptr;
         targetCells.reset();
     }

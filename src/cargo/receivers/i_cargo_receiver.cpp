@@ -20,4 +20,14 @@ std::optional<std::size_t> ICargoReceiver::TakePiece(std::vector<Ref<CargoCompon
     return index;
 }
 
+bool ICargoReceiver::IsOfferedHere(const CargoComponent& piece) const {
+    return piece.receiverCandidate.Get() == this;
+}
+
+void ICargoReceiver::WithdrawOffer(CargoComponent& piece) const {
+    if (IsOfferedHere(piece)) {
+        piece.receiverCandidate = nullptr;
+    }
+}
+
 } // namespace sitework
