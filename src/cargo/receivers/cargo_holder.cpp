@@ -250,7 +250,7 @@ bool CargoHolder::AddCargo(const CargoDefinition& definition, const std::string&
 }
 
 void CargoHolder::PlacePiece(CargoComponent& piece) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+    if (HoldsPiece(pieces, piece)) {
         return;
     }
     FindNearestFreeCell(piece);
@@ -262,7 +262,7 @@ void CargoHolder::PlacePiece(CargoComponent& piece) {
 }
 
 bool CargoHolder::PlaceInFirstFree(CargoComponent& piece) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+    if (HoldsPiece(pieces, piece)) {
         return false;
     }
     const IntPoint3 footprint = piece.GetCellFootprint();
@@ -361,8 +361,7 @@ void CargoHolder::ReleasePiece(CargoComponent& piece) {
 }
 
 void CargoHolder::TransferPiece(CargoComponent& piece, ICargoReceiver& target) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) == pieces.end() ||
-        !CanTransfer(piece, target)) {
+    if (!HoldsPiece(pieces, piece) || !CanTransfer(piece, target)) {
         return;
     }
     ReleasePiece(piece);

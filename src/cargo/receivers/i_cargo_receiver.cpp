@@ -20,6 +20,10 @@ std::optional<std::size_t> ICargoReceiver::TakePiece(std::vector<Ref<CargoCompon
     return index;
 }
 
+bool ICargoReceiver::HoldsPiece(const std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece) {
+    return std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end();
+}
+
 bool ICargoReceiver::IsOfferedHere(const CargoComponent& piece) const {
     return piece.receiverCandidate.Get() == this;
 }
