@@ -10,6 +10,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -183,12 +184,7 @@ void SlotManageWindow::ClearContent() {
         menuPanel->GetSlotPreview()->Clear();
         menuPanel->GetSlotPreview()->SetHighlighted(false);
     }
-    for (const Ref<ListRow>& row : rows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    rows.clear();
+    DestroyGameObjects(rows);
 }
 
 void SlotManageWindow::DescribeFields(FieldTable<SlotManageWindow>& fields) {

@@ -262,7 +262,8 @@ void GameController::LeaveGame(GameController& controller) {
     controller.RequestSave(true, false);
     GameFlags::SetInGame(false);
     GameFlags::SetLeavingGame(true);
-    LoadingScreen::Show(controller.LeaveGameJob(), {&controller, &GameController::OnMenuShown}, {}, false, 2, false);
+    LoadingScreen::Show(controller.LeaveGameJob(), {&controller, &GameController::OnMenuShown}, {}, false, kLoadingHint,
+                        false);
 }
 
 Routine GameController::LeaveGameJob() {
@@ -338,7 +339,8 @@ void GameController::LoadGame(GameController& controller) {
         Log::Info("no slot is selected: the game is not loaded");
         return;
     }
-    LoadingScreen::Show(GameLoadRoutine::Run(controller), {}, {}, false, 7, false);
+    LoadingScreen::Show(GameLoadRoutine::Run(controller), {}, {}, false,
+                        kLoadingMessage | kLoadingHint | kLoadingProgressBar, false);
 }
 
 void GameController::OnFrame() {

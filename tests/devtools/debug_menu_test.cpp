@@ -8,12 +8,9 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "support/company_test.h"
-#include "ui/controls/animated_button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "devtools/overlays/memory_overlay.h"
 #include "engine_api/canvas/image.h"
-#include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "support/engine_test.h"
 

@@ -1,7 +1,6 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/rendering/camera.h"
-#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/scene_manager.h"
 #include "hud/controls/virtual_input_button.h"
 #include "hud/controls/virtual_joystick.h"

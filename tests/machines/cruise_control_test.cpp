@@ -5,7 +5,6 @@
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
-#include "engine_api/time/time.h"
 #include "machines/core/machine_input.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/machine_fixture.h"

@@ -12,7 +12,6 @@
 #include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/physics/configurable_joint.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/save/game_state_record_registry.h"

@@ -4,7 +4,6 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
-#include "engine_api/physics/collider.h"
 #include "foundation/events/event_channel_registry.h"
 #include "machines/core/linked_body_machine.h"
 #include "machines/core/linked_body_part.h"

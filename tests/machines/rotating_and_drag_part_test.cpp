@@ -1,4 +1,3 @@
-#include "engine_api/physics/rigidbody.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/drag_force_part.h"
 #include "machines/parts/rotating_part.h"

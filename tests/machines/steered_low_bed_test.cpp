@@ -3,12 +3,10 @@
 #include "engine_api/physics/rigidbody.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/host_coupling_point.h"
-#include "machines/coupling/implement_coupling_point.h"
 #include "machines/drive/towed_input_follower.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/fleet_fixture.h"
 #include "machines/machine_fixture.h"
-#include "support/outdoor_scene.h"
 #include "vehicle/core/vehicle_controller.h"
 #include "vehicle/core/vehicle_wheel_collider.h"
 

@@ -29,7 +29,6 @@
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 #include "ui/controls/animated_button.h"
-#include "ui/controls/animated_toggle.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/ui_test_support.h"

@@ -7,7 +7,6 @@
 #include "startup/game_controller.h"
 #include "startup/site_game_test.h"
 #include "ui/loading/loading_screen.h"
-#include "ui/loading/loading_world.h"
 #include "world/streaming/asset_streamer.h"
 #include "world/streaming/grid_streaming_manager.h"
 

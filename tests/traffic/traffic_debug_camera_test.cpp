@@ -1,6 +1,5 @@
 #include "data/config/app_config.h"
 #include "engine_api/objects/transform.h"
-#include "engine_api/rendering/camera.h"
 #include "support/pointer_test.h"
 #include "traffic/debug/traffic_debug_camera.h"
 #include "traffic/vehicles/traffic_vehicle.h"

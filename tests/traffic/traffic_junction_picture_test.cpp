@@ -4,7 +4,6 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/shader.h"
-#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/jobs/worker_thread_pool.h"

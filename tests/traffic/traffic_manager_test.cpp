@@ -5,7 +5,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/rigidbody.h"
-#include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"

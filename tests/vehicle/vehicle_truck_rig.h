@@ -4,7 +4,6 @@
 /// benchmark; the world must be running (an engine test or fixture).
 #pragma once
 
-#include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"

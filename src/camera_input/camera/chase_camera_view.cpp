@@ -45,9 +45,7 @@ void ChaseCameraView::OnActivated() {
     }
     GameCameraController& camera = Controller();
     camera.SetYaw(Heading());
-    camera.ClampPitch(false);
-    camera.PlacePivot(0);
-    camera.RotatePivot(360);
+    camera.SettleOrbit();
 }
 
 void ChaseCameraView::UpdateView(float dt) {
@@ -55,9 +53,7 @@ void ChaseCameraView::UpdateView(float dt) {
     camera.SetYawTarget(ComputeYawTarget(dt));
     camera.ClampPitch(true);
     camera.SmoothYaw(camera.GetYawTarget(), yawRate * dt);
-    camera.SmoothPitch(3 * dt);
-    camera.RotatePivot(5);
-    camera.PlacePivot(dt);
+    camera.EaseOrbit(dt);
 }
 
 float ChaseCameraView::ComputeYawTarget(float dt) {

@@ -2,7 +2,6 @@
 #include "camera_input/camera/far_orbit_camera_view.h"
 
 #include "camera_input/camera/game_camera_controller.h"
-#include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {
@@ -17,9 +16,7 @@ void FarOrbitCameraView::OnActivated() {
     camera.SetDistance(maxDistance);
     camera.SetYawTarget(Heading() + kYawFromHeading);
     camera.SnapYaw();
-    camera.ClampPitch(false);
-    camera.PlacePivot(0);
-    camera.RotatePivot(360);
+    camera.SettleOrbit();
 }
 
 } // namespace sitework

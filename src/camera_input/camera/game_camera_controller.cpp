@@ -42,6 +42,11 @@ EngineStatic<Delegate<void()>> poseFollower;
 constexpr float kMaxTurnStep = 150.0f;
 /// Degrees that `RotatePivot` turns per unit of rate.
 constexpr float kPivotDegreesPerRate = 5.0f;
+/// The rate of a frame's turn of the pivot after the orbit, and of one that reaches it whatever the angle.
+constexpr float kPivotFollowRate = 5.0f;
+constexpr float kPivotSnapRate = 360.0f;
+/// The share of the way to its target that the pitch eases per second.
+constexpr float kPitchEaseRate = 3.0f;
 /// The camera keeps this far above the first surface within `kGroundProbeHeight` over it.
 constexpr float kGroundLift = 0.3f;
 constexpr float kGroundProbeHeight = 10.0f;
@@ -542,7 +547,7 @@ void GameCameraController::ActivateView(MachineCameraView& view) {
     }
     view.OnActivated();
     if (!view.attachPivot) {
-        RotatePivot(5);
+        RotatePivot(kPivotFollowRate);
         PlacePivot(0);
     }
     if (!mode) {
@@ -620,6 +625,18 @@ void GameCameraController::PlacePivot(float dt) {
     if (pivot) {
         pivot->SetPosition(position);
     }
+}
+
+void GameCameraController::SettleOrbit() {
+    ClampPitch(false);
+    PlacePivot(0);
+    RotatePivot(kPivotSnapRate);
+}
+
+void GameCameraController::EaseOrbit(float dt) {
+    SmoothPitch(kPitchEaseRate * dt);
+    RotatePivot(kPivotFollowRate);
+    PlacePivot(dt);
 }
 
 Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {

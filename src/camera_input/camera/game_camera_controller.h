@@ -148,6 +148,10 @@ public:
     /// Turns the pivot by at most `rate` × 5 degrees toward the orbit: a step a call, not a second.
     void RotatePivot(float rate);
     void PlacePivot(float dt);
+    /// A view taken up: the pitch drops to the lowest at this distance and the pivot stands on the orbit at once.
+    void SettleOrbit();
+    /// One frame of a view that eases the pivot after the orbit: the pitch at 3 × `dt`, then the turn and the place.
+    void EaseOrbit(float dt);
     Vector3 ComputeCameraPosition(float dt);
     Vector3 ComputeCollisionOffset(CollisionKind kind, const Vector3& desired);
     /// The follow mode.

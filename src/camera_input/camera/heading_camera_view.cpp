@@ -27,9 +27,7 @@ void HeadingCameraView::OnActivated() {
     headingOffset = headingOffsetTarget = static_cast<float>(defaultHeadingOffset);
     camera.SetYawTarget(Heading() + headingOffset);
     camera.SnapYaw();
-    camera.ClampPitch(false);
-    camera.PlacePivot(0);
-    camera.RotatePivot(360);
+    camera.SettleOrbit();
 }
 
 void HeadingCameraView::UpdateView(float dt) {
@@ -38,9 +36,7 @@ void HeadingCameraView::UpdateView(float dt) {
     camera.SetYawTarget(headingOffset + Heading());
     camera.ClampPitch(true);
     camera.SnapYaw();
-    camera.SmoothPitch(3 * dt);
-    camera.RotatePivot(5);
-    camera.PlacePivot(dt);
+    camera.EaseOrbit(dt);
 }
 
 void HeadingCameraView::OnDrag(float dx, float dy) {

@@ -62,9 +62,20 @@ void LookAtCamera::OnDestroy() {
     }
 }
 
+void LookAtCamera::PushShot(GameCameraController& camera, void (LookAtCamera::*step)(float), bool focus) {
+    const Ref<LookAtCamera> self = this;
+    camera.PushCameraMode(
+        [self, step](float dt) {
+            if (self) {
+                (self.Get()->*step)(dt);
+            }
+        },
+        true, true, focus);
+    playing = true;
+}
+
 void LookAtCamera::Play(Action finished) {
     const Ref<GameCameraController> camera = GameCameraController::Instance();
-    const Ref<LookAtCamera> self = this;
     if (camera && camera->IsModePushed()) {
         // Another shot holds the camera, as when a second stage opens while the first one's shot runs: this one is
         // left out, and what waits for its end goes on at once rather than never.
@@ -74,14 +85,7 @@ void LookAtCamera::Play(Action finished) {
     switch (shotMode) {
     case ShotMode::Fixed:
         if (camera) {
-            camera->PushCameraMode(
-                [self](float dt) {
-                    if (self) {
-                        self->UpdateFixedShot(dt);
-                    }
-                },
-                true, true, false);
-            playing = true;
+            PushShot(*camera, &LookAtCamera::UpdateFixedShot, false);
         }
         break;
     case ShotMode::Path:
@@ -91,14 +95,7 @@ void LookAtCamera::Play(Action finished) {
         cameraPathLength = cameraPath->BuildDistanceTable(kPathSamples);
         targetPathLength = targetPath->BuildDistanceTable(kPathSamples);
         if (camera) {
-            camera->PushCameraMode(
-                [self](float dt) {
-                    if (self) {
-                        self->UpdatePathShot(dt);
-                    }
-                },
-                true, true, true);
-            playing = true;
+            PushShot(*camera, &LookAtCamera::UpdatePathShot, true);
         }
         break;
     }

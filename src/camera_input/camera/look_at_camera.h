@@ -17,6 +17,7 @@
 
 namespace sitework {
 
+class GameCameraController;
 class SplinePath;
 
 class LookAtCamera : public ManagedBehaviour, public IGateMarker {
@@ -76,6 +77,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Hands the camera a mode that runs `step` each frame while the shot lives, with the HUD hidden, on unscaled
+    /// time.
+    void PushShot(GameCameraController& camera, void (LookAtCamera::*step)(float), bool focus);
+
     float elapsed = 0;
     float holdBefore = 0;
     float holdAfter = 0;

@@ -28,18 +28,14 @@ void OrbitCameraView::OnActivated() {
     GameCameraController& camera = Controller();
     camera.SetYawTarget(Heading());
     camera.SnapYaw();
-    camera.ClampPitch(false);
-    camera.PlacePivot(0);
-    camera.RotatePivot(360);
+    camera.SettleOrbit();
 }
 
 void OrbitCameraView::UpdateView(float dt) {
     GameCameraController& camera = Controller();
     camera.ClampPitch(true);
     camera.SmoothYaw(camera.GetYawTarget(), yawRate * dt);
-    camera.SmoothPitch(3 * dt);
-    camera.RotatePivot(5);
-    camera.PlacePivot(dt);
+    camera.EaseOrbit(dt);
 }
 
 void OrbitCameraView::OnDrag(float dx, float dy) {

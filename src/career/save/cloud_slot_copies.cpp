@@ -37,7 +37,7 @@ struct CloudState {
 };
 EngineStatic<CloudState> state;
 
-constexpr std::int32_t kLoadingFlags = 13;
+constexpr std::int32_t kLoadingFlags = kLoadingMessage | kLoadingProgressBar | kLoadingPlainBackground;
 
 std::string SlotDocument(int slot) {
     return SaveSlotManager::GetSlotDocumentName(slot);

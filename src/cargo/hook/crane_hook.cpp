@@ -233,9 +233,7 @@ void CraneHook::Place(CargoComponent& piece) {
     if (hasLoad || !CanAccept(piece)) {
         return;
     }
-    if (piece.receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
-        piece.receiverCandidate = nullptr;
-    }
+    WithdrawOffer(piece);
     // A piece on a bed is static: it swings on the rope only with a body of its own.
     if (!piece.GetRigidbody()) {
         piece.MakeDynamic();

@@ -78,7 +78,7 @@ bool CargoAttachPoint::ClearCandidate(CargoComponent& piece) {
 void CargoAttachPoint::ToggleAttach() {
     if (attached && slot) {
         CargoComponent& piece = *slot;
-        if (!piece.receiverCandidate || piece.receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
+        if (!piece.receiverCandidate || IsOfferedHere(piece)) {
             Release(piece);
         } else if (ICargoReceiver& target = *piece.receiverCandidate; CanTransfer(piece, target)) {
             TransferPiece(piece, target);
@@ -104,9 +104,7 @@ void CargoAttachPoint::Attach(CargoComponent& piece) {
     if (attached || !CanAccept(piece)) {
         return;
     }
-    if (piece.receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
-        piece.receiverCandidate = nullptr;
-    }
+    WithdrawOffer(piece);
     attached = true;
     piece.receiver = this;
     piece.AttachToTransform(GetTransform());
@@ -161,7 +159,7 @@ bool CargoAttachPoint::CanRelease(CargoComponent& piece) {
     if (!slot || slot != Ref<CargoComponent>(piece)) {
         return false;
     }
-    if (!piece.receiverCandidate || piece.receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
+    if (!piece.receiverCandidate || IsOfferedHere(piece)) {
         return true;
     }
     if (!piece.receiverCandidate->CanAccept(piece)) {

@@ -250,7 +250,7 @@ bool CargoHolder::AddCargo(const CargoDefinition& definition, const std::string&
 }
 
 void CargoHolder::PlacePiece(CargoComponent& piece) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+    if (HoldsPiece(pieces, piece)) {
         return;
     }
     FindNearestFreeCell(piece);
@@ -262,7 +262,7 @@ void CargoHolder::PlacePiece(CargoComponent& piece) {
 }
 
 bool CargoHolder::PlaceInFirstFree(CargoComponent& piece) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+    if (HoldsPiece(pieces, piece)) {
         return false;
     }
     const IntPoint3 footprint = piece.GetCellFootprint();
@@ -361,8 +361,7 @@ void CargoHolder::ReleasePiece(CargoComponent& piece) {
 }
 
 void CargoHolder::TransferPiece(CargoComponent& piece, ICargoReceiver& target) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) == pieces.end() ||
-        !CanTransfer(piece, target)) {
+    if (!HoldsPiece(pieces, piece) || !CanTransfer(piece, target)) {
         return;
     }
     ReleasePiece(piece);
@@ -487,9 +486,7 @@ void CargoHolder::OnMachineDestroyed() {
     // Parented to the bed, the load would go with the machine (sent away, or the game left) and leave its entries
     // behind in the world's cargo: it is let down loose where it stands instead, straps off, without notices.
     if (pendingPiece) {
-        if (pendingPiece->receiverCandidate.Get() == static_cast<ICargoReceiver*>(this)) {
-            pendingPiece->receiverCandidate = nullptr;
-        }
+        WithdrawOffer(*pendingPiece);
         pendingPiece = nullptr;
         targetCells.reset();
     }

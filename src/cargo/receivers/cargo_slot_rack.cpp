@@ -88,7 +88,7 @@ bool CargoSlotRack::CanTransfer(CargoComponent& piece, ICargoReceiver& target) {
 }
 
 void CargoSlotRack::PlacePiece(CargoComponent& piece) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end()) {
+    if (HoldsPiece(pieces, piece)) {
         return;
     }
     const std::optional<std::size_t> slot = FirstFreeSlot();
@@ -122,8 +122,7 @@ void CargoSlotRack::ReleasePiece(CargoComponent& piece) {
 }
 
 void CargoSlotRack::TransferPiece(CargoComponent& piece, ICargoReceiver& target) {
-    if (std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) == pieces.end() ||
-        !CanTransfer(piece, target)) {
+    if (!HoldsPiece(pieces, piece) || !CanTransfer(piece, target)) {
         return;
     }
     ReleasePiece(piece);

@@ -20,4 +20,18 @@ std::optional<std::size_t> ICargoReceiver::TakePiece(std::vector<Ref<CargoCompon
     return index;
 }
 
+bool ICargoReceiver::HoldsPiece(const std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece) {
+    return std::find(pieces.begin(), pieces.end(), Ref<CargoComponent>(piece)) != pieces.end();
+}
+
+bool ICargoReceiver::IsOfferedHere(const CargoComponent& piece) const {
+    return piece.receiverCandidate.Get() == this;
+}
+
+void ICargoReceiver::WithdrawOffer(CargoComponent& piece) const {
+    if (IsOfferedHere(piece)) {
+        piece.receiverCandidate = nullptr;
+    }
+}
+
 } // namespace sitework

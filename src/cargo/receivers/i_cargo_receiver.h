@@ -37,6 +37,12 @@ protected:
     /// Takes the piece out of `pieces` and frees it of this receiver (unparented, no longer loaded); the position
     /// it had in the list, so that the receiver can free what it kept beside it, or none when it is not held here.
     static std::optional<std::size_t> TakePiece(std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece);
+    /// Whether `pieces` holds the piece.
+    static bool HoldsPiece(const std::vector<Ref<CargoComponent>>& pieces, CargoComponent& piece);
+    /// Whether the piece is offered to this receiver.
+    bool IsOfferedHere(const CargoComponent& piece) const;
+    /// A piece offered to this receiver is offered to it no more; one offered elsewhere keeps its offer.
+    void WithdrawOffer(CargoComponent& piece) const;
 };
 
 } // namespace sitework

@@ -119,14 +119,6 @@ std::string ValueTextFormatter::NameLabelOrDefault(std::string_view textName) {
                     Cyan);
 }
 
-std::string ValueTextFormatter::AnyMachineLabel() {
-    return Colorize(Localization::GetText(text::kAnyMachine), Amber);
-}
-
-std::string ValueTextFormatter::MachineLabel() {
-    return Colorize(Localization::GetText(text::kAMachine), Amber);
-}
-
 std::string ValueTextFormatter::ZoneLabel() {
     return Colorize(Localization::GetText(text::kTheZone), Cyan);
 }

@@ -70,9 +70,7 @@ public:
     static std::string NameLabel(std::string_view textName);
     /// In cyan; `kOwnSite` gives text 1470.
     static std::string NameLabelOrDefault(std::string_view textName);
-    /// The fixed labels of mission texts: any machine (amber), a machine (amber), the zone (cyan).
-    static std::string AnyMachineLabel();
-    static std::string MachineLabel();
+    /// The zone of mission texts, in cyan.
     static std::string ZoneLabel();
 
     /// By location kind (0 to 10) and number.

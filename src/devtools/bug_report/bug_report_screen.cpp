@@ -15,6 +15,7 @@
 #include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/input/input.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/field_table.h"
@@ -680,12 +681,7 @@ void BugReportScreen::KeepLocally() {
 }
 
 void BugReportScreen::ClearForm() {
-    for (const Ref<ScreenshotThumbnail>& thumbnail : thumbnails) {
-        if (thumbnail) {
-            Destroy(&thumbnail->GetGameObject());
-        }
-    }
-    thumbnails.clear();
+    DestroyGameObjects(thumbnails);
     screenshotTextures.clear();
     screenshotData.clear();
     SelectByName(*categoryDropdown, defaultCategory);

@@ -140,7 +140,7 @@ void DeveloperOptionsPage::BakeLanes() {
 
 void DeveloperOptionsPage::RunBenchmark() {
     if (const Ref<LoadBenchmark> benchmark = LoadBenchmark::Instance(); benchmark && !benchmark->IsRunning()) {
-        SendToOwner(1);
+        SendToOwner(kCloseToHud);
         benchmark->Run();
     }
 }

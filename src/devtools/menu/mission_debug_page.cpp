@@ -84,7 +84,7 @@ void MissionDebugPage::OnStageChanged(const StageStateChangedArgs&) {
 void MissionDebugPage::OnMissionChanged(const MissionStateChangedArgs&) {
     // The game's own mission screens take over.
     if (IsOpen()) {
-        SendToOwner(1);
+        SendToOwner(kCloseToHud);
     }
 }
 

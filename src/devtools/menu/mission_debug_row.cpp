@@ -57,13 +57,13 @@ void MissionDebugRow::SetupOffer(const MissionData& mission, MissionDebugPage& p
     const std::string name = mission.name;
     mainButton->GetClickEvent().Add({this, [owner, name] {
                                          if (owner) {
-                                             owner->SendToOwner(1);
+                                             owner->SendToOwner(UIWindow::kCloseToHud);
                                          }
                                          MissionManager::TryStartMission(name, std::nullopt, {});
                                      }});
     openButton->GetClickEvent().Add({this, [owner, name] {
                                          if (owner) {
-                                             owner->SendToOwner(0);
+                                             owner->SendToOwner(UIWindow::kCloseHidingHud);
                                          }
                                          const std::shared_ptr<MissionData> data = MissionManager::GetMissionInfo(name);
                                          if (const Ref<UIManager> ui = UIManager::Instance(); ui && data) {
@@ -82,7 +82,7 @@ void MissionDebugRow::SetupRunning(Mission& mission, MissionDebugPage& page) {
     stateText->SetText(std::string(EnumName(mission.GetState())));
     endButton->GetClickEvent().Add({this, [owner] {
                                         if (owner) {
-                                            owner->SendToOwner(1);
+                                            owner->SendToOwner(UIWindow::kCloseToHud);
                                         }
                                         if (const Ref<MissionManager> missions = MissionManager::Instance()) {
                                             missions->EndBehindLoadingScreen(0);
@@ -91,7 +91,7 @@ void MissionDebugRow::SetupRunning(Mission& mission, MissionDebugPage& page) {
     mainButton->SetLabel("Abort");
     mainButton->GetClickEvent().Add({this, [owner, running] {
                                          if (owner) {
-                                             owner->SendToOwner(1);
+                                             owner->SendToOwner(UIWindow::kCloseToHud);
                                          }
                                          if (running) {
                                              running->AbortBehindLoadingScreen(false, {});

@@ -2,7 +2,6 @@
 #include "engine/canvas/canvas_widget_locator.h"
 
 #include "engine/canvas/canvas_system.h"
-#include "engine/canvas/text/text_layout.h"
 #include "engine_api/canvas/canvas.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/events/event_system.h"

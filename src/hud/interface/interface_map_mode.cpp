@@ -19,7 +19,7 @@ namespace sitework {
 namespace {
 
 /// The loading overlay's elements while the map gives way to the game.
-constexpr std::int32_t kLeaveOverlayElements = 8;
+constexpr std::int32_t kLeaveOverlayElements = kLoadingPlainBackground;
 
 Routine LeaveBehindOverlay(bool showHud, bool sound) {
     InterfaceMapMode::LeaveMenuMode(false, showHud, sound);

@@ -73,7 +73,7 @@ constexpr float kMaxStep = 0.1f;
 /// Room between marks laid side by side at one spot.
 constexpr float kStackGap = 6.0f;
 /// The loading overlay's elements while a machine is taken from the map.
-constexpr std::int32_t kSwitchOverlayElements = 8;
+constexpr std::int32_t kSwitchOverlayElements = kLoadingPlainBackground;
 /// Machines of these control kinds cannot be taken from the map.
 constexpr bool IsTakeable(int controlKind) {
     return controlKind != 0 && controlKind != Machine::kImplement;

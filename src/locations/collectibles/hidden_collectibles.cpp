@@ -12,6 +12,7 @@
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/save/save_section_checks.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -45,23 +46,13 @@ const std::string& HiddenCollectibles::ChoosePrefab(int month, int day) const {
 }
 
 void HiddenCollectibles::Prepare(const CalendarTime& today) {
-    for (const Ref<Collectible>& idle : collectiblePool) {
-        if (idle) {
-            Destroy(Ref<Object>(&idle->GetGameObject()));
-        }
-    }
+    DestroyGameObjects(collectiblePool);
     // Those of the last game's model still standing go too: the new game stands its own.
-    for (const Ref<Collectible>& hat : standing) {
-        if (hat) {
-            Destroy(Ref<Object>(&hat->GetGameObject()));
-        }
-    }
+    DestroyGameObjects(standing);
     const std::string& model = ChoosePrefab(today.month, today.day);
     activeCollectiblePrefab = model.empty() ? Ref<GameObject>() : Resources::LoadPrefab(model);
     manager.collectiblesFaceCamera = model == manager.defaultCollectiblePrefab;
-    collectiblePool = {};
     shownCollectibles = {};
-    standing = {};
     laidOut = false;
 }
 

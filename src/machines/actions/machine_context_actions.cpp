@@ -36,7 +36,6 @@
 #include "machines/tools/material_dump.h"
 #include "machines/tools/road_work_tool.h"
 #include "machines/visual/machine_lights.h"
-#include "services/analytics/analytics_events.h"
 #include "texts/cargo.h"
 #include "texts/common.h"
 #include "texts/coupling.h"

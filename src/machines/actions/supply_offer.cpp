@@ -3,7 +3,6 @@
 #include "machines/actions/supply_offer.h"
 
 #include "career/finance/economy_manager.h"
-#include "career/finance/finance_ledger.h"
 #include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"

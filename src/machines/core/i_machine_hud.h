@@ -19,7 +19,10 @@ class IMachineHud {
 public:
     virtual ~IMachineHud() = default;
 
-    /// A short notice; `kind` merges notices of one kind, `style` 1 plays its sound.
+    /// The style of a toast that plays its sound.
+    static constexpr int kSoundStyle = 1;
+
+    /// A short notice; `kind` merges notices of one kind, `style` `kSoundStyle` plays its sound.
     virtual void ShowToast(const std::string& text, int kind, int style, float seconds) = 0;
     virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
     /// A marker of the machine's condition over it, for a moment.

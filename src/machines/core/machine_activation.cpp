@@ -13,6 +13,7 @@
 #include "machines/core/i_carrier_attachment.h"
 #include "machines/core/i_machine_camera.h"
 #include "machines/core/i_machine_fleet.h"
+#include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/i_machine_vehicle.h"
 #include "machines/core/i_machine_world.h"
@@ -43,9 +44,6 @@ constexpr int kWorkingStatesMask = 14;
 constexpr float kTagCheckInterval = 15.0f;
 constexpr float kCountdownSeconds = 10.0f;
 constexpr float kCountdownStep = 1.0f;
-
-// Style of the notices: with a sound.
-constexpr int kSoundStyle = 1;
 
 // Ground levelling under a machine that comes into play: metres below the machine's origin.
 constexpr float kFlattenDepth = -0.02f;
@@ -225,8 +223,8 @@ Routine MachineActivation::TagCheck() {
             if (machine.GetRecord()->HasAnyTag()) {
                 machine.Speed().SetTagFlag(false);
             } else {
-                machine.ShowToast(Localization::GetText(text::kMachineNeedsTag), PopupData::kPlayNoticeId, kSoundStyle,
-                                  3.0f);
+                machine.ShowToast(Localization::GetText(text::kMachineNeedsTag), PopupData::kPlayNoticeId,
+                                  IMachineHud::kSoundStyle, 3.0f);
                 machine.Speed().SetTagFlag(true);
             }
         } else {
@@ -271,7 +269,8 @@ Routine MachineActivation::LocationCountdown(Ref<Location> location) {
             break;
         }
         const int secondsLeft = static_cast<int>(tagDeadline - Time::Now());
-        machine.ShowToast(Localization::Format(text::kLocationCountdown, secondsLeft), 47, kSoundStyle, 1.0f);
+        machine.ShowToast(Localization::Format(text::kLocationCountdown, secondsLeft), 47, IMachineHud::kSoundStyle,
+                          1.0f);
         co_await Seconds(kCountdownStep);
     }
     if (!arrived) {
@@ -392,7 +391,7 @@ void MachineActivation::LoadOnto(CarrierHandle& handle) {
     ActivateImplement(machine);
     isActive = true;
     ApplyStages(machine);
-    machine.ShowToast(Localization::GetText(text::kMachineLoaded), 21, kSoundStyle, 2.0f);
+    machine.ShowToast(Localization::GetText(text::kMachineLoaded), 21, IMachineHud::kSoundStyle, 2.0f);
     machine.GetRecord()->SetCarried(true);
 }
 
@@ -413,7 +412,7 @@ void MachineActivation::ReleaseFromCarrier() {
         attachment->Unlink();
     }
     machine.Couplings().SetCarried(false);
-    machine.ShowToast(Localization::GetText(text::kMachineUnloaded), 21, kSoundStyle, 2.0f);
+    machine.ShowToast(Localization::GetText(text::kMachineUnloaded), 21, IMachineHud::kSoundStyle, 2.0f);
     machine.GetRecord()->SetCarried(false);
 }
 

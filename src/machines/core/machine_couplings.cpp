@@ -10,6 +10,7 @@
 #include "machines/core/i_carrier_attachment.h"
 #include "machines/core/i_coupling_point.h"
 #include "machines/core/i_jointed_part.h"
+#include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_zone.h"
 #include "machines/core/i_state_object_group.h"
 #include "machines/core/machine.h"
@@ -25,9 +26,6 @@ constexpr int kFree = Machine::kFree;
 constexpr int kHasImplement = Machine::kHasImplement;
 constexpr int kOnHost = Machine::kOnHost;
 constexpr int kCarried = Machine::kCarried;
-
-// Style of the notices: with a sound.
-constexpr int kSoundStyle = 1;
 } // namespace
 
 bool MachineCouplings::HasImplement() const {
@@ -135,7 +133,7 @@ void MachineCouplings::SetSupportDeployed(bool deployed, bool notify) {
         }
     }
     if (machine.IsActive() && notify) {
-        machine.ShowToast(Localization::GetText(text::kSupportsDeployed), -2, kSoundStyle, 1.0f);
+        machine.ShowToast(Localization::GetText(text::kSupportsDeployed), -2, IMachineHud::kSoundStyle, 1.0f);
     }
 }
 

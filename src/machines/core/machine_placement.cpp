@@ -44,9 +44,6 @@ constexpr int kImplementFollowFlags = Machine::kReset | Machine::kPartsOnly | Ma
 /// A carried machine set down near its carrier keeps its state and its parts' poses.
 constexpr int kFollowerFlags = 0;
 
-// Style of the notices: with a sound.
-constexpr int kSoundStyle = 1;
-
 // The loading screen of a long move.
 constexpr int kLoadingStyle = 1;
 constexpr int kLoadingFlags = 10;
@@ -188,7 +185,7 @@ bool MachinePlacement::MoveNear(int flags, const Vector3& near) {
     const std::optional<PoseValue> spot =
         locations ? locations->FindMachineSpawnPose(machine, (flags & Machine::kDecouple) ? 0 : 1, near) : std::nullopt;
     if (!spot) {
-        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, kSoundStyle, 2.0f);
+        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, IMachineHud::kSoundStyle, 2.0f);
         return false;
     }
     Teleport(flags, Machine::kMove, spot->position, spot->rotation);
@@ -212,7 +209,7 @@ bool MachinePlacement::PlaceAt(bool searchNear, int flags, const Vector3& at, co
         }
     }
     if (!spot) {
-        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, kSoundStyle, 2.0f);
+        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, IMachineHud::kSoundStyle, 2.0f);
         return false;
     }
     Teleport(flags, Machine::kMove, spot->position, spot->rotation);
@@ -227,7 +224,7 @@ bool MachinePlacement::TryPlace(const Ref<Location>& location, int mode, bool ch
     const std::optional<PoseValue> spot =
         locations->FindFreeMachinePose(location, machine, mode, (flags & Machine::kDecouple) == 0);
     if (!spot) {
-        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, kSoundStyle, 2.0f);
+        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, IMachineHud::kSoundStyle, 2.0f);
         return false;
     }
     const Ref<Machine> controlled = IMachineFleet::GetCurrentMachine();
@@ -304,7 +301,7 @@ bool MachinePlacement::PlaceAtFreeSpot() {
     const Ref<IMachineLocations> locations = MachineServices::Get().locations;
     const std::optional<PoseValue> spot = locations ? locations->FindFreePoseAtDefault(machine) : std::nullopt;
     if (!spot) {
-        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, kSoundStyle, 2.0f);
+        machine.ShowToast(Localization::GetText(text::kNoFreeSpot), 1, IMachineHud::kSoundStyle, 2.0f);
         return false;
     }
     Teleport(kFreeSpotFlags, Machine::kFreeSpot, spot->position, spot->rotation);
@@ -375,7 +372,7 @@ bool MachinePlacement::RecoverAtLocation(const std::string& name) {
 
 bool MachinePlacement::CanMove() {
     if (machine.IsParked()) {
-        machine.ShowToast(Localization::GetText(text::kMachineParked), 0, kSoundStyle, 2.0f);
+        machine.ShowToast(Localization::GetText(text::kMachineParked), 0, IMachineHud::kSoundStyle, 2.0f);
         return false;
     }
     return true;

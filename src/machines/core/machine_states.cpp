@@ -7,6 +7,7 @@
 #include "machines/core/i_jointed_part.h"
 #include "machines/core/i_leave_check_part.h"
 #include "machines/core/i_machine_fleet.h"
+#include "machines/core/i_machine_hud.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/machine.h"
@@ -22,9 +23,6 @@ namespace {
 // The probe of the clearance check, raised off the ground by this much (metres).
 constexpr int kClearanceQuery = 12;
 constexpr float kClearanceRaise = 0.5f;
-
-// Style of the notices: with a sound.
-constexpr int kSoundStyle = 1;
 } // namespace
 
 bool MachineStates::Set(int newState) {
@@ -54,7 +52,7 @@ bool MachineStates::CanEnter(int newState) {
     if (const Ref<IMachineWorld> world = MachineServices::Get().world) {
         world->ShowStagePreview();
     }
-    machine.ShowToast(refusalReason, -2, kSoundStyle, 2.0f);
+    machine.ShowToast(refusalReason, -2, IMachineHud::kSoundStyle, 2.0f);
     return false;
 }
 
@@ -157,7 +155,7 @@ bool MachineStates::CheckChange(int newState) {
         machine.GetLocalBounds(false, false, size, centre);
         const ProbeBox box{kClearanceQuery, 0, machine.GetPosition(), machine.GetRotation(), size, centre};
         if (BoxProbeQueries::IsBlocked(box, kClearanceRaise, machine.clearanceExtra)) {
-            machine.ShowToast(Localization::GetText(text::kClearanceWarning), 0, kSoundStyle, 2.0f);
+            machine.ShowToast(Localization::GetText(text::kClearanceWarning), 0, IMachineHud::kSoundStyle, 2.0f);
         }
     }
     return true;

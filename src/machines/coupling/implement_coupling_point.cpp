@@ -18,7 +18,6 @@ namespace sitework {
 namespace {
 
 constexpr int kNoticeKind = 0;
-constexpr int kNoticeStyle = 1;
 constexpr float kSupportsNoticeSeconds = 2.0f;
 
 /// The host moves to the implement, to the exact pose.
@@ -52,7 +51,7 @@ bool ImplementCouplingPoint::CanDecouple() {
     if (machine.hasSupportParts && !machine.IsSupportDeployed()) {
         // It would fall on its nose: the supports go down first, and the player lets go once they stand.
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowToast(Localization::GetText(text::kLowerSupportsFirst), kNoticeKind, kNoticeStyle,
+            hud->ShowToast(Localization::GetText(text::kLowerSupportsFirst), kNoticeKind, IMachineHud::kSoundStyle,
                            kSupportsNoticeSeconds);
         }
         machine.ToggleSupportParts();

@@ -27,7 +27,6 @@ namespace sitework {
 namespace {
 
 constexpr int kNoticeKind = -2;
-constexpr int kNoticeStyle = 1;
 constexpr float kLongNoticeSeconds = 5.0f;
 constexpr float kShortNoticeSeconds = 2.0f;
 /// Metres the machine's box is shrunk by on each side when the bay is checked, so that touching is not taken.
@@ -113,7 +112,7 @@ void MachineSpawnZone::ToggleParking(Machine& machine) {
 
 void MachineSpawnZone::ShowNotice(TextId text, float seconds) const {
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowToast(Localization::GetText(text), kNoticeKind, kNoticeStyle, seconds);
+        hud->ShowToast(Localization::GetText(text), kNoticeKind, IMachineHud::kSoundStyle, seconds);
     }
 }
 

@@ -33,7 +33,6 @@ namespace {
 
 constexpr KeyCode kCouplerKey = KeyCode::Space;
 constexpr int kNoticeKind = 0;
-constexpr int kNoticeStyle = 1;
 constexpr float kNoticeSeconds = 3.0f;
 constexpr int kAttachValue = 0;
 /// How far below a dropped tool the ground is looked for, and the fall that counts as resting on it.
@@ -233,8 +232,8 @@ void ToolCoupler::Detach() {
         for (const Ref<MachineComponent>& part : tool->parts) {
             if (part && !part->CanDetach()) {
                 if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-                    hud->ShowToast(Localization::GetText(text::kToolWillNotDetach), kNoticeKind, kNoticeStyle,
-                                   kNoticeSeconds);
+                    hud->ShowToast(Localization::GetText(text::kToolWillNotDetach), kNoticeKind,
+                                   IMachineHud::kSoundStyle, kNoticeSeconds);
                 }
                 return;
             }

@@ -517,7 +517,7 @@ bool FleetManager::SwitchToMachine(Ref<Machine> target, bool force, bool skipDis
         }
         if (blocker) {
             if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-                hud->ShowToast(blocker->GetBlockReason(), -2, 1, 2.0f);
+                hud->ShowToast(blocker->GetBlockReason(), -2, IMachineHud::kSoundStyle, 2.0f);
             }
             return false;
         }
@@ -641,7 +641,7 @@ bool FleetManager::MayLeaveWorld(const Ref<MachineRecord>& record, std::int32_t 
     const Ref<IMachineHud> hud = MachineServices::Get().hud;
     auto toast = [&hud](std::string_view text, float seconds) {
         if (hud) {
-            hud->ShowToast(std::string(text), 0, 1, seconds);
+            hud->ShowToast(std::string(text), 0, IMachineHud::kSoundStyle, seconds);
         }
     };
     const bool otherInUse =

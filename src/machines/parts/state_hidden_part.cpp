@@ -16,7 +16,7 @@ void StateHiddenPart::OnInitialize() {
 }
 
 void StateHiddenPart::OnMachineStateChanged(int /*oldState*/, int newState) {
-    GetGameObject().SetActive(newState != kHiddenState);
+    GetGameObject().SetActive(newState != Machine::kIdle);
 }
 
 void StateHiddenPart::DescribeFields(FieldTable<StateHiddenPart>& fields) {

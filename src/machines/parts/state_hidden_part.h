@@ -7,9 +7,6 @@ namespace sitework {
 
 class StateHiddenPart final : public MachineComponent {
 public:
-    /// The machine state in which the piece is hidden.
-    static constexpr int kHiddenState = 1;
-
     void Hide();
     /// A machine starts parked: the piece is hidden until it is taken out of the idle state.
     void OnInitialize() override;

@@ -124,14 +124,14 @@ void GroundSmoother::SoundStep() {
 }
 
 void GroundSmoother::OnMachineStateChanged(int oldState, int newState) {
-    if (oldState == kOffState) {
+    if (oldState == Machine::kIdle) {
         if (smootherActive && dust && !dust->IsPlaying()) {
             dust->Play();
         }
         soundTarget = smootherActive ? 1.0f : 0.0f;
         soundLink->input1 = 0;
     }
-    if (newState == kOffState && dust && dust->IsPlaying()) {
+    if (newState == Machine::kIdle && dust && dust->IsPlaying()) {
         dust->Stop();
     }
 }

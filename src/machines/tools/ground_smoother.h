@@ -27,8 +27,6 @@ public:
     GroundSmoother();
     ~GroundSmoother() override;
 
-    /// The machine state in which the machine is off.
-    static constexpr int kOffState = 1;
     /// How fast the sound input follows the switch, per second of fixed steps.
     static constexpr float kSoundEase = 0.7f;
     /// The button with which the player switches the drum of the machine they drive.

@@ -274,13 +274,13 @@ Routine RoadWorkTool::StopSequence() {
 }
 
 void RoadWorkTool::OnMachineStateChanged(int oldState, int newState) {
-    if (oldState == kOffState && targetState == kMilled) {
+    if (oldState == Machine::kIdle && targetState == kMilled) {
         const Ref<ILocationMissions> missions = MachineServices::Get().missions;
         if (missions && missions->IsMissionLoaded() && missions->WatchesRoadSurface()) {
             PopupManager::ShowToastById(text::kRoadWorkMillingHint, kMissionHintId, true, kMissionHintSeconds, 0);
         }
     }
-    if (newState == kOffState) {
+    if (newState == Machine::kIdle) {
         if (materialEmitter) {
             StartStopSequence();
         }

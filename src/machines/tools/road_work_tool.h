@@ -39,8 +39,6 @@ public:
     /// The work states of a road's vertices (see `WorkAreaMesh`).
     enum WorkState : std::int32_t { kMilled = 1, kSpread = 2, kPaved = 3 };
 
-    /// The machine state in which the machine is off.
-    static constexpr int kOffState = 1;
     /// Metres: how far below a nozzle the surface may lie.
     static constexpr float kRayLength = 1.0f;
     /// Degrees a second that the turning part turns while working.

@@ -22,7 +22,6 @@
 namespace sitework {
 
 namespace {
-constexpr int kIdleState = 1;
 /// The data bus keeps values times 1000.
 constexpr float kBusScale = 1000;
 /// The frame time that the rise is measured against is kept within these, seconds.
@@ -50,9 +49,9 @@ void ExhaustSmoke::OnMachineStateChanged(int oldState, int newState) {
     if (!smokeEnabled) {
         return;
     }
-    if (oldState == kIdleState) {
+    if (oldState == Machine::kIdle) {
         StartEffect();
-    } else if (newState == kIdleState) {
+    } else if (newState == Machine::kIdle) {
         StopEffect();
     }
 }

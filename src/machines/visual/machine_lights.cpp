@@ -28,7 +28,6 @@ namespace sitework {
 namespace {
 /// Machine states in which a machine is awake: driven, working, or operated.
 constexpr int kAwakeStates = 2 | 4 | 8;
-constexpr int kIdleState = 1;
 /// Metres ahead of the machine that the headlights light on the road, and at work.
 constexpr float kFarHeadlightReach = 16;
 constexpr float kNearHeadlightReach = 12;
@@ -251,7 +250,7 @@ void MachineLights::OnMachineStateChanged(int /*oldState*/, int newState) {
             SetFlags(kBeacons, (newState & beaconStates) != 0);
         }
     }
-    if (newState == kIdleState) {
+    if (newState == Machine::kIdle) {
         SetHeadlightPosition(kLightsOffPoint);
     }
 }

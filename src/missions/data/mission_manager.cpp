@@ -72,7 +72,7 @@ constexpr float kNoticeSeconds = 2.0f;
 constexpr std::int32_t kTaskToastId = -79;
 constexpr float kTaskToastSeconds = 4.0f;
 /// The loading overlay's element flags while a mission loads behind it.
-constexpr std::int32_t kLoadingElements = 8;
+constexpr std::int32_t kLoadingElements = kLoadingPlainBackground;
 /// The hint option's value at which the tutorial offer neither nags nor marks itself done.
 constexpr std::int32_t kHintsAlways = 2;
 /// Where machines brought for a stage are delivered first.

@@ -3,7 +3,6 @@
 
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
-#include "foundation/io/bytes.h"
 
 namespace sitework {
 

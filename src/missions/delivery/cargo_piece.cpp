@@ -264,9 +264,7 @@ void CargoPiece::Place(CargoComponent& piece) {
     if (!CanAccept(piece)) {
         return;
     }
-    if (piece.receiverCandidate.Get() == this) {
-        piece.receiverCandidate = nullptr;
-    }
+    WithdrawOffer(piece);
     piece.receiver = this;
 }
 

@@ -2,8 +2,8 @@
 // the next corner and the last one closing the loop.
 #include "missions/markers/mission_markers.h"
 
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
@@ -69,12 +69,7 @@ std::vector<Ref<GroundMarkStrip>> MissionMarkers::Create(std::span<const Vector3
 }
 
 void MissionMarkers::DestroyAll(std::vector<Ref<GroundMarkStrip>>& markers) {
-    for (const Ref<GroundMarkStrip>& marker : markers) {
-        if (marker) {
-            Destroy(&marker->GetGameObject());
-        }
-    }
-    markers.clear();
+    DestroyGameObjects(markers);
 }
 
 } // namespace sitework

@@ -11,6 +11,7 @@
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
@@ -421,12 +422,7 @@ void DeliverCargoObjective::OnEnd(EndKind kind) {
         const bool removeAll = cleanupMode == kAtEnd || (kind == EndKind::StageEndedNow &&
                                                          (cleanupMode == kAtStop || cleanupMode == kInEndRoutine));
         if (removeAll) {
-            for (const Ref<CargoPiece>& spot : dropTargets) {
-                if (spot) {
-                    Destroy(spot->GetGameObject());
-                }
-            }
-            dropTargets.clear();
+            DestroyGameObjects(dropTargets);
         } else if (targetKind == DeliveryTargetKind::NamedLocation) {
             CompleteLocationDelivery();
         } else if (targetKind == DeliveryTargetKind::PointZone) {

@@ -5,6 +5,7 @@
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -168,12 +169,7 @@ void FillGroundPatchObjective::FinishPatches() {
 }
 
 void FillGroundPatchObjective::DestroyPatches() {
-    for (const Ref<DeformableGround>& patch : patches) {
-        if (patch) {
-            Destroy(patch->GetGameObject());
-        }
-    }
-    patches.clear();
+    DestroyGameObjects(patches);
     if (clone) {
         Destroy(clone);
         clone = nullptr;

@@ -3,7 +3,6 @@
 #include "missions/objectives/group_objective.h"
 
 #include "engine_api/resources/field_table.h"
-#include "missions/data/record_field_codec.h"
 
 namespace sitework {
 

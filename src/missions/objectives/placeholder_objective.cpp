@@ -4,7 +4,6 @@
 
 #include "data/localization/localization.h"
 #include "engine_api/resources/field_table.h"
-#include "missions/data/record_field_codec.h"
 #include "texts/mission_basics.h"
 #include "ui/popups/popup_manager.h"
 

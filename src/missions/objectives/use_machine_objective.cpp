@@ -58,7 +58,7 @@ void UseMachineObjective::DescribeFields(FieldTable<UseMachineObjective>& fields
 std::string UseMachineObjective::FormatDescription(std::int32_t filterKind, std::int32_t machineTypeId,
                                                    std::int32_t featureId, std::int32_t featureLevel) {
     const std::string machine =
-        filterKind == 0
+        filterKind == static_cast<std::int32_t>(MachineFilterKind::ByType)
             ? ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine))
             : ValueTextFormatter::Colorize(
                   Localization::Format(text::kFeatureMachine, ObjectiveLabels::MachineState(featureId), featureLevel),

@@ -21,6 +21,7 @@
 #include "missions/data/mission_record_types.h"
 #include "missions/helpers/mission_helpers.h"
 #include "missions/markers/mission_markers.h"
+#include "missions/objectives/machine_filter_kind.h"
 #include "missions/objectives/objective_labels.h"
 #include "missions/objectives/zone_reach_objective_data.h"
 #include "missions/runtime/mission.h"
@@ -36,6 +37,8 @@ namespace sitework {
 namespace {
 /// Teleport flags of a machine put back: decouple, reset, parts only.
 constexpr int kPlaceBackFlags = 7;
+/// The one value of `filterKind` that matches machines by type; every other matches them by feature.
+constexpr std::int32_t kByType = static_cast<std::int32_t>(MachineFilterKind::ByType);
 
 bool IsUnset(const Quaternion& rotation) {
     // A pose left at its default has no rotation at all, which is no turn a machine can take.
@@ -99,7 +102,7 @@ std::string ZoneReachObjective::FormatDescription(std::int32_t reachMode, std::i
                                                   std::int32_t featureId, std::int32_t featureLevel,
                                                   const std::string& locationName) {
     std::string machine;
-    if (filterKind != 0) {
+    if (filterKind != kByType) {
         machine = ObjectiveLabels::Feature(featureId, featureLevel);
     } else {
         machine = ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAMachine));
@@ -127,14 +130,14 @@ void ZoneReachObjective::FillRecord(ZoneReachObjectiveData& record) {
 }
 
 std::vector<MachineRequirement> ZoneReachObjective::GetRequiredFeatures() {
-    if (filterKind == 0 || featureId == 1) {
+    if (filterKind == kByType || featureId == 1) {
         return {};
     }
     return {MachineRequirement{featureId, featureLevel, 0.0f}};
 }
 
 std::vector<std::int32_t> ZoneReachObjective::GetRequiredMachineTypes() {
-    if (filterKind != 0) {
+    if (filterKind != kByType) {
         return {};
     }
     return RequiredTypeList(machineTypeId);
@@ -184,7 +187,7 @@ bool ZoneReachObjective::OnActivate(const ObjectiveState* /*savedState*/) {
         markerObject = MissionHelpers::SpawnMarker(&GetTransform(), zone->position + Vector3{0.0f, kMarkerHeight, 0.0f},
                                                    Quaternion::Identity());
     }
-    if (filterKind == 0 && machineTypeId == 0) {
+    if (filterKind == kByType && machineTypeId == 0) {
         useCurrentMachine = true;
     }
     const Ref<FleetManager> fleet = FleetManager::Instance();
@@ -251,7 +254,7 @@ bool ZoneReachObjective::CheckFleet(FleetManager* fleet, bool enter) {
             continue;
         }
         const bool passes =
-            filterKind == 0 ? record.id == machineTypeId : record.HasFeatureLevel(featureId, featureLevel);
+            filterKind == kByType ? record.id == machineTypeId : record.HasFeatureLevel(featureId, featureLevel);
         if (!passes || !zone->ContainsMachine(record)) {
             continue;
         }
@@ -282,7 +285,7 @@ void ZoneReachObjective::OnMachineZoneChanged(const MachineLocationChangedArgs& 
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<Machine> instance = fleet ? fleet->GetMachineInstance(args.record->id) : Ref<Machine>();
     bool passes = false;
-    if (filterKind != 0) {
+    if (filterKind != kByType) {
         passes = args.record->HasFeatureLevel(featureId, featureLevel);
     } else if (useCurrentMachine) {
         passes = instance && FleetManager::GetCurrentMachine() == instance;
@@ -323,7 +326,7 @@ float ZoneReachObjective::EvaluateCompletion() {
         const Ref<MachineRecord> record = machine.GetRecord();
         return zone && record && zone->ContainsMachine(*record) ? 1.0f : 0.0f;
     }
-    if (reachMode != ReachMode::Enter || !zone || filterKind != 0) {
+    if (reachMode != ReachMode::Enter || !zone || filterKind != kByType) {
         return 0;
     }
     const Ref<Machine> current = FleetManager::GetCurrentMachine();
@@ -409,7 +412,7 @@ void ZoneReachObjective::PlaceMachineBack() {
         return;
     }
     Ref<Machine> machine;
-    if (filterKind != 0) {
+    if (filterKind != kByType) {
         std::int32_t bestLevel = -1;
         for (MachineRecord& record : fleet->records) {
             if (record.IsOwned() && record.HasFeatureLevel(featureId, featureLevel) &&

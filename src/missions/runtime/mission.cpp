@@ -3,7 +3,6 @@
 
 #include "cargo/manager/cargo_manager.h"
 #include "engine_api/objects/game_object.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
@@ -34,7 +33,7 @@ namespace sitework {
 
 namespace {
 /// The loading overlay's element flags while a mission starts or ends behind it.
-constexpr std::int32_t kLoadingElements = 8;
+constexpr std::int32_t kLoadingElements = kLoadingPlainBackground;
 /// Regular missions begin in the morning light.
 constexpr int kMorningPreset = 1;
 

@@ -2,7 +2,6 @@
 #include "missions/steps/jingle_step.h"
 
 #include "audio/core/audio_manager.h"
-#include "engine_api/audio/audio_clip.h"
 #include "engine_api/resources/field_table.h"
 
 namespace sitework {

@@ -38,7 +38,7 @@ EngineStatic<Ref<GamePagePanel>> instance;
 constexpr std::int32_t kStatementFlags = 3;
 
 /// The loading screen's element flags for a plain change of view.
-constexpr std::int32_t kLoadingElements = 8;
+constexpr std::int32_t kLoadingElements = kLoadingPlainBackground;
 
 /// Nothing to do behind the loading screen but let the world settle.
 Routine SettleBehindLoadingScreen() {

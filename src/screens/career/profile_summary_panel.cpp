@@ -10,6 +10,7 @@
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -73,12 +74,7 @@ void ProfileSummaryPanel::Clear() {
     if (statList) {
         statList->Clear(true);
     }
-    for (const Ref<ListRow>& row : rows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    rows.clear();
+    DestroyGameObjects(rows);
 }
 
 void ProfileSummaryPanel::DescribeFields(FieldTable<ProfileSummaryPanel>& fields) {

@@ -102,7 +102,7 @@ void WindowTile::OnClick() {
 
 void WindowTile::LeaveGame() {
     if (const Ref<UIWindow> window = Owner().As<UIWindow>()) {
-        window->SendToOwner(1);
+        window->SendToOwner(UIWindow::kCloseToHud);
     }
     const Ref<GameController> controller = GameController::Instance();
     if (controller) {

@@ -78,7 +78,7 @@ void FleetWindow::SelectMachine(const MachineEntry& entry) {
         return;
     }
     if (fleet->SwitchToMachine(entry.record->machine, false, false)) {
-        SendToOwner(kCloseCommand);
+        SendToOwner(kCloseToHud);
     }
 }
 

@@ -19,8 +19,6 @@ class FleetWindow : public MachineListWindow {
 public:
     /// The code of the screen event raised as the window opens.
     static constexpr int kOpenedEvent = 10;
-    /// The command that closes the menu and gives the player the machine.
-    static constexpr std::int32_t kCloseCommand = 1;
     /// The filter's state option for "any"; its in-use option also shows the rented machines.
     static constexpr std::int32_t kAnyState = 0;
     static constexpr std::int32_t kFilterPageId = 36;

@@ -35,7 +35,7 @@ namespace sitework {
 namespace {
 
 /// The loading overlay's element flags while the world settles after the menu closes.
-constexpr std::int32_t kReloadOverlayFlags = 8;
+constexpr std::int32_t kReloadOverlayFlags = kLoadingPlainBackground;
 
 std::string Money(float value, MoneyColor colour) {
     return ValueTextFormatter::FormatNumber(RoundMoney(value), colour, false, true);
@@ -176,7 +176,7 @@ void MachineDealerWindow::ConfirmMachineMission(const MachineEntry& entry) {
                                            {this,
                                             [this, missionId] {
                                                 if (MissionManager::StartMissionById(missionId, {})) {
-                                                    SendToOwner(kCloseCommand);
+                                                    SendToOwner(kCloseToHud);
                                                 }
                                             }},
                                            {}, Localization::GetText(text::kYes), Localization::GetText(text::kNo));

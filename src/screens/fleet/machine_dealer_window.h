@@ -20,7 +20,6 @@ public:
     // Codes of the screen events raised as the window opens and closes.
     static constexpr int kOpenedEvent = 11;
     static constexpr int kClosedEvent = 12;
-    static constexpr std::int32_t kCloseCommand = 1;
     /// The filter's state option for "any"; its in-use option also shows the machines at the depot.
     static constexpr std::int32_t kAnyState = 5;
     static constexpr std::int32_t kFilterPageId = 26;

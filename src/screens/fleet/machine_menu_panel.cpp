@@ -25,7 +25,7 @@ namespace {
 EngineStatic<Ref<MachineMenuPanel>> instance;
 
 /// The world settles behind the overlay for a frame after a machine went far away.
-constexpr std::int32_t kSettleOverlayFlags = 8;
+constexpr std::int32_t kSettleOverlayFlags = kLoadingPlainBackground;
 
 Routine SettleOneFrame() {
     co_await NextFrame();

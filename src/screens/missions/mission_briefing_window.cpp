@@ -15,11 +15,6 @@
 
 namespace sitework {
 
-namespace {
-/// The command that closes the window's panel and shows the HUD again.
-constexpr std::int32_t kCloseToHud = 1;
-} // namespace
-
 void MissionBriefingWindow::SetMission(std::shared_ptr<MissionData> value) {
     mission = std::move(value);
     if (IsOpen()) {

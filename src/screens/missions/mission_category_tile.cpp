@@ -10,9 +10,9 @@
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/slider.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
@@ -189,12 +189,7 @@ void MissionCategoryTile::ShowMissionProgress(Mission& mission) {
 }
 
 void MissionCategoryTile::ClearStageRows() {
-    for (const Ref<ListRow>& row : stageRows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    stageRows.clear();
+    DestroyGameObjects(stageRows);
 }
 
 void MissionCategoryTile::OnClick() {

@@ -8,9 +8,9 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
-#include "engine_api/objects/object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "missions/data/mission_manager.h"
@@ -34,8 +34,6 @@
 namespace sitework {
 
 namespace {
-/// The command that closes the window's panel and shows the HUD again.
-constexpr std::int32_t kCloseToHud = 1;
 /// The last index whose number gets the padding.
 constexpr std::int32_t kLastPaddedIndex = 8;
 
@@ -216,17 +214,12 @@ void MissionStageRow::ShowStage(MissionStage& stage, std::int32_t index) {
 }
 
 void MissionStageRow::ClearObjectiveRows() {
-    for (const Ref<ObjectiveRowView>& row : objectiveRows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    objectiveRows.clear();
+    DestroyGameObjects(objectiveRows);
 }
 
 void MissionStageRow::SendToOwner() {
     if (owner) {
-        owner->SendToOwner(kCloseToHud);
+        owner->SendToOwner(UIWindow::kCloseToHud);
     }
 }
 

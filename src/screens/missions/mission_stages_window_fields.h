@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine_api/canvas/image.h"
-#include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "screens/missions/mission_cargo_panel.h"
 #include "screens/missions/mission_info_panel.h"
@@ -10,7 +9,6 @@
 #include "screens/missions/mission_stages_window.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
-#include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
 

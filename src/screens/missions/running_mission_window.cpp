@@ -24,11 +24,6 @@
 
 namespace sitework {
 
-namespace {
-/// The command that closes the window's panel and shows the HUD again.
-constexpr std::int32_t kCloseToHud = 1;
-} // namespace
-
 void RunningMissionWindow::Initialize() {
     MissionStagesWindow::Initialize();
     if (travelButton) {

@@ -13,6 +13,7 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -139,12 +140,7 @@ void MachineListEntry::Refresh() {
 }
 
 void MachineListEntry::ClearRows() {
-    for (const Ref<ListRow>& row : statRows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    statRows.clear();
+    DestroyGameObjects(statRows);
     ClearIcon();
 }
 

@@ -58,8 +58,8 @@ Ref<FleetManager> Fleet() {
     return FleetManager::Instance();
 }
 
-/// What the loading screen shows while the town streams in again round the machine: its picture and its hints.
-constexpr std::int32_t kReturnOverlayElements = 12;
+/// What the loading screen shows while the town streams in again round the machine: its progress on a plain background.
+constexpr std::int32_t kReturnOverlayElements = kLoadingProgressBar | kLoadingPlainBackground;
 
 /// A frame behind the loading screen, which then waits for the town to stream in round the machine again.
 Routine ReturnToTown() {

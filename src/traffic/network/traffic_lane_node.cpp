@@ -2,7 +2,6 @@
 // successor, which it shares with the baked records.
 #include "traffic/network/traffic_lane_node.h"
 
-#include "engine_api/math/random.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/renderer.h"
 #include "engine_api/resources/field_table.h"

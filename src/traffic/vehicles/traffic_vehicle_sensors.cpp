@@ -72,20 +72,19 @@ Ref<TrafficVehicle> TrafficVehicleSensors::VehicleOn(Rigidbody& body) {
     return found;
 }
 
-Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
+Ref<Collider> TrafficVehicleSensors::RayAhead(float height, Ref<Collider>& lastMet) {
     const Ref<TrafficManager> traffic = TrafficManager::Instance();
     if (!traffic) {
         return {};
     }
     const Transform& transform = vehicle.OwnTransform();
-    const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
-                      Vector3::Up() * vehicle.sensorOffset.y,
+    const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z + Vector3::Up() * height,
                   transform.Forward());
-    // The light hit last is tested again first: most passes see the same one. Its bounds first: a car that has passed
-    // the light, or is still far from it, misses those, and is spared the test of the light's shape.
-    if (signalCollider && signalCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (MayMeet(*signalCollider, ray, vehicle.rayLength) && signalCollider->Raycast(ray, vehicle.rayLength)) {
-            return signalCollider->GetComponent<TrafficLight>();
+    // The collider met last is tested again first: most passes see the same one. Its bounds first: a car that has
+    // passed the light, or is still far from it, misses those, and is spared the test of the light's shape.
+    if (lastMet && lastMet->GetGameObject().IsActiveInHierarchy()) {
+        if (MayMeet(*lastMet, ray, vehicle.rayLength) && lastMet->Raycast(ray, vehicle.rayLength)) {
+            return lastMet;
         }
     }
     const auto hit =
@@ -93,31 +92,18 @@ Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
     if (!hit || !hit->collider) {
         return {};
     }
-    signalCollider = hit->collider;
-    return hit->collider->GetComponent<TrafficLight>();
+    lastMet = hit->collider;
+    return hit->collider;
+}
+
+Ref<TrafficLight> TrafficVehicleSensors::FindSignalAhead() {
+    const Ref<Collider> met = RayAhead(vehicle.sensorOffset.y, signalCollider);
+    return met ? met->GetComponent<TrafficLight>() : Ref<TrafficLight>();
 }
 
 Ref<JunctionArm> TrafficVehicleSensors::FindJunctionAhead() {
-    const Ref<TrafficManager> traffic = TrafficManager::Instance();
-    if (!traffic) {
-        return {};
-    }
-    const Transform& transform = vehicle.OwnTransform();
-    const Ray ray(transform.Position() + transform.Forward() * vehicle.sensorOffset.z +
-                      Vector3::Up() * (vehicle.sensorOffset.y * 0.5f),
-                  transform.Forward());
-    if (junctionCollider && junctionCollider->GetGameObject().IsActiveInHierarchy()) {
-        if (MayMeet(*junctionCollider, ray, vehicle.rayLength) && junctionCollider->Raycast(ray, vehicle.rayLength)) {
-            return junctionCollider->GetComponent<JunctionArm>();
-        }
-    }
-    const auto hit =
-        Physics::Raycast(ray, vehicle.rayLength, {traffic->signalLayerMask, QueryTriggerInteraction::Collide});
-    if (!hit || !hit->collider) {
-        return {};
-    }
-    junctionCollider = hit->collider;
-    return hit->collider->GetComponent<JunctionArm>();
+    const Ref<Collider> met = RayAhead(vehicle.sensorOffset.y * 0.5f, junctionCollider);
+    return met ? met->GetComponent<JunctionArm>() : Ref<JunctionArm>();
 }
 
 } // namespace sitework

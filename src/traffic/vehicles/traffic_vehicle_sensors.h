@@ -35,6 +35,9 @@ private:
     /// The traffic vehicle on a body, if any. The one met last is remembered: a car in a queue meets the same one
     /// pass after pass.
     Ref<TrafficVehicle> VehicleOn(Rigidbody& body);
+    /// What the ray ahead of the vehicle, `height` above its sensor point, meets on the signal layers, if anything;
+    /// `lastMet` is tested first and keeps what a fresh cast meets.
+    Ref<Collider> RayAhead(float height, Ref<Collider>& lastMet);
 
     TrafficVehicle& vehicle;
     Ref<Rigidbody> metBody;

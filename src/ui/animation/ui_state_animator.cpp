@@ -45,44 +45,30 @@ void UIStateAnimator::Initialize() {
 }
 
 void UIStateAnimator::SetState(UIState state, bool instant) {
-    isPulsing = false;
-    if (state == currentState || state == targetState) {
-        return;
-    }
-    callbackPending = false;
-    Request(state, defaultDuration, instant);
+    Request(state, defaultDuration, instant, std::nullopt);
 }
 
 void UIStateAnimator::SetStateTimed(UIState state, float seconds) {
-    isPulsing = false;
-    if (state == currentState || state == targetState) {
-        return;
-    }
-    callbackPending = false;
-    Request(state, seconds, false);
+    Request(state, seconds, false, std::nullopt);
 }
 
 void UIStateAnimator::SetStateThen(UIState state, Action onArrived, bool instant) {
-    isPulsing = false;
-    if (state == currentState || state == targetState) {
-        return;
-    }
-    onComplete = std::move(onArrived);
-    callbackPending = true;
-    Request(state, defaultDuration, instant);
+    Request(state, defaultDuration, instant, std::move(onArrived));
 }
 
 void UIStateAnimator::SetStateWithCallback(UIState state, Action onArrived, float seconds) {
+    Request(state, seconds, false, std::move(onArrived));
+}
+
+void UIStateAnimator::Request(UIState state, float seconds, bool instant, std::optional<Action> onArrived) {
     isPulsing = false;
     if (state == currentState || state == targetState) {
         return;
     }
-    onComplete = std::move(onArrived);
-    callbackPending = true;
-    Request(state, seconds, false);
-}
-
-void UIStateAnimator::Request(UIState state, float seconds, bool instant) {
+    if (onArrived) {
+        onComplete = std::move(*onArrived);
+    }
+    callbackPending = onArrived.has_value();
     if (instant) {
         targetState = state;
         ApplyTargetState();

@@ -18,6 +18,7 @@
 #include "ui/animation/ui_transform_tween.h"
 #include "ui/sound/ui_sound_id.h"
 
+#include <optional>
 #include <vector>
 
 namespace sitework {
@@ -74,7 +75,8 @@ protected:
 private:
     template <class F>
     void ForEachList(F&& visit);
-    void Request(UIState state, float seconds, bool instant);
+    /// Stops a pulse and heads for `state`, unless it is there or on its way; `onArrived`, when given, runs on arrival.
+    void Request(UIState state, float seconds, bool instant, std::optional<Action> onArrived);
     void StartTransition(UIState state, float seconds);
     void ApplyTargetState();
     void PlayStateSound(UIState state) const;

@@ -5,6 +5,7 @@
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/destroy_game_objects.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
@@ -113,12 +114,7 @@ void MissionResultView::AddRow(const StageResultRow& stage, std::size_t index) {
 }
 
 void MissionResultView::ClearRows() {
-    for (const Ref<ListRow>& row : rows) {
-        if (row) {
-            Destroy(Ref<Object>(&row->GetGameObject()));
-        }
-    }
-    rows.clear();
+    DestroyGameObjects(rows);
 }
 
 void MissionResultView::SetShown(bool shown) {

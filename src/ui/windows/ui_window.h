@@ -26,6 +26,10 @@ public:
     void Register(Ref<MenuPanel> panel);
     /// Opening an open window or closing a closed one calls no hook.
     void SetOpen(bool open);
+    /// The commands of `SendToOwner`: the panel closes, and shows the HUD again or leaves it hidden.
+    static constexpr std::int32_t kCloseToHud = 1;
+    static constexpr std::int32_t kCloseHidingHud = 0;
+
     /// Hands a command to the panel, as a window's buttons that act on the panel do.
     void SendToOwner(std::int32_t command);
 

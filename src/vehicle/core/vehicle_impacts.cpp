@@ -19,7 +19,8 @@ namespace sitework {
 
 namespace {
 
-constexpr int kDrivingState = 2;
+/// A squared speed below this is no scrape to ease toward, nor an arrow to draw.
+constexpr float kStillSqr = 0.001f;
 
 } // namespace
 
@@ -108,22 +109,25 @@ void VehicleImpacts::ProcessContacts(const Collision& collision, bool isNew) {
 }
 
 void VehicleImpacts::UpdateScrape(const Vector3& position, const Vector3& scrape, int sign, float step) {
-    if (scrape.SqrMagnitude() > 0.001f) {
+    if (scrape.SqrMagnitude() > kStillSqr) {
         scrapePosition = Vector3::Lerp(scrapePosition, position, step * 10.0f);
         scrapeVelocity = Vector3::Lerp(scrapeVelocity, scrape, step * 20.0f);
         scrapeSurface = sign;
     } else {
         scrapeVelocity = Vector3::Lerp(scrapeVelocity, {}, step * 10.0f);
     }
-    if (vehicle.machine && vehicle.machine->GetState() != kDrivingState) {
+    if (vehicle.machine && vehicle.machine->GetState() != Machine::kDriving) {
         scrapeVelocity = {};
         scrapeSurface = 0;
     }
-    if (vehicle.drawDebugLines && Gizmos::AreVisible() && scrapeVelocity.SqrMagnitude() > 0.001f) {
+    DrawArrow(scrapePosition, scrapeVelocity, Color::Cyan(), 0.05f);
+}
+
+void VehicleImpacts::DrawArrow(const Vector3& point, const Vector3& velocity, const Color& color, float seconds) const {
+    if (vehicle.drawDebugLines && Gizmos::AreVisible() && velocity.SqrMagnitude() > kStillSqr) {
         const Transform& own = vehicle.GetBodyTransform();
-        const Vector3 at = own.TransformPoint(scrapePosition);
-        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(scrapeVelocity)), Color::Cyan(),
-                        0.05f);
+        const Vector3 at = own.TransformPoint(point);
+        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(velocity)), color, seconds);
     }
 }
 
@@ -136,12 +140,7 @@ void VehicleImpacts::Report() {
     impactPosition = impactPositionSum / n;
     impactVelocity = impactVelocitySum / n;
     impactSurface = impactSurfaceSum;
-    if (vehicle.drawDebugLines && Gizmos::AreVisible() && impactVelocity.SqrMagnitude() > 0.001f) {
-        const Transform& own = vehicle.GetBodyTransform();
-        const Vector3 at = own.TransformPoint(impactPosition);
-        Debug::DrawLine(at, at + MathEx::SoftClampMagnitude(own.TransformDirection(impactVelocity)), Color::Red(),
-                        0.2f);
-    }
+    DrawArrow(impactPosition, impactVelocity, Color::Red(), 0.2f);
     VehicleController::ReportingVehicle = &vehicle;
     vehicle.ImpactReported.Raise();
     if (vehicle.impactListener) {

@@ -13,6 +13,7 @@ namespace sitework {
 
 class Collider;
 struct Collision;
+struct Color;
 struct GroundMaterial;
 class PhysicMaterial;
 class VehicleController;
@@ -44,6 +45,8 @@ public:
 
 private:
     int SurfaceSign(const Collider& other);
+    /// With the debug lines shown, the arrow of a moving point of the vehicle's frame, kept for `seconds`.
+    void DrawArrow(const Vector3& point, const Vector3& velocity, const Color& color, float seconds) const;
 
     VehicleController& vehicle;
     // Impacts summed between reports, in the vehicle's frame.

@@ -9,12 +9,6 @@
 #include <cmath>
 
 namespace sitework {
-namespace {
-
-constexpr float kMinInertia = 0.01f;
-
-} // namespace
-
 void ClutchedMotorSimNode::Validate() {
     engagement = Mathf::Clamp01(engagement);
     inertia = std::fmax(inertia, kMinInertia);

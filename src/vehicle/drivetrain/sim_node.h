@@ -19,6 +19,8 @@ class SimNode {
 public:
     static constexpr float RpmToRadPerSec = 0.10471976f;
     static constexpr float RadPerSecToRpm = 9.549296f;
+    /// The least inertia that an engine, a motor or a wheel turns with, kg·m².
+    static constexpr float kMinInertia = 0.01f;
 
     /// Types size their ports in their own constructors with `SetInputCount` and `SetOutputCount`.
     SimNode() = default;

@@ -9,12 +9,6 @@
 #include <cmath>
 
 namespace sitework {
-namespace {
-
-constexpr float kMinInertia = 0.01f;
-
-} // namespace
-
 float SimpleEngineNode::GetInertia() const {
     return std::fmax(inertiaSetting, kMinInertia);
 }

@@ -10,12 +10,6 @@
 #include <cmath>
 
 namespace sitework {
-namespace {
-
-constexpr float kMinInertia = 0.01f;
-
-} // namespace
-
 // The tyre-force limits below lean on IEEE comparisons with NaN (a gripping wheel whose circle force is 0 gives a
 // NaN limit, and every comparison with it is false): Mathf::Clamp and the plain comparisons keep that exact.
 

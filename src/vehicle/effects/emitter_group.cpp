@@ -8,6 +8,7 @@
 #include "engine_api/particles/particle_system.h"
 #include "engine_api/resources/field_table.h"
 #include "foundation/pools/effect_pool.h"
+#include "machines/core/machine.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ void EmitterGroup::SetUp(int oldState, int newState) {
     if (!pool) {
         return;
     }
-    if ((newState & kDrivenState) != 0 && !systemA) {
+    if ((newState & Machine::kDriving) != 0 && !systemA) {
         const auto take = [&](int kind) -> Ref<ParticleSystem> {
             const Ref<GameObject> object = pool->Spawn(kind);
             if (!object) {
@@ -46,7 +47,7 @@ void EmitterGroup::SetUp(int oldState, int newState) {
         systemB = take(kKindB);
         systemC = take(kKindC);
     }
-    if ((oldState & kDrivenState) != 0 && (newState & kDrivenState) == 0) {
+    if ((oldState & Machine::kDriving) != 0 && (newState & Machine::kDriving) == 0) {
         ReleaseAll();
     }
 }

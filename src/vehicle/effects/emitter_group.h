@@ -25,8 +25,6 @@ public:
     static constexpr float kMinRate = 0.0f;
     /// Below this a system's emission is switched off.
     static constexpr float kEmitThreshold = 0.1f;
-    /// The machine state bit in which it is driven.
-    static constexpr int kDrivenState = 2;
 
     /// A rate range: one constant (its maximum) or a random rate between two.
     struct RateCurve {

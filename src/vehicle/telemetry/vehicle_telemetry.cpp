@@ -29,8 +29,6 @@ namespace sitework {
 
 namespace {
 
-/// Its own states' bit: it works only while the machine is driven.
-constexpr std::int32_t kDrivingState = 2;
 /// Late among the machine's parts, once the vehicle has stepped.
 constexpr std::int32_t kLateOrder = 2000;
 constexpr float kMarkerSize = 0.1f;
@@ -54,7 +52,8 @@ float Physical(const VehicleDataBus& bus, StateSlot slot) {
 } // namespace
 
 VehicleTelemetry::VehicleTelemetry() {
-    stateMask = kDrivingState;
+    // It works only while the machine is driven.
+    stateMask = Machine::kDriving;
     order = kLateOrder;
 }
 

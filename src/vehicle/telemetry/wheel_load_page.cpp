@@ -4,7 +4,6 @@
 #include "vehicle/telemetry/wheel_load_page.h"
 
 #include "data/localization/value_text_formatter.h"
-#include "engine_api/objects/game_object.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/graphics/color_palette.h"
 #include "foundation/math/speed_units.h"

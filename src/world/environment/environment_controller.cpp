@@ -8,7 +8,6 @@
 #include "engine_api/rendering/light.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/pixel_texture.h"
-#include "engine_api/rendering/render_texture.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/time/time.h"

@@ -23,7 +23,6 @@
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/rendering/renderer.h"
-#include "engine_api/rendering/texture2d.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
 #include "foundation/physics/physics_layer.h"

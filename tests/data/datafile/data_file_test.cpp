@@ -1,7 +1,6 @@
 #include "data/datafile/data_file.h"
 #include "data/streams/gzip.h"
 #include "foundation/io/memory_stream.h"
-#include "foundation/io/whole_file.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>

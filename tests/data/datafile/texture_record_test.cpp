@@ -1,4 +1,3 @@
-#include "data/datafile/data_file.h"
 #include "data/datafile/texture_record.h"
 #include "data/datafile/texture_value_converter.h"
 #include "engine_api/rendering/texture2d.h"

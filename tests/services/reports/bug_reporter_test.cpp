@@ -2,7 +2,6 @@
 #include "services/reports/bug_reporter.h"
 #include "services/reports/fake_tracker.h"
 #include "services/reports/soap_message.h"
-#include "services/service_settings.h"
 #include "services/web/i_web_transport.h"
 
 #include <fmt/format.h>

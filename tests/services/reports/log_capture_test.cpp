@@ -1,4 +1,3 @@
-#include "foundation/io/file_store.h"
 #include "services/reports/log_capture.h"
 #include "services/service_settings.h"
 #include "services/web/loopback_server.h"

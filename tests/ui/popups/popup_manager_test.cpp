@@ -6,7 +6,6 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "texts/common.h"
-#include "ui/controls/animated_button.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"

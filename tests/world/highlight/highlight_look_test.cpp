@@ -3,7 +3,6 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/renderer.h"
-#include "engine_api/rendering/texture2d.h"
 #include "support/engine_test.h"
 #include "support/outdoor_scene.h"
 #include "world/highlight/highlight_key.h"

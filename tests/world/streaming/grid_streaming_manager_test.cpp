@@ -3,8 +3,6 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
-#include "engine/rendering/frame_capture.h"
-#include "engine/system/build_info.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
