@@ -261,16 +261,32 @@ void MachineSpawnZone::RemoveRestoreHandler() {
     }
 }
 
-void MachineSpawnZone::RestoreParked(const InGameChangedArgs& /*args*/) {
-    // The fleet has spawned every machine by now: those of the saved ids that are there go back to their bays as they
-    // stand, with no teleport and no load event. Once per load.
+std::vector<Ref<Machine>> MachineSpawnZone::PendingMachines() const {
+    std::vector<Ref<Machine>> machines;
     const Ref<IMachineFleet> fleet = MachineServices::Get().fleet;
     for (const std::int32_t machineId : pendingIds) {
         const Ref<MachineRecord> record = fleet ? fleet->GetMachineRecord(machineId) : nullptr;
         if (const Ref<Machine> machine = record ? record->machine : Ref<Machine>()) {
-            machine->Park(GetTransform());
-            AddOnce(parkedMachines, *machine);
+            machines.push_back(machine);
         }
+    }
+    return machines;
+}
+
+std::vector<Ref<Machine>> MachineSpawnZone::GetParkedMachinesAsSaved() const {
+    std::vector<Ref<Machine>> machines = parkedMachines;
+    for (const Ref<Machine>& machine : PendingMachines()) {
+        AddOnce(machines, *machine);
+    }
+    return machines;
+}
+
+void MachineSpawnZone::RestoreParked(const InGameChangedArgs& /*args*/) {
+    // The fleet has spawned every machine by now: those of the saved ids that are there go back to their bays as they
+    // stand, with no teleport and no load event. Once per load.
+    for (const Ref<Machine>& machine : PendingMachines()) {
+        machine->Park(GetTransform());
+        AddOnce(parkedMachines, *machine);
     }
     pendingIds.clear();
     RemoveRestoreHandler();

@@ -22,6 +22,9 @@ public:
     std::vector<ParkingSpot> spots;
 
     const std::vector<Ref<Machine>>& GetParkedMachines() const { return parkedMachines; }
+    /// The parked machines and, after a load until the game is handed over and parks them again, those that the save
+    /// holds parked here: what a job restored in between finds on the deck, as the player left it.
+    std::vector<Ref<Machine>> GetParkedMachinesAsSaved() const;
     const std::vector<Ref<Machine>>& GetInsideMachines() const { return insideMachines; }
     bool IsInside(const Machine& machine) const;
     bool IsParked(const Machine& machine) const;
@@ -59,6 +62,8 @@ private:
     void AddRestoreHandler();
     void RemoveRestoreHandler();
     void RestoreParked(const InGameChangedArgs& args);
+    /// The fleet's machines of the saved ids that the load has still to park again, those that are there.
+    std::vector<Ref<Machine>> PendingMachines() const;
 
     std::vector<Ref<Machine>> insideMachines;
     std::vector<Ref<Machine>> parkedMachines;

@@ -150,7 +150,9 @@ bool CouplingObjective::OnActivate(const ObjectiveState* /*savedState*/) {
             if (!deck) {
                 continue;
             }
-            for (const Ref<Machine>& loaded : deck->GetParkedMachines()) {
+            // A job restored with its machine on the deck finds it there, although the load parks it again only
+            // at the hand-over: an unloading would otherwise count as done, and unpaid, before the player drives off.
+            for (const Ref<Machine>& loaded : deck->GetParkedMachinesAsSaved()) {
                 if (loaded && Passes(*loaded, attachedFilter)) {
                     conditionMet = couplingMode == kCoupled;
                     if (couplingMode == kCoupled) {
