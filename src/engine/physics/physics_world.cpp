@@ -281,7 +281,8 @@ void SolveAlone(btCollisionObject& object, const btContactSolverInfo& info) {
     if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) != 0) {
         twisted += body->computeGyroscopicImpulseImplicit_World(step);
     }
-    // A zero added last changes nothing below: to a zero of either sign the turning, a zero itself, brings +0 first.
+    // Left out where it comes to zeros: the turning is then a zero too, which becomes +0 below before the twist is
+    // added to it, and a zero added last to the twist changes neither a twist of some size nor that sum.
     if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0 && !TurnsNot(*body, step)) {
         twisted += body->computeGyroscopicImpulseImplicit_Body(step);
     }
