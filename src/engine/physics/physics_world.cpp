@@ -166,12 +166,37 @@ void SortBodies(btCollisionObject** bodies, int count) {
               [](const btCollisionObject* a, const btCollisionObject* b) { return EntryOf(*a) < EntryOf(*b); });
 }
 
+/// The largest inertia about an axis for which the work of `TurnsNot` stays finite.
+constexpr btScalar kLargestInertia = 1e100;
+
+/// Whether the solver's implicit gyroscopic impulse in `body`'s own frame comes to zeros of either sign: it does when
+/// the body does not turn, its inertia is finite and not beyond `kLargestInertia`, the rotation of its pose is finite
+/// and so is the step. Every product in it then multiplies a finite number by a zero, and the one division, by the
+/// determinant of the inertia, divides a zero by a finite number.
+bool TurnsNot(const btRigidBody& body, btScalar step) {
+    const btVector3& turning = body.getAngularVelocity();
+    if (turning.x() != 0 || turning.y() != 0 || turning.z() != 0 || !std::isfinite(step)) {
+        return false;
+    }
+    const btVector3 inertia = body.getLocalInertia();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(std::abs(inertia[axis]) <= kLargestInertia)) {
+            return false; // also for one that is not a number
+        }
+    }
+    const btQuaternion rotation = body.getWorldTransform().getRotation();
+    return std::isfinite(rotation.x()) && std::isfinite(rotation.y()) && std::isfinite(rotation.z()) &&
+           std::isfinite(rotation.w());
+}
+
 /// Solves each island that holds joints by itself, directly, and gathers the others, in their order, to solve them
 /// together in one call of the iterative solver once every island was met (`Finish`). Their bodies and contacts are
 /// apart, so each is solved as it would be alone: a kinematic or fixed body that several of them touch keeps its
 /// velocity through every pass, and the passes run on while any of them still changes, where those already settled
 /// change no more. The solver's own work on a call, for every one of the many islands of a lone machine or car, is
-/// done once.
+/// done once. An island with neither contacts nor joints, as a car on the road or a machine on its wheels' rays
+/// alone, is passed to no solver: its bodies get what the solver would give them (`SolveAlone`), and touch nothing
+/// that another island's solving reads.
 class IslandSolver final : public btSimulationIslandManager::IslandCallback {
 public:
     IslandSolver(btContactSolverInfo& info, btAlignedObjectArray<btTypedConstraint*>& constraints,
@@ -200,6 +225,12 @@ public:
                 first = from != to ? from : nullptr;
                 count = static_cast<int>(to - from);
             }
+        }
+        if (count == 0 && island >= 0 && manifoldCount == 0) {
+            for (int i = 0; i < bodyCount; ++i) {
+                SolveAlone(*islandBodies[i], info);
+            }
+            return;
         }
         SortBodies(islandBodies, bodyCount);
         SortManifolds(manifolds, manifoldCount);
@@ -233,6 +264,41 @@ private:
 };
 
 } // namespace
+
+void SolveAlone(btCollisionObject& object, const btContactSolverInfo& info) {
+    btRigidBody* body = btRigidBody::upcast(&object);
+    if (!body || body->getInvMass() == 0) {
+        return;
+    }
+    const btScalar step = info.m_timeStep;
+    const btVector3 pushed = body->getTotalForce() * body->getInvMass() * step;
+    btVector3 twisted = body->getTotalTorque() * body->getInvInertiaTensorWorld() * step;
+    const int flags = body->getFlags();
+    if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) != 0) {
+        twisted -=
+            body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * body->getInvInertiaTensorWorld() * step;
+    }
+    if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) != 0) {
+        twisted += body->computeGyroscopicImpulseImplicit_World(step);
+    }
+    // Left out where it comes to zeros: the turning is then a zero too, which becomes +0 below before the twist is
+    // added to it, and a zero added last to the twist changes neither a twist of some size nor that sum.
+    if ((flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0 && !TurnsNot(*body, step)) {
+        twisted += body->computeGyroscopicImpulseImplicit_Body(step);
+    }
+    // The solver's change of velocity from the island's constraints, of which there are none, is added all the same:
+    // it makes a velocity of -0 +0.
+    btVector3 moving = body->getLinearVelocity();
+    btVector3 turning = body->getAngularVelocity();
+    moving += btVector3(0, 0, 0);
+    turning += btVector3(0, 0, 0);
+    body->setLinearVelocity(moving + pushed);
+    body->setAngularVelocity(turning + twisted);
+    if (info.m_splitImpulse) {
+        body->setWorldTransform(btTransform(body->getWorldTransform()));
+    }
+    body->setCompanionId(-1);
+}
 
 void LeafWalkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                  btDispatcher* dispatcher) {

@@ -68,6 +68,12 @@ private:
     bool IsContact(const btSolverConstraint* row) const;
 };
 
+/// What the iterative solver does to a body of an island with no contact and no joint, to the bit, by the same
+/// operations in the same order, without the solver's own copy of it, which for a lone car on the road costs more than
+/// all the rest: the step's force and torque are added to its velocities, with the gyroscopic impulse of its turning,
+/// and its pose is written back as it was. A body without mass the solver takes as fixed, and leaves alone.
+void SolveAlone(btCollisionObject& object, const btContactSolverInfo& info);
+
 /// Islands that hold joints are solved directly, which keeps long arms from sagging; the others iteratively, which
 /// stays cheap with many contacts.
 class SplitSolverWorld final : public btDiscreteDynamicsWorld {
