@@ -29,6 +29,18 @@ std::optional<engine::Affine2> Inverse(const engine::Affine2& mapping) {
     return engine::Affine2{turned.xAxis, turned.yAxis, -turned.Direction(mapping.origin)};
 }
 
+/// Whether a point of a rectangle's space lies inside the ellipse that the rectangle bounds.
+bool InsideEllipse(const Rect& area, Vector2 local) {
+    const float halfWidth = area.width * 0.5f;
+    const float halfHeight = area.height * 0.5f;
+    if (halfWidth <= 0 || halfHeight <= 0) {
+        return false;
+    }
+    const float x = (local.x - (area.XMin() + halfWidth)) / halfWidth;
+    const float y = (local.y - (area.YMin() + halfHeight)) / halfHeight;
+    return x * x + y * y <= 1;
+}
+
 Ref<Camera> CameraFor(const Canvas& root) {
     if (root.WorldCamera()) {
         return root.WorldCamera();
@@ -91,7 +103,8 @@ void Collect(RectTransform& rect, CanvasWalkState state, Vector2 point, int orde
         if (const auto toLocal = Inverse(state.toRoot)) {
             const Vector2 local = toLocal->Point(point);
             const Rect area = rect.GetRect();
-            if (local.x >= area.XMin() && local.x <= area.XMax() && local.y >= area.YMin() && local.y <= area.YMax()) {
+            if (local.x >= area.XMin() && local.x <= area.XMax() && local.y >= area.YMin() && local.y <= area.YMax() &&
+                (!graphic->IsRaycastRound() || InsideEllipse(area, local))) {
                 hits.push_back({graphic, order, depth, distance});
             }
         }

@@ -13,6 +13,7 @@ namespace sitework {
 void Graphic::DescribeFields(FieldTable<Graphic>& fields) {
     fields.Add("color", &Graphic::color);
     fields.Add("raycastTarget", &Graphic::raycastTarget);
+    fields.Add("raycastRound", &Graphic::raycastRound);
     fields.Add("material", &Graphic::material);
 }
 

@@ -32,6 +32,10 @@ public:
 
     bool IsRaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
+    /// A round graphic, such as an on-screen stick's pad, is hit only inside the ellipse that its rectangle bounds:
+    /// a press in a corner goes on to whatever lies behind it.
+    bool IsRaycastRound() const { return raycastRound; }
+    void SetRaycastRound(bool value) { raycastRound = value; }
 
     /// None is the standard canvas shader.
     const std::shared_ptr<Material>& GetMaterial() const { return material; }
@@ -70,6 +74,7 @@ private:
 
     Color color = Color::White();
     bool raycastTarget;
+    bool raycastRound = false;
     std::shared_ptr<Material> material;
 
     Color tint = Color::White();

@@ -198,6 +198,35 @@ TEST_F(CanvasTest, RaycastsFindTheTopmostFirstAndGroupsLetThePointerThrough) {
     EXPECT_FALSE(EventSystem::IsOverInterface(CenterOf(Find(canvas, "Panel/Ok"))));
 }
 
+TEST_F(CanvasTest, ARoundGraphicIsHitInsideItsCircleAndNotInTheCornersOfItsSquare) {
+    // An on-screen stick's pad of 200 x 200 in the lower left, over a panel that stands for the world behind it.
+    GameObject& canvas = SpawnCanvas(R"([
+  {name: World, RectTransform: {anchor: BottomLeft, size: [400, 400]}, Image: {},
+   children: [
+     {name: Pad, RectTransform: {anchor: BottomLeft, size: [200, 200]}, Image: {raycastRound: true}}]}])");
+    const Vector2 centre = CenterOf(Find(canvas, "World/Pad"));
+    // The pad's centre lies 100 units in from the panel's corner and the panel's 200: that much is the pad's radius.
+    const float radius = CenterOf(Find(canvas, "World")).x - centre.x;
+    struct Case {
+        const char* where;
+        Vector2 offset; // as shares of the radius
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"the centre", {0, 0}, "Pad"},
+        {"inside the rim", {0.95f, 0}, "Pad"},
+        {"inside the rim, up", {0, 0.95f}, "Pad"},
+        {"a corner", {0.9f, 0.9f}, "World"},
+        {"beyond the rim", {0.75f, 0.75f}, "World"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Ref<GameObject> hit = EventSystem::Raycast(centre + c.offset * radius);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->Name(), c.hit);
+    }
+}
+
 TEST_F(CanvasTest, ACanvasInTheWorldIsHitThroughTheCamera) {
     GameObject::Create("Camera").AddComponent<Camera>();
     // A sign of 4 x 2 m, 10 m ahead of the camera, with a button on its left half.
