@@ -17,6 +17,7 @@
 #include "engine/rendering/gpu/gpu_program.h"
 #include "engine/rendering/gpu/gpu_render_target.h"
 #include "engine/rendering/gpu/gpu_texture.h"
+#include "engine/rendering/gpu/mesh_pages.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/scene_registry.h"
 #include "engine/rendering/shader_source.h"
@@ -252,12 +253,21 @@ void RenderSystem::Render() {
         group->Evaluate();
     }
     queues.ForgetIfShown();
-    if (const bool onDevice = DrawsOnDevice(); onDevice || Engine::Current().Settings().countUndrawnFrames) {
+    const bool onDevice = DrawsOnDevice();
+    if (onDevice || Engine::Current().Settings().countUndrawnFrames) {
         DrawFrame(onDevice);
     } else {
         // Nothing is drawn and nothing counted: the cameras' lists are not built, nor the particles' quads. A picture
         // asked for later draws the whole frame itself, and lays the particles out for it.
         debugLines->MarkShown();
+    }
+    if (!onDevice && submitter && GpuDevice::Current() != 0 && (drewBetweenFrames || MeshPages::AnyWaiting())) {
+        // Without a window no frame ends on the device, yet a camera that drew into its texture used the device, and
+        // the meshes that go give their places back all the same: they are taken again once the device has finished
+        // a frame, and a run without one would hold them for good, a world's worth with each game begun.
+        frameFence->Renew();
+        submitter->EndFrame(*frameFence);
+        drewBetweenFrames = false;
     }
     queues.MarkShown();
     stats.stateChanges = GpuDevice::stateChanges;
@@ -347,6 +357,7 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         frameFence->Renew();
         submitter->EndFrame(*frameFence);
         canvasDrawer->EndFrame(*frameFence);
+        drewBetweenFrames = false;
         GpuShader::ReleaseCompilerAfterLinking();
         frameDrawn = true;
 #ifndef NDEBUG
@@ -369,6 +380,7 @@ void RenderSystem::RenderNow(Camera& camera) {
         return;
     }
     DrawCamera(camera, true);
+    drewBetweenFrames = true;
 }
 
 void RenderSystem::RenderToCubemap(Camera& camera, const std::shared_ptr<RenderTexture>& cube, int faceMask) {

@@ -231,6 +231,8 @@ private:
     FrameStats stats;
     FrameStats lastStats;
     bool frameDrawn = false;
+    /// A camera drew into its texture since the device's last frame ended.
+    bool drewBetweenFrames = false;
     /// The frame's scene is still to be cleared to black.
     bool sceneUncleared = false;
     /// The screen's pixels, in the scene, whose depth cameras that drew nothing left to be cleared.

@@ -5,7 +5,14 @@
 #include "engine/rendering/gpu/place_runs.h"
 #include "engine/rendering/gpu/stream_buffer.h"
 #include "engine/rendering/gpu/vertex_layout.h"
+#include "engine_api/objects/game_object.h"
+#include "engine_api/rendering/camera.h"
+#include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/rendering/mesh_filter.h"
+#include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/rendering/render_texture.h"
+#include "engine_api/rendering/shader.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +372,32 @@ TEST_F(MeshPagesTest, AMeshChangedInPartSendsFromItsFirstChangedElementToItsLast
         const std::size_t indexBytes = c.anew ? indices.size() * sizeof(int) : 0;
         EXPECT_EQ(staged, c.sent * sizeof(Vector3) + indexBytes);
     }
+}
+
+// Without a window no frame is drawn, yet a camera asked to draw into its texture, as the bakers of the ground and the
+// map do, puts what it draws into pages all the same. The place of a mesh that goes is taken again once the run's
+// frames have gone on, as after drawn ones: a run without a window would otherwise hold the places of every world it
+// began, one more with each new game.
+TEST_F(MeshPagesTest, APlaceOfAMeshThatACameraDrewIntoItsTextureIsTakenAgainAfterFramesWithoutAWindow) {
+    Camera& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.SetTargetTexture(std::make_shared<RenderTexture>(8, 8));
+    camera.SetEnabled(false); // draws when asked
+    GameObject& board = GameObject::Create("Board");
+    board.GetTransform().SetPosition({0, 0, 3});
+    board.AddComponent<MeshFilter>().SetSharedMesh(std::make_shared<Mesh>(Triangle(30000, false)));
+    board.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(Shader::Find("unlit")));
+    camera.Render();
+    RunFrames(1);
+    Destroy(&board);
+    RunFrames(2);
+    glFinish();
+    RunFrames(2);
+
+    const Mesh next = Triangle(30000, false);
+    auto found = MeshPages::Find(next);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->second.firstVertex, 0u) << "the board's place is free again, where the next mesh of its size goes";
+    found->first->Give(found->second);
 }
 
 } // namespace

@@ -346,4 +346,10 @@ void MeshPages::EndFrame(const FrameFence& fence) {
     }
 }
 
+bool MeshPages::AnyWaiting() {
+    PagesState& pages = *state;
+    pages.Follow();
+    return !pages.waiting.empty();
+}
+
 } // namespace sitework::engine

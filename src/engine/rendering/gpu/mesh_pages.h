@@ -108,6 +108,8 @@ public:
     /// waited for an earlier frame that it has finished are free again. A page left with no place taken goes, with
     /// its device memory, unless it is the newest of its layout, which new meshes fill once the others are full.
     static void EndFrame(const FrameFence& fence);
+    /// Some place given back waits for the device to finish a frame.
+    static bool AnyWaiting();
 };
 
 } // namespace sitework::engine
