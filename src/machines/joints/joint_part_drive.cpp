@@ -40,7 +40,6 @@ constexpr int kTipLimitRetracting = 4;
 constexpr float kConditionNoticeSeconds = 3.0f;
 // The notices, as the HUD's toasts take them.
 constexpr int kRestToastKind = -20;
-constexpr int kToastStyle = 1;
 constexpr float kRestToastSeconds = 2.0f;
 // An input held into the machine's own body for this long is told why nothing moves, at most every few seconds.
 constexpr float kOwnBodyBlockSeconds = 0.75f;
@@ -304,8 +303,8 @@ float JointPartDrive::RotaryInput() {
     } else if (ReadInput() != 0 && Time::Now() > nextConditionNoticeTime) {
         nextConditionNoticeTime = Time::Now() + kConditionNoticeSeconds;
         if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), PopupData::kPlayNoticeId, kToastStyle,
-                           kConditionNoticeSeconds);
+            hud->ShowToast(Localization::GetText(text::kPartConditionUnmet), PopupData::kPlayNoticeId,
+                           IMachineHud::kSoundStyle, kConditionNoticeSeconds);
         }
     }
     if (owner.support.IsInputLocked()) {
@@ -441,7 +440,7 @@ void JointPartDrive::TellWhenHeldAgainstOwnBody(float input, float threshold) {
         // A part stopped in its own motion, as a boom let down onto the load on its bed, can only go back the way it
         // came; one that its chain has carried into the cab can also go round.
         hud->ShowToast(Localization::GetText(touchingOwnBody ? text::kPartDownOnOwnBody : text::kPartAgainstOwnBody),
-                       kOwnBodyToastKind, kToastStyle, kOwnBodyNoticeSeconds);
+                       kOwnBodyToastKind, IMachineHud::kSoundStyle, kOwnBodyNoticeSeconds);
     }
 }
 
@@ -559,7 +558,8 @@ void JointPartDrive::ReturnToRest() {
         return;
     }
     if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-        hud->ShowToast(Localization::GetText(text::kPartReturnsToRest), kRestToastKind, kToastStyle, kRestToastSeconds);
+        hud->ShowToast(Localization::GetText(text::kPartReturnsToRest), kRestToastKind, IMachineHud::kSoundStyle,
+                       kRestToastSeconds);
     }
     SetNormalizedTarget(nullptr, owner.restPosition);
     owner.toggleState = JointedMachinePart::kAtRest;

@@ -219,7 +219,8 @@ bool DiggingTool::ArmTouches() const {
 }
 
 bool DiggingTool::AllowsState(int state) {
-    if (state == kDrivingState && requireRestForDriving && arm && !ArmTouches()) {
+    // The arm must rest on the ground before the machine drives.
+    if (state == Machine::kDriving && requireRestForDriving && arm && !ArmTouches()) {
         stateRefusalText = Localization::GetText(text::kLowerToolToDrive);
         return false;
     }

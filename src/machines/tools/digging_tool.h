@@ -35,8 +35,6 @@ class DiggingTool final : public MachineComponent,
                           public IStateCheckPart,
                           public ILeaveCheckPart {
 public:
-    /// The machine state in which the arm must rest on the ground before the machine drives.
-    static constexpr int kDrivingState = 2;
     /// At most this many contact colliders hold the arm off the ground.
     static constexpr int kMaxContactColliders = 15;
     /// Seconds between two notices that there is nothing to pour onto.
