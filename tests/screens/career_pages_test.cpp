@@ -23,6 +23,7 @@
 #include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
+#include "locations/core/location_manager.h"
 #include "screens/career/achievement_row.h"
 #include "screens/career/achievements_window.h"
 #include "screens/career/career_window_id.h"
@@ -442,6 +443,48 @@ TEST_F(CareerPagesTest, TheMachineMenuOpenedFromTheHomeClosesBackToTheHomeUnless
     RunFrames(2);
     EXPECT_FALSE(panel->IsOpen()) << "opened from the HUD, it closes to the game";
     EXPECT_FALSE(host->paused);
+}
+
+TEST_F(CareerPagesTest, MachinesComeToTheYardOfTheSiteWhereTheMachineMenuWasOpened) {
+    // The player's machine stands at the origin, in the area of the second stage.
+    Spawn(R"(name: Places
+LocationManager:
+  stageAreas:
+    - {stageId: 1, bounds: [[400, 400], [500, 400], [500, 500], [400, 500]]}
+    - {stageId: 2, bounds: [[-100, -100], [100, -100], [100, 100], [-100, 100]]}
+)");
+    RunFrames(3);
+    GameObject& canvas = SpawnCanvas("[{name: Machines, prefab: ui/screens/fleet/machine_menu}]");
+    const Ref<MachineMenuPanel> machines = Find(canvas, "Machines").GetComponent<MachineMenuPanel>();
+    const auto placeFromHome = [&](std::int32_t siteId) {
+        UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), siteId);
+        RunFrames(2);
+        for (const Ref<WindowTile>& card :
+             panel->GetCurrentPage()->GetGameObject().GetComponentsInChildren<WindowTile>(false)) {
+            if (card->GetItem().targetWindow == kFleetWindowId) {
+                card->OnClick();
+            }
+        }
+        RunFrames(2);
+        EXPECT_TRUE(machines->IsOpen()) << "the home has a card for the fleet";
+        std::string place = machines->GetCurrentPlace();
+        machines->Close(true);
+        RunFrames(2);
+        return place;
+    };
+
+    // From the HUD, and from the career menu opened where the player stands: the yard of the player's site.
+    ASSERT_TRUE(MachineMenuPanel::OpenPage(kFleetWindowId));
+    RunFrames(2);
+    EXPECT_EQ(machines->GetCurrentPlace(), LocationManager::GetLocationNameForKind(2));
+    machines->Close(true);
+    RunFrames(2);
+    EXPECT_EQ(placeFromHome(0), LocationManager::GetLocationNameForKind(2));
+    // From the career menu opened for another site, as a place's panel opens it: that site's yard.
+    EXPECT_EQ(placeFromHome(3), LocationManager::GetLocationNameForKind(3));
+    // A place handed over names itself.
+    ASSERT_TRUE(MachineMenuPanel::OpenPage(kFleetWindowId, "TownDepot"));
+    EXPECT_EQ(machines->GetCurrentPlace(), "TownDepot");
 }
 
 } // namespace

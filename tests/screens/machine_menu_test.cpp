@@ -525,6 +525,25 @@ TEST_F(MachineMenuTest, FleetTilesShowTheDepotAndTheWear) {
     EXPECT_TRUE(shown.buttonC->IsEnabled());
 }
 
+TEST_F(MachineMenuTest, AMachineSentToTheDepotLeavesAListOfTheMachinesInUseAndTheCountersFollow) {
+    // The dozer is out too, for the player to go on with.
+    MachineRecord& excavator = Record(2);
+    Record(5).state = MachineRecord::kInUse;
+    fleet->GetFleetList().inWorld = {Ref<MachineRecord>(excavator), Ref<MachineRecord>(Record(5))};
+    fleetWindow->SetFilter(0, 1, MachineRecord::kInUse);
+    Open(kFleetWindowId);
+    ASSERT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Excavator", "Dozer"}));
+    Tap(Tile(*fleetWindow, "Excavator").buttonB->GetGameObject());
+    RunSeconds(0.5);
+    ASSERT_TRUE(DialogShown());
+    Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
+    RunSeconds(0.5);
+    ASSERT_EQ(excavator.state, MachineRecord::kAtDepot);
+    EXPECT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Dozer"}));
+    EXPECT_EQ(fleetWindow->summary->depotText->GetText(), "2");
+    EXPECT_EQ(fleetWindow->summary->inWorldText->GetText(), "2 / 10");
+}
+
 TEST_F(MachineMenuTest, AnOwnedWorkshopRepairsAMachineOutForItsPriceBookedAsARepairAndTheRepairIsSaved) {
     MachineRecord& excavator = Record(2);
     excavator.SetCondition(0.4f);

@@ -9,6 +9,7 @@
 #include "engine_api/system/application.h"
 #include "missions/data/mission_manager.h"
 #include "screens/career/career_window_id.h"
+#include "screens/career/game_page_panel.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "startup/game_controller.h"
 #include "texts/career_menu.h"
@@ -20,6 +21,8 @@
 #include "ui/windows/ui_window.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace sitework {
 
@@ -93,11 +96,14 @@ void WindowTile::OnClick() {
         return;
     }
     // The machines' windows are in a menu of their own, which takes over from this one and, when the player closes
-    // it, gives back to this window.
+    // it, gives back to this window. Machines come to the yard of the site that this menu was opened for.
     const std::int32_t openedFrom = window->windowId;
+    const Ref<GamePagePanel> pages = panel.As<GamePagePanel>();
+    std::string place = pages ? MachineMenuPanel::PlaceAtSite(pages->GetSiteId()) : std::string();
     panel->Close(true);
-    MachineMenuPanel::OpenPage(
-        target, {}, {panel.Get(), [panel, openedFrom] { panel->Open(MachineMenuPanel::kOpenFlags, openedFrom); }});
+    MachineMenuPanel::OpenPage(target, std::move(place), {panel.Get(), [panel, openedFrom] {
+                                                              panel->Open(MachineMenuPanel::kOpenFlags, openedFrom);
+                                                          }});
 }
 
 void WindowTile::LeaveGame() {

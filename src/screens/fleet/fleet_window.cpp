@@ -125,7 +125,7 @@ void FleetWindow::UseMachine(const MachineEntry& entry) {
     }
     bool farSwitch = false;
     fleet->SendAway(entry.record->id, FleetList::kToDepot, farSwitch);
-    RefreshCells();
+    ReloadInPlace();
     if (farSwitch) {
         RequestLoadingTransition();
     }
@@ -137,7 +137,7 @@ void FleetWindow::RequestMachine(const MachineEntry& entry) {
         return;
     }
     fleet->RequestMachineAt(entry.record->id, DeliveryPlace(), false, false);
-    RefreshCells();
+    ReloadInPlace();
 }
 
 void FleetWindow::ReturnRentedMachine(const MachineEntry& entry) {

@@ -35,6 +35,8 @@ public:
     void ConfirmUseMachine(const MachineEntry& entry);
     void ConfirmRequestMachine(const MachineEntry& entry);
     void PlaceMachine(const MachineEntry& entry);
+    /// Sending a machine to the depot and bringing one out list anew, in place: the machine may no longer pass the
+    /// filter.
     void UseMachine(const MachineEntry& entry);
     void RequestMachine(const MachineEntry& entry);
     /// Ends the rent at once; the tile's button shows what it costs.

@@ -54,13 +54,21 @@ bool MachineMenuPanel::OpenPage(std::int32_t pageId, std::string place, Action b
     if (!panel) {
         return false;
     }
-    panel->currentPlace = std::move(place);
+    panel->currentPlace = place.empty() ? PlaceAtSite(0) : std::move(place);
     panel->backToOpener = std::move(back);
     if (panel->IsOpen()) {
         return panel->ShowPage(pageId);
     }
     panel->Open(kOpenFlags, pageId);
     return true;
+}
+
+std::string MachineMenuPanel::PlaceAtSite(std::int32_t siteId) {
+    const Ref<LocationManager> locations = LocationManager::Instance();
+    if (!locations) {
+        return {};
+    }
+    return LocationManager::GetLocationNameForKind(siteId != 0 ? siteId : locations->GetStageIdAtOwnPosition());
 }
 
 void MachineMenuPanel::Awake() {

@@ -1,6 +1,7 @@
 /// The menu over the running game that holds the machine windows: the company's fleet, the machine dealer and
 /// their filter pages, with tabs between the two lists and a back button from a filter page to its list. Machines that
-/// it rents, buys or requests come to the place where it was opened, the company's yard unless a place opened it.
+/// it rents, buys or requests come to the place where it was opened: the yard of the site where the player stands, or
+/// of the site that the career menu it was opened from stands for.
 #pragma once
 
 #include "engine_api/math/color.h"
@@ -37,9 +38,13 @@ public:
 
     /// The panel of the loaded game, if there is one.
     static Ref<MachineMenuPanel> Instance();
-    /// Opens the panel of the loaded game on the page; false without one. `back` is the menu that handed over to this
+    /// Opens the panel of the loaded game on the page; false without one. Machines come to `place`, or, when it is
+    /// empty, to the yard of the site where the player's machine stands. `back` is the menu that handed over to this
     /// one, if any: the close button and the back key then lead there, as the player opened it, and not to the game.
     static bool OpenPage(std::int32_t pageId, std::string place = {}, Action back = {});
+    /// The yard of a site (an expansion stage); 0 is the site where the player's machine stands. Empty without the
+    /// game's places.
+    static std::string PlaceAtSite(std::int32_t siteId);
 
     bool ShowPage(std::int32_t pageId) override;
     /// Forgets the menu it was opened from: a close other than the player's own goes on into the game.
