@@ -1133,6 +1133,30 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
     }
 }
 
+// Every dig, fill, grade and roll tells its task as it starts, and so again when a game saved while it is worked is
+// played on: a loaded job repeats a task only through its telling step. The yard's drain and the yard plot's fill had
+// none, and said nothing after the switch to work or the dozer taken, nor after a load.
+TEST_F(ContentMissionsTest, EveryGroundWorkTaskIsToldAsItStarts) {
+    std::size_t works = 0;
+    for (const std::string& name : MissionNames()) {
+        SCOPED_TRACE(name);
+        const Ref<Mission> mission = LoadMission("missions/" + name);
+        ASSERT_TRUE(mission);
+        for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
+            if (!dynamic_cast<const GroundWorkObjective*>(objective.Get())) {
+                continue;
+            }
+            const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
+                return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+            });
+            EXPECT_TRUE(told) << objective->GetGameObject().Name() << ": " << objective->GetTitle();
+            ++works;
+        }
+        Destroy(&mission->GetGameObject());
+    }
+    EXPECT_GE(works, 20u) << "the digs, fills, grades and rolls of the yard and the plots";
+}
+
 // A machine training goes on as soon as the machine is in the player's hands or at the place it was brought to: the
 // task that follows is told as it starts, so that the player is not left at the machine to find the next step on the
 // job's page (the cranes' outriggers were set down by a Work that nothing named, and the roller stood on the far
