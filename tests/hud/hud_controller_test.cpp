@@ -7,6 +7,9 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/io/file_store.h"
@@ -24,6 +27,7 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/fleet/fleet_manager.h"
 #include "machines/parts/track_input_relay.h"
 #include "reward_popups.h"
 #include "ui/controls/animated_button.h"
@@ -96,6 +100,28 @@ TEST_F(HudControllerTest, ATruckDrivesOnPedalsOrTheLeverAsThePlayerChose) {
 
     hud->SetupControls(Machine::kIdle, truck);
     EXPECT_TRUE(Shown().empty()) << "an idle machine shows no controls";
+}
+
+/// Driven, the wheeled machines hold a speed through the cruise-control button; the dozer and the excavators, steered
+/// by their two tracks, have no cruise control, and a button there would do nothing.
+TEST_F(HudControllerTest, TheCruiseButtonShowsOnlyForAMachineWithACruiseControl) {
+    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
+    const Ref<FleetManager> fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+    const auto drive = [&](std::string_view prefab, float x) {
+        Machine& machine = *Instantiate(Resources::LoadPrefab(prefab))->GetComponent<Machine>();
+        machine.GetTransform().SetPosition({x, 0.3f, 0});
+        machine.Setup(nullptr);
+        fleet->SetCurrentMachine(machine);
+        RunFrames(2);
+        EXPECT_EQ(machine.GetState(), Machine::kDriving) << prefab;
+        EXPECT_TRUE(hud->speedPanel->GetGameObject().IsActiveSelf()) << prefab << ": the speed shows while driving";
+        return hud->speedPanel->cruiseButton->GetGameObject().IsActiveSelf();
+    };
+    ASSERT_TRUE(hud->speedPanel->cruiseButton);
+    EXPECT_TRUE(drive("machines/flatbed_truck", -40));
+    EXPECT_FALSE(drive("machines/crawler_dozer", -20));
+    EXPECT_FALSE(drive("machines/tracked_excavator", 0));
+    EXPECT_TRUE(drive("machines/road_roller", 20)) << "a machine with a cruise control brings the button back";
 }
 
 TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {

@@ -191,6 +191,8 @@ void HudMachineControls::LayoutButtonColumn(float y) {
 
 void HudMachineControls::ArrangeControlsFor(Machine& machine, std::int32_t state) {
     ArrangeControls(state, ControlLayout::Build(machine));
+    // A machine without a cruise control would only show a button that does nothing.
+    hud.speedPanel->SetCruiseAvailable(machine.HasCruiseControl());
     // A machine attached to another works with the host's controls of the same state beside its own.
     if (machine.IsAttachedToHost()) {
         if (const Ref<Machine> host = machine.GetHost()) {

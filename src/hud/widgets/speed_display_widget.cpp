@@ -69,6 +69,12 @@ void SpeedDisplayWidget::ToggleCruise() {
     }
 }
 
+void SpeedDisplayWidget::SetCruiseAvailable(bool available) {
+    if (cruiseButton) {
+        cruiseButton->GetGameObject().SetActive(available);
+    }
+}
+
 void SpeedDisplayWidget::DescribeFields(FieldTable<SpeedDisplayWidget>& fields) {
     fields.Inherit<ManagedBehaviour>();
     fields.Require("frame", &SpeedDisplayWidget::frame);

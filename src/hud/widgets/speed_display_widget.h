@@ -31,6 +31,8 @@ public:
     /// Names the unit of the options, the one that the machine gives its speed in.
     void RefreshUnitLabel();
     void ToggleCruise();
+    /// Shows the cruise-control button only for a machine that has a cruise control to switch.
+    void SetCruiseAvailable(bool available);
 
     Ref<RectTransform> frame;
     Ref<Text> speedText;

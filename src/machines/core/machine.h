@@ -186,6 +186,8 @@ public:
     bool IsOverSpeedThreshold() { return speed.IsOverThreshold(); }
     void SetPartSpeedFlag(bool on) { speed.SetPartFlag(on); }
     void ToggleCruiseControl(bool forceOff) { speed.ToggleCruiseControl(forceOff); }
+    /// Whether the machine has a cruise control to toggle; the tracked machines, steered by their tracks, have none.
+    bool HasCruiseControl() const { return speed.HasCruiseControl(); }
     Vector3 GetLastPosition() const { return speed.LastPosition(); }
 
     void GetLocalBounds(bool withCoupling, bool rearDistance, Vector3& size, Vector3& centre) const {

@@ -36,6 +36,7 @@ public:
     void SetTagFlag(bool on) { tagFlag = on; }
     void UpdateOdometer();
     void SetCruiseControl(Ref<ICruiseControl> control) { cruiseControl = std::move(control); }
+    bool HasCruiseControl() const { return static_cast<bool>(cruiseControl); }
     void ToggleCruiseControl(bool forceOff);
     Vector3 LastPosition() const { return lastPosition; }
 
