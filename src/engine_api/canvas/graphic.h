@@ -35,7 +35,6 @@ public:
     /// A round graphic, such as an on-screen stick's pad, is hit only inside the ellipse that its rectangle bounds:
     /// a press in a corner goes on to whatever lies behind it.
     bool IsRaycastRound() const { return raycastRound; }
-    void SetRaycastRound(bool value) { raycastRound = value; }
 
     /// None is the standard canvas shader.
     const std::shared_ptr<Material>& GetMaterial() const { return material; }
