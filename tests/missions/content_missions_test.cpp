@@ -148,6 +148,13 @@ std::set<std::int32_t> CatalogueFeatures(std::int32_t id) {
 /// and the cargo that exists.
 std::vector<Ref<MissionObjective>> AllTasks(const Mission& mission);
 
+/// Whether the task tells itself in a popup as it starts, which a loaded game repeats.
+bool IsToldAsItStarts(const MissionObjective& task) {
+    return std::ranges::any_of(task.startSteps, [](const Ref<MissionAction>& step) {
+        return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
+    });
+}
+
 /// The mission kind of the machine trainings.
 constexpr std::int32_t kTrainingKind = 0;
 
@@ -661,9 +668,7 @@ TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
             bool told = false;
             Ref<MissionObjective> task = stage->topObjectives.front();
             while (task && !told) {
-                told = std::ranges::any_of(task->startSteps, [](const Ref<MissionAction>& step) {
-                    return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
-                });
+                told = IsToldAsItStarts(*task);
                 const auto* delivery = dynamic_cast<const DeliverCargoObjective*>(task.Get());
                 told = told || (delivery && delivery->showTargetOnStart);
                 if (task->children.empty()) {
@@ -1122,10 +1127,7 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
         const Ref<Mission> mission = LoadMission("missions/" + name);
         ASSERT_TRUE(mission);
         for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
-            const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
-                return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
-            });
-            if (told) {
+            if (IsToldAsItStarts(*objective)) {
                 EXPECT_FALSE(objective->GetHeading().empty()) << objective->GetGameObject().Name() << ": no heading";
             }
         }
@@ -1138,22 +1140,14 @@ TEST_F(ContentMissionsTest, EveryTaskToldAsItStartsHasAHeading) {
 // none, and said nothing after the switch to work or the dozer taken, nor after a load.
 TEST_F(ContentMissionsTest, EveryGroundWorkTaskIsToldAsItStarts) {
     std::size_t works = 0;
-    for (const std::string& name : MissionNames()) {
-        SCOPED_TRACE(name);
-        const Ref<Mission> mission = LoadMission("missions/" + name);
-        ASSERT_TRUE(mission);
-        for (const Ref<MissionObjective>& objective : AllTasks(*mission)) {
-            if (!dynamic_cast<const GroundWorkObjective*>(objective.Get())) {
-                continue;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (dynamic_cast<const GroundWorkObjective*>(task.Get())) {
+                EXPECT_TRUE(IsToldAsItStarts(*task)) << task->GetGameObject().Name() << ": " << task->GetTitle();
+                ++works;
             }
-            const bool told = std::ranges::any_of(objective->startSteps, [](const Ref<MissionAction>& step) {
-                return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
-            });
-            EXPECT_TRUE(told) << objective->GetGameObject().Name() << ": " << objective->GetTitle();
-            ++works;
         }
-        Destroy(&mission->GetGameObject());
-    }
+    });
     EXPECT_GE(works, 20u) << "the digs, fills, grades and rolls of the yard and the plots";
 }
 
@@ -1174,9 +1168,7 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingOrBringing
                 if (!taken && dynamic_cast<const UseMachineObjective*>(next.Get())) {
                     continue;
                 }
-                const bool tells = std::ranges::any_of(next->startSteps, [](const Ref<MissionAction>& step) {
-                    return dynamic_cast<const ObjectiveInfoStep*>(step.Get()) != nullptr;
-                });
+                const bool tells = IsToldAsItStarts(*next);
                 EXPECT_TRUE(tells) << next->GetGameObject().Name() << ": " << next->GetTitle();
                 told += tells ? 1 : 0;
             }
