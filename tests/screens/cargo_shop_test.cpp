@@ -1,4 +1,5 @@
 #include "career/finance/economy_records.h"
+#include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_manager.h"
@@ -13,6 +14,9 @@
 #include "foundation/io/file_store.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
+#include "machines/fleet/fleet_list.h"
+#include "machines/fleet/fleet_manager.h"
 #include "screens/cargo/cargo_list_window.h"
 #include "screens/cargo/cargo_order_tile.h"
 #include "support/temporary_directory.h"
@@ -92,6 +96,34 @@ TEST_F(CargoShopTest, WithoutATruckNothingGoesOntoOne) {
     bricks.ChangeAmount(1);
     EXPECT_EQ(shop->LoadOntoMachine(*bricks.GetRow()), 0);
     EXPECT_EQ(cargo->PieceCount(), 0u);
+}
+
+TEST_F(CargoShopTest, AnOrderGoesStraightOntoTheTruckInHandOnlyWithItsPerk) {
+    const Ref<FleetManager> fleet = Spawn(R"(name: Fleet
+FleetManager:
+  records:
+    - {id: 1, machineType: 1, modelName: Flatbed, price: 120000}
+)")
+                                        .GetComponent<FleetManager>();
+    const Ref<Machine> truck = Spawn("name: Truck\nprefab: machines/flatbed_truck").GetComponent<Machine>();
+    RunFrames(2);
+    TakeWarnings();
+    truck->Setup(nullptr);
+    fleet->GetFleetList().current = truck;
+    PerkModifiers::Reset();
+    CargoOrderTile& bricks = Row("BrickPallet");
+    bricks.ChangeAmount(1);
+    RunFrames(2);
+    EXPECT_FALSE(bricks.vehicleButton->IsEnabled()) << "a truck with a bed, but not the perk";
+    EXPECT_EQ(bricks.vehicleButton->label->GetText(), Localization::GetText(text::kCargoShopOntoTruck));
+
+    PerkModifiers::Get().SetCareerButtonFlagA(true);
+    bricks.ChangeAmount(0);
+    RunFrames(2);
+    EXPECT_TRUE(bricks.vehicleButton->IsEnabled());
+    EXPECT_NE(bricks.vehicleButton->label->GetText(), Localization::GetText(text::kCargoShopOntoTruck))
+        << "the order shows what it costs";
+    PerkModifiers::Reset();
 }
 
 TEST_F(CargoShopTest, AnOrderForAPlaceWithNoFreeSpotSaysSoAndChargesNothing) {

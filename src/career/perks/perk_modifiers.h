@@ -22,7 +22,9 @@ public:
     float GetMachinePriceModifier() const { return machinePriceModifier; }
     float GetCapacityModifier() const { return capacityModifier; }
     bool GetActionMenuFlag() const { return actionMenuFlag; }
+    /// The cargo orders of the career screen may load straight onto the machine in hand.
     bool GetCareerButtonFlagA() const { return careerButtonFlagA; }
+    /// The cargo orders may go straight to the running job's site, and the job's window travels there.
     bool GetCareerButtonFlagB() const { return careerButtonFlagB; }
     float GetTransportModifier() const { return transportModifier; }
     float GetRepairCostModifier() const { return repairCostModifier; }

@@ -72,8 +72,9 @@ std::vector<PerkNode> Build() {
     nodes.push_back(std::move(capacity));
 
     PerkNode features = MakeNode(3, 629, 630);
-    features.AddStep(PerkFlagStep(645, 646, [](bool on) { Modifiers().SetActionMenuFlag(on); }));
-    features.AddStep(PerkFlagStep(647, 648, [](bool on) { Modifiers().SetCareerButtonFlagA(on); }));
+    // Loading bought cargo straight onto the truck comes first: the first errands of a new company are the supplier's.
+    features.AddStep(PerkFlagStep(645, 646, [](bool on) { Modifiers().SetCareerButtonFlagA(on); }));
+    features.AddStep(PerkFlagStep(647, 648, [](bool on) { Modifiers().SetActionMenuFlag(on); }));
     features.AddStep(PerkFlagStep(649, 650, [](bool on) { Modifiers().SetCareerButtonFlagB(on); }));
     features.AddStep(PerkFloatStep(651, 652, -0.50f, [](float x) { Modifiers().AddTransportModifier(x); }));
     nodes.push_back(std::move(features));

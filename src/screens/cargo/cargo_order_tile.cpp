@@ -4,6 +4,7 @@
 #include "screens/cargo/cargo_order_tile.h"
 
 #include "career/finance/economy_manager.h"
+#include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "cargo/manager/cargo_definition.h"
@@ -188,15 +189,18 @@ void CargoOrderTile::RefreshButtons() {
         button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
                                : Localization::GetText(caption));
     };
+    // Sending an order straight to the job's site, or straight onto a truck, each takes its perk.
+    const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
+    const bool toSite =
+        picked && mission && mission->HasAreaCargoSlots() && PerkModifiers::Get().GetCareerButtonFlagB();
+    const bool ontoTruck = picked && PerkModifiers::Get().GetCareerButtonFlagA();
     if (FromStock()) {
         // The pieces are paid for already: only sending them to the job's site costs its delivery.
-        const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
         const auto* page = dynamic_cast<const CargoStockPage*>(owner.Get());
         if (siteButton) {
-            show(*siteButton, picked && mission && mission->HasAreaCargoSlots(), GetSiteCost(),
-                 text::kCargoStockToSite);
+            show(*siteButton, toSite, GetSiteCost(), text::kCargoStockToSite);
         }
-        show(*vehicleButton, picked && page && page->FindActiveHolder(), 0.0f, text::kCargoShopOntoTruck);
+        show(*vehicleButton, ontoTruck && page && page->FindActiveHolder(), 0.0f, text::kCargoShopOntoTruck);
         show(*hereButton, picked, 0.0f, text::kCargoShopHere);
         if (sellButton) {
             sellButton->SetEnabled(picked && !broke, false);
@@ -207,10 +211,9 @@ void CargoOrderTile::RefreshButtons() {
         return;
     }
     if (siteButton) {
-        const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
-        show(*siteButton, picked && mission && mission->HasAreaCargoSlots(), GetHereCost(), text::kCargoStockToSite);
+        show(*siteButton, toSite, GetHereCost(), text::kCargoStockToSite);
     }
-    show(*vehicleButton, picked && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
+    show(*vehicleButton, ontoTruck && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
     show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
     show(*hereButton, picked, GetHereCost(), text::kCargoShopHere);
 }
