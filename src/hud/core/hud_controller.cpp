@@ -250,6 +250,7 @@ void HudController::OnOptionChanged(GameOption option) {
     case GameOption::ControlVariant:
     case GameOption::ControlScheme: RefreshControls(); return;
     case GameOption::UnitSystem: speedPanel->RefreshUnitLabel(); return;
+    case GameOption::CruiseControlButton: ApplyCruiseControlOption(); return;
     default: return;
     }
 }
@@ -385,7 +386,8 @@ void HudController::OpenFleetPage() {
 // ---- Speed panel --------------------------------------------------------------------------------------------------
 
 void HudController::ConnectSpeedPanel() {
-    speedPanel->SetMachine({this, &HudController::DisplaySpeed}, {this, &HudController::ToggleCruise});
+    speedPanel->SetMachine({this, &HudController::DisplaySpeed}, {this, &HudController::ToggleCruise},
+                           {this, &HudController::IsCruiseEngaged});
 }
 
 float HudController::DisplaySpeed() {
@@ -407,6 +409,20 @@ void HudController::ToggleCruise(bool forceOff) {
     if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
         machine->ToggleCruiseControl(forceOff);
     }
+}
+
+bool HudController::IsCruiseEngaged() {
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
+    return machine && machine->IsCruiseControlEngaged();
+}
+
+void HudController::ApplyCruiseControlOption() {
+    const bool usable = GameOptions::GetCruiseControlButton();
+    speedPanel->SetCruiseInteractable(usable);
+    if (!usable) {
+        ToggleCruise(true);
+    }
+    speedPanel->RefreshCruiseLook();
 }
 
 // ---- The parts' calls, kept on the HUD for its callers and its handlers --------------------------------------------

@@ -243,6 +243,10 @@ private:
     void ConnectSpeedPanel();
     float DisplaySpeed();
     void ToggleCruise(bool forceOff);
+    bool IsCruiseEngaged();
+    /// The cruise-control option set during play: the button may be pressed or not, and a switch off lets the
+    /// cruise control of the machine in the player's hands go.
+    void ApplyCruiseControlOption();
     void ToggleMachineState() { machineControls.ToggleMachineState(); }
 
     HudMachineControls machineControls{*this};
