@@ -14,10 +14,10 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
+#include "support/company_test.h"
 #include "ui/controls/animated_toggle.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
-#include "support/company_test.h"
 
 #include <gtest/gtest.h>
 

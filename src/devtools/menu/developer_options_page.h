@@ -1,6 +1,7 @@
 /// The developer menu's page of switches over running systems: traffic, the time of day and the environment's clock,
 /// the world's detail streaming, the job sites' markers, reflections, the HUD's cruise-control button, the frame-rate
-/// readout, the quality presets and the render resolution. Every control calls one operation of its system; the page keeps nothing of its own.
+/// readout, the quality presets and the render resolution. Every control calls one operation of its system; the page
+/// keeps nothing of its own.
 #pragma once
 
 #include "devtools/menu/debug_page.h"
