@@ -125,10 +125,10 @@ TEST_F(HudControllerTest, TheCruiseButtonShowsOnlyForAMachineWithACruiseControl)
     EXPECT_TRUE(drive("machines/road_roller", 20)) << "a machine with a cruise control brings the button back";
 }
 
-/// The cruise-control option, set during play, decides whether the button may be pressed; switched off, it lets the
-/// cruise control of the truck in the player's hands go at once. A game that starts leaves the button as it is: the
-/// option acts only as it is set while playing.
-TEST_F(HudControllerTest, TheCruiseOptionSetDuringPlayDecidesWhetherTheButtonWorks) {
+/// The cruise-control option, switched during play, decides whether the button may be pressed; switched off, it lets
+/// the cruise control of the truck in the player's hands go at once. Only a switch acts: a game that starts, or a
+/// profile read in the course of play, sets the option again and leaves the button as it is.
+TEST_F(HudControllerTest, TheCruiseOptionSwitchedDuringPlayDecidesWhetherTheButtonWorks) {
     Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
     const Ref<FleetManager> fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
     RunFrames(); // the fleet starts with no machine in the player's hands
@@ -147,16 +147,21 @@ TEST_F(HudControllerTest, TheCruiseOptionSetDuringPlayDecidesWhetherTheButtonWor
     cruise->Engage(40);
     RunFrames(HudController::kRefreshFrames + 1);
     EXPECT_TRUE(panel.IsCruiseLit());
+    GameOptions::SetCruiseControlButton(false); // as a profile read during play
+    EXPECT_TRUE(cruise->IsEngaged());
+    EXPECT_TRUE(panel.IsCruiseInteractable());
+
+    GameOptions::SetCruiseControlButton(true);
+    EXPECT_TRUE(panel.IsCruiseInteractable());
+    EXPECT_TRUE(cruise->IsEngaged()) << "switched on, it changes nothing of the drive";
     GameOptions::SetCruiseControlButton(false);
     EXPECT_FALSE(cruise->IsEngaged()) << "switching the option off lets the speed go";
     EXPECT_FALSE(panel.IsCruiseInteractable());
     EXPECT_FALSE(panel.IsCruiseLit());
     Tap(panel.cruiseButton->GetGameObject());
     EXPECT_FALSE(cruise->IsEngaged());
-
     GameOptions::SetCruiseControlButton(true);
     EXPECT_TRUE(panel.IsCruiseInteractable());
-    EXPECT_FALSE(cruise->IsEngaged()) << "switched on, it engages nothing by itself";
 
     GameFlags::SetInGame(false);
     RunFrames();

@@ -242,6 +242,16 @@ void HudController::OnInGameChanged(const InGameChangedArgs& args) {
 }
 
 void HudController::OnOptionChanged(GameOption option) {
+    if (option == GameOption::CruiseControlButton) {
+        // Only a switch counts: a profile read in the course of play sets every option again, this one with it.
+        const bool value = GameOptions::GetCruiseControlButton();
+        const bool switched = value != cruiseOption;
+        cruiseOption = value;
+        if (switched && IsShown()) {
+            ApplyCruiseControlOption();
+        }
+        return;
+    }
     if (!IsShown()) {
         return;
     }
@@ -250,7 +260,6 @@ void HudController::OnOptionChanged(GameOption option) {
     case GameOption::ControlVariant:
     case GameOption::ControlScheme: RefreshControls(); return;
     case GameOption::UnitSystem: speedPanel->RefreshUnitLabel(); return;
-    case GameOption::CruiseControlButton: ApplyCruiseControlOption(); return;
     default: return;
     }
 }
