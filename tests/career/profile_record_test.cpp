@@ -106,6 +106,22 @@ TEST_F(ProfileRecordTest, AWrittenProfileReadsBackEqual) {
     EXPECT_EQ(read.GetSaveVersion(), (FormatVersion{2, 3}));
 }
 
+/// The cruise-control option is one of the profile's options: what the developer's switch set is in force again once
+/// the profile is read, though the start of a game reset the others.
+TEST_F(ProfileRecordTest, TheCruiseControlOptionComesBackWithItsProfile) {
+    for (const bool on : {true, false}) {
+        GameOptions::SetCruiseControlButton(on);
+        GameState profile(true);
+        profile.PrepareWrite(1);
+        const Bytes bytes = Write(profile);
+        GameOptions::SetCruiseControlButton(!on);
+        GameOptions::ResetToDefaults();
+        const GameState read = Read(bytes, {2, 3});
+        EXPECT_EQ(read.GetData().options.cruiseControlButton, on);
+        EXPECT_EQ(GameOptions::GetCruiseControlButton(), on);
+    }
+}
+
 TEST_F(ProfileRecordTest, AnOlderProfileLacksOnlyTheFieldsAddedSince) {
     const Bytes bytes = VersionOneOneBytes();
     BinaryReader reader(bytes, {1, 1});

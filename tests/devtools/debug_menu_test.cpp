@@ -1,16 +1,23 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
+#include "data/config/game_options.h"
 #include "devtools/menu/cheats_page.h"
 #include "devtools/menu/debug_menu_button.h"
 #include "devtools/menu/debug_menu_panel.h"
+#include "devtools/menu/developer_options_page.h"
 #include "devtools/menu/mission_debug_page.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "support/company_test.h"
+#include "ui/controls/animated_toggle.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +93,39 @@ TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
     panel->ToggleLogConsole();
     EXPECT_FALSE(panel->IsErrorHighlighted());
     EXPECT_EQ(opened, 1);
+}
+
+/// The options page's switch of the HUD's cruise-control button sets the option, and shows the option in force when
+/// the page is opened again.
+TEST_F(DebugMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
+    AppConfig::SetDebugMenuEnabled(true);
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    button->OpenMenu();
+    Tab(*panel, 5).SetIsOn(true);
+    RunFrames(1);
+    const auto* page = dynamic_cast<DeveloperOptionsPage*>(panel->GetCurrentPage().Get());
+    ASSERT_TRUE(page && page->cruiseControlToggle);
+    AnimatedToggle& toggle = *page->cruiseControlToggle;
+    EXPECT_FALSE(toggle.IsOn()) << "off in a new profile";
+
+    toggle.SetIsOn(true);
+    EXPECT_TRUE(GameOptions::GetCruiseControlButton());
+    const std::vector<ToastData>& toasts = PopupManager::Instance()->toastView->Queue();
+    ASSERT_EQ(toasts.size(), 1u) << "switched on, a notice says so";
+    toggle.SetIsOn(false);
+    EXPECT_EQ(toasts.size(), 1u) << "switched off, the dimmed button says it";
+    EXPECT_FALSE(GameOptions::GetCruiseControlButton());
+
+    GameOptions::SetCruiseControlButton(true); // as a profile read would
+    Tab(*panel, 4).SetIsOn(true);
+    Tab(*panel, 5).SetIsOn(true);
+    RunFrames(1);
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_EQ(toasts.size(), 1u) << "reading the option back shows no notice";
+    GameOptions::SetCruiseControlButton(false);
 }
 
 TEST_F(DebugMenuTest, CheatsChangeTheCompanyAtOnce) {

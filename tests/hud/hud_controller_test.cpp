@@ -27,6 +27,7 @@
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
+#include "machines/drive/cruise_control.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/parts/track_input_relay.h"
 #include "reward_popups.h"
@@ -122,6 +123,50 @@ TEST_F(HudControllerTest, TheCruiseButtonShowsOnlyForAMachineWithACruiseControl)
     EXPECT_FALSE(drive("machines/crawler_dozer", -20));
     EXPECT_FALSE(drive("machines/tracked_excavator", 0));
     EXPECT_TRUE(drive("machines/road_roller", 20)) << "a machine with a cruise control brings the button back";
+}
+
+/// The cruise-control option, switched during play, decides whether the button may be pressed; switched off, it lets
+/// the cruise control of the truck in the player's hands go at once. Only a switch acts: a game that starts, or a
+/// profile read in the course of play, sets the option again and leaves the button as it is.
+TEST_F(HudControllerTest, TheCruiseOptionSwitchedDuringPlayDecidesWhetherTheButtonWorks) {
+    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
+    const Ref<FleetManager> fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+    RunFrames(); // the fleet starts with no machine in the player's hands
+    Machine& truck = *Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
+    truck.GetTransform().SetPosition({0, 0.3f, 0});
+    truck.Setup(nullptr);
+    fleet->SetCurrentMachine(truck);
+    RunFrames(2);
+    const Ref<CruiseControl> cruise = truck.GetGameObject().GetComponentInChildren<CruiseControl>(true);
+    ASSERT_TRUE(cruise);
+    SpeedDisplayWidget& panel = *hud->speedPanel;
+    ASSERT_FALSE(GameOptions::GetCruiseControlButton()) << "off in a new profile";
+    EXPECT_TRUE(panel.IsCruiseInteractable()) << "the stored option alone takes nothing from the player";
+
+    ASSERT_EQ(FleetManager::GetCurrentMachine().Get(), &truck);
+    cruise->Engage(40);
+    RunFrames(HudController::kRefreshFrames + 1);
+    EXPECT_TRUE(panel.IsCruiseLit());
+    GameOptions::SetCruiseControlButton(false); // as a profile read during play
+    EXPECT_TRUE(cruise->IsEngaged());
+    EXPECT_TRUE(panel.IsCruiseInteractable());
+
+    GameOptions::SetCruiseControlButton(true);
+    EXPECT_TRUE(panel.IsCruiseInteractable());
+    EXPECT_TRUE(cruise->IsEngaged()) << "switched on, it changes nothing of the drive";
+    GameOptions::SetCruiseControlButton(false);
+    EXPECT_FALSE(cruise->IsEngaged()) << "switching the option off lets the speed go";
+    EXPECT_FALSE(panel.IsCruiseInteractable());
+    EXPECT_FALSE(panel.IsCruiseLit());
+    Tap(panel.cruiseButton->GetGameObject());
+    EXPECT_FALSE(cruise->IsEngaged());
+    GameOptions::SetCruiseControlButton(true);
+    EXPECT_TRUE(panel.IsCruiseInteractable());
+
+    GameFlags::SetInGame(false);
+    RunFrames();
+    GameOptions::SetCruiseControlButton(false);
+    EXPECT_TRUE(panel.IsCruiseInteractable()) << "outside play the option is only stored";
 }
 
 TEST_F(HudControllerTest, AWorkingDiggerShowsItsTwoArmSticksAndTheSwitchBack) {

@@ -1,4 +1,5 @@
 #include "data/config/game_options.h"
+#include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/text.h"
 #include "hud/widgets/speed_display_widget.h"
 #include "ui/controls/animated_button.h"
@@ -10,9 +11,14 @@ namespace {
 /// Stands in for the machine that the player drives.
 struct DrivenMachine : Trackable {
     float GetDisplaySpeed() { return speed; }
-    void ToggleCruiseControl(bool /*forceOff*/) { ++toggles; }
+    void ToggleCruiseControl(bool /*forceOff*/) {
+        ++toggles;
+        engaged = !engaged;
+    }
+    bool IsCruiseEngaged() { return engaged; }
     float speed = 0;
     int toggles = 0;
+    bool engaged = false;
 };
 
 class SpeedDisplayWidgetTest : public test::UITest {
@@ -20,8 +26,8 @@ protected:
     SpeedDisplayWidgetTest() {
         GameObject& root = SpawnCanvas("[{name: Speed, prefab: ui/hud/speed_display}]");
         widget = Find(root, "Speed").GetComponent<SpeedDisplayWidget>().Get();
-        widget->SetMachine({&machine, &DrivenMachine::GetDisplaySpeed},
-                           {&machine, &DrivenMachine::ToggleCruiseControl});
+        widget->SetMachine({&machine, &DrivenMachine::GetDisplaySpeed}, {&machine, &DrivenMachine::ToggleCruiseControl},
+                           {&machine, &DrivenMachine::IsCruiseEngaged});
     }
 
     DrivenMachine machine;
@@ -68,6 +74,31 @@ TEST_F(SpeedDisplayWidgetTest, ShownOftenItStillTogglesCruiseOncePerPress) {
     RunFrames();
     Tap(widget->cruiseButton->GetGameObject());
     EXPECT_EQ(machine.toggles, 1);
+}
+
+/// The button is lit while the cruise control holds the speed: at once on the press, and on the next reading of the
+/// speed once braking has let it go. Dimmed, a press does nothing.
+TEST_F(SpeedDisplayWidgetTest, TheCruiseButtonIsLitWhileTheSpeedIsHeld) {
+    widget->SetShown(true);
+    RunFrames();
+    EXPECT_FALSE(widget->IsCruiseLit());
+    Tap(widget->cruiseButton->GetGameObject());
+    EXPECT_TRUE(widget->IsCruiseLit()) << "lit as the press engages it";
+    EXPECT_TRUE(Find(widget->GetGameObject(), "Panel/Cruise/Engaged").IsActiveInHierarchy());
+
+    machine.engaged = false; // the player brakes
+    widget->UpdateSpeed();
+    EXPECT_FALSE(widget->IsCruiseLit());
+
+    widget->SetCruiseInteractable(false);
+    EXPECT_FALSE(widget->IsCruiseInteractable());
+    EXPECT_LT(widget->cruiseGroup->Alpha(), 1.0f) << "a button that may not be pressed looks it";
+    Tap(widget->cruiseButton->GetGameObject());
+    EXPECT_EQ(machine.toggles, 1);
+    widget->SetCruiseInteractable(true);
+    EXPECT_EQ(widget->cruiseGroup->Alpha(), 1.0f);
+    Tap(widget->cruiseButton->GetGameObject());
+    EXPECT_EQ(machine.toggles, 2);
 }
 
 } // namespace

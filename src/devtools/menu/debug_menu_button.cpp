@@ -6,12 +6,18 @@
 #include "devtools/menu/debug_menu_panel.h"
 #include "devtools/panels/developer_tools.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/rect_transform_utility.h"
+#include "engine_api/canvas/widgets/toggle.h"
+#include "engine_api/gui/gui.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "ui/controls/animated_button.h"
+
+#include <algorithm>
 
 namespace sitework {
 
@@ -38,8 +44,9 @@ void DebugMenuButton::Awake() {
     made->SetActive(false);
     button->GetClickEvent().Add({this, [this] { OpenMenu(); }});
     // With the developer's tools running, the menu's log button shows and hides their log window, which they open.
-    if (const Ref<DeveloperTools> tools = FindObjectOfType<DeveloperTools>()) {
-        DebugMenuPanel::SetLogConsoleSwitch([tools, shown = std::make_shared<bool>(true)] {
+    tools = FindObjectOfType<DeveloperTools>();
+    if (tools) {
+        DebugMenuPanel::SetLogConsoleSwitch([tools = tools, shown = std::make_shared<bool>(true)] {
             if (tools) {
                 *shown = !*shown;
                 tools->ShowWindow("Log", *shown);
@@ -60,9 +67,26 @@ void DebugMenuButton::OpenMenu() {
     }
 }
 
+float DebugMenuButton::MenuBandHeight() const {
+    if (!panel || !panel->IsOpen() || panel->tabs.empty() || !panel->tabs.front().toggle) {
+        return 0;
+    }
+    const Ref<RectTransform> tab = panel->tabs.front().toggle->GetComponent<RectTransform>();
+    if (!tab) {
+        return 0;
+    }
+    const Rect rect = tab->GetRect();
+    // Screen pixels run up from the foot of the screen, the interface's points down from its top.
+    const Vector2 foot = RectTransformUtility::LocalToScreenPoint(*tab, {rect.x, rect.y});
+    return std::max(0.0f, Gui::ScreenSize().y - foot.y / Gui::PixelsPerPoint());
+}
+
 void DebugMenuButton::Update() {
     if (!panel) {
         return;
+    }
+    if (tools) {
+        tools->KeepClearOfTop(MenuBandHeight());
     }
     panel->PollErrors();
     if (errorMarker && panel->IsErrorHighlighted() != lit) {

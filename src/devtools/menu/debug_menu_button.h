@@ -10,6 +10,7 @@ namespace sitework {
 
 class AnimatedButton;
 class DebugMenuPanel;
+class DeveloperTools;
 class GameObject;
 class Image;
 class Transform;
@@ -28,6 +29,9 @@ public:
     Ref<DebugMenuPanel> GetPanel() const { return panel; }
     /// The pages pause the game and take the HUD away while the menu is open.
     void OpenMenu();
+    /// Interface points from the top of the screen to the foot of the menu's tabs, which the developer's windows
+    /// keep clear of while the menu is open; 0 while it is closed.
+    float MenuBandHeight() const;
 
 protected:
     void Awake() override;
@@ -36,6 +40,7 @@ protected:
 
 private:
     Ref<DebugMenuPanel> panel;
+    Ref<DeveloperTools> tools;
     bool lit = false;
 };
 

@@ -1,9 +1,10 @@
 // The developer menu's page of switches over running systems: traffic, the time of day and the environment's clock, the
-// world's detail streaming, the job sites' markers, reflections, the frame-rate readout, the quality presets and the
-// render resolution.
+// world's detail streaming, the job sites' markers, reflections, the HUD's cruise-control button, the frame-rate
+// readout, the quality presets and the render resolution.
 #include "devtools/menu/developer_options_page.h"
 
 #include "camera_input/camera/game_camera_controller.h"
+#include "data/config/game_options.h"
 #include "data/config/game_settings.h"
 #include "devtools/benchmark/load_benchmark.h"
 #include "devtools/diagnostics/device_info_report.h"
@@ -45,6 +46,7 @@ void OnToggle(const Ref<AnimatedToggle>& toggle, std::function<void(bool)> actio
 }
 
 constexpr std::string_view kLapCoursePath = "devtools/vehicle/lap_course";
+constexpr float kCruiseNoticeSeconds = 2.0f;
 EngineStatic<Ref<GameObject>> lapCourse;
 
 void Streamer(const std::function<void(WorldDetailStreamer&)>& action) {
@@ -71,6 +73,7 @@ void DeveloperOptionsPage::DescribeFields(FieldTable<DeveloperOptionsPage>& fiel
     fields.Add("worldObjectsOffButton", &DeveloperOptionsPage::worldObjectsOffButton);
     fields.Add("locationMarkersToggle", &DeveloperOptionsPage::locationMarkersToggle);
     fields.Add("reflectionsToggle", &DeveloperOptionsPage::reflectionsToggle);
+    fields.Add("cruiseControlToggle", &DeveloperOptionsPage::cruiseControlToggle);
     fields.Add("frameRateToggle", &DeveloperOptionsPage::frameRateToggle);
     fields.Add("lapCourseToggle", &DeveloperOptionsPage::lapCourseToggle);
     fields.Add("qualityHighButton", &DeveloperOptionsPage::qualityHighButton);
@@ -113,6 +116,7 @@ void DeveloperOptionsPage::Initialize() {
     // The registry flips its markers, whatever the toggle says.
     OnToggle(locationMarkersToggle, [](bool) { JobSiteRegistry::ToggleDebugMarkers(); });
     OnToggle(reflectionsToggle, [](bool on) { GameSettings::SetRealtimeReflections(on); });
+    OnToggle(cruiseControlToggle, [](bool on) { SetCruiseControlButton(on); });
     OnToggle(frameRateToggle, [](bool on) { UIManager::SetDebugPanelVisible(on); });
     OnToggle(lapCourseToggle, [](bool on) { SetLapCourse(on); });
     OnClick(qualityHighButton, [] { ApplyQualityPreset(2); });
@@ -130,6 +134,13 @@ void DeveloperOptionsPage::Initialize() {
             camera->GetResolutionScaler().StepDown();
         }
     });
+}
+
+void DeveloperOptionsPage::SetCruiseControlButton(bool on) {
+    GameOptions::SetCruiseControlButton(on);
+    if (on) {
+        PopupManager::ShowToast("The cruise-control button can be pressed.", 0, true, kCruiseNoticeSeconds);
+    }
 }
 
 void DeveloperOptionsPage::BakeLanes() {
@@ -166,6 +177,10 @@ void DeveloperOptionsPage::Populate() {
     }
     if (reflectionsToggle) {
         reflectionsToggle->SetIsOn(GameSettings::GetRealtimeReflections());
+    }
+    if (cruiseControlToggle) {
+        // Quietly: reading the option back is no reason for its notice.
+        cruiseControlToggle->SetIsOnWithoutNotify(GameOptions::GetCruiseControlButton());
     }
     if (frameRateToggle) {
         frameRateToggle->SetIsOn(DeviceInfoReport::OverlayVisible());

@@ -1,6 +1,7 @@
 /// The developer menu's page of switches over running systems: traffic, the time of day and the environment's clock,
-/// the world's detail streaming, the job sites' markers, reflections, the frame-rate readout, the quality presets and
-/// the render resolution. Every control calls one operation of its system; the page keeps nothing of its own.
+/// the world's detail streaming, the job sites' markers, reflections, the HUD's cruise-control button, the frame-rate
+/// readout, the quality presets and the render resolution. Every control calls one operation of its system; the page
+/// keeps nothing of its own.
 #pragma once
 
 #include "devtools/menu/debug_page.h"
@@ -29,6 +30,8 @@ public:
     Ref<AnimatedButton> worldObjectsOffButton;
     Ref<AnimatedToggle> locationMarkersToggle;
     Ref<AnimatedToggle> reflectionsToggle;
+    /// The option of the HUD's cruise-control button: off, the button may not be pressed.
+    Ref<AnimatedToggle> cruiseControlToggle;
     Ref<AnimatedToggle> frameRateToggle;
     /// Puts the lap timer's course through the town down, or takes it away.
     Ref<AnimatedToggle> lapCourseToggle;
@@ -46,6 +49,8 @@ public:
     static void DescribeFields(FieldTable<DeveloperOptionsPage>& fields);
 
     static void ApplyQualityPreset(std::int32_t preset);
+    /// Sets the option; switched on, a notice says so.
+    static void SetCruiseControlButton(bool on);
     /// Closes the menu, so that the run measures the game, and starts the load benchmark.
     void RunBenchmark();
     /// The waypoint baker over the town's lanes; a notice says what it did.

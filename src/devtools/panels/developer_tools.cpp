@@ -14,11 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sitework {
 namespace {
 
 constexpr float kRowHeight = 24;
+/// Points between the windows and the screen's edge.
+constexpr float kScreenMargin = 12;
 constexpr int kShownLogLines = 200;
 constexpr int kLogRefreshFrames = 10;
 constexpr int kProfilingRefreshFrames = 15;
@@ -387,7 +390,7 @@ void DeveloperTools::Place(Vector2 screen) {
     placed = true;
     // The log over the middle of the screen, the timers and the chart beside it on a wide screen and below it on a
     // tall one.
-    const Rect logRect{std::round((screen.x - 520) * 0.5f), 12, 520, std::round(screen.y * 0.55f)};
+    const Rect logRect{std::round((screen.x - 520) * 0.5f), kScreenMargin, 520, std::round(screen.y * 0.55f)};
     log->SetBoundsRect(logRect);
     if (screen.x >= 1100) {
         profiling->SetBoundsRect({logRect.XMax() + 10, 12, screen.x - logRect.XMax() - 22, 150});
@@ -396,6 +399,35 @@ void DeveloperTools::Place(Vector2 screen) {
         profiling->SetBoundsRect({12, logRect.YMax() + 12, 360, 150});
         graph->SetBoundsRect({384, logRect.YMax() + 12, screen.x - 396, 260});
     }
+    shift = 0;
+    ApplyClearance();
+}
+
+void DeveloperTools::KeepClearOfTop(float top) {
+    clearTop = std::max(top, 0.0f);
+    if (placed) {
+        ApplyClearance();
+    }
+}
+
+std::vector<GuiWindow*> DeveloperTools::Windows() const {
+    return {tools.get(), log.get(), profiling.get(), graph.get()};
+}
+
+void DeveloperTools::ApplyClearance() {
+    float highest = std::numeric_limits<float>::max();
+    for (GuiWindow* window : Windows()) {
+        highest = std::min(highest, window->GetBoundsRect().y - shift);
+    }
+    // The gap that the windows keep from the screen's edge they keep from the band too.
+    const float wanted = clearTop > 0 ? std::max(0.0f, clearTop + kScreenMargin - highest) : 0.0f;
+    if (wanted == shift) {
+        return;
+    }
+    for (GuiWindow* window : Windows()) {
+        window->SetY(window->GetBoundsRect().y - shift + wanted);
+    }
+    shift = wanted;
 }
 
 void DeveloperTools::ShowWindow(std::string_view name, bool shown) {

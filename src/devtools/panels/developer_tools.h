@@ -43,6 +43,12 @@ public:
 
     /// Opens or closes one of the windows that the tool window lists ("Log", "Profiling", "Graph").
     void ShowWindow(std::string_view name, bool shown);
+    /// Keeps the windows below a band at the top of the screen (interface points from the top), such as the header
+    /// and tabs of the developer menu while it is open: they move down together, as they lie, and back up by as much
+    /// when the band is 0 again.
+    void KeepClearOfTop(float top);
+    /// How far the windows stand moved down now.
+    float ClearanceShift() const { return shift; }
 
     void OnGUI();
 
@@ -66,6 +72,8 @@ private:
     /// Puts the switch of the cars' shading in the game, or takes it away with the cars lit again.
     void SetTrafficShading(bool on);
     void Place(Vector2 screen);
+    void ApplyClearance();
+    std::vector<GuiWindow*> Windows() const;
 
     std::unique_ptr<GuiLayer> layer;
     ProfileSampler frame{"Frame"};
@@ -73,6 +81,8 @@ private:
     ProfileSampler panels{"Developer panels"};
     bool frameRunning = false;
     bool placed = false;
+    float clearTop = 0;
+    float shift = 0;
 
     std::shared_ptr<GuiWindow> tools;
     std::shared_ptr<GuiToggle> logToggle;

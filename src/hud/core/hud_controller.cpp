@@ -242,6 +242,16 @@ void HudController::OnInGameChanged(const InGameChangedArgs& args) {
 }
 
 void HudController::OnOptionChanged(GameOption option) {
+    if (option == GameOption::CruiseControlButton) {
+        // Only a switch counts: a profile read in the course of play sets every option again, this one with it.
+        const bool value = GameOptions::GetCruiseControlButton();
+        const bool switched = value != cruiseOption;
+        cruiseOption = value;
+        if (switched && IsShown()) {
+            ApplyCruiseControlOption();
+        }
+        return;
+    }
     if (!IsShown()) {
         return;
     }
@@ -385,7 +395,8 @@ void HudController::OpenFleetPage() {
 // ---- Speed panel --------------------------------------------------------------------------------------------------
 
 void HudController::ConnectSpeedPanel() {
-    speedPanel->SetMachine({this, &HudController::DisplaySpeed}, {this, &HudController::ToggleCruise});
+    speedPanel->SetMachine({this, &HudController::DisplaySpeed}, {this, &HudController::ToggleCruise},
+                           {this, &HudController::IsCruiseEngaged});
 }
 
 float HudController::DisplaySpeed() {
@@ -407,6 +418,20 @@ void HudController::ToggleCruise(bool forceOff) {
     if (const Ref<Machine> machine = FleetManager::GetCurrentMachine()) {
         machine->ToggleCruiseControl(forceOff);
     }
+}
+
+bool HudController::IsCruiseEngaged() {
+    const Ref<Machine> machine = FleetManager::GetCurrentMachine();
+    return machine && machine->IsCruiseControlEngaged();
+}
+
+void HudController::ApplyCruiseControlOption() {
+    const bool usable = GameOptions::GetCruiseControlButton();
+    speedPanel->SetCruiseInteractable(usable);
+    if (!usable) {
+        ToggleCruise(true);
+    }
+    speedPanel->RefreshCruiseLook();
 }
 
 // ---- The parts' calls, kept on the HUD for its callers and its handlers --------------------------------------------

@@ -243,6 +243,10 @@ private:
     void ConnectSpeedPanel();
     float DisplaySpeed();
     void ToggleCruise(bool forceOff);
+    bool IsCruiseEngaged();
+    /// The cruise-control option switched during play: the button may be pressed or not, and a switch off lets the
+    /// cruise control of the machine in the player's hands go.
+    void ApplyCruiseControlOption();
     void ToggleMachineState() { machineControls.ToggleMachineState(); }
 
     HudMachineControls machineControls{*this};
@@ -252,6 +256,8 @@ private:
     std::int32_t stateFlags = 0;
     int frameCounter = 0;
     bool listening = false;
+    /// The cruise-control option as last heard, so that only a switch of it acts.
+    bool cruiseOption = false;
     Subscription optionsSubscription;
     Subscription levelSubscription;
     Subscription periodSubscription;

@@ -186,6 +186,8 @@ public:
     bool IsOverSpeedThreshold() { return speed.IsOverThreshold(); }
     void SetPartSpeedFlag(bool on) { speed.SetPartFlag(on); }
     void ToggleCruiseControl(bool forceOff) { speed.ToggleCruiseControl(forceOff); }
+    /// Whether the cruise control holds a speed now; braking lets it go.
+    bool IsCruiseControlEngaged() const { return speed.IsCruiseControlEngaged(); }
     /// Whether the machine has a cruise control to toggle; the tracked machines, steered by their tracks, have none.
     bool HasCruiseControl() const { return speed.HasCruiseControl(); }
     Vector3 GetLastPosition() const { return speed.LastPosition(); }

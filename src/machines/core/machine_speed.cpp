@@ -115,6 +115,10 @@ void MachineSpeed::ToggleCruiseControl(bool forceOff) {
     }
 }
 
+bool MachineSpeed::IsCruiseControlEngaged() const {
+    return cruiseControl && cruiseControl->IsEngaged();
+}
+
 bool MachineSpeed::IsStopRequested() const {
     const Ref<IMachineVehicle> vehicle = machine.GetVehicle();
     return vehicle && vehicle->GetStopRequest();

@@ -38,6 +38,7 @@ public:
     void SetCruiseControl(Ref<ICruiseControl> control) { cruiseControl = std::move(control); }
     bool HasCruiseControl() const { return static_cast<bool>(cruiseControl); }
     void ToggleCruiseControl(bool forceOff);
+    bool IsCruiseControlEngaged() const;
     Vector3 LastPosition() const { return lastPosition; }
 
     /// The vehicle's requests and answers; none without a vehicle.

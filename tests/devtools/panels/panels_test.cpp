@@ -4,11 +4,14 @@
 #include "devtools/panels/shader_toggle.h"
 #include "engine/gui/gui_system.h"
 #include "engine/input/input_event.h"
+#include "engine_api/gui/gui.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/resources/resources.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -55,6 +58,35 @@ TEST_F(DeveloperToolsTest, OnlyTheTechnicalSettingsStartTheToolsAndTheirLayerRun
     EXPECT_TRUE(engine::GuiSystem::Get().Locator().FindWidget("Developer/Profiling"));
     EXPECT_GT(tools->FrameSampler().CallCount(), 15);
     EXPECT_GT(tools->PanelsSampler().Elapsed(), 0);
+}
+
+/// While the developer menu is open its header and tabs stay in sight: the windows stand below them, as they lay among
+/// themselves, and go back up once it closes.
+TEST_F(DeveloperToolsTest, TheWindowsKeepClearOfABandAtTheTopAndComeBack) {
+    UseSettings(true);
+    const Ref<DeveloperTools> tools = DeveloperTools::StartIfEnabled();
+    ASSERT_TRUE(tools);
+    RunFrames(2);
+    // Where the tool window's row shows on the screen, in pixels.
+    const auto height = [] {
+        const std::optional<engine::WidgetPlace> place = engine::GuiSystem::Get().Locator().FindWidget("Developer/Log");
+        return place ? place->center.y : -1.0f;
+    };
+    const float before = height();
+    ASSERT_GT(before, 0);
+
+    tools->KeepClearOfTop(120);
+    RunFrames(2);
+    EXPECT_EQ(tools->ClearanceShift(), 120);
+    EXPECT_FLOAT_EQ(std::abs(height() - before), 120 * Gui::PixelsPerPoint())
+        << "the highest window stands its margin below the band";
+    tools->KeepClearOfTop(120);
+    EXPECT_EQ(tools->ClearanceShift(), 120) << "asked again, nothing moves further";
+
+    tools->KeepClearOfTop(0);
+    RunFrames(2);
+    EXPECT_EQ(tools->ClearanceShift(), 0);
+    EXPECT_FLOAT_EQ(height(), before);
 }
 
 TEST_F(DeveloperToolsTest, TheInformationBarsPresetsSwitchTheirObjectsAndTheAmbientLight) {
