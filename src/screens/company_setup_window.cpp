@@ -32,6 +32,7 @@
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "ui/controls/animated_button.h"
+#include "ui/controls/ui_text.h"
 #include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
@@ -176,6 +177,10 @@ void CompanySetupWindow::OnOpened() {
         }
     }
     const GameState& profile = SaveSlotManager::GetCurrentGameState();
+    if (titleText) {
+        titleText->textId = profile.isNewGame ? text::kMenuSetupTitle : text::kMenuEditTitle;
+        titleText->Localize();
+    }
     if (profile.isNewGame) {
         TakeColourFromToggles(true);
         TakeLogoFromToggles(true);
@@ -477,6 +482,7 @@ void CompanySetupWindow::DescribeFields(FieldTable<CompanySetupWindow>& fields) 
     fields.Require("logoParent", &CompanySetupWindow::logoParent);
     fields.Require("colourParent", &CompanySetupWindow::colourParent);
     fields.Add("stepText", &CompanySetupWindow::stepText);
+    fields.Add("titleText", &CompanySetupWindow::titleText);
 }
 
 SITEWORK_COMPONENT(CompanySetupWindow);

@@ -20,6 +20,7 @@ class InputField;
 class OptionSelectorRow;
 class Text;
 class Toggle;
+class UIText;
 
 class CompanySetupWindow : public UIWindow {
 public:
@@ -62,6 +63,8 @@ public:
     /// Holds the toggle group that lets one colour be on.
     Ref<GameObject> colourParent;
     Ref<Text> stepText;
+    /// Names a new company's set-up, or the change of one that the slot holds.
+    Ref<UIText> titleText;
 
     void Update() override;
     void OnBack();
