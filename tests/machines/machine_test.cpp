@@ -5,6 +5,8 @@
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "foundation/events/event_channel_registry.h"
+#include "foundation/physics/physics_layer.h"
+#include "locations/core/location.h"
 #include "machines/core/linked_body_machine.h"
 #include "machines/core/linked_body_part.h"
 #include "machines/fleet/machine_progress_service.h"
@@ -189,6 +191,28 @@ TEST_F(MachineTest, TeleportPlacesTheBodyByTheFootprintOrTheRear) {
     truck.Teleport(Machine::kReset, Machine::kMove, {-3, 0, 2}, Quaternion::Identity());
     EXPECT_TRUE(Vector3::Distance(truck.GetPosition(), {-3, 0, 2}) < 1e-4f);
     EXPECT_EQ(truck.GetPreviousState(), truck.GetDefaultState());
+}
+
+TEST_F(MachineTest, AMachineBroughtToAPlaceIsNotSetDownOnTheMachineInHand) {
+    // The player's truck was put at the yard's first spot; a second truck is brought to the yard after it.
+    const PoseValue first{{30, 0, 0}, Quaternion::Identity()};
+    const PoseValue second{{60, 0, 0}, Quaternion::Identity()};
+    Location yard;
+    yard.AddSpawnPoses(std::vector{first, second});
+    Machine& inHand = SpawnMachine(kTestTruck);
+    inHand.Activate();
+    Machine& brought = SpawnMachine(kTestTruck);
+    inHand.Teleport(Machine::kReset | Machine::kFromRear, Machine::kMove, first.position, first.rotation);
+    ASSERT_EQ(inHand.GetBodyTransform().GetGameObject().Layer(), PhysicsLayer::ActiveMachine);
+
+    EXPECT_EQ(yard.FindFreeMachinePose(brought, false, true), second);
+    // Put at a free spot once more, the truck in hand is in no one's way where it stands.
+    EXPECT_EQ(yard.FindFreeMachinePose(inHand, false, true), first);
+    // Asked for that very spot, the brought truck is refused and the player is told.
+    EXPECT_FALSE(brought.PlaceAt(false, 0, inHand.GetPosition(), first.rotation));
+    EXPECT_THAT(hud->toasts, ElementsAre(Localization::GetText(text::kNoFreeSpot)));
+    RunFrames(1); // the footprint that the search left on the second spot goes with its frame
+    EXPECT_TRUE(brought.PlaceAt(false, 0, second.position, second.rotation));
 }
 
 TEST_F(MachineTest, SpeedIsMeasuredWhileDrivingAndTheOdometerCountsTheDistance) {

@@ -26,7 +26,8 @@ protected:
         listenersBefore = ListenerCount();
         const Ref<Mission> mission = LoadMission(kMission);
         mission->StartCoroutine(mission->CreateStartRoutine(std::nullopt));
-        PlayFrames(mission, 3);
+        // The start, then a frame for each of the job's start steps: the flatbed, then the pallets.
+        PlayFrames(mission, 5);
         return mission;
     }
 

@@ -719,12 +719,14 @@ TEST_F(ContentMissionsTest, TheRollingTaskNamesTheMachineThatRolls) {
         << "machine " << GroundWorkTexts::kMarkingMachineType << " of the catalogue does not roll";
 }
 
-// The cement for the yard's store is brought on the flatbed: the briefing's machine line names it, and the job hands
-// it to the player.
-TEST_F(ContentMissionsTest, TheYardsCementNamesTheFlatbedThatBringsIt) {
-    const std::shared_ptr<MissionData> definition = MissionManager::LoadMissionInfo("yard_sacks");
-    ASSERT_TRUE(definition);
-    EXPECT_EQ(definition->GetRequiredMachineTypes(), std::vector<std::int32_t>{1});
+// The cement for the yard's store and the town depot's blocks are brought on the flatbed: the card's and the
+// briefing's machine line names it.
+TEST_F(ContentMissionsTest, TheYardsCementAndTheDepotsBlocksNameTheFlatbedThatBringsThem) {
+    for (const char* name : {"yard_sacks", "cargo_delivery"}) {
+        const std::shared_ptr<MissionData> definition = MissionManager::LoadMissionInfo(name);
+        ASSERT_TRUE(definition) << name;
+        EXPECT_EQ(definition->GetRequiredMachineTypes(), std::vector<std::int32_t>{1}) << name;
+    }
 }
 
 // A delivery whose load a crane of the job has lifted onto a bed in an earlier stage tells the player to drive it,

@@ -89,7 +89,23 @@ void MapViewSettings::Pan(std::optional<Vector3> touchInput, float distance, flo
         velocity = velocity.Normalized() * maxPanSpeed;
     }
     focus += velocity * dt;
+    // Let go beyond the edge, the spring pulls the focus back to it and no farther: the speed that the spring gave
+    // would otherwise coast the map on, deep into the town and for seconds, from where the player left it.
+    if (!touchInput) {
+        SettleAtEdge(focus.x, velocity.x, over.x, lo.x, hi.x);
+        SettleAtEdge(focus.z, velocity.z, over.z, lo.z, hi.z);
+    }
     dragDelta = Vector3::Zero();
+}
+
+void MapViewSettings::SettleAtEdge(float& position, float& speed, float over, float lo, float hi) {
+    if (over < 0.0f && position <= hi) {
+        position = hi;
+        speed = 0.0f;
+    } else if (over > 0.0f && position >= lo) {
+        position = lo;
+        speed = 0.0f;
+    }
 }
 
 float MapViewSettings::Pinch(float distanceTarget, float pinch) const {

@@ -34,6 +34,10 @@ bool Within(float value, float size) {
 
 } // namespace
 
+bool ProbeBox::Ignores(const Transform& transform) const {
+    return (ignored && transform.IsChildOf(*ignored)) || (ignoredImplement && transform.IsChildOf(*ignoredImplement));
+}
+
 LayerMask BoxProbeQueries::LayersOf(int queryMask) {
     LayerMask layers;
     if ((queryMask & kDefaultGroupBit) != 0) {
@@ -66,13 +70,17 @@ BoxProbeQueries::Result BoxProbeQueries::Query(int queryMask, const ProbeBox& bo
     const OrientedBox swept{box.position + up * raise + box.rotation * center,
                             Vector3{box.size.x, kProbeHeight, box.size.z} * 0.5f, box.rotation};
     const Vector3 direction = (box.flags & kSweepUpFlag) != 0 ? up : -up;
-    const QueryFilter filter = QueryFilter::Solid(LayersOf(queryMask));
+    LayerMask layers = LayersOf(queryMask);
+    if ((box.flags & kMachineInHandFlag) != 0) {
+        layers = layers | LayerMask::Of(PhysicsLayer::ActiveMachine);
+    }
+    const QueryFilter filter = QueryFilter::Solid(layers);
 
     Result result;
     const bool collect = (queryMask & kCollectBit) != 0;
-    if (collect || (box.flags & kRemoveTrafficFlag) != 0 || box.ignored) {
+    if (collect || (box.flags & kRemoveTrafficFlag) != 0 || box.ignored || box.ignoredImplement) {
         for (const RaycastHit& hit : Physics::BoxCastAll(swept, direction, distance, filter)) {
-            if (box.ignored && hit.GetTransform().IsChildOf(*box.ignored)) {
+            if (box.Ignores(hit.GetTransform())) {
                 continue;
             }
             GameObject& object = hit.GetTransform().GetGameObject();

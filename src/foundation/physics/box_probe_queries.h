@@ -25,8 +25,12 @@ struct ProbeBox {
     Quaternion rotation;
     Vector3 size;
     Vector3 offset; // of the box's centre, with `kOffsetGivenFlag`
-    /// What is below this transform does not count: the machine being placed is not in its own way.
+    /// What is below these transforms does not count: the machine being placed is not in its own way, nor is the
+    /// implement that it takes along.
     const Transform* ignored = nullptr;
+    const Transform* ignoredImplement = nullptr;
+
+    bool Ignores(const Transform& transform) const;
 };
 
 class BoxProbeQueries {
@@ -40,6 +44,9 @@ public:
     static constexpr int kRemoveTrafficFlag = 1 << 4;
     /// The box starts at the pose and reaches forward.
     static constexpr int kForwardFlag = 1 << 5;
+    /// The machine in the player's hands is in the way too, which the other queries look through: a machine set
+    /// down must not land on it.
+    static constexpr int kMachineInHandFlag = 1 << 6;
 
     // Query masks: bit 0 collects the objects found; the others switch groups of layers on.
     static constexpr int kCollectBit = 1 << 0;

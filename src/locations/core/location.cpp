@@ -359,13 +359,15 @@ CargoSlot Location::GetFreePose(const std::string& cargoName) const {
 
 PoseValue Location::FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
                                    const Vector3& centre, const std::function<bool(const PoseValue&)>& skip,
-                                   const Transform* ignored) {
+                                   const Machine* placed, bool withCoupling) {
     for (const PoseValue& pose : poses) {
         if (skip && skip(pose)) {
             continue;
         }
-        const ProbeBox box{
-            query | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre, ignored};
+        ProbeBox box{query | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+        if (placed) {
+            placed->PrepareSpotProbe(box, withCoupling);
+        }
         if (!BoxProbeQueries::IsBlockedStanding(box)) {
             return pose;
         }
@@ -385,7 +387,7 @@ PoseValue Location::FindFreeMachinePose(Machine& machine, bool fallback, bool wi
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, true, size, centre);
-    if (const PoseValue pose = FirstClearPose(spawnPoses, kMachinePoseQuery, size, centre, {}, &machine.GetTransform());
+    if (const PoseValue pose = FirstClearPose(spawnPoses, kMachinePoseQuery, size, centre, {}, &machine, withCoupling);
         !IsNoPose(pose)) {
         return pose;
     }

@@ -144,11 +144,11 @@ public:
     PoseValue FindFreePose(bool fallback, const Vector3& size, const Vector3& centre) const;
     PoseValue FindFreeMachinePose(Machine& machine, bool fallback, bool withCoupling) const;
     /// The first of `poses` where a box of `size` about `centre`, probed with the query flags, stands clear; poses
-    /// that `skip` names are passed over, and what lies below `ignored` (the machine being placed) is in no one's way.
-    /// `kNoPose` when none is clear.
+    /// that `skip` names are passed over. For a spot of the `placed` machine, the probe is readied for it
+    /// (`Machine::PrepareSpotProbe`). `kNoPose` when none is clear.
     static PoseValue FirstClearPose(std::span<const PoseValue> poses, std::int32_t query, const Vector3& size,
                                     const Vector3& centre, const std::function<bool(const PoseValue&)>& skip = {},
-                                    const Transform* ignored = nullptr);
+                                    const Machine* placed = nullptr, bool withCoupling = false);
     /// A job site with no spots of its own: a machine that travels there is set down at a free spot near it.
     bool ArrivesNearby() const { return kind == LocationKind::JobSite && spawnPoses.empty(); }
     /// Travel here is paid by distance, whether picked on the map or from the travel list; a stage's own yard is

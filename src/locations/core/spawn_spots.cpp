@@ -60,7 +60,7 @@ PoseValue SpawnSpots::FindMachinePose(Machine& machine, bool withCoupling, float
         [this, &avoided](const PoseValue& spot) {
             return !IsOpen(spot) || (avoided && avoided->ContainsPoint(spot.position));
         },
-        &machine.GetTransform());
+        &machine, withCoupling);
 }
 
 void SpawnSpots::SortByDistance(float x, float z) {

@@ -101,13 +101,8 @@ bool ConstructionStages::CanPlaceMachineAt(Machine& machine, const PoseValue& po
     Vector3 size;
     Vector3 centre;
     machine.GetLocalBounds(withCoupling, false, size, centre);
-    const ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag,
-                       0,
-                       pose.position,
-                       pose.rotation,
-                       size,
-                       centre,
-                       &machine.GetTransform()};
+    ProbeBox box{kSpotQuery | BoxProbeQueries::kOffsetGivenFlag, 0, pose.position, pose.rotation, size, centre};
+    machine.PrepareSpotProbe(box, withCoupling);
     if (BoxProbeQueries::IsBlockedStanding(box)) {
         return false;
     }

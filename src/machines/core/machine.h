@@ -195,6 +195,7 @@ public:
     void GetLocalBounds(bool withCoupling, bool rearDistance, Vector3& size, Vector3& centre) const {
         placement.GetLocalBounds(withCoupling, rearDistance, size, centre);
     }
+    void PrepareSpotProbe(ProbeBox& box, bool withCoupling) const { placement.PrepareSpotProbe(box, withCoupling); }
     void Teleport(int flags, int reason, Vector3 at, Quaternion rotation) {
         placement.Teleport(flags, reason, at, rotation);
     }

@@ -78,6 +78,13 @@ void MachinePlacement::GetLocalBounds(bool withCoupling, bool rearDistance, Vect
     centre = {0.0f, ownCentre.y / 2, rearDistance ? length - front : front - length / 2};
 }
 
+void MachinePlacement::PrepareSpotProbe(ProbeBox& box, bool withCoupling) const {
+    box.flags |= BoxProbeQueries::kMachineInHandFlag;
+    box.ignored = &machine.GetTransform();
+    const Ref<Machine> implement = withCoupling && machine.HasImplement() ? machine.GetImplement() : Ref<Machine>();
+    box.ignoredImplement = implement ? &implement->GetTransform() : nullptr;
+}
+
 Vector3 MachinePlacement::FootprintCentre() const {
     Vector3 size;
     Vector3 centre;
@@ -199,7 +206,8 @@ bool MachinePlacement::PlaceAt(bool searchNear, int flags, const Vector3& at, co
     Vector3 size;
     Vector3 centre;
     GetLocalBounds(!(flags & Machine::kDecouple), false, size, centre);
-    const ProbeBox box{kPlacementQuery, 0, at, rotation, size, centre, &machine.GetTransform()};
+    ProbeBox box{kPlacementQuery, 0, at, rotation, size, centre};
+    PrepareSpotProbe(box, !(flags & Machine::kDecouple));
     std::optional<PoseValue> spot;
     if (!BoxProbeQueries::IsBlockedStanding(box)) {
         spot = PoseValue{at, rotation};

@@ -15,6 +15,7 @@ namespace sitework {
 
 class Location;
 class Machine;
+struct ProbeBox;
 
 class MachinePlacement {
 public:
@@ -27,6 +28,9 @@ public:
     void GetLocalBounds(bool withCoupling, bool rearDistance, Vector3& size, Vector3& centre) const;
     Vector3 FootprintCentre() const;
     Vector3 RearOffset() const;
+    /// Readies a probe of a spot for this machine: the machine in the player's hands is in the way (unless it is this
+    /// one), and this machine is not, nor, when `withCoupling`, the implement that it takes along.
+    void PrepareSpotProbe(ProbeBox& box, bool withCoupling) const;
 
     void Teleport(int flags, int reason, Vector3 position, Quaternion rotation);
     bool MoveNear(int flags, const Vector3& position);

@@ -30,6 +30,33 @@ TEST(MapViewSettings, AFocusBeyondTheAreaIsPulledBackBySpringAndEdgeDamping) {
     EXPECT_FLOAT_EQ(map.focus.x, 1000.0f - 100.0f * kFrame);
 }
 
+TEST(MapViewSettings, LetGoBeyondAnEdgeTheFocusSpringsBackToItWithinASecondAndStaysThere) {
+    // The focus let go 25 m beyond the east and 10 m beyond the south edge, still sliding outward, at the frame rate
+    // of the game and of a slow window.
+    for (const float frame : {kFrame, 1.0f / 15.0f}) {
+        MapViewSettings map;
+        map.focus = {925, 40, -1310};
+        map.velocity = {140, 0, -40};
+        float seconds = 0;
+        for (; seconds < 1 && (map.focus.x != 900 || map.focus.z != -1300); seconds += frame) {
+            map.Pan(std::nullopt, map.zoomMin, frame);
+        }
+        EXPECT_LT(seconds, 1) << frame;
+        for (int step = 0; step < 60; ++step) {
+            map.Pan(std::nullopt, map.zoomMin, frame);
+        }
+        EXPECT_EQ(map.focus, Vector3(900, 40, -1300)) << frame;
+        EXPECT_EQ(map.velocity, Vector3::Zero()) << frame;
+    }
+    // A finger still down drags the focus on inward past the edge.
+    MapViewSettings map;
+    map.focus = {901, 40, 0};
+    map.Pan(Vector3(-300, 0, 0), map.zoomMin, kFrame);
+    map.Pan(Vector3(-300, 0, 0), map.zoomMin, kFrame);
+    EXPECT_LT(map.focus.x, 900);
+    EXPECT_LT(map.velocity.x, 0);
+}
+
 TEST(MapViewSettings, AFingerPansAgainstTheDragAndLetGoItCoasts) {
     MapViewSettings map;
     map.Drag({0.5f, 0, 0.5f}, {0.01f, 0, 0});

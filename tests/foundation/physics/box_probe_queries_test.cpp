@@ -72,6 +72,22 @@ TEST_F(BoxProbeQueriesTest, TheIgnoredObjectIsNotInItsOwnWay) {
     EXPECT_TRUE(BoxProbeQueries::IsBlockedStanding(region));
 }
 
+TEST_F(BoxProbeQueriesTest, TheMachineInHandIsInTheWayOnlyWhenAskedAndNotOfItsOwnImplement) {
+    GameObject& host = GameObject::Create("Host");
+    GameObject& implement = GameObject::Create("Implement");
+    Block("Host Body", {0, 1, 0}, PhysicsLayer::ActiveMachine).GetTransform().SetParent(&host.GetTransform(), true);
+    Block("Implement Body", {0.5f, 1, 0}, PhysicsLayer::ActiveMachine)
+        .GetTransform()
+        .SetParent(&implement.GetTransform(), true);
+    EXPECT_FALSE(BoxProbeQueries::IsBlockedStanding(Region()));
+    ProbeBox region = Region(BoxProbeQueries::kMachineInHandFlag);
+    EXPECT_TRUE(BoxProbeQueries::IsBlockedStanding(region));
+    region.ignored = &host.GetTransform();
+    EXPECT_TRUE(BoxProbeQueries::IsBlockedStanding(region));
+    region.ignoredImplement = &implement.GetTransform();
+    EXPECT_FALSE(BoxProbeQueries::IsBlockedStanding(region));
+}
+
 TEST_F(BoxProbeQueriesTest, AFootprintBlocksTheRestOfTheFrame) {
     const ProbeBox first = Region(BoxProbeQueries::kFootprintFlag);
     EXPECT_FALSE(BoxProbeQueries::IsBlockedStanding(first));
