@@ -56,12 +56,6 @@ bool PlayerLevelConfig::IsFeatureUnlockedA() {
 bool PlayerLevelConfig::IsFeatureUnlockedB() {
     return ReachesLevel(Settings().unlockLevelB);
 }
-bool PlayerLevelConfig::IsFeatureUnlockedC() {
-    return ReachesLevel(Settings().unlockLevelC);
-}
-bool PlayerLevelConfig::IsFeatureUnlockedD() {
-    return ReachesLevel(Settings().unlockLevelD);
-}
 
 std::pair<float, float> PlayerLevelConfig::GetGasStationBonus() {
     const std::int32_t stations = SaveSlotManager::GetGasStationCount();
