@@ -49,8 +49,6 @@ public:
 
     void OnSlotClicked(int slot);
     void OnSlotLongPressed(int index);
-    /// Wired in the scene: a new company in the slot, then the screen again.
-    void ResetSlotAndReload(int slot);
     /// Fetches a company by its transfer code; a code that is not six letters and digits fetches nothing.
     /// False when the code was refused or nothing can fetch it here.
     static bool DownloadSlot(SaveSlotScreen& screen, int slot, std::string_view code);

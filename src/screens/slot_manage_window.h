@@ -55,7 +55,6 @@ public:
     void AskExportCode();
     void EditCompany();
 
-    bool HasBackups() const { return hasBackups; }
     const std::vector<Ref<ListRow>>& Rows() const { return rows; }
     /// "Tom's_Digging_backup" for "Tom's Digging".
     static std::string BackupTitle(std::string_view companyName);

@@ -39,10 +39,6 @@ public:
     void Apply();
     PerkNode* GetNode() const { return node; }
     void SetExpanded(bool on);
-    bool IsExpanded() const { return expanded; }
-    std::int32_t GetSetting() const { return setting; }
-    std::int32_t GetShownLevel() const { return shownLevel; }
-    std::int32_t GetCommittedLevel() const { return committedLevel; }
 
     /// The click on level `step`, from 0.
     void OnStepClicked(std::int32_t step);

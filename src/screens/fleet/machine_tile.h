@@ -76,7 +76,6 @@ public:
     void SetInteractable(bool value) override;
     void PutBadge(IconId icon, int paletteColour);
     const std::vector<Ref<StatusBadge>>& GetBadges() const { return badgeList; }
-    std::int32_t GetWindowId() const { return windowId; }
 
     // The buttons' handlers.
     void SwitchTo();
