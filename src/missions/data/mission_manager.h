@@ -77,7 +77,6 @@ public:
     static void DescribeFields(FieldTable<MissionManager>& fields);
 
     static Ref<Mission> GetCurrentMission();
-    static Ref<Mission> GetActiveMission() { return GetCurrentMission(); }
     static bool HasCurrentMission();
     static bool IsMissionRunning();
     /// Whether the running mission, from its current stage on, still needs the company's machine, which then counts

@@ -62,7 +62,6 @@ public:
 
     Ref<Location> GetArea() const { return area; }
     std::int32_t GetStartCount() const { return startMachines + startCargo; }
-    std::int32_t GetCurrentCount() const { return currentMachines + currentCargo; }
 
 protected:
     void OnDestroy() override;

@@ -94,17 +94,6 @@ std::string MissionNode::GetTextKey() {
     return fmt::format("{}{}{}", GetMissionName(), kTextKeySeparator, GetName());
 }
 
-std::int32_t MissionNode::GetStageIndex() {
-    const Ref<Mission> mission = GetOwner();
-    const Ref<MissionStage> ownStage = GetStage();
-    if (!mission || !ownStage) {
-        return -1;
-    }
-    const auto& stages = mission->stages;
-    const auto found = std::find(stages.begin(), stages.end(), ownStage);
-    return found == stages.end() ? -1 : static_cast<std::int32_t>(found - stages.begin());
-}
-
 std::string MissionNode::GetDebugText() {
     return fmt::format("mission {}, {} {}", GetMissionName(), typeid(*this).name(), GetName());
 }

@@ -96,16 +96,4 @@ void MissionAction::AssignIdentifier(bool force) {
     ++definition.nextStepNumber;
 }
 
-bool MissionAction::IsStartStep() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    return objective && std::find(objective->startSteps.begin(), objective->startSteps.end(),
-                                  Ref<MissionAction>(this)) != objective->startSteps.end();
-}
-
-bool MissionAction::IsEndStep() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    return objective && std::find(objective->endSteps.begin(), objective->endSteps.end(), Ref<MissionAction>(this)) !=
-                            objective->endSteps.end();
-}
-
 } // namespace sitework
