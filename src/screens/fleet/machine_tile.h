@@ -108,7 +108,15 @@ protected:
 private:
     void WireFleetWindow();
     void WireDealerWindow();
+    struct DealerOffers;
+
     void ShowDealerDetails();
+    /// The offers of a machine that the company has: rented, out on a job, or owned.
+    void ShowOwnedOffers(const DealerOffers& offers);
+    /// The offers of a machine that the company has not: to rent or buy once its level is reached.
+    void ShowShopOffers(const DealerOffers& offers);
+    /// A locked card can be neither chosen nor used; its lock says what opens it.
+    void ShowLock(bool unlocked);
     void ShowFleetDetails();
     /// The repair and refuel buttons of a machine of the fleet; the row shows while a workshop or a gas station is
     /// owned.
