@@ -155,6 +155,11 @@ private:
     void WriteSection(DataFileSection& section) const;
     /// A location of the mission's area kind that is available, in one of the mission's expansion stages.
     Ref<Location> FindFreeSite(const MissionData& definition) const;
+    /// A place of the town for a job that no job site takes: the one named, or a free one for a job that may go
+    /// anywhere.
+    Ref<Location> FindPlace(const MissionData& definition, const std::string& siteName, bool savedSite) const;
+    /// The job moves to its site, and the player is guided there unless it is the introduction.
+    void PutAtSite(Mission& mission, const Ref<Location>& site, bool restoring);
 
     /// The definition loaded at start-up under `name`; null when there is none.
     std::shared_ptr<MissionData> FindLoadedInfo(std::string_view name) const;
