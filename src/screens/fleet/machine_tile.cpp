@@ -626,81 +626,60 @@ void MachineTile::SwitchOff() {
     }
 }
 
-void MachineTile::SwitchTo() {
+template <class Window, class Answer>
+void MachineTile::Tap(const Ref<Window>& window, Answer answer) {
     Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->SelectMachine(item);
+    if (window && item.record) {
+        answer(*window);
     }
     SwitchOff();
+}
+
+void MachineTile::SwitchTo() {
+    Tap(fleetWindow, [this](FleetWindow& window) { window.SelectMachine(item); });
 }
 
 void MachineTile::FleetActionB() {
-    Choose();
-    if (!fleetWindow || !item.record) {
-        return;
-    }
-    const std::int32_t state = Record().state;
-    if (state == MachineRecord::kRented) {
-        fleetWindow->ReturnRentedMachine(item);
-    } else if (state == MachineRecord::kAtDepot) {
-        fleetWindow->ConfirmRequestMachine(item);
-    } else {
-        fleetWindow->ConfirmUseMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) {
+        const std::int32_t state = Record().state;
+        if (state == MachineRecord::kRented) {
+            window.ReturnRentedMachine(item);
+        } else if (state == MachineRecord::kAtDepot) {
+            window.ConfirmRequestMachine(item);
+        } else {
+            window.ConfirmUseMachine(item);
+        }
+    });
 }
 
 void MachineTile::FleetActionC() {
-    Choose();
-    if (!fleetWindow || !item.record) {
-        return;
-    }
-    if (Record().state == MachineRecord::kAtDepot) {
-        fleetWindow->ShowInShowroom(item);
-    } else {
-        fleetWindow->ConfirmPlaceMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) {
+        if (Record().state == MachineRecord::kAtDepot) {
+            window.ShowInShowroom(item);
+        } else {
+            window.ConfirmPlaceMachine(item);
+        }
+    });
 }
 
 void MachineTile::RepairClicked() {
-    Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->ConfirmRepairMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) { window.ConfirmRepairMachine(item); });
 }
 
 void MachineTile::RefuelClicked() {
-    Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->ConfirmRefuelMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) { window.ConfirmRefuelMachine(item); });
 }
 
 void MachineTile::MissionClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->ConfirmMachineMission(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.ConfirmMachineMission(item); });
 }
 
 void MachineTile::RentClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->OfferRent(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.OfferRent(item); });
 }
 
 void MachineTile::BuyClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->OfferPurchase(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.OfferPurchase(item); });
 }
 
 void MachineTile::LockInfoClicked() {

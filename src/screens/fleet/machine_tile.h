@@ -125,6 +125,9 @@ private:
     void SwitchOff();
     /// What a tap on one of the buttons does first: the card is chosen, as a tap on the card itself would.
     void Choose();
+    /// A tap on one of the buttons: the card is chosen, the window answers for its machine, and the card lets go.
+    template <class Window, class Answer>
+    void Tap(const Ref<Window>& window, Answer answer);
     /// The resale row names whose value it shows: the machine of the fleet's, or that of one bought new.
     void NameResale(bool owned);
     MachineRecord& Record() const { return *item.record; }
