@@ -9,7 +9,6 @@
 #include "missions/data/mission_stage_data.h"
 #include "missions/data/named_table.h"
 #include "missions/data/stage_progress_record.h"
-#include "missions/objectives/objective_run_state.h"
 #include "missions/runtime/end_kind.h"
 #include "missions/runtime/mission_node.h"
 #include "missions/runtime/mission_stage_state.h"

@@ -7,8 +7,6 @@
 #include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission.h"
 
-#include <algorithm>
-
 namespace sitework {
 
 void MissionAction::DescribeFields(FieldTable<MissionAction>& fields) {
