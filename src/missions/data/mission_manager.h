@@ -169,7 +169,6 @@ private:
     std::vector<std::shared_ptr<MissionData>> missionInfos;
     std::string lastCompletedMission;
     std::string restoreNote;
-    Subscription inGameSubscription;
     Subscription saveWriter;
     bool updateRegistered = false;
 };
