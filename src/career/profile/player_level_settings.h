@@ -16,9 +16,6 @@ struct PlayerLevelSettings {
     std::int32_t perkPointLimit = 20;
     std::int32_t unlockLevelA = 10;
     std::int32_t unlockLevelB = 15;
-    std::int32_t unlockLevelC = 5;
-    std::int32_t unlockLevelD = 10;
-    std::int32_t unlockLevelE = 15;
     std::int32_t roadFine = 800;
     std::int32_t speedingFinePerKmh = 13;
     std::int32_t trafficCollisionFine = 400;

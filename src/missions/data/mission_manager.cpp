@@ -98,8 +98,6 @@ void MissionManager::DescribeFields(FieldTable<MissionManager>& fields) {
     fields.Add("missionNames", &MissionManager::missionNames);
     fields.Add("pendingMissionName", &MissionManager::pendingMissionName);
     fields.Add("startPendingMission", &MissionManager::startPendingMission);
-    fields.Add("logOffers", &MissionManager::logOffers);
-    fields.Add("offerSettings", &MissionManager::offerSettings);
     fields.Add("keepFinishedMission", &MissionManager::keepFinishedMission);
     fields.Add("developerMachines", &MissionManager::developerMachines);
 }
@@ -733,7 +731,6 @@ void MissionManager::ShowTutorialOffer() {
 }
 
 Routine MissionManager::Deactivate() {
-    currentOfferSettings.reset();
     offers.clear();
     if (updateRegistered) {
         RemoveUpdate({this, &MissionManager::UpdateFrame});

@@ -13,7 +13,6 @@
 #include "machines/core/i_location_missions.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/data/named_table.h"
-#include "missions/offers/mission_offer_config.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,11 +51,6 @@ public:
     std::vector<std::string> missionNames;
     std::string pendingMissionName;
     bool startPendingMission = false;
-    bool logOffers = false;
-    /// For each expansion stage from which they apply, the quotas of the offered missions.
-    std::vector<MissionOfferConfig> offerSettings;
-    /// The quotas the offers are drawn by now; none once the game is left.
-    std::optional<MissionOfferConfig> currentOfferSettings;
     bool keepFinishedMission = false;
     /// Developer builds: a stage that is jumped to gets its machines brought, and no introductory mission starts.
     bool developerMachines = false;

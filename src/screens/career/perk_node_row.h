@@ -32,7 +32,6 @@ public:
     /// One button and its view for each level, in order.
     std::vector<Ref<AnimatedButton>> stepButtons;
     std::vector<Ref<PerkStepView>> stepViews;
-    std::int32_t setting = 0;
 
     void Setup(PerkNode& node, Ref<PerkWindow> window);
     /// Commits the pending levels to the perk and the profile.
