@@ -3,7 +3,6 @@
 /// fills empty slots from prepared saves when the build asks for it.
 #pragma once
 
-#include "foundation/events/cloud_events.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>
@@ -14,10 +13,12 @@
 namespace sitework {
 
 class AnimatedButton;
-class MainMenuPanel;
 class CanvasGroup;
+struct CloudCheckResultArgs;
+struct CloudRestoreOfferArgs;
 class GameObject;
 class Graphic;
+class MainMenuPanel;
 class SlotInfoPanel;
 
 class SaveSlotScreen : public UIWindow {

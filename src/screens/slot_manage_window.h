@@ -3,7 +3,6 @@
 /// Restoring and resetting ask first.
 #pragma once
 
-#include "data/save/save_backups.h"
 #include "ui/windows/ui_window.h"
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 namespace sitework {
 
 class AnimatedButton;
+struct BackupEntry;
 class CanvasGroup;
 class ListRow;
 class MainMenuPanel;

@@ -10,7 +10,6 @@
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/physics/physics_layer.h"
-#include "missions/delivery/i_drop_target_owner.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +21,7 @@ namespace sitework {
 
 class CargoComponent;
 class GameObject;
+class IDropTargetOwner;
 class Material;
 class Renderer;
 
