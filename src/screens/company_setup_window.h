@@ -85,9 +85,6 @@ public:
     /// 1-based position of the last choice with the colour's red, green and blue; -1 when none has them.
     static int ColourNumber(Color32 colour);
 
-    const std::vector<Ref<Toggle>>& LogoToggles() const { return logoToggles; }
-    const std::vector<Ref<Toggle>>& ColourToggles() const { return colourToggles; }
-
     static void DescribeFields(FieldTable<CompanySetupWindow>& fields);
 
 protected:

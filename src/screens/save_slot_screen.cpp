@@ -300,14 +300,6 @@ bool SaveSlotScreen::DownloadSlot(SaveSlotScreen& screen, int slot, std::string_
                                                    }});
 }
 
-void SaveSlotScreen::ResetSlotAndReload(int slot) {
-    if (SaveSlotManager::GetSlotGameState(slot).cloudSync) {
-        CloudSlotCopies::DeleteSlotFromCloud(slot);
-    }
-    SaveSlotManager::ResetSlot(slot);
-    Reload(true);
-}
-
 void SaveSlotScreen::ImportStarterSave(int slot) {
     ImportSaveFile(slot, kStarterFolder);
 }

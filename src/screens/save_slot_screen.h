@@ -3,7 +3,6 @@
 /// fills empty slots from prepared saves when the build asks for it.
 #pragma once
 
-#include "foundation/events/cloud_events.h"
 #include "ui/windows/ui_window.h"
 
 #include <array>
@@ -14,10 +13,12 @@
 namespace sitework {
 
 class AnimatedButton;
-class MainMenuPanel;
 class CanvasGroup;
+struct CloudCheckResultArgs;
+struct CloudRestoreOfferArgs;
 class GameObject;
 class Graphic;
+class MainMenuPanel;
 class SlotInfoPanel;
 
 class SaveSlotScreen : public UIWindow {
@@ -49,8 +50,6 @@ public:
 
     void OnSlotClicked(int slot);
     void OnSlotLongPressed(int index);
-    /// Wired in the scene: a new company in the slot, then the screen again.
-    void ResetSlotAndReload(int slot);
     /// Fetches a company by its transfer code; a code that is not six letters and digits fetches nothing.
     /// False when the code was refused or nothing can fetch it here.
     static bool DownloadSlot(SaveSlotScreen& screen, int slot, std::string_view code);

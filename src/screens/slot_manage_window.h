@@ -3,7 +3,6 @@
 /// Restoring and resetting ask first.
 #pragma once
 
-#include "data/save/save_backups.h"
 #include "ui/windows/ui_window.h"
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 namespace sitework {
 
 class AnimatedButton;
+struct BackupEntry;
 class CanvasGroup;
 class ListRow;
 class MainMenuPanel;
@@ -55,7 +55,6 @@ public:
     void AskExportCode();
     void EditCompany();
 
-    bool HasBackups() const { return hasBackups; }
     const std::vector<Ref<ListRow>>& Rows() const { return rows; }
     /// "Tom's_Digging_backup" for "Tom's Digging".
     static std::string BackupTitle(std::string_view companyName);

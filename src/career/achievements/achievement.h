@@ -54,7 +54,6 @@ public:
     std::int32_t GetTier() const { return tier; }
     float GetProgress() const { return progress; }
     float GetTarget() const { return Current().target; }
-    std::int32_t GetMoneyReward() const { return Current().money; }
     std::int32_t GetXpReward() const { return Current().experience; }
     /// 0 to 1.
     float GetFraction() const;

@@ -286,10 +286,6 @@ PricePair EconomyManager::GetCargoDiscount() const {
     return {tuning.cargoPriceOffset + (1.0f - PerkModifiers::Get().GetCargoPriceModifier()), 1.0f};
 }
 
-PricePair EconomyManager::GetCargoResaleLoss() const {
-    return {1.0f - tuning.cargoSaleFactor, 1.0f};
-}
-
 float EconomyManager::GetDeliveryFee(std::string_view name, std::int32_t count, DeliveryMode mode, bool free) const {
     if (free) {
         return 0.0f;

@@ -84,11 +84,6 @@ struct RentSoFar {
     std::int32_t charged = 0;
 };
 
-struct PeriodProgress {
-    float fraction = 0.0f;
-    float length = 0.0f;
-};
-
 /// How the cargo delivery fee is charged.
 enum class DeliveryMode : std::int32_t {
     Full = 0,
@@ -168,7 +163,6 @@ public:
     PricePair GetCargoPrice(std::string_view name, std::int32_t count) const;
     PricePair GetCargoSalePrice(std::string_view name) const;
     PricePair GetCargoDiscount() const;
-    PricePair GetCargoResaleLoss() const;
     float GetDeliveryFee(std::string_view name, std::int32_t count, DeliveryMode mode, bool free) const;
     static float GetMaterialValue(std::int32_t materialType, float amount);
     PricePair GetMaterialSalePrice(std::int32_t materialType, float amount) const;
@@ -195,7 +189,6 @@ public:
     std::uint32_t GetPeriodCounter() const { return periodCounter; }
     float GetPeriodLength() const { return periodLength; }
     float GetPendingLength() const { return pendingLength; }
-    PeriodProgress GetPeriodProgress() const { return {elapsed / periodLength, periodLength}; }
     void SetProgress(float fraction);
     void SkipToPeriodEnd();
     void SkipToPeriodEndWithLength(float length);

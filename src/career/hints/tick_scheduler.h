@@ -66,8 +66,6 @@ public:
 
     const std::vector<std::shared_ptr<ScheduledTask>>& GetTasks() const { return tasks; }
     std::int32_t GetTickCount() const { return tickCount; }
-    std::int32_t GetCooldownLeft() const { return cooldownLeft; }
-    bool IsCooldownActive() const { return cooldownLeft > 0; }
     bool IsRunning() const { return running; }
     bool IsTickLoopRunning() const { return tickLoop.IsRunning(); }
 

@@ -16,7 +16,6 @@ public:
     /// Refused, with a log line, once the step has been applied.
     void Apply();
     std::int32_t GetApplied() const { return applied; }
-    std::int32_t GetMaxApplications() const { return maxApplications; }
     std::int32_t GetTitleText() const { return titleText; }
     std::int32_t GetDescriptionText() const { return descriptionText; }
     float GetValue() const { return value; }

@@ -44,7 +44,6 @@ public:
     std::int32_t GetSiteStage() const { return data.siteStage; }
     void SetSiteStage(std::int32_t stage) { data.siteStage = stage; }
     const std::vector<std::int32_t>& GetCompletedEntries() const { return data.completedEntries; }
-    void SetCompletedEntries(std::vector<std::int32_t> entries) { data.completedEntries = std::move(entries); }
 
     float GetSavedPeriodElapsed() const { return data.savedPeriodElapsed; }
     std::uint32_t GetSavedPeriodCounter() const { return data.savedPeriodCounter; }
@@ -72,9 +71,6 @@ public:
     void SetMachineTypeStats(const MachineTypeStats& stats);
     void CountMachineDelivery() { ++data.statistics.machineDeliveries; }
     void CountMachineSale() { ++data.statistics.machineSales; }
-    void AddMachineCounterA(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterA += amount; }
-    void AddMachineCounterB(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterB += amount; }
-    void AddMachineCounterC(std::int32_t type, std::int32_t amount) { GetMachineTypeStats(type).counterC += amount; }
     void RecordMissionResult(const std::string& mission, float value) {
         data.statistics.RecordMissionResult(mission, value);
     }
@@ -91,10 +87,6 @@ public:
     }
     void RecordObjectiveFailure(const std::string& mission, const std::string& stage, const std::string& objective) {
         data.statistics.RecordObjectiveFailure(mission, stage, objective);
-    }
-    MissionStats& EnsureMissionStats(const std::string& mission) { return data.statistics.EnsureMission(mission); }
-    StageStats& EnsureStageStats(const std::string& mission, const std::string& stage) {
-        return data.statistics.EnsureStage(mission, stage);
     }
     ObjectiveStats& EnsureObjectiveStats(const std::string& mission, const std::string& stage,
                                          const std::string& objective) {

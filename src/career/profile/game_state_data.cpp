@@ -210,10 +210,6 @@ const std::vector<std::unique_ptr<SiteRecord>>& GameStateData::GetSites() {
     return sites;
 }
 
-void GameStateData::SetSites(std::vector<std::unique_ptr<SiteRecord>> records) {
-    sites = std::move(records);
-}
-
 SiteRecord* GameStateData::FindSite(SiteKind kind, std::int32_t number) {
     for (const auto& site : GetSites()) {
         if (site->GetKind() == kind && site->GetRequiredStage() == number) {
@@ -309,10 +305,6 @@ void GameStateData::StoreRunningLedger() {
 
 LoanOffer* GameStateData::GetActiveLoan() const {
     return HasActiveLoan() ? LoanCatalogue::Get().FindOffer(activeLoan) : nullptr;
-}
-
-void GameStateData::RemoveCostUnit() {
-    extraCostUnits = std::max(extraCostUnits - 1, 0);
 }
 
 void GameStateData::KeepNumbersInRange() {

@@ -87,17 +87,13 @@ public:
 
     std::int32_t GetBonusLevel() const { return bonusLevel; }
     void SetBonusLevel(std::int32_t value) { bonusLevel = value; }
-    std::uint64_t GetBonusXp() const { return bonusXp; }
-    void SetBonusXp(std::uint64_t value) { bonusXp = value; }
     float GetBonusLevelProgress() const { return bonusProgress; }
     void SetBonusLevelProgress(float value);
     std::int32_t GetRewardScore() const { return rewardScore; }
-    void SetRewardScore(std::int32_t value) { rewardScore = value; }
 
     const std::vector<std::pair<std::int32_t, std::int32_t>>& GetPerkLevels() const { return perkLevels; }
     std::int32_t GetPerkLevel(std::int32_t perk) const;
     std::int32_t GetSpentPerkPoints() const;
-    std::int32_t GetAllocatedPerkPoints() const { return GetSpentPerkPoints(); }
     /// One point a level; not bounded below.
     std::int32_t GetFreePerkPoints() const { return level - GetSpentPerkPoints(); }
     /// Unchecked: the perk screen checks the points first.
@@ -105,7 +101,6 @@ public:
 
     /// Workshop 1, gas station 1, ..., gas station 4; made on first use.
     const std::vector<std::unique_ptr<SiteRecord>>& GetSites();
-    void SetSites(std::vector<std::unique_ptr<SiteRecord>> records);
     /// The workshop or gas station with that number, wherever the list holds it; null when there is none.
     SiteRecord* FindSite(SiteKind kind, std::int32_t number);
     bool IsWorkshopOwned(std::int32_t number) const;
@@ -133,8 +128,6 @@ public:
 
     void SetFlags(std::uint32_t bits) { flags |= bits; }
     void ClearFlags(std::uint32_t bits) { flags &= ~bits; }
-    void AddCostUnit() { ++extraCostUnits; }
-    void RemoveCostUnit();
 
     /// The live finance clock's values are written when it runs, else the stored copies.
     void Write(BinaryWriter& writer) const;

@@ -37,9 +37,6 @@ void PlayerLevelSettings::DescribeFields(FieldTable<PlayerLevelSettings>& fields
     fields.Add("perkPointLimit", &PlayerLevelSettings::perkPointLimit);
     fields.Add("unlockLevelA", &PlayerLevelSettings::unlockLevelA);
     fields.Add("unlockLevelB", &PlayerLevelSettings::unlockLevelB);
-    fields.Add("unlockLevelC", &PlayerLevelSettings::unlockLevelC);
-    fields.Add("unlockLevelD", &PlayerLevelSettings::unlockLevelD);
-    fields.Add("unlockLevelE", &PlayerLevelSettings::unlockLevelE);
     fields.Add("roadFine", &PlayerLevelSettings::roadFine);
     fields.Add("speedingFinePerKmh", &PlayerLevelSettings::speedingFinePerKmh);
     fields.Add("trafficCollisionFine", &PlayerLevelSettings::trafficCollisionFine);
@@ -55,12 +52,6 @@ bool PlayerLevelConfig::IsFeatureUnlockedA() {
 }
 bool PlayerLevelConfig::IsFeatureUnlockedB() {
     return ReachesLevel(Settings().unlockLevelB);
-}
-bool PlayerLevelConfig::IsFeatureUnlockedC() {
-    return ReachesLevel(Settings().unlockLevelC);
-}
-bool PlayerLevelConfig::IsFeatureUnlockedD() {
-    return ReachesLevel(Settings().unlockLevelD);
 }
 
 std::pair<float, float> PlayerLevelConfig::GetGasStationBonus() {

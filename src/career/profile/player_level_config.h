@@ -18,8 +18,6 @@ public:
     /// Only in game, from the unlock level on, for the current profile.
     static bool IsFeatureUnlockedA();
     static bool IsFeatureUnlockedB();
-    static bool IsFeatureUnlockedC();
-    static bool IsFeatureUnlockedD();
 
     /// The machine value bonus of the owned gas stations, and the fixed second share.
     static std::pair<float, float> GetGasStationBonus();

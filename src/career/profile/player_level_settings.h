@@ -16,9 +16,6 @@ struct PlayerLevelSettings {
     std::int32_t perkPointLimit = 20;
     std::int32_t unlockLevelA = 10;
     std::int32_t unlockLevelB = 15;
-    std::int32_t unlockLevelC = 5;
-    std::int32_t unlockLevelD = 10;
-    std::int32_t unlockLevelE = 15;
     std::int32_t roadFine = 800;
     std::int32_t speedingFinePerKmh = 13;
     std::int32_t trafficCollisionFine = 400;
@@ -28,11 +25,6 @@ struct PlayerLevelSettings {
     /// 0 for an empty table, which the start-up check reports.
     std::int32_t GetMaxExperience() const { return experienceThresholds.empty() ? 0 : experienceThresholds.back(); }
     std::int32_t GetPerkPointLimit() const { return perkPointLimit; }
-    std::int32_t GetUnlockLevelA() const { return unlockLevelA; }
-    std::int32_t GetUnlockLevelB() const { return unlockLevelB; }
-    std::int32_t GetUnlockLevelC() const { return unlockLevelC; }
-    std::int32_t GetUnlockLevelD() const { return unlockLevelD; }
-    std::int32_t GetUnlockLevelE() const { return unlockLevelE; }
     std::int32_t GetRoadFine() const { return roadFine; }
     std::int32_t GetSpeedingFinePerKmh() const { return speedingFinePerKmh; }
     std::int32_t GetTrafficCollisionFine() const { return trafficCollisionFine; }

@@ -327,25 +327,4 @@ void CloudSlotCopies::DeleteSlotFromCloud(int slot) {
     }
 }
 
-void CloudSlotCopies::LogCloudState(int slot) {
-    if (slot == 0) {
-        Log::Info("cloud: no slot");
-        return;
-    }
-    if (state->uploading) {
-        Log::Info("cloud: uploading {}", state->uploadName);
-        return;
-    }
-    if (!CloudDocumentStore::IsAvailable()) {
-        Log::Info("cloud: no cloud folder can be reached");
-        return;
-    }
-    const std::string name = SlotDocument(slot);
-    if (!CloudDocumentStore::Exists(name)) {
-        Log::Info("cloud: {} is not in the folder", name);
-    } else if (!CloudDocumentStore::IsDownloaded(name)) {
-        Log::Info("cloud: {} is not on this computer yet", name);
-    }
-}
-
 } // namespace sitework

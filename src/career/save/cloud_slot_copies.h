@@ -51,7 +51,6 @@ public:
     static CloudCopyOutcome DownloadSlotFromCloud(std::string_view name);
     /// 1 to 3, or 0 for a name that is no slot's.
     static int SlotFromFileName(std::string_view name);
-    static void LogCloudState(int slot);
     /// The store's notification.
     static void OnDocumentStoreUpdated(const std::vector<CloudDocument>& documents);
     /// Ends an upload that was never confirmed once its time is up; run every frame by the game's controller.

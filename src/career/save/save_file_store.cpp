@@ -403,18 +403,6 @@ int SaveFileStore::GetBackupCounter() {
     return SaveBackups::GetCounter(SaveSlotManager::GetCurrentSlot());
 }
 
-std::string SaveFileStore::GetBackupCounterKey() {
-    return SaveBackups::CounterKey(SaveSlotManager::GetCurrentSlot());
-}
-
-void SaveFileStore::SetBackupCounter(int counter) {
-    SaveBackups::SetCounter(SaveSlotManager::GetCurrentSlot(), counter);
-}
-
-void SaveFileStore::AdvanceBackupCounter() {
-    SaveBackups::AdvanceCounter(SaveSlotManager::GetCurrentSlot());
-}
-
 std::vector<BackupEntry> SaveFileStore::ListBackups(int slot) {
     return SaveBackups::List(SaveSlotPaths::BackupFolder(slot), SaveSlotPaths::SaveFile(slot));
 }

@@ -94,14 +94,8 @@ public:
     static SaveResult TrySaveGame();
 
     static int GetBackupCounter();
-    static void SetBackupCounter(int counter);
-    static void AdvanceBackupCounter();
-    static std::string GetBackupCounterKey();
     /// Oldest first.
     static std::vector<BackupEntry> ListBackups(int slot);
-    static bool CompareBackupsByTime(const BackupEntry& a, const BackupEntry& b) {
-        return BackupEntry::CompareByTime(a, b);
-    }
 
     static SaveFileStoreEvents& Events();
 

@@ -143,14 +143,8 @@ std::filesystem::path SaveSlotManager::GetCurrentSaveFilePath() {
 std::filesystem::path SaveSlotManager::GetSlotBackupFolderPath(int slot) {
     return SaveSlotPaths::BackupFolder(slot);
 }
-std::filesystem::path SaveSlotManager::GetCurrentSlotBackupFolderPath() {
-    return state->current == 0 ? std::filesystem::path() : GetSlotBackupFolderPath(state->current);
-}
 std::string SaveSlotManager::GetSlotDocumentName(int slot) {
     return SaveSlotPaths::DocumentName(slot);
-}
-std::string SaveSlotManager::GetCurrentSlotDocumentName() {
-    return GetSlotDocumentName(state->current);
 }
 void SaveSlotManager::EnsureDirectory(const std::filesystem::path& path) {
     SaveSlotPaths::EnsureDirectory(path);

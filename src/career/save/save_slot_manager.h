@@ -55,9 +55,7 @@ public:
     static std::filesystem::path GetSlotSaveFilePath(int slot);
     static std::filesystem::path GetCurrentSaveFilePath();
     static std::filesystem::path GetSlotBackupFolderPath(int slot);
-    static std::filesystem::path GetCurrentSlotBackupFolderPath();
     static std::string GetSlotDocumentName(int slot);
-    static std::string GetCurrentSlotDocumentName();
     static void EnsureDirectory(const std::filesystem::path& path);
     static void EnsureSlotFolder(int slot);
 

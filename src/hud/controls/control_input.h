@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine_api/objects/ref.h"
-#include "foundation/core/update_channel.h"
 
 namespace sitework {
 
+class IUpdateChannel;
 class InputAxisMapper;
 
 class IControlInput {

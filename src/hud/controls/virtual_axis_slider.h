@@ -17,8 +17,6 @@ public:
     void Init() override;
     void Reset(bool clearInput) override;
     void SetActive(bool active) override;
-    /// The HUD hands a pair of icons to sliders of some kinds; this slider draws its own.
-    void SetIcons(int /*iconPair*/) {}
 
     void OnPointerUp(PointerEventData& event) override;
 

@@ -51,7 +51,6 @@ public:
     void OnInitializePotentialDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
 
-    Vector2 HomePosition() const { return homePosition; }
     const std::array<std::shared_ptr<Sprite>, 2>& LastIcons() const { return lastIcons; }
 
     /// The knob's travel, in units of `area`.

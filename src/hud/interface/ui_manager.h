@@ -153,10 +153,11 @@ private:
     void ShowStateHint(std::int32_t state);
     void HideStateHint(std::int32_t state);
     /// The handlers that wait for the HUD to show; each removes itself at once.
-    void OnHudShownForMapHint(const InterfaceEventArgs& args);
-    void OnHudShownForMenuHint(const InterfaceEventArgs& args);
-    void OnHudShownForFleetPageHint(const InterfaceEventArgs& args);
+    template <std::int32_t State>
+    void OnHudShownForHint(const InterfaceEventArgs& args);
     void OnHudShownForActionPanel(const InterfaceEventArgs& args);
+    /// The handler that shows an interface state's hint once the HUD shows; none for a state whose hint never waits.
+    Delegate<void(const InterfaceEventArgs&)> HudShownHandler(std::int32_t state);
     void DeferStateHint(std::int32_t state);
     void CancelDeferredHint(std::int32_t state);
     /// A place's menu opens its page here; what has no page here goes to whoever opened pages before.

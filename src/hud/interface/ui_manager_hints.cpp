@@ -207,46 +207,32 @@ void UIManager::HideStateHint(std::int32_t state) {
     }
 }
 
-void UIManager::OnHudShownForMapHint(const InterfaceEventArgs& args) {
+template <std::int32_t State>
+void UIManager::OnHudShownForHint(const InterfaceEventArgs& args) {
     if (args.code == kHudShown) {
-        CancelDeferredHint(kMapOpen);
-        ShowStateHint(kMapOpen);
+        CancelDeferredHint(State);
+        ShowStateHint(State);
     }
 }
 
-void UIManager::OnHudShownForMenuHint(const InterfaceEventArgs& args) {
-    if (args.code == kHudShown) {
-        CancelDeferredHint(kMenuOpen);
-        ShowStateHint(kMenuOpen);
-    }
-}
-
-void UIManager::OnHudShownForFleetPageHint(const InterfaceEventArgs& args) {
-    if (args.code == kHudShown) {
-        CancelDeferredHint(kFleetPageOpen);
-        ShowStateHint(kFleetPageOpen);
+Delegate<void(const InterfaceEventArgs&)> UIManager::HudShownHandler(std::int32_t state) {
+    switch (state) {
+    case kMapOpen: return {this, &UIManager::OnHudShownForHint<kMapOpen>};
+    case kMenuOpen: return {this, &UIManager::OnHudShownForHint<kMenuOpen>};
+    case kFleetPageOpen: return {this, &UIManager::OnHudShownForHint<kFleetPageOpen>};
+    default: return nullptr;
     }
 }
 
 void UIManager::DeferStateHint(std::int32_t state) {
-    switch (state) {
-    case kMapOpen: EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForMapHint}); break;
-    case kMenuOpen: EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForMenuHint}); break;
-    case kFleetPageOpen:
-        EventChannelRegistry::InterfaceEvent.Add({this, &UIManager::OnHudShownForFleetPageHint});
-        break;
-    default: break;
+    if (const auto handler = HudShownHandler(state)) {
+        EventChannelRegistry::InterfaceEvent.Add(handler);
     }
 }
 
 void UIManager::CancelDeferredHint(std::int32_t state) {
-    switch (state) {
-    case kMapOpen: EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForMapHint}); break;
-    case kMenuOpen: EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForMenuHint}); break;
-    case kFleetPageOpen:
-        EventChannelRegistry::InterfaceEvent.Remove({this, &UIManager::OnHudShownForFleetPageHint});
-        break;
-    default: break;
+    if (const auto handler = HudShownHandler(state)) {
+        EventChannelRegistry::InterfaceEvent.Remove(handler);
     }
 }
 

@@ -49,7 +49,6 @@ public:
     const std::shared_ptr<WorldIndicatorTarget>& GetTarget() const { return target; }
     Vector2 GetPosition() const;
     void Unbind() { target.reset(); }
-    std::int32_t GetPanelSides() const { return panelSides; }
 
 protected:
     void Awake() override;

@@ -96,11 +96,7 @@ public:
     void AddGroups(const std::vector<Target>& list) override;
     void MarkMerged(const Target& target) override { mergedAway.push_back(target); }
 
-    std::int32_t GetStageIdAtCentre() const { return stageIdAtCentre; }
     const std::vector<Target>& GetTargets() const { return targets; }
-    const std::vector<Ref<MapIndicatorView>>& GetActiveViews() const { return activeViews; }
-    const std::vector<Ref<MapActionButton>>& GetActiveButtons() const { return activeButtons; }
-    bool IsInfoShown() const { return infoShown; }
 
     /// Opens the info panel at the view for its target, or closes it; a mark held at the edge glides the map to
     /// its target instead.

@@ -81,7 +81,6 @@ public:
     void ClearTarget();
     void ClearTargetIf(const Location* location);
     bool IsTargetShown() const { return targetShown; }
-    bool IsMissionMarkerShown() const { return missionMarkerShown; }
     void ClearMarkers();
     void RefreshLocationMarkers();
     void RefreshMissionMarker();

@@ -31,7 +31,6 @@ public:
     void OnMoneyChanged(std::int32_t change, bool instant);
 
     std::int32_t DisplayedMoney() const { return displayedMoney; }
-    std::int32_t TargetMoney() const { return targetMoney; }
     std::int32_t PendingChange() const { return pendingChange; }
     std::int32_t Step() const { return step; }
     bool IsWaiting() const { return waiting; }

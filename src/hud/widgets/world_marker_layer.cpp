@@ -70,16 +70,6 @@ Ref<WorldMarkerWidget> WorldMarkerLayer::ShowMachineMarker(Machine& machine, Tra
     return marker;
 }
 
-void WorldMarkerLayer::HideProgressMarker(const IMaterialContainer& source) {
-    const auto found = std::find_if(progressMarkers.begin(), progressMarkers.end(),
-                                    [&source](const auto& entry) { return entry.first == &source; });
-    if (found != progressMarkers.end()) {
-        const Ref<WorldMarkerWidget> marker = found->second;
-        progressMarkers.erase(found);
-        Give(marker);
-    }
-}
-
 void WorldMarkerLayer::HideMachineMarker(const Machine& machine) {
     const auto found = std::find_if(machineMarkers.begin(), machineMarkers.end(),
                                     [&machine](const auto& entry) { return entry.first.Get() == &machine; });

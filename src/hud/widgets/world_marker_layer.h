@@ -25,7 +25,6 @@ public:
     /// The source's marker, refreshed when it has one already.
     Ref<WorldMarkerWidget> ShowProgressMarker(IMaterialContainer& source, Transform& at);
     Ref<WorldMarkerWidget> ShowMachineMarker(Machine& machine, Transform& at);
-    void HideProgressMarker(const IMaterialContainer& source);
     void HideMachineMarker(const Machine& machine);
     /// The marker goes back to the pool, whatever it stood for: a faded one, or one whose thing has gone.
     void HideMarker(const WorldMarkerWidget& marker);

@@ -98,8 +98,6 @@ void MissionManager::DescribeFields(FieldTable<MissionManager>& fields) {
     fields.Add("missionNames", &MissionManager::missionNames);
     fields.Add("pendingMissionName", &MissionManager::pendingMissionName);
     fields.Add("startPendingMission", &MissionManager::startPendingMission);
-    fields.Add("logOffers", &MissionManager::logOffers);
-    fields.Add("offerSettings", &MissionManager::offerSettings);
     fields.Add("keepFinishedMission", &MissionManager::keepFinishedMission);
     fields.Add("developerMachines", &MissionManager::developerMachines);
 }
@@ -408,6 +406,30 @@ void MissionManager::UpdateFrame() {
     }
 }
 
+namespace {
+bool NeedsSite(const MissionData& definition) {
+    return (definition.needsArea && definition.areaWidth > 0 && definition.areaDepth > 0) ||
+           definition.useFixedLocation;
+}
+
+/// The site that a new start of the job names: its fixed place, or the one that its offer was made for.
+const std::string& OfferedSiteName(const MissionData& definition) {
+    return definition.useFixedLocation ? definition.fixedLocationName : definition.offeredLocationName;
+}
+
+/// A job site of the name, or else, for a job that may go anywhere, a free one of the mission's kind and size.
+Ref<JobSite> FindJobSite(const MissionData& definition, const std::string& siteName, bool savedSite) {
+    Ref<JobSite> jobSite = !siteName.empty() ? JobSiteRegistry::FindSite(siteName, false) : nullptr;
+    if (!jobSite && !savedSite && !definition.useFixedLocation && definition.areaKind != 0 &&
+        JobSiteRegistry::Instance()) {
+        const IntPoint size{definition.areaWidth * static_cast<std::int32_t>(LocationManager::kRectCellSize),
+                            definition.areaDepth * static_cast<std::int32_t>(LocationManager::kRectCellSize)};
+        jobSite = JobSiteRegistry::FindRandomFreeSite(definition.areaKind, size, &definition.evoStages, true);
+    }
+    return jobSite;
+}
+} // namespace
+
 Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional<std::vector<std::int32_t>> stages,
                                           std::optional<MissionProgressRecord> record) {
     const bool restoring = record.has_value();
@@ -427,30 +449,12 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
     }
     if (loaded) {
         const MissionData& definition = *mission->data;
-        const bool needsSite = (definition.needsArea && definition.areaWidth > 0 && definition.areaDepth > 0) ||
-                               definition.useFixedLocation;
-        Ref<Location> site;
-        if (needsSite) {
-            const Ref<LocationManager> locations = LocationManager::Instance();
+        if (NeedsSite(definition)) {
             // A job saved before it had a site of its own names none: it finds one as a new start does.
             const bool savedSite = restoring && !record->siteName.empty();
-            std::string siteName;
-            if (savedSite) {
-                siteName = record->siteName;
-            } else if (definition.useFixedLocation) {
-                siteName = definition.fixedLocationName;
-            } else {
-                siteName = definition.offeredLocationName;
-            }
-            // A job site of the name, or a free one of the mission's kind and size, comes first; then the places.
-            Ref<JobSite> jobSite = !siteName.empty() ? JobSiteRegistry::FindSite(siteName, false) : nullptr;
-            if (!jobSite && !savedSite && !definition.useFixedLocation && definition.areaKind != 0 &&
-                JobSiteRegistry::Instance()) {
-                const IntPoint size{definition.areaWidth * static_cast<std::int32_t>(LocationManager::kRectCellSize),
-                                    definition.areaDepth * static_cast<std::int32_t>(LocationManager::kRectCellSize)};
-                jobSite = JobSiteRegistry::FindRandomFreeSite(definition.areaKind, size, &definition.evoStages, true);
-            }
-            if (jobSite) {
+            const std::string siteName = savedSite ? record->siteName : OfferedSiteName(definition);
+            Ref<Location> site;
+            if (Ref<JobSite> jobSite = FindJobSite(definition, siteName, savedSite)) {
                 jobSite->SetState(JobSiteState::Active, false);
                 while (jobSite && jobSite->preparesGround && !jobSite->IsGroundReady()) {
                     co_await NextFrame();
@@ -459,31 +463,14 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
                 mission->SetJobSite(jobSite);
             }
             if (!site) {
-                site = !siteName.empty() ? LocationManager::Lookup(siteName) : nullptr;
-            }
-            if (!site && !savedSite && !definition.useFixedLocation && locations) {
-                site = FindFreeSite(definition);
+                site = FindPlace(definition, siteName, savedSite);
             }
             if (!site) {
                 Destroy(instance);
                 Log::Error("no site is free for the mission {} ({})", definition.name, siteName);
                 co_return;
             }
-            Log::Info("{} mission {} at {}", restoring ? "restoring" : "starting", definition.name, site->name);
-            mission->SetArea(site);
-            mission->SetSiteName(site->name);
-            if (!restoring) {
-                // The mission is the current one while it clears its area, so that the machines moved off the plot
-                // are put beside it rather than on another spot inside it.
-                currentMission = mission;
-                mission->ClearArea(true, false, site->position);
-            }
-            mission->GetTransform().SetPosition(site->position);
-            if (!mission->IsIntroMission()) {
-                if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
-                    navigation->SetNavigationTarget(site, false);
-                }
-            }
+            PutAtSite(*mission, site, restoring);
         } else {
             Log::Info("{} mission {}", restoring ? "restoring" : "starting", definition.name);
         }
@@ -514,6 +501,33 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         Notice(text::kMissionLoadFailed);
     } else if (!restoring && !(mission && mission->IsIntroMission())) {
         PlayUISound(UISoundId::MissionStarted);
+    }
+}
+
+Ref<Location> MissionManager::FindPlace(const MissionData& definition, const std::string& siteName,
+                                        bool savedSite) const {
+    Ref<Location> site = !siteName.empty() ? LocationManager::Lookup(siteName) : nullptr;
+    if (!site && !savedSite && !definition.useFixedLocation) {
+        site = FindFreeSite(definition);
+    }
+    return site;
+}
+
+void MissionManager::PutAtSite(Mission& mission, const Ref<Location>& site, bool restoring) {
+    Log::Info("{} mission {} at {}", restoring ? "restoring" : "starting", mission.data->name, site->name);
+    mission.SetArea(site);
+    mission.SetSiteName(site->name);
+    if (!restoring) {
+        // The mission is the current one while it clears its area, so that the machines moved off the plot
+        // are put beside it rather than on another spot inside it.
+        currentMission = Ref<Mission>(&mission);
+        mission.ClearArea(true, false, site->position);
+    }
+    mission.GetTransform().SetPosition(site->position);
+    if (!mission.IsIntroMission()) {
+        if (const Ref<INavigationTarget> navigation = MissionInterface::GetNavigation()) {
+            navigation->SetNavigationTarget(site, false);
+        }
     }
 }
 
@@ -717,7 +731,6 @@ void MissionManager::ShowTutorialOffer() {
 }
 
 Routine MissionManager::Deactivate() {
-    currentOfferSettings.reset();
     offers.clear();
     if (updateRegistered) {
         RemoveUpdate({this, &MissionManager::UpdateFrame});

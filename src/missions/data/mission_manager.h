@@ -13,7 +13,6 @@
 #include "machines/core/i_location_missions.h"
 #include "missions/data/mission_progress_record.h"
 #include "missions/data/named_table.h"
-#include "missions/offers/mission_offer_config.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,11 +51,6 @@ public:
     std::vector<std::string> missionNames;
     std::string pendingMissionName;
     bool startPendingMission = false;
-    bool logOffers = false;
-    /// For each expansion stage from which they apply, the quotas of the offered missions.
-    std::vector<MissionOfferConfig> offerSettings;
-    /// The quotas the offers are drawn by now; none once the game is left.
-    std::optional<MissionOfferConfig> currentOfferSettings;
     bool keepFinishedMission = false;
     /// Developer builds: a stage that is jumped to gets its machines brought, and no introductory mission starts.
     bool developerMachines = false;
@@ -77,7 +71,6 @@ public:
     static void DescribeFields(FieldTable<MissionManager>& fields);
 
     static Ref<Mission> GetCurrentMission();
-    static Ref<Mission> GetActiveMission() { return GetCurrentMission(); }
     static bool HasCurrentMission();
     static bool IsMissionRunning();
     /// Whether the running mission, from its current stage on, still needs the company's machine, which then counts
@@ -156,6 +149,11 @@ private:
     void WriteSection(DataFileSection& section) const;
     /// A location of the mission's area kind that is available, in one of the mission's expansion stages.
     Ref<Location> FindFreeSite(const MissionData& definition) const;
+    /// A place of the town for a job that no job site takes: the one named, or a free one for a job that may go
+    /// anywhere.
+    Ref<Location> FindPlace(const MissionData& definition, const std::string& siteName, bool savedSite) const;
+    /// The job moves to its site, and the player is guided there unless it is the introduction.
+    void PutAtSite(Mission& mission, const Ref<Location>& site, bool restoring);
 
     /// The definition loaded at start-up under `name`; null when there is none.
     std::shared_ptr<MissionData> FindLoadedInfo(std::string_view name) const;
@@ -165,7 +163,6 @@ private:
     std::vector<std::shared_ptr<MissionData>> missionInfos;
     std::string lastCompletedMission;
     std::string restoreNote;
-    Subscription inGameSubscription;
     Subscription saveWriter;
     bool updateRegistered = false;
 };

@@ -17,6 +17,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
 #include "foundation/core/transform_util.h"
+#include "missions/delivery/i_drop_target_owner.h"
 
 #include <algorithm>
 #include <stdexcept>

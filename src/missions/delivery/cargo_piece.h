@@ -10,7 +10,6 @@
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/core/managed_behaviour.h"
 #include "foundation/physics/physics_layer.h"
-#include "missions/delivery/i_drop_target_owner.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +21,7 @@ namespace sitework {
 
 class CargoComponent;
 class GameObject;
+class IDropTargetOwner;
 class Material;
 class Renderer;
 
@@ -36,8 +36,6 @@ public:
     static constexpr float kPullDistance = 1.9f;
     /// Seconds a hooked piece stays close before the pull starts.
     static constexpr float kSettleSeconds = 0.3f;
-    /// The kind of world marker shown above a spot.
-    static constexpr std::int32_t kMarkerType = 5;
     /// Appended to the names of the ghost's rendered objects, so that a look at the scene tells them apart.
     static constexpr std::string_view kGhostSuffix = " (ghost)";
     static constexpr std::string_view kMarkerPrefab = "missions/delivery/drop_marker";
@@ -67,8 +65,6 @@ public:
     /// spot's object then goes.
     void Spawn(bool removeFromOwner, bool createWhenEmpty, bool charge);
     void ShowMarker(bool show);
-    const std::string& GetCargoName() const { return cargoName; }
-    std::int32_t GetMarkerType() const { return kMarkerType; }
 
     // ITriggerListener.
     void OnTriggerEnter(Collider& other) override;

@@ -61,11 +61,9 @@ public:
     void Build();
     void CreatePost();
     void StartChecking() { checking = true; }
-    void StopChecking() { checking = false; }
     /// One pass of the ground check; nothing while not checking.
     void CheckGround();
 
-    bool IsChecking() const { return checking; }
     std::int32_t QuadCount() const { return quadCount; }
     const std::vector<GroundMarkSegment>& Segments() const { return segments; }
     std::span<const Vector3> Vertices() const { return vertices; }

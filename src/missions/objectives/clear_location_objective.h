@@ -24,8 +24,6 @@ struct MachineLocationChangedArgs;
 class ClearLocationObjective final : public MissionObjective {
 public:
     enum ZoneKind : std::int32_t { kNoArea = 0, kNamedLocation = 1, kFromPoints = 2 };
-    /// Metres of the height test of a zone built from points.
-    static constexpr float kZoneRange = 10.0f;
     /// `Machine::MoveNear` flags for a machine moved out of the place.
     static constexpr int kMoveOutFlags = 6;
     static constexpr std::string_view kListPrefix = "- ";
@@ -62,7 +60,6 @@ public:
 
     Ref<Location> GetArea() const { return area; }
     std::int32_t GetStartCount() const { return startMachines + startCargo; }
-    std::int32_t GetCurrentCount() const { return currentMachines + currentCargo; }
 
 protected:
     void OnDestroy() override;

@@ -36,8 +36,6 @@ public:
     void OnStop(EndKind kind) override;
     void OnReset() override;
 
-    Ref<JointedMachinePart> GetPart() const { return part; }
-
 private:
     bool InRange(float position) const { return position >= minValue && position <= maxValue; }
     /// Looks the machine and the part up when the part is missing; `logWrongKind` reports a part of another kind.

@@ -26,7 +26,6 @@ public:
 
     /// Finds the targets by name; a name not found yet is looked up again every frame.
     void ResolveTargets();
-    bool IsResolved() const { return resolved; }
     const std::vector<Ref<MissionObjective>>& GetTargets() const { return targets; }
 
 private:

@@ -19,8 +19,6 @@ public:
     bool CountsTowardProgressByDefault() const override { return false; }
     bool CanReshowInfoByDefault() const override { return false; }
 
-    float GetStartTime() const { return startTime; }
-
 private:
     /// Unscaled seconds since start-up at the first evaluation; 0 before it.
     float startTime = 0;

@@ -80,7 +80,6 @@ public:
 
     bool IsConditionMet() const { return conditionMet; }
     Ref<Location> GetZone() const { return zone; }
-    Ref<GameObject> GetMarkerObject() const { return markerObject; }
     const std::vector<Ref<GroundMarkStrip>>& GetPointMarkers() const { return pointMarkers; }
 
 protected:

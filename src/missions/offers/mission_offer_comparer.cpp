@@ -2,6 +2,8 @@
 // (1, 4, 2, then the rest) and its price.
 #include "missions/offers/mission_offer_comparer.h"
 
+#include "missions/offers/offer_candidate.h"
+
 #include <array>
 #include <tuple>
 

@@ -2,9 +2,9 @@
 /// group (1, 4, 2, then the rest) and its price.
 #pragma once
 
-#include "missions/offers/offer_candidate.h"
-
 namespace sitework {
+
+struct JobSortKeys;
 
 class MissionOfferComparer {
 public:

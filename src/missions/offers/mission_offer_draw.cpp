@@ -5,6 +5,7 @@
 #include "engine_api/math/random.h"
 #include "engine_api/system/log.h"
 #include "missions/offers/mission_offer_comparer.h"
+#include "missions/offers/mission_offer_config.h"
 
 #include <algorithm>
 #include <array>

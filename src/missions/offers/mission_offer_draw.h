@@ -2,7 +2,6 @@
 /// areas, the random offers of each area with their caps, the special missions and the jobs for owned machines.
 #pragma once
 
-#include "missions/offers/mission_offer_config.h"
 #include "missions/offers/offer_candidate.h"
 
 #include <cstddef>
@@ -13,6 +12,7 @@
 
 namespace sitework {
 
+struct MissionOfferConfig;
 class RandomGenerator;
 
 struct OfferDrawResult {

@@ -245,7 +245,6 @@ void MissionOfferGenerator::Generate() {
     if (!manager) {
         return;
     }
-    currentConfig = GetOfferConfig();
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     std::vector<std::shared_ptr<MissionData>>& offers = manager->GetOffers();
     if (profile.GetLevel() == 0) {
@@ -257,9 +256,10 @@ void MissionOfferGenerator::Generate() {
 
     const std::vector<std::shared_ptr<MissionData>>& definitions = manager->GetMissionInfos();
     const std::vector<OfferCandidate> candidates = MakeCandidates(definitions);
+    const MissionOfferConfig config = GetOfferConfig();
     std::vector<std::string> taken;
     const OfferDrawResult draw = MissionOfferDraw::Draw(
-        candidates, situation, currentConfig, featured, Random::Generator(), [&](std::size_t index, std::int32_t area) {
+        candidates, situation, config, featured, Random::Generator(), [&](std::size_t index, std::int32_t area) {
             std::optional<std::string> site = FindSite(*definitions[index], area, taken);
             if (site) {
                 taken.push_back(*site);

@@ -51,7 +51,6 @@ public:
     std::string GetCountdownText() const override;
     /// The configuration for the current expansion stage.
     MissionOfferConfig GetOfferConfig() const;
-    const MissionOfferConfig& GetCurrentConfig() const { return currentConfig; }
 
     /// What the draw knows of a definition.
     static OfferCandidate MakeCandidate(MissionData& definition);
@@ -72,7 +71,6 @@ private:
 
     float countdown = kDefaultInterval;
     Subscription levelsGained;
-    MissionOfferConfig currentConfig;
 };
 
 } // namespace sitework

@@ -377,16 +377,6 @@ CargoCounts Mission::GetUsedCargo() const {
     return currentStage ? currentStage->GetUsedCargo() : CargoCounts();
 }
 
-std::vector<Ref<GameObject>> Mission::GetCompletedSceneries() const {
-    std::vector<Ref<GameObject>> sceneries;
-    for (std::int32_t i = 0; i < currentStageIndex && i < static_cast<std::int32_t>(stages.size()); ++i) {
-        if (const Ref<GameObject> scenery = stages[i]->GetSceneryInstance()) {
-            sceneries.push_back(scenery);
-        }
-    }
-    return sceneries;
-}
-
 std::vector<GroundTile*> Mission::GetSiteTiles() const {
     std::vector<GroundTile*> tiles;
     if (jobSite && jobSite->preparesGround) {

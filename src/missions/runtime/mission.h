@@ -71,7 +71,6 @@ public:
     Ref<MissionStage> GetCurrentStage() const { return currentStage; }
     std::int32_t GetCurrentStageIndex() const { return currentStageIndex; }
     void SetCurrentStage(std::int32_t index);
-    const std::vector<std::int32_t>& GetSelectedStages() const { return selectedStages; }
     const std::shared_ptr<MissionData>& GetData() const { return data; }
 
     /// Hands every stage and objective its definition record by position. Returns false, and binds nothing, when
@@ -112,13 +111,11 @@ public:
     void ReleaseKey(std::string_view key, bool destroy) { objects.ReleaseKey(key, destroy); }
     void ClearObjects() { objects.ClearObjects(); }
     Ref<Transform> GetObjectContainer() { return objects.GetObjectContainer(); }
-    static std::vector<Ref<GameObject>> NewObjectList() { return {}; }
 
     std::int32_t GetTotalPayment() const;
     /// Seconds: the sum of the stages' timers.
     float GetTotalTime() const;
     CargoCounts GetUsedCargo() const;
-    std::vector<Ref<GameObject>> GetCompletedSceneries() const;
     Ref<MissionNode> FindNode(std::string_view name, bool includeSteps) const;
     /// The root layers of the site's ground tiles, in `siteTiles` order (none for a tile that is not loaded); without
     /// that list, the root tiles whose centre lies in the mission's area, in the order of their keys.

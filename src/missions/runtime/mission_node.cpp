@@ -16,7 +16,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <typeinfo>
 
 namespace sitework {
@@ -92,17 +91,6 @@ std::vector<GroundTile*> MissionNode::GetSiteTiles() {
 
 std::string MissionNode::GetTextKey() {
     return fmt::format("{}{}{}", GetMissionName(), kTextKeySeparator, GetName());
-}
-
-std::int32_t MissionNode::GetStageIndex() {
-    const Ref<Mission> mission = GetOwner();
-    const Ref<MissionStage> ownStage = GetStage();
-    if (!mission || !ownStage) {
-        return -1;
-    }
-    const auto& stages = mission->stages;
-    const auto found = std::find(stages.begin(), stages.end(), ownStage);
-    return found == stages.end() ? -1 : static_cast<std::int32_t>(found - stages.begin());
 }
 
 std::string MissionNode::GetDebugText() {

@@ -36,7 +36,6 @@ public:
     Ref<MissionStage> GetStage();
     /// The objective above the node; none for a stage.
     Ref<MissionObjective> GetParentObjective();
-    Ref<MissionNode> GetParent() const { return parent; }
     void SetParent(Ref<MissionNode> node) { parent = node; }
     void SetOwner(Ref<Mission> mission) { owner = mission; }
 
@@ -44,13 +43,10 @@ public:
     virtual MissionNodeKind GetNodeKind() const { return MissionNodeKind::None; }
     bool IsStage() const { return GetNodeKind() == MissionNodeKind::Stage; }
     bool IsObjective() const { return GetNodeKind() == MissionNodeKind::Objective; }
-    bool IsStep() const { return GetNodeKind() == MissionNodeKind::Step; }
 
     /// The stage's timer, an objective's active time: seconds.
     float GetValue() const { return value; }
     void SetValue(float seconds) { value = seconds; }
-    void AddValue(float seconds) { value += seconds; }
-    void ClearValue() { value = 0; }
 
     /// The owner's definition name; empty without an owner.
     std::string GetMissionName();
@@ -58,8 +54,6 @@ public:
     std::vector<GroundTile*> GetSiteTiles();
     /// The mission name, the separator and the node's name: the stem of the node's named texts.
     std::string GetTextKey();
-    /// The index of the node's stage among the owner's stages; -1 when it has none.
-    std::int32_t GetStageIndex();
     /// For log lines: the mission, the node's class and its name.
     std::string GetDebugText();
 

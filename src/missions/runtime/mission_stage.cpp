@@ -153,7 +153,6 @@ void MissionStage::CollectObjectives() {
     allObjectives.clear();
     listedObjectives.clear();
     listedRequiredObjectives.clear();
-    requiredCount = 0;
     progressCount = 0;
     for (const Ref<MissionObjective>& objective : topObjectives) {
         objective->CollectInto(allObjectives, true);
@@ -169,7 +168,6 @@ void MissionStage::CollectObjectives() {
         if (objective->IsOptional()) {
             continue;
         }
-        ++requiredCount;
         if (objective->CountsTowardProgress()) {
             ++progressCount;
         }
@@ -478,24 +476,9 @@ void MissionStage::LoadScenery() {
     }
     const std::string path = fmt::format("{}{}{}{}", kSceneryPrefix, GetMissionName(), kScenerySeparator, stageIndex);
     const Ref<GameObject> prefab = Resources::FindFile(path + ".prefab.yaml") ? Resources::LoadPrefab(path) : nullptr;
-    if (!prefab) {
-        hasScenery = false;
-        return;
+    if (prefab) {
+        sceneryInstance = Instantiate(prefab, GetTransform().Position(), GetTransform().Rotation(), &GetTransform());
     }
-    sceneryInstance = Instantiate(prefab, GetTransform().Position(), GetTransform().Rotation(), &GetTransform());
-    hasScenery = true;
-}
-
-void MissionStage::DestroyScenery() {
-    if (sceneryInstance) {
-        Destroy(sceneryInstance);
-    }
-    sceneryInstance = nullptr;
-}
-
-bool MissionStage::AnyObjectiveInState(ObjectiveRunState objectiveState) const {
-    return std::any_of(allObjectives.begin(), allObjectives.end(),
-                       [&](const Ref<MissionObjective>& objective) { return objective->GetState() == objectiveState; });
 }
 
 StageProgressRecord MissionStage::MakeState() const {
@@ -513,21 +496,6 @@ NamedTable<std::shared_ptr<ObjectiveState>> MissionStage::MakeObjectiveStates() 
         states.Set(objective->GetName(), objective->MakeState(nullptr));
     }
     return states;
-}
-
-std::string MissionStage::GetObjectivesText() {
-    std::string text;
-    for (const Ref<MissionObjective>& objective : topObjectives) {
-        const std::string line = objective->GetText();
-        if (line.empty()) {
-            continue;
-        }
-        if (!text.empty()) {
-            text += '\n';
-        }
-        text += line;
-    }
-    return text;
 }
 
 void MissionStage::CollectInto(std::vector<Ref<MissionObjective>>& into) {

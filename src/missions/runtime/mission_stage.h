@@ -9,7 +9,6 @@
 #include "missions/data/mission_stage_data.h"
 #include "missions/data/named_table.h"
 #include "missions/data/stage_progress_record.h"
-#include "missions/objectives/objective_run_state.h"
 #include "missions/runtime/end_kind.h"
 #include "missions/runtime/mission_node.h"
 #include "missions/runtime/mission_stage_state.h"
@@ -51,10 +50,8 @@ public:
     MissionStageState GetState() const { return state; }
     /// Raises the stage-state channel when the state changes.
     void SetState(MissionStageState newState);
-    std::int32_t GetStageIndexField() const { return stageIndex; }
     void SetStageIndex(std::int32_t index) { stageIndex = index; }
     bool IsEnding() const { return ending; }
-    bool IsRestarting() const { return restarting; }
 
     void Begin(Ref<Mission> mission, bool restart);
     /// Once a frame from the mission while the stage is not over.
@@ -63,8 +60,6 @@ public:
     const std::vector<Ref<MissionObjective>>& GetListedRequiredObjectives();
     const std::vector<Ref<MissionObjective>>& GetAllObjectives() const { return allObjectives; }
     const std::vector<Ref<MissionObjective>>& GetListedObjectives() const { return listedObjectives; }
-    std::int32_t GetRequiredCount() const { return requiredCount; }
-    std::int32_t GetProgressCount() const { return progressCount; }
 
     Routine CreateEndRoutine(EndKind kind, bool quiet);
     /// Ends the stage at once (kind 3), then calls back; with an end already running, only calls back.
@@ -91,16 +86,11 @@ public:
     Ref<MissionNode> FindNode(std::string_view name, bool includeSteps);
     void ResolveSpawnPoints();
     void LoadScenery();
-    void DestroyScenery();
     Ref<GameObject> GetSceneryInstance() const { return sceneryInstance; }
-    bool HasScenery() const { return hasScenery; }
-    bool AnyObjectiveInState(ObjectiveRunState objectiveState) const;
 
     StageProgressRecord MakeState() const;
     NamedTable<std::shared_ptr<ObjectiveState>> MakeObjectiveStates() const;
 
-    /// The titles of the top objectives that have one, a line each.
-    std::string GetObjectivesText();
     void CollectInto(std::vector<Ref<MissionObjective>>& into);
     void AssignIdentifiers(bool force, bool recurse);
     void PrepareData();
@@ -117,7 +107,6 @@ private:
     std::int32_t stageIndex = 0;
     float progressSum = 0;
     MissionStageState state = MissionStageState::Idle;
-    bool hasScenery = false;
     Ref<GameObject> sceneryInstance;
     bool spawnPointsResolved = false;
     std::int32_t savedMissionMachineId = 0;
@@ -125,7 +114,6 @@ private:
     std::vector<Ref<MissionObjective>> listedObjectives;
     std::vector<Ref<MissionObjective>> listedRequiredObjectives;
     std::vector<Ref<MissionObjective>> allObjectives;
-    std::int32_t requiredCount = 0;
     std::int32_t progressCount = 0;
     bool ending = false;
     bool endedUnpaid = false;

@@ -44,7 +44,6 @@ public:
     /// The developer's tap: the camera jumps to the end of the flight.
     void Skip();
     bool HoldsCamera() const { return cameraHeld; }
-    float GetFlightTime() const { return flightTime; }
 
     bool RunsOnCancelByDefault() const override { return false; }
     Routine Execute() override;

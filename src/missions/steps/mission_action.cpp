@@ -7,8 +7,6 @@
 #include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission.h"
 
-#include <algorithm>
-
 namespace sitework {
 
 void MissionAction::DescribeFields(FieldTable<MissionAction>& fields) {
@@ -94,18 +92,6 @@ void MissionAction::AssignIdentifier(bool force) {
     MissionData& definition = *GetOwner()->data;
     identifier = std::string(kIdentifierPrefix) + std::to_string(definition.nextStepNumber);
     ++definition.nextStepNumber;
-}
-
-bool MissionAction::IsStartStep() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    return objective && std::find(objective->startSteps.begin(), objective->startSteps.end(),
-                                  Ref<MissionAction>(this)) != objective->startSteps.end();
-}
-
-bool MissionAction::IsEndStep() {
-    const Ref<MissionObjective> objective = GetParentObjective();
-    return objective && std::find(objective->endSteps.begin(), objective->endSteps.end(), Ref<MissionAction>(this)) !=
-                            objective->endSteps.end();
 }
 
 } // namespace sitework

@@ -52,8 +52,6 @@ public:
     bool RunsOnCancel() const { return ResolveOption(cancelMode, RunsOnCancelByDefault()); }
     bool RunsOnInstantSuccess() const { return ResolveOption(instantSuccessMode, RunsOnInstantSuccessByDefault()); }
     bool RunsWhilePaused() const { return ResolveOption(pausedMode, RunsWhilePausedByDefault()); }
-    bool IsStartStep();
-    bool IsEndStep();
 
     // What a step type overrides.
 

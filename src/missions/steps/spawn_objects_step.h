@@ -57,8 +57,6 @@ public:
 
     /// Takes away everything the step spawned; later calls do nothing.
     void Despawn();
-    const std::vector<Ref<GameObject>>& GetSpawnedObjects() const { return spawnedObjects; }
-    const std::vector<std::string>& GetSpawnedCargoIds() const { return spawnedCargoIds; }
 
 private:
     void SpawnEntry(std::size_t entry);

@@ -71,7 +71,6 @@ public:
     /// Takes the mission as the slot's owner once; later calls change nothing.
     void Attach(Ref<Mission> mission);
     bool HasMachine() const { return static_cast<bool>(machine); }
-    bool HasCandidates() const { return !candidates.empty(); }
     const std::vector<std::int32_t>& GetCandidates() const { return candidates; }
     const Vector3& GetPosition() const { return position; }
     const Quaternion& GetRotation() const { return rotation; }

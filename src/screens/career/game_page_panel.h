@@ -56,13 +56,11 @@ public:
     /// 0 takes the stage at the player's position.
     void SetSiteId(std::int32_t id);
     std::int32_t GetSiteId() const { return siteId; }
-    Ref<AnimatedButton> GetCloseButton() const { return closeButton; }
 
     /// Hands the mission to the briefing and filters the mission list to its category; shows no window.
     void OpenMissionDetails(const MissionData& mission);
     /// The next close runs behind the loading screen.
     void RequestLoadingTransition() { loadingOnClose = true; }
-    bool IsLoadingTransitionRequested() const { return loadingOnClose; }
 
     static void DescribeFields(FieldTable<GamePagePanel>& fields);
 

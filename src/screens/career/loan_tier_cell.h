@@ -2,12 +2,12 @@
 /// taken now, is held, or waits for another loan to be paid back or for a higher level.
 #pragma once
 
-#include "career/finance/loan_offer.h"
 #include "ui/carousel/icon_cell.h"
 
 namespace sitework {
 
 class AnimatedButton;
+class LoanOffer;
 class Text;
 
 class LoanTierCell : public IconCell<const LoanOffer*> {

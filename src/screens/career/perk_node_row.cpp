@@ -176,7 +176,6 @@ void PerkNodeRow::DescribeFields(FieldTable<PerkNodeRow>& fields) {
     fields.Add("expandButton", &PerkNodeRow::expandButton);
     fields.Add("stepButtons", &PerkNodeRow::stepButtons);
     fields.Require("stepViews", &PerkNodeRow::stepViews);
-    fields.Add("setting", &PerkNodeRow::setting);
 }
 
 SITEWORK_COMPONENT(PerkNodeRow);

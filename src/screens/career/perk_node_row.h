@@ -32,17 +32,12 @@ public:
     /// One button and its view for each level, in order.
     std::vector<Ref<AnimatedButton>> stepButtons;
     std::vector<Ref<PerkStepView>> stepViews;
-    std::int32_t setting = 0;
 
     void Setup(PerkNode& node, Ref<PerkWindow> window);
     /// Commits the pending levels to the perk and the profile.
     void Apply();
     PerkNode* GetNode() const { return node; }
     void SetExpanded(bool on);
-    bool IsExpanded() const { return expanded; }
-    std::int32_t GetSetting() const { return setting; }
-    std::int32_t GetShownLevel() const { return shownLevel; }
-    std::int32_t GetCommittedLevel() const { return committedLevel; }
 
     /// The click on level `step`, from 0.
     void OnStepClicked(std::int32_t step);

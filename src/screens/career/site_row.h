@@ -34,7 +34,6 @@ public:
     /// Shown while the row is expanded.
     Ref<GameObject> cardsRoot;
 
-    bool IsExpanded() const { return expanded; }
     void SetExpanded(bool value) { expanded = value; }
     void Setup(std::int32_t id, Ref<SitesOverviewWindow> owner);
     void OnToggle(bool on);

@@ -35,7 +35,6 @@ public:
     static void DescribeFields(FieldTable<MachineDealerWindow>& fields);
 
     void Refresh();
-    bool IsReloadRequested() const { return reloadRequested; }
 
     // The tiles' offers.
     /// Sends a rented machine back, or rents one that is not held.

@@ -54,7 +54,6 @@ public:
 
     std::string GetCurrentPlace() override { return currentPlace.empty() ? defaultPlace : currentPlace; }
     void RequestLoadingTransition() override { loadingOnClose = true; }
-    bool IsLoadingRequested() const { return loadingOnClose; }
 
 protected:
     void Awake() override;

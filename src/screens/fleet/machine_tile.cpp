@@ -349,77 +349,97 @@ void MachineTile::PutBadge(IconId icon, int paletteColour) {
     badge->ShowIcon(InterfaceRoot::GetSprite(icon), ValueTextFormatter::PaletteTint(paletteColour));
 }
 
+/// What every dealer card offers, whether the company has the machine or not.
+struct MachineTile::DealerOffers {
+    std::string rentLabel;
+    std::string buyLabel;
+    bool tutorial = false;
+    bool missionOffered = false;
+};
+
 void MachineTile::ShowDealerDetails() {
     const MachineRecord& record = Record();
     const std::int32_t id = record.id;
-    const EconomyManager& economy = EconomyManager::Get();
     const bool tutorial = TutorialRuns();
     const bool missionOffered = !tutorial && MissionManager::HasMissionId(id);
     HideBadges();
     if (newMarker) {
         newMarker->SetAlpha(0.0f);
     }
-    valueText->SetText(Money(economy.GetMachineSaleValue(id).value));
+    valueText->SetText(Money(EconomyManager::Get().GetMachineSaleValue(id).value));
     NameResale(IsOwned(id));
-    const std::string rentLabel = rateText->GetText();
-    const std::string buyLabel = priceText->GetText();
+    const DealerOffers offers{rateText->GetText(), priceText->GetText(), tutorial, missionOffered};
     if (IsOwned(id)) {
-        if (id == CurrentTypeId()) {
-            PutBadge(IconId::BadgeInHand, kBadgeColour);
-        }
-        // A machine that the running job still needs counts as on the job: it can be neither sent back nor sold.
-        const bool neededByJob = record.state != MachineRecord::kOnMission && MissionManager::IsMachineNeeded(record);
-        if (neededByJob) {
-            PutBadge(IconId::BadgeOnMission, kBadgeColour);
-        }
-        if (record.state == MachineRecord::kRented) {
-            SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
-            SetLabel(*buttonC, text::kFleetBuy, buyLabel);
-            buttonA->SetEnabled(missionOffered);
-            buttonB->SetEnabled(!neededByJob);
-            buttonC->SetEnabled(false);
-            PutBadge(IconId::BadgeRented, kBadgeColour);
-        } else {
-            SetLabel(*buttonB, text::kFleetRent, rentLabel);
-            if (record.state == MachineRecord::kOnMission) {
-                SetLabel(*buttonC, text::kFleetBuy, buyLabel);
-                buttonA->SetEnabled(false);
-                buttonB->SetEnabled(false);
-                buttonC->SetEnabled(false);
-                PutBadge(IconId::BadgeOnMission, kBadgeColour);
-            } else {
-                SetLabel(*buttonC, text::kFleetSell, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
-                buttonA->SetEnabled(missionOffered);
-                buttonB->SetEnabled(false);
-                buttonC->SetEnabled(!tutorial && !neededByJob && record.GetRequiredLevel() > 0);
-                PutBadge(IconId::BadgeOwned, kBadgeColour);
-            }
-        }
+        ShowOwnedOffers(offers);
     } else {
-        // A locked machine shows the same offers, out of reach under its lock.
-        const bool unlocked = record.IsUnlocked();
-        SetLabel(*buttonB, text::kFleetRent, rentLabel);
-        SetLabel(*buttonC, text::kFleetBuy, buyLabel);
-        if (unlocked) {
-            GameState* profile = SaveSlotManager::TryGetCurrentGameState();
-            const int money = profile ? profile->GetMoney() : 0;
-            buttonA->SetEnabled(missionOffered);
-            buttonB->SetEnabled(!tutorial && record.GetRequiredLevel() > 0);
-            // Too little money looks disabled, and a tap still tells what is missing.
-            buttonC->SetEnabled(money >= RoundMoney(economy.GetMachinePrice(id).value), true);
-            const bool seen = profile && profile->GetStatistics().HasSeenMachineType(id);
-            if (newMarker) {
-                newMarker->SetAlpha(seen ? 0.0f : 1.0f);
-            }
-        } else {
-            buttonA->SetEnabled(false);
-            buttonB->SetEnabled(false);
-            buttonC->SetEnabled(false);
-        }
+        ShowShopOffers(offers);
     }
     // A machine that the company has is never shown locked, though the level that opens it for sale is still ahead,
     // as in the introduction, whose level 0 is below that of the starting fleet.
-    const bool unlocked = record.IsUnlocked() || IsOwned(id);
+    ShowLock(record.IsUnlocked() || IsOwned(id));
+}
+
+void MachineTile::ShowOwnedOffers(const DealerOffers& offers) {
+    const MachineRecord& record = Record();
+    const std::int32_t id = record.id;
+    if (id == CurrentTypeId()) {
+        PutBadge(IconId::BadgeInHand, kBadgeColour);
+    }
+    // A machine that the running job still needs counts as on the job: it can be neither sent back nor sold.
+    const bool neededByJob = record.state != MachineRecord::kOnMission && MissionManager::IsMachineNeeded(record);
+    if (neededByJob) {
+        PutBadge(IconId::BadgeOnMission, kBadgeColour);
+    }
+    if (record.state == MachineRecord::kRented) {
+        SetLabel(*buttonB, text::kMachineReturn, RentSoFarText(id));
+        SetLabel(*buttonC, text::kFleetBuy, offers.buyLabel);
+        buttonA->SetEnabled(offers.missionOffered);
+        buttonB->SetEnabled(!neededByJob);
+        buttonC->SetEnabled(false);
+        PutBadge(IconId::BadgeRented, kBadgeColour);
+        return;
+    }
+    SetLabel(*buttonB, text::kFleetRent, offers.rentLabel);
+    if (record.state == MachineRecord::kOnMission) {
+        SetLabel(*buttonC, text::kFleetBuy, offers.buyLabel);
+        buttonA->SetEnabled(false);
+        buttonB->SetEnabled(false);
+        buttonC->SetEnabled(false);
+        PutBadge(IconId::BadgeOnMission, kBadgeColour);
+        return;
+    }
+    const EconomyManager& economy = EconomyManager::Get();
+    SetLabel(*buttonC, text::kFleetSell, Money(economy.GetMachineSaleValue(id).value, MoneyColor::BySign));
+    buttonA->SetEnabled(offers.missionOffered);
+    buttonB->SetEnabled(false);
+    buttonC->SetEnabled(!offers.tutorial && !neededByJob && record.GetRequiredLevel() > 0);
+    PutBadge(IconId::BadgeOwned, kBadgeColour);
+}
+
+void MachineTile::ShowShopOffers(const DealerOffers& offers) {
+    const MachineRecord& record = Record();
+    // A locked machine shows the same offers, out of reach under its lock.
+    SetLabel(*buttonB, text::kFleetRent, offers.rentLabel);
+    SetLabel(*buttonC, text::kFleetBuy, offers.buyLabel);
+    if (!record.IsUnlocked()) {
+        buttonA->SetEnabled(false);
+        buttonB->SetEnabled(false);
+        buttonC->SetEnabled(false);
+        return;
+    }
+    GameState* profile = SaveSlotManager::TryGetCurrentGameState();
+    const int money = profile ? profile->GetMoney() : 0;
+    buttonA->SetEnabled(offers.missionOffered);
+    buttonB->SetEnabled(!offers.tutorial && record.GetRequiredLevel() > 0);
+    // Too little money looks disabled, and a tap still tells what is missing.
+    buttonC->SetEnabled(money >= RoundMoney(EconomyManager::Get().GetMachinePrice(record.id).value), true);
+    const bool seen = profile && profile->GetStatistics().HasSeenMachineType(record.id);
+    if (newMarker) {
+        newMarker->SetAlpha(seen ? 0.0f : 1.0f);
+    }
+}
+
+void MachineTile::ShowLock(bool unlocked) {
     tabToggle->SetInteractable(unlocked);
     SetInteractable(unlocked);
     if (contentGroup) {
@@ -434,7 +454,7 @@ void MachineTile::ShowDealerDetails() {
     if (lockInfoButton) {
         lockInfoButton->SetEnabled(!unlocked);
         if (!unlocked) {
-            lockInfoButton->SetLabel(LockCaption(record));
+            lockInfoButton->SetLabel(LockCaption(Record()));
         }
     }
 }
@@ -606,81 +626,60 @@ void MachineTile::SwitchOff() {
     }
 }
 
-void MachineTile::SwitchTo() {
+template <class Window, class Answer>
+void MachineTile::Tap(const Ref<Window>& window, Answer answer) {
     Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->SelectMachine(item);
+    if (window && item.record) {
+        answer(*window);
     }
     SwitchOff();
+}
+
+void MachineTile::SwitchTo() {
+    Tap(fleetWindow, [this](FleetWindow& window) { window.SelectMachine(item); });
 }
 
 void MachineTile::FleetActionB() {
-    Choose();
-    if (!fleetWindow || !item.record) {
-        return;
-    }
-    const std::int32_t state = Record().state;
-    if (state == MachineRecord::kRented) {
-        fleetWindow->ReturnRentedMachine(item);
-    } else if (state == MachineRecord::kAtDepot) {
-        fleetWindow->ConfirmRequestMachine(item);
-    } else {
-        fleetWindow->ConfirmUseMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) {
+        const std::int32_t state = Record().state;
+        if (state == MachineRecord::kRented) {
+            window.ReturnRentedMachine(item);
+        } else if (state == MachineRecord::kAtDepot) {
+            window.ConfirmRequestMachine(item);
+        } else {
+            window.ConfirmUseMachine(item);
+        }
+    });
 }
 
 void MachineTile::FleetActionC() {
-    Choose();
-    if (!fleetWindow || !item.record) {
-        return;
-    }
-    if (Record().state == MachineRecord::kAtDepot) {
-        fleetWindow->ShowInShowroom(item);
-    } else {
-        fleetWindow->ConfirmPlaceMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) {
+        if (Record().state == MachineRecord::kAtDepot) {
+            window.ShowInShowroom(item);
+        } else {
+            window.ConfirmPlaceMachine(item);
+        }
+    });
 }
 
 void MachineTile::RepairClicked() {
-    Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->ConfirmRepairMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) { window.ConfirmRepairMachine(item); });
 }
 
 void MachineTile::RefuelClicked() {
-    Choose();
-    if (fleetWindow && item.record) {
-        fleetWindow->ConfirmRefuelMachine(item);
-    }
-    SwitchOff();
+    Tap(fleetWindow, [this](FleetWindow& window) { window.ConfirmRefuelMachine(item); });
 }
 
 void MachineTile::MissionClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->ConfirmMachineMission(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.ConfirmMachineMission(item); });
 }
 
 void MachineTile::RentClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->OfferRent(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.OfferRent(item); });
 }
 
 void MachineTile::BuyClicked() {
-    Choose();
-    if (dealerWindow && item.record) {
-        dealerWindow->OfferPurchase(item);
-    }
-    SwitchOff();
+    Tap(dealerWindow, [this](MachineDealerWindow& window) { window.OfferPurchase(item); });
 }
 
 void MachineTile::LockInfoClicked() {

@@ -76,7 +76,6 @@ public:
     void SetInteractable(bool value) override;
     void PutBadge(IconId icon, int paletteColour);
     const std::vector<Ref<StatusBadge>>& GetBadges() const { return badgeList; }
-    std::int32_t GetWindowId() const { return windowId; }
 
     // The buttons' handlers.
     void SwitchTo();
@@ -109,7 +108,15 @@ protected:
 private:
     void WireFleetWindow();
     void WireDealerWindow();
+    struct DealerOffers;
+
     void ShowDealerDetails();
+    /// The offers of a machine that the company has: rented, out on a job, or owned.
+    void ShowOwnedOffers(const DealerOffers& offers);
+    /// The offers of a machine that the company has not: to rent or buy once its level is reached.
+    void ShowShopOffers(const DealerOffers& offers);
+    /// A locked card can be neither chosen nor used; its lock says what opens it.
+    void ShowLock(bool unlocked);
     void ShowFleetDetails();
     /// The repair and refuel buttons of a machine of the fleet; the row shows while a workshop or a gas station is
     /// owned.
@@ -118,6 +125,9 @@ private:
     void SwitchOff();
     /// What a tap on one of the buttons does first: the card is chosen, as a tap on the card itself would.
     void Choose();
+    /// A tap on one of the buttons: the card is chosen, the window answers for its machine, and the card lets go.
+    template <class Window, class Answer>
+    void Tap(const Ref<Window>& window, Answer answer);
     /// The resale row names whose value it shows: the machine of the fleet's, or that of one bought new.
     void NameResale(bool owned);
     MachineRecord& Record() const { return *item.record; }

@@ -75,9 +75,6 @@ public:
     /// Whether the offers hold one of the kind, and one the player has not met; offers kept out of lists don't count.
     static Availability CountOffers(const std::vector<std::shared_ptr<MissionData>>& offers, std::int32_t kind);
 
-    const std::vector<Ref<ListRow>>& GetStageRows() const { return stageRows; }
-    std::int32_t GetEarnedTotal() const { return earnedTotal; }
-
     static void DescribeFields(FieldTable<MissionCategoryTile>& fields);
 
 private:

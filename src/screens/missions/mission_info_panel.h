@@ -54,7 +54,6 @@ public:
     /// Releases the picture; the window calls it when it closes.
     void Clear();
     void SetShown(bool shown);
-    bool IsPictureShown() const { return pictureShown; }
 
     static void DescribeFields(FieldTable<MissionInfoPanel>& fields);
 

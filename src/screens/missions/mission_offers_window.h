@@ -36,7 +36,6 @@ public:
     static std::vector<std::shared_ptr<MissionData>>
     SelectOffers(const std::vector<std::shared_ptr<MissionData>>& offers, std::int32_t mode);
     void SetCategoryFilter(std::int32_t filter) { mode = filter; }
-    std::int32_t GetRefreshCounter() const { return refreshCounter; }
 
     static void DescribeFields(FieldTable<MissionOffersWindow>& fields);
 

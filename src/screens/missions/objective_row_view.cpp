@@ -87,12 +87,6 @@ void ObjectiveRowView::SetButtonVisible(bool visible) {
     detailsButton->GetGameObject().SetActive(visible);
 }
 
-void ObjectiveRowView::SetDetailVisible(bool visible) {
-    if (detailObject) {
-        detailObject->SetActive(visible);
-    }
-}
-
 void ObjectiveRowView::SetState(std::int32_t state, std::int32_t result) {
     titleText->SetColor(ValueTextFormatter::PaletteTint(kTitleColour));
     if (activeMarker) {
@@ -124,7 +118,6 @@ void ObjectiveRowView::DescribeFields(FieldTable<ObjectiveRowView>& fields) {
     fields.Require("percentText", &ObjectiveRowView::percentText);
     fields.Require("moneyText", &ObjectiveRowView::moneyText);
     fields.Require("detailsButton", &ObjectiveRowView::detailsButton);
-    fields.Add("detailObject", &ObjectiveRowView::detailObject);
     fields.Require("stateIcon", &ObjectiveRowView::stateIcon);
     fields.Require("resultIcon", &ObjectiveRowView::resultIcon);
     fields.Require("rowGroup", &ObjectiveRowView::rowGroup);

@@ -34,7 +34,6 @@ public:
     Ref<Text> percentText;
     Ref<Text> moneyText;
     Ref<AnimatedButton> detailsButton;
-    Ref<GameObject> detailObject;
     Ref<Image> stateIcon;
     /// Its parent object holds it.
     Ref<Image> resultIcon;
@@ -53,7 +52,6 @@ public:
     /// vertical group of its own, whose right padding this moves.
     void SetProgressVisible(bool visible);
     void SetButtonVisible(bool visible);
-    void SetDetailVisible(bool visible);
     /// `state` as the objective's run state: 0 not yet active, 1 active, others finished; `result` 0 and 1 mean
     /// completed, fully or partly.
     void SetState(std::int32_t state, std::int32_t result);

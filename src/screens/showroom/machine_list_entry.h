@@ -53,7 +53,6 @@ public:
     void Refresh();
     void ClearRows();
     Ref<MachineRecord> GetRecord() const { return record; }
-    std::size_t GetRowCount() const { return statRows.size(); }
 
 private:
     void ClearIcon();

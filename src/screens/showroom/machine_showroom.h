@@ -61,7 +61,6 @@ public:
     Ref<Transform> GetCloseUpSpotB() const override { return anchorB; }
     Ref<Transform> GetCloseUpTargetA() const override { return anchorC; }
     Ref<Transform> GetCloseUpTargetB() const override { return anchorD; }
-    Vector3 GetMachineOffset() const { return machineOffset; }
 
 protected:
     Routine OnInitialize() override;

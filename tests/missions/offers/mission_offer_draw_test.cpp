@@ -1,4 +1,5 @@
 #include "engine_api/math/random.h"
+#include "missions/offers/mission_offer_config.h"
 #include "missions/offers/mission_offer_draw.h"
 
 #include <gtest/gtest.h>
