@@ -58,7 +58,6 @@ TEST_F(TipperRamTest, TheRamsMiddleStageSlidesOutWithTheTipAndTheRamStaysWhole) 
     CapturePicture("tipper_ram_raised");
 }
 
-
 /// The sides and the headboard are colliders of the body's own, but the jointed part sets the body's inertia and its
 /// centre of mass about the hinge: with the walls switched off or on the body weighs the same, and it tips to its full
 /// 48 degrees and back down the same way.
@@ -138,9 +137,9 @@ TEST_F(TipperRamTest, WhatFallsOrSwingsAgainstTheBodysWallsStopsAtThem) {
             tipper->Deactivate();
             RunFrames(2);
         }
-        GameObject& box = Spawn(fmt::format(
-            "name: Box\nlayer: {0}\nBoxCollider: {{size: [{1}, {1}, {1}]}}\nRigidbody: {{mass: 0.05}}\n", c.layer,
-            2 * kHalf));
+        GameObject& box = Spawn(
+            fmt::format("name: Box\nlayer: {0}\nBoxCollider: {{size: [{1}, {1}, {1}]}}\nRigidbody: {{mass: 0.05}}\n",
+                        c.layer, 2 * kHalf));
         box.GetTransform().SetPosition(tipping.TransformPoint(c.start));
         box.GetTransform().SetRotation(tipping.Rotation());
         box.GetComponent<Rigidbody>()->SetVelocity(tipping.TransformDirection(c.velocity));
@@ -148,7 +147,7 @@ TEST_F(TipperRamTest, WhatFallsOrSwingsAgainstTheBodysWallsStopsAtThem) {
         const Vector3 at = tipping.InverseTransformPoint(box.GetTransform().Position());
         if (c.start.x == 0) {
             EXPECT_LT(std::abs(at.x), kWallInside - kHalf + kSlack) << "inside the sides";
-            EXPECT_LT(at.z, kHeadboardInside - kHalf + kSlack) << "behind the headboard";
+            EXPECT_LT(at.z, kHeadboardInside - kHalf + kSlack) << "short of the headboard";
             EXPECT_NEAR(at.y, kHalf, kSlack) << "on the floor";
         } else {
             EXPECT_NEAR(at.x, c.start.x, kHalf) << "on the side";
