@@ -382,6 +382,22 @@ TEST_F(HudControllerTest, TheAttachButtonSaysReleaseWhileItsPartHoldsAPiece) {
     EXPECT_EQ(caption(), "Hook");
 }
 
+/// The lever beside the hook's button turns the load: its ends show the way each turns it, as seen from above, where
+/// the lever of the prefab it is made from shows up and down.
+TEST_F(HudControllerTest, TheHookTurnLeverShowsTheTurnAtEachEnd) {
+    ASSERT_TRUE(hud->releaseButton);
+    const auto end = [&](std::string_view name) -> std::shared_ptr<Sprite> {
+        const Ref<Transform> found = hud->releaseButton->GetTransform().Find(std::string("Track/") + std::string(name));
+        const Ref<Image> image = found ? found->GetGameObject().GetComponent<Image>() : Ref<Image>();
+        return image ? image->GetSprite() : nullptr;
+    };
+    const std::shared_ptr<Sprite> anticlockwise = Resources::Load<Sprite>("ui/icons/turn_anticlockwise");
+    const std::shared_ptr<Sprite> clockwise = Resources::Load<Sprite>("ui/icons/turn_clockwise");
+    ASSERT_TRUE(anticlockwise && clockwise);
+    EXPECT_EQ(end("Up"), anticlockwise);
+    EXPECT_EQ(end("Down"), clockwise);
+}
+
 TEST_F(HudControllerTest, ALoadOnTheHookKeepsItsReleaseAndTurnButtonsWhenTheControlsAreLaidOutAnew) {
     // A crane at work holding a piece, as its hook asked; the controls then laid out again, as the HUD does when it
     // comes back after a menu or a message.

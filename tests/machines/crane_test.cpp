@@ -564,7 +564,8 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
 
 /// The hook's turn control twists the load on its rope: a beam that still rests where it lies takes the twist up in
 /// its friction and stays as it is, and once it hangs clear it turns, and goes on turning a little after the control
-/// is let go.
+/// is let go. Pushed up, the control turns it anticlockwise as seen from above, as the HUD's turn lever shows at its
+/// upper end; pulled down, clockwise.
 TEST_F(CraneTest, AHookedBeamTurnsOnTheTurnControlOnceItHangsClear) {
     const Vector3 under = SwingHookOut();
     const std::string id =
@@ -573,17 +574,19 @@ TEST_F(CraneTest, AHookedBeamTurnsOnTheTurnControlOnceItHangsClear) {
     RunSeconds(0.5);
     LowerUntilOffered(beam);
     HookPiece(beam);
-    const auto turnedBy = [&](double seconds) {
+    // Degrees of the turn, clockwise as seen from above.
+    const auto turnedBy = [&](float control, double seconds) {
         const Vector3 before = beam.GetTransform().Forward();
-        Axis(CraneHook::kLoadTurnAxis, 1, seconds);
+        Axis(CraneHook::kLoadTurnAxis, control, seconds);
         RunSeconds(1);
-        return Vector3::Angle(before, beam.GetTransform().Forward());
+        return Vector3::SignedAngle(before, beam.GetTransform().Forward(), Vector3::Up());
     };
-    EXPECT_LT(turnedBy(2), 1.0f) << "resting on the ground";
+    EXPECT_LT(std::abs(turnedBy(1, 2)), 1.0f) << "resting on the ground";
     Axis("Extend", 1, 3);
     RunSeconds(2);
     ASSERT_GT(beam.GetTransform().Position().y, 1.0f);
-    EXPECT_GT(turnedBy(2), 15.0f) << "hanging clear";
+    EXPECT_LT(turnedBy(1, 2), -15.0f) << "hanging clear, pushed up";
+    EXPECT_GT(turnedBy(-1, 3), 15.0f) << "pulled down";
 }
 
 TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndTheBoomHolds) {
