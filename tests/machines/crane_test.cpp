@@ -96,6 +96,18 @@ protected:
         ASSERT_EQ(Hook().GetAttachedLoad(), Ref<CargoComponent>(piece));
     }
 
+    /// A pallet beside the truck, hooked from the swung-out boom and lifted clear, left hanging for two seconds.
+    CargoComponent& LiftedPallet() {
+        const Vector3 under = SwingHookOut();
+        CargoComponent& pallet = Pallet({under.x, 0, under.z});
+        RunSeconds(0.5);
+        LowerUntilOffered(pallet);
+        HookPiece(pallet);
+        Axis("Extend", 1, 2);
+        RunSeconds(2);
+        return pallet;
+    }
+
     /// The crane's column, boom and jib, and where a part of the machine stands against its body.
     static constexpr std::array<std::string_view, 3> kCraneParts{"Body/Crane", "Body/Crane/Boom",
                                                                  "Body/Crane/Boom/Jib"};
@@ -822,13 +834,7 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
 /// the load would be pulled across the distance in one step and fling the truck.
 TEST_F(CraneTest, ACraneMovedAwayTakesItsHangingLoadAlongAndOneThatResetsLetsItDownFirst) {
     CraneHook& hook = Hook();
-    const Vector3 under = SwingHookOut();
-    CargoComponent& pallet = Pallet({under.x, 0, under.z});
-    RunSeconds(0.5);
-    LowerUntilOffered(pallet);
-    HookPiece(pallet);
-    Axis("Extend", 1, 2);
-    RunSeconds(2);
+    CargoComponent& pallet = LiftedPallet();
     const Transform& body = crane->GetBodyTransform();
     const Vector3 hung = hook.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
     const Vector3 from = body.Position();
@@ -948,13 +954,7 @@ TEST_F(CraneTest, AHookedTanksStreamRunsWhileItsTapPoursAndFadesAwayWhenItShuts)
 
 TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {
     CraneHook& hook = Hook();
-    const Vector3 under = SwingHookOut();
-    CargoComponent& pallet = Pallet({under.x, 0, under.z});
-    RunSeconds(0.5);
-    LowerUntilOffered(pallet);
-    HookPiece(pallet);
-    Axis("Extend", 1, 2);
-    RunSeconds(2);
+    CargoComponent& pallet = LiftedPallet();
     const float hanging = pallet.GetTransform().Position().y;
     ASSERT_GT(hanging, 0.3f);
 
