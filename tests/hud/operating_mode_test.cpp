@@ -53,10 +53,17 @@ protected:
     }
 
     JointedMachinePart& Part(std::string_view path) {
-        return *excavator->GetGameObject().GetTransform().Find(path)->GetGameObject().GetComponent<JointedMachinePart>();
+        return *excavator->GetGameObject()
+                    .GetTransform()
+                    .Find(path)
+                    ->GetGameObject()
+                    .GetComponent<JointedMachinePart>();
     }
     VirtualJoystick& Stick(std::string_view name) {
-        return *HudController::Instance()->GetGameObject().GetTransform().Find(fmt::format("Controls/{}", name))
+        return *HudController::Instance()
+                    ->GetGameObject()
+                    .GetTransform()
+                    .Find(fmt::format("Controls/{}", name))
                     ->GetGameObject()
                     .GetComponent<VirtualJoystick>();
     }
@@ -74,9 +81,9 @@ protected:
 };
 
 /// Simple lifts the boom with the right stick pushed forward (the Up arrow) and draws the arm in with the left one (W).
-/// Realistic turns the right stick round, as a cab's lever lowers the boom when pushed; Expert turns the left one round,
-/// as a digger's cab reaches the arm out. The sticks' top arrows show what a push forward does in each mode. The keys
-/// feed the same two axes as the controller's sticks and the on-screen ones.
+/// Realistic turns the right stick round, as a cab's lever lowers the boom when pushed; Expert turns the left one
+/// round, as a digger's cab reaches the arm out. The sticks' top arrows show what a push forward does in each mode. The
+/// keys feed the same two axes as the controller's sticks and the on-screen ones.
 TEST_F(OperatingModeTest, EachModeDecidesWhichWayTheSticksMoveTheArmAndTheArrowsSayIt) {
     struct Case {
         const char* mode;

@@ -236,12 +236,12 @@ SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, Pl
                     PerkRewards, PerkTrade, PerkCapacity, PerkKnowHow, PerkUpkeep, CargoBricks, CargoBlocks, CargoSacks,
                     CargoOil, CargoPipes, CargoBeams, CargoOther, StickJibOut, StickJibIn, StickBoomDown, StickArmIn,
                     StickArmOut, StickBoomUp, StickTiltBack, StickTiltForward, StickSwingRight, StickForksUp,
-                    StickForksDown, StickSwingLeft, StickBucketCurl, StickBucketDump, FeatureLevels, FeatureMills, FeatureRolls,
-                    Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose, FeatureCarriesCargo,
-                    FeatureSpreads, FeaturePaves, FeaturePours, FeatureSurveys, Feature256, Feature512,
-                    FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8,
-                    MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer,
-                    MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
+                    StickForksDown, StickSwingLeft, StickBucketCurl, StickBucketDump, FeatureLevels, FeatureMills,
+                    FeatureRolls, Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose,
+                    FeatureCarriesCargo, FeatureSpreads, FeaturePaves, FeaturePours, FeatureSurveys, Feature256,
+                    Feature512, FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4,
+                    ValueKind8, MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader,
+                    MachineDozer, MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
                     MachineToolLoader, MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
 
 } // namespace sitework
