@@ -220,8 +220,12 @@ TEST_F(DeliverCargoObjectiveTest, TheTaskTellsToTakeTheCargoThereOnceAllOfItIsLo
     const std::string second = Pallet(kOutside + Vector3(3, 0, 0));
     const Ref<Mission> mission = Start(fmt::format(kDepotMission, "[BlockPallet]", "[2]"), "test_depot");
     const Ref<DeliverCargoObjective> depot = Objective(mission);
-    const auto loaded = [&] { return depot->GetTitle().find("The cargo is loaded: take it there.") != std::string::npos; };
-    const auto waiting = [&] { return depot->GetTitle().find("press and hold a piece to load it") != std::string::npos; };
+    const auto loaded = [&] {
+        return depot->GetTitle().find("The cargo is loaded: take it there.") != std::string::npos;
+    };
+    const auto waiting = [&] {
+        return depot->GetTitle().find("press and hold a piece to load it") != std::string::npos;
+    };
     EXPECT_TRUE(waiting());
     cargo->FindPiece(first)->SetLoaded(true);
     EXPECT_TRUE(waiting()) << "one of two is on board";

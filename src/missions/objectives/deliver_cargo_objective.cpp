@@ -105,9 +105,8 @@ bool DeliverCargoObjective::IsCargoInHand() {
     if (!manager) {
         return false;
     }
-    const std::vector<Ref<CargoInstance>> candidates = cargoSource == CargoSource::MissionSupplied
-                                                           ? manager->GetPiecesByTag(GetMissionName())
-                                                           : manager->GetPieces();
+    const std::vector<Ref<CargoInstance>> candidates =
+        cargoSource == CargoSource::MissionSupplied ? manager->GetPiecesByTag(GetMissionName()) : manager->GetPieces();
     std::int32_t missing = 0;
     std::vector<std::string> seen;
     for (const std::string& name : cargoNames) {
