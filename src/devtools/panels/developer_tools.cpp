@@ -427,7 +427,7 @@ void DeveloperTools::KeepClearOfTop(float top) {
     }
 }
 
-std::vector<GuiWindow*> DeveloperTools::Windows() const {
+std::array<GuiWindow*, 4> DeveloperTools::Windows() const {
     return {tools.get(), log.get(), profiling.get(), graph.get()};
 }
 
