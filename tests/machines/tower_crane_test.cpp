@@ -22,6 +22,7 @@
 namespace sitework::test {
 namespace {
 
+constexpr std::string_view kSlew = "Base/Slew";
 constexpr std::string_view kTrolley = "Base/Slew/Trolley";
 constexpr std::string_view kBlock = "Base/Slew/Trolley/Rope Top/Hook Block";
 
