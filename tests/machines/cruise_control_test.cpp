@@ -409,6 +409,9 @@ TEST_F(TruckDriveTest, AfterAMenuOverABackingTruckTheGasDrivesItForwardsAtASlowF
     GameFlags::SetPaused(false);
     Time::SetTimeScale(1.0f);
     Hold(0.0f, 1.0f);
+    const float beforeTheGas = SpeedKmh();
+    frames(1);
+    EXPECT_GT(SpeedKmh(), beforeTheGas) << "not backing on under the pedal let go in the menu";
     int brakingAtAStand = 0;
     for (int i = 0; i < 3 * 8; ++i) {
         frames(1);
@@ -418,6 +421,30 @@ TEST_F(TruckDriveTest, AfterAMenuOverABackingTruckTheGasDrivesItForwardsAtASlowF
     }
     EXPECT_LE(brakingAtAStand, 1) << "frames that braked a standing truck against the gas";
     EXPECT_GT(SpeedKmh(), 5.0f);
+}
+
+// At eight frames a second a frame runs six physics steps: the pedal pressed in a frame drives all of them, from the
+// first, rather than the steps of the next frame only.
+TEST_F(TruckDriveTest, ThePedalOfAFrameActsFromItsFirstPhysicsStepAtASlowFrameRate) {
+    SpawnTruck();
+    const auto frame = [&] { GetEngine().RunFrame(0.125); };
+    for (int i = 0; i < 16; ++i) {
+        frame();
+    }
+    Hold(0.0f, 1.0f);
+    for (int i = 0; i < 10 * 8 && SpeedKmh() < 15.0f; ++i) {
+        frame();
+    }
+    ASSERT_GE(SpeedKmh(), 15.0f);
+    frame();
+    Hold(0.0f, -1.0f);
+    const float beforeTheBrake = SpeedKmh();
+    frame();
+    EXPECT_LT(SpeedKmh(), beforeTheBrake - 1.0f) << "braked within the frame the pedal went down in";
+    Hold(0.0f, 1.0f);
+    const float beforeTheGas = SpeedKmh();
+    frame();
+    EXPECT_GT(SpeedKmh(), beforeTheGas) << "pulling again within the frame the gas went down in";
 }
 
 } // namespace

@@ -102,7 +102,7 @@ void CruiseControl::SetDriveMode(int direction, int mode, int previousMode) {
     }
 }
 
-void CruiseControl::OnMachineUpdate() {
+void CruiseControl::OnMachineFixedUpdate() {
     Machine& machine = GetMachine();
     if (!machine.CanDrive() || !vehicle) {
         return;

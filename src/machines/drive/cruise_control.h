@@ -41,7 +41,9 @@ public:
     float targetSpeed = 30.0f;
 
     void OnInitialize() override;
-    void OnMachineUpdate() override;
+    /// The input step runs in every physics step, ahead of the vehicle's own, so that the pedals of a frame drive
+    /// each of its steps from the first.
+    void OnMachineFixedUpdate() override;
 
     bool IsEngaged() const override { return engaged; }
     void Engage(float speed) override;
