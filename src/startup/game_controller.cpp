@@ -32,6 +32,7 @@
 #include "missions/objectives/objective_booking.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
+#include "screens/showroom/showroom_screen.h"
 #include "screens/slot_summary_window.h"
 #include "services/cloud/cloud_document_store.h"
 #include "services/reports/crash_reports.h"
@@ -304,6 +305,12 @@ void GameController::OnMenuShown() {
 
 void GameController::OnApplicationQuit() {
     if (GameFlags::IsInGame()) {
+        // The showroom holds the machine in hand aside and takes no save; a game quit from it closes it first, so that
+        // what was played since the last save is kept.
+        if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance();
+            showroom && GameFlags::IsShowroomActive()) {
+            showroom->Hide();
+        }
         RequestSave(true, true);
     }
     LogCapture::SendPending();

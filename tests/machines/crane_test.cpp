@@ -96,6 +96,18 @@ protected:
         ASSERT_EQ(Hook().GetAttachedLoad(), Ref<CargoComponent>(piece));
     }
 
+    /// A pallet beside the truck, hooked from the swung-out boom and lifted clear, left hanging for two seconds.
+    CargoComponent& LiftedPallet() {
+        const Vector3 under = SwingHookOut();
+        CargoComponent& pallet = Pallet({under.x, 0, under.z});
+        RunSeconds(0.5);
+        LowerUntilOffered(pallet);
+        HookPiece(pallet);
+        Axis("Extend", 1, 2);
+        RunSeconds(2);
+        return pallet;
+    }
+
     /// The crane's column, boom and jib, and where a part of the machine stands against its body.
     static constexpr std::array<std::string_view, 3> kCraneParts{"Body/Crane", "Body/Crane/Boom",
                                                                  "Body/Crane/Boom/Jib"};
@@ -820,6 +832,34 @@ TEST_F(CraneTest, ACraneThatGoesLetsItsLoadDownAndAForcedRemovalSkipsTheRestingT
     EXPECT_EQ(cargo->PieceCount(), 1u);
 }
 
+/// A crane moved away whole, as Travel moves it, takes its hanging load along where it hangs, and the truck stays on
+/// the ground; a move that puts its parts back to rest lets the load down where it hung first. Left on its rope behind,
+/// the load would be pulled across the distance in one step and fling the truck.
+TEST_F(CraneTest, ACraneMovedAwayTakesItsHangingLoadAlongAndOneThatResetsLetsItDownFirst) {
+    CraneHook& hook = Hook();
+    CargoComponent& pallet = LiftedPallet();
+    const Transform& body = crane->GetBodyTransform();
+    const Vector3 hung = hook.GetTransform().InverseTransformPoint(pallet.GetTransform().Position());
+    const Vector3 from = body.Position();
+    const Vector3 to = from + Vector3(30, 0, -20);
+
+    crane->Teleport(Machine::kExactPosition, Machine::kMove, to, body.Rotation());
+    RunSeconds(3);
+    EXPECT_TRUE(hook.HasLoad());
+    EXPECT_LT(Vector3::Distance(hook.GetTransform().InverseTransformPoint(pallet.GetTransform().Position()), hung),
+              0.5f);
+    EXPECT_LT(Vector3::Distance(body.Position(), to), 0.5f) << "the truck stands where it was put";
+
+    const Vector3 left = pallet.GetTransform().Position();
+    crane->Teleport(Machine::kExactPosition | Machine::kReset, Machine::kMove, from, body.Rotation());
+    RunSeconds(3);
+    EXPECT_FALSE(hook.HasLoad());
+    EXPECT_FALSE(pallet.IsHooked());
+    const Vector3 landed = pallet.GetTransform().Position();
+    EXPECT_LT(Vector3::Distance({landed.x, 0, landed.z}, {left.x, 0, left.z}), 1.0f) << "let down where it hung";
+    EXPECT_LT(Vector3::Distance(body.Position(), from), 0.5f);
+}
+
 TEST_F(CraneTest, AHookedTankWorksAsAPartOfTheCraneUntilItIsLetGo) {
     CraneHook& hook = Hook();
     const std::string id =
@@ -917,13 +957,7 @@ TEST_F(CraneTest, AHookedTanksStreamRunsWhileItsTapPoursAndFadesAwayWhenItShuts)
 
 TEST_F(CraneTest, SwitchingToAnotherMachineAndBackKeepsTheLoadOnTheHookOnceAndOnlyOnce) {
     CraneHook& hook = Hook();
-    const Vector3 under = SwingHookOut();
-    CargoComponent& pallet = Pallet({under.x, 0, under.z});
-    RunSeconds(0.5);
-    LowerUntilOffered(pallet);
-    HookPiece(pallet);
-    Axis("Extend", 1, 2);
-    RunSeconds(2);
+    CargoComponent& pallet = LiftedPallet();
     const float hanging = pallet.GetTransform().Position().y;
     ASSERT_GT(hanging, 0.3f);
 

@@ -38,6 +38,7 @@
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/joint_range_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
+#include "missions/objectives/machine_part_value_objective.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/objectives/navigation_target_objective.h"
 #include "missions/objectives/placeholder_objective.h"
@@ -45,6 +46,7 @@
 #include "missions/objectives/use_machine_objective.h"
 #include "missions/objectives/zone_reach_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "missions/steps/fill_part_step.h"
 #include "missions/steps/message_panel_step.h"
 #include "missions/steps/mission_action.h"
 #include "missions/steps/objective_info_step.h"
@@ -1177,6 +1179,40 @@ TEST_F(ContentMissionsTest, EveryTrainingTellsTheTaskThatFollowsTakingOrBringing
         }
     });
     EXPECT_GE(told, 6u) << "the cranes', the dozer's, the mixer's, the tipper's and the roller's trainings";
+}
+
+// A job that brings a machine up for a task that fills its load brings it empty: the tipper that a dig had loaded
+// came back with that spoil to the pit when the dig was taken again, and to the yard's drain, whose task to fill it
+// was then done and paid before the bucket had touched the ground.
+TEST_F(ContentMissionsTest, AMachineThatAJobBringsToBeLoadedComesEmpty) {
+    std::size_t loads = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        std::set<std::int32_t> brought;
+        std::set<std::int32_t> emptied;
+        for (const Ref<MissionObjective>& task : tasks) {
+            for (const auto* steps : {&task->startSteps, &task->endSteps}) {
+                for (const Ref<MissionAction>& step : *steps) {
+                    if (const auto* provide = dynamic_cast<const ProvideMachineStep*>(step.Get())) {
+                        brought.insert(provide->machineId);
+                    } else if (const auto* fill = dynamic_cast<const FillPartStep*>(step.Get());
+                               fill && fill->byRatio && fill->amount == 0) {
+                        emptied.insert(fill->machineId);
+                    }
+                }
+            }
+        }
+        for (const Ref<MissionObjective>& task : tasks) {
+            const auto* load = dynamic_cast<const MachinePartValueObjective*>(task.Get());
+            if (!load || load->compareMode != MachinePartValueObjective::kRising ||
+                load->valueKind != MachineValueKind::LooseLoad || !brought.contains(load->machineTypeId)) {
+                continue;
+            }
+            EXPECT_TRUE(emptied.contains(load->machineTypeId))
+                << task->GetGameObject().Name() << ": " << task->GetTitle();
+            ++loads;
+        }
+    });
+    EXPECT_GE(loads, 6u) << "the tippers of the pit, the footing, the drains and the trenches";
 }
 
 /// Every machine id that the node's tasks and steps name a machine by.

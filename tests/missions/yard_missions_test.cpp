@@ -71,7 +71,18 @@ children:
         const Ref<Mission> mission = MissionManager::GetCurrentMission();
         PlayFrames(mission, 3);
         TakeWarnings();
+        ExpectOnlyMissedMachines();
         return mission;
+    }
+
+    /// The scene has no machines and no cargo store: the errors logged so far may only say that a machine's part or
+    /// load or a piece's place was missed, as a job's tipper that it empties before the dig.
+    void ExpectOnlyMissedMachines() {
+        for (const std::string& error : TakeErrors()) {
+            EXPECT_TRUE(error.find("is not in the world") != std::string::npos ||
+                        error.find("to fill") != std::string::npos || error.find("found no place") != std::string::npos)
+                << error;
+        }
     }
 
     Ref<MissionManager> manager;
@@ -110,6 +121,7 @@ children:
             PlayFrames(mission, 8);
         }
         TakeWarnings();
+        ExpectOnlyMissedMachines();
     }
 
     /// Works the first `share` of each tile's target cells to their targets, or marks them as rolled.
@@ -526,13 +538,7 @@ TEST_F(TownMissionTest, EveryTownJobIsPlayedOnItsSiteToItsEndAndPaid) {
         }
         PlayFrames(mission, 10);
         TakeWarnings();
-        // The scene has no machines and no cargo store: a machine's part or load or a piece's place is missed,
-        // nothing else.
-        for (const std::string& error : TakeErrors()) {
-            EXPECT_TRUE(error.find("is not in the world") != std::string::npos ||
-                        error.find("to fill") != std::string::npos || error.find("found no place") != std::string::npos)
-                << error;
-        }
+        ExpectOnlyMissedMachines();
         EXPECT_FALSE(mission) << "the job did not come to its end";
         EXPECT_GT(Profile().GetMoney(), moneyBefore);
         EXPECT_EQ(Listeners(), 0u);

@@ -48,6 +48,7 @@
 #include "ui/popups/popup_manager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace sitework {
 
@@ -114,6 +115,45 @@ void CraneHook::OnMachineDestroyed() {
         if (const Ref<CargoManager> manager = CargoManager::Instance()) {
             manager->SetMarkersVisible(false);
         }
+    }
+}
+
+void CraneHook::OnTeleporting(int flags, int /*mode*/) {
+    loadMoving = false;
+    if (!hasLoad || !load) {
+        return;
+    }
+    // Left on its rope where it hung, the load would be pulled across the distance in one step and fling the crane.
+    if ((flags & (Machine::kDecouple | Machine::kReset)) != 0) {
+        DropAll();
+        return;
+    }
+    const Transform& hook = GetTransform();
+    const Transform& piece = load->GetTransform();
+    movingLoadPosition = hook.InverseTransformPoint(piece.Position());
+    movingLoadRotation = Quaternion::Inverse(hook.Rotation()) * piece.Rotation();
+    loadMoving = true;
+}
+
+void CraneHook::OnTeleported(int /*flags*/, int /*mode*/) {
+    if (!std::exchange(loadMoving, false) || !hasLoad || !load) {
+        return;
+    }
+    const Transform& hook = GetTransform();
+    Transform& piece = load->GetTransform();
+    const Ref<Rigidbody> body = load->GetRigidbody();
+    if (body) {
+        body->SetKinematic(true);
+    }
+    piece.SetRotation(hook.Rotation() * movingLoadRotation);
+    piece.SetPosition(hook.TransformPoint(movingLoadPosition));
+    if (body) {
+        body->SetKinematic(false);
+        body->SetVelocity(Vector3::Zero());
+        body->SetAngularVelocity(Vector3::Zero());
+    }
+    if (blockVisual) {
+        blockVisual->SnapToTarget();
     }
 }
 

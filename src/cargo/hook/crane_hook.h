@@ -6,6 +6,7 @@
 
 #include "cargo/receivers/i_cargo_receiver.h"
 #include "engine_api/math/color.h"
+#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/physics/layer_mask.h"
@@ -96,6 +97,10 @@ public:
     void OnMachineFixedUpdate() override;
     void OnMachineStateChanged(int oldState, int newState) override;
     void OnMachineDestroyed() override;
+    /// A move of the whole machine takes a hanging load along where it hangs; one that decouples or resets the
+    /// machine's parts lets it down where it hangs first.
+    void OnTeleporting(int flags, int mode) override;
+    void OnTeleported(int flags, int mode) override;
     void OnRemovedFromMachine() override { DropAll(); }
     void WriteSaveState() override;
     void ReadSaveState() override;
@@ -171,6 +176,10 @@ private:
     void RaiseHookEvent(bool hooked, const CargoComponent& piece);
 
     Ref<CargoComponent> load;
+    /// Through a teleport: the hanging load's pose in the hook's space, taken before the machine moved.
+    bool loadMoving = false;
+    Vector3 movingLoadPosition;
+    Quaternion movingLoadRotation;
     Ref<CargoComponent> candidate;
     bool hasLoad = false;
     Ref<ConfigurableJoint> joint;

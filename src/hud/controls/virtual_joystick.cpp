@@ -41,8 +41,9 @@ std::array<std::shared_ptr<Sprite>, 2> ControlIconPair(int pairId) {
         int first;
         int second;
     };
-    // By pair number from 1; an unknown number gives the neutral arrow twice. The arrows' icons are numbers from 348 to
-    // 379 that no one names apart: the pair table is their one home.
+    // By pair number from 1 (`ControlIcons` names those that the machines use); an unknown number gives the neutral
+    // arrow twice. The arrows' icons are numbers from 348 to 379; those of the machines' pairs have names, and the
+    // pair table is the one home of the rest.
     static constexpr std::array<Pair, 16> kPairs{{{365, 362},
                                                   {363, 364},
                                                   {374, 375},

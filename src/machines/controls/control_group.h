@@ -3,11 +3,33 @@
 /// A part names its control by its input axis; the axis decides which stick or button it lands on.
 #pragma once
 
+#include "engine_api/resources/enum_names.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace sitework {
+
+/// The pictures that an on-screen stick shows at the ends of the axis that a part moves on: the pair numbers of the
+/// stick's icon table, each after what the part does (0 shows none).
+enum class ControlIcons : std::int32_t {
+    None = 0,
+    /// A boom or a loader's arms: up on the positive side, down on the negative.
+    Boom = 1,
+    /// A digger's stick: drawn in on the positive side, reached out on the negative.
+    Stick = 2,
+    /// A bucket: curled on the negative side, dumped on the positive.
+    Bucket = 3,
+    /// A slewing house or column: to the left on the negative side, to the right on the positive.
+    Swing = 4,
+    /// A forklift's forks: up on the positive side, down on the negative.
+    Forks = 5,
+    /// A forklift's mast: tilted back on the negative side, forward on the positive.
+    Tilt = 6,
+    /// A crane's jib, telescopic sections or trolley: out on the positive side, in on the negative.
+    Jib = 7,
+};
 
 class ControlGroup {
 public:
@@ -50,5 +72,7 @@ public:
 private:
     std::array<std::int32_t, kSlotCount> slots{};
 };
+
+SITEWORK_ENUM_NAMES(ControlIcons, None, Boom, Stick, Bucket, Swing, Forks, Tilt, Jib);
 
 } // namespace sitework

@@ -57,7 +57,7 @@ void ControlLayout::AddInputA(const JointedMachinePart& part) {
         group.invertC |= part.invertInLayout1;
         group.invertA |= part.invertInLayout2;
         group.mask |= ControlGroup::CategoryOf(name);
-        group.SetSlot(name, part.controlIcons);
+        group.SetSlot(name, static_cast<std::int32_t>(part.controlIcons));
     }
 }
 

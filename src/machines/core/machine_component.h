@@ -57,6 +57,8 @@ public:
     virtual void OnResetPlacement() {}
     /// Just before the machine's object is destroyed.
     virtual void OnMachineDestroyed() {}
+    /// At the start of every teleport, before anything of the machine has moved.
+    virtual void OnTeleporting(int /*flags*/, int /*mode*/) {}
     /// At the end of every teleport.
     virtual void OnTeleported(int /*flags*/, int /*mode*/) {}
     /// A part with state of its own puts a new record of its class into `saveState`, calls this base, which stamps

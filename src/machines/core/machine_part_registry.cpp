@@ -275,6 +275,12 @@ void MachinePartRegistry::RestorePoses(bool all, int reason) {
     }
 }
 
+void MachinePartRegistry::NotifyTeleporting(int flags, int reason) {
+    for (const Ref<MachineComponent>& part : parts) {
+        part->OnTeleporting(flags, reason);
+    }
+}
+
 void MachinePartRegistry::NotifyTeleported(int flags, int reason) {
     for (const Ref<MachineComponent>& part : parts) {
         part->OnTeleported(flags, reason);

@@ -71,6 +71,7 @@ public:
     void SavePoses(bool initial);
     void RestorePosesFromSlot(bool initial);
     void RestorePoses(bool all, int reason);
+    void NotifyTeleporting(int flags, int reason);
     void NotifyTeleported(int flags, int reason);
     void ResetPlacement();
     void SetPhysicsActive(bool active, bool force);

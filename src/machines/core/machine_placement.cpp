@@ -101,6 +101,7 @@ Vector3 MachinePlacement::RearOffset() const {
 
 void MachinePlacement::Teleport(int flags, int reason, Vector3 target, Quaternion rotation) {
     MachinePartRegistry& parts = machine.Parts();
+    parts.NotifyTeleporting(flags, reason);
     if (flags & Machine::kDecouple) {
         LetGo(reason);
     }

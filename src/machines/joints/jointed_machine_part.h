@@ -12,6 +12,7 @@
 #include "engine_api/math/vector3.h"
 #include "engine_api/resources/enum_names.h"
 #include "foundation/physics/kind_handler.h"
+#include "machines/controls/control_group.h"
 #include "machines/core/i_jointed_part.h"
 #include "machines/core/i_state_check_part.h"
 #include "machines/core/machine_component.h"
@@ -59,7 +60,7 @@ public:
     bool invertInLayout2 = false;
     bool invertAxis = false;
     /// Icon set of the on-screen control bound to the axis; the machine's control layout reads it.
-    int controlIcons = 0;
+    ControlIcons controlIcons = ControlIcons::None;
     bool setUpBodyInertia = true;
     Vector3 centerOfMass;
     /// The axes of a joint that the part makes for itself when it is attached to a body.

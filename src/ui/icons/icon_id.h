@@ -159,6 +159,22 @@ enum class IconId : std::int32_t {
     CargoPipes = 312,
     CargoBeams = 313,
     CargoOther = 318,
+    // The arrows of the on-screen arm sticks: what a push that way does to the part on that axis, in pairs (the
+    // pairs' table is the stick's own).
+    StickJibOut = 354,
+    StickJibIn = 355,
+    StickBoomDown = 362,
+    StickArmIn = 363,
+    StickArmOut = 364,
+    StickBoomUp = 365,
+    StickTiltBack = 368,
+    StickTiltForward = 369,
+    StickSwingRight = 370,
+    StickForksUp = 371,
+    StickForksDown = 372,
+    StickSwingLeft = 373,
+    StickBucketCurl = 374,
+    StickBucketDump = 375,
     // What machines do for a job, by their feature bit; the bits with no picture of their own show the gear.
     FeatureLevels = 380,
     FeatureMills = 381,
@@ -218,12 +234,14 @@ SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, Pl
                     BadgeRented, BadgeAtDepot, BadgeOwned, BadgeLowCondition, BadgeInHand, BadgeOnMission, SecondLink,
                     FirstLink, CargoAttach, HookAttach, MedalFirstTier, MedalSecondTier, MedalThirdTier, MedalSingle,
                     PerkRewards, PerkTrade, PerkCapacity, PerkKnowHow, PerkUpkeep, CargoBricks, CargoBlocks, CargoSacks,
-                    CargoOil, CargoPipes, CargoBeams, CargoOther, FeatureLevels, FeatureMills, FeatureRolls,
-                    Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose, FeatureCarriesCargo,
-                    FeatureSpreads, FeaturePaves, FeaturePours, FeatureSurveys, Feature256, Feature512,
-                    FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4, ValueKind8,
-                    MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader, MachineDozer,
-                    MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
+                    CargoOil, CargoPipes, CargoBeams, CargoOther, StickJibOut, StickJibIn, StickBoomDown, StickArmIn,
+                    StickArmOut, StickBoomUp, StickTiltBack, StickTiltForward, StickSwingRight, StickForksUp,
+                    StickForksDown, StickSwingLeft, StickBucketCurl, StickBucketDump, FeatureLevels, FeatureMills,
+                    FeatureRolls, Feature32768, FeatureOther, FeatureDigs, Feature131072, FeatureLoadsLoose,
+                    FeatureCarriesCargo, FeatureSpreads, FeaturePaves, FeaturePours, FeatureSurveys, Feature256,
+                    Feature512, FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4,
+                    ValueKind8, MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader,
+                    MachineDozer, MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
                     MachineToolLoader, MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
 
 } // namespace sitework
