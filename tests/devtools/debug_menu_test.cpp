@@ -39,6 +39,11 @@ DebugMenuButton: {button: ., panelPrefab: "@devtools/menu/debug_menu"}
         return component;
     }
 
+    /// The tabs in the row, as the menu's prefab lays them out.
+    static constexpr std::size_t kCheatsTab = 1;
+    static constexpr std::size_t kPlacesTab = 4;
+    static constexpr std::size_t kOptionsTab = 5;
+
     Toggle& Tab(DebugMenuPanel& panel, std::size_t index) { return *panel.tabs.at(index).toggle; }
 };
 
@@ -61,21 +66,21 @@ TEST_F(DebugMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
     RunFrames(1);
     ASSERT_TRUE(panel->IsOpen());
     EXPECT_EQ(panel->GetCurrentPage(), panel->defaultPage);
-    EXPECT_EQ(panel->tabs[1].page, panel->defaultPage);
-    EXPECT_TRUE(Tab(*panel, 1).IsOn()) << "the default page's tab";
+    EXPECT_EQ(panel->tabs[kCheatsTab].page, panel->defaultPage);
+    EXPECT_TRUE(Tab(*panel, kCheatsTab).IsOn()) << "the default page's tab";
     EXPECT_EQ(panel->headerText->GetText(), "Cheats");
 
     // Another tab replaces the page; turning a tab off leaves its page.
-    Tab(*panel, 4).SetIsOn(true);
+    Tab(*panel, kPlacesTab).SetIsOn(true);
     RunFrames(1);
-    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[4].page);
-    EXPECT_FALSE(Tab(*panel, 1).IsOn()) << "the tabs are one group";
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[kPlacesTab].page);
+    EXPECT_FALSE(Tab(*panel, kCheatsTab).IsOn()) << "the tabs are one group";
     EXPECT_EQ(panel->headerText->GetText(), "Places");
     panel->Close(true);
     RunFrames(1);
     button->OpenMenu();
     RunFrames(1);
-    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[4].page) << "back where the developer left it";
+    EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[kPlacesTab].page) << "back where the developer left it";
 }
 
 TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
@@ -104,7 +109,7 @@ TEST_F(DebugMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
     const Ref<DebugMenuPanel> panel = button->GetPanel();
     ASSERT_TRUE(panel);
     button->OpenMenu();
-    Tab(*panel, 5).SetIsOn(true);
+    Tab(*panel, kOptionsTab).SetIsOn(true);
     RunFrames(1);
     const auto* page = dynamic_cast<DeveloperOptionsPage*>(panel->GetCurrentPage().Get());
     ASSERT_TRUE(page && page->cruiseControlToggle);
@@ -120,8 +125,8 @@ TEST_F(DebugMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
     EXPECT_FALSE(GameOptions::GetCruiseControlButton());
 
     GameOptions::SetCruiseControlButton(true); // as a profile read would
-    Tab(*panel, 4).SetIsOn(true);
-    Tab(*panel, 5).SetIsOn(true);
+    Tab(*panel, kPlacesTab).SetIsOn(true);
+    Tab(*panel, kOptionsTab).SetIsOn(true);
     RunFrames(1);
     EXPECT_TRUE(toggle.IsOn());
     EXPECT_EQ(toasts.size(), 1u) << "reading the option back shows no notice";

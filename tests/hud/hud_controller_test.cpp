@@ -64,6 +64,21 @@ protected:
         GameFlags::Set(0);
     }
 
+    /// A flat yard and the company's fleet, for machines driven on it.
+    Ref<FleetManager> SpawnYardAndFleet() {
+        Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
+        return Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+    }
+
+    /// A machine of the prefab, set up on the yard `x` metres along it and put in the player's hands.
+    static Machine& TakeMachine(FleetManager& fleet, std::string_view prefab, float x) {
+        Machine& machine = *Instantiate(Resources::LoadPrefab(prefab))->GetComponent<Machine>();
+        machine.GetTransform().SetPosition({x, 0.3f, 0});
+        machine.Setup(nullptr);
+        fleet.SetCurrentMachine(machine);
+        return machine;
+    }
+
     /// The names of the machine controls on the screen.
     std::set<std::string> Shown() {
         std::set<std::string> names;
@@ -106,13 +121,9 @@ TEST_F(HudControllerTest, ATruckDrivesOnPedalsOrTheLeverAsThePlayerChose) {
 /// Driven, the wheeled machines hold a speed through the cruise-control button; the dozer and the excavators, steered
 /// by their two tracks, have no cruise control, and a button there would do nothing.
 TEST_F(HudControllerTest, TheCruiseButtonShowsOnlyForAMachineWithACruiseControl) {
-    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
-    const Ref<FleetManager> fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+    const Ref<FleetManager> fleet = SpawnYardAndFleet();
     const auto drive = [&](std::string_view prefab, float x) {
-        Machine& machine = *Instantiate(Resources::LoadPrefab(prefab))->GetComponent<Machine>();
-        machine.GetTransform().SetPosition({x, 0.3f, 0});
-        machine.Setup(nullptr);
-        fleet->SetCurrentMachine(machine);
+        const Machine& machine = TakeMachine(*fleet, prefab, x);
         RunFrames(2);
         EXPECT_EQ(machine.GetState(), Machine::kDriving) << prefab;
         EXPECT_TRUE(hud->speedPanel->GetGameObject().IsActiveSelf()) << prefab << ": the speed shows while driving";
@@ -129,13 +140,9 @@ TEST_F(HudControllerTest, TheCruiseButtonShowsOnlyForAMachineWithACruiseControl)
 /// the cruise control of the truck in the player's hands go at once. Only a switch acts: a game that starts, or a
 /// profile read in the course of play, sets the option again and leaves the button as it is.
 TEST_F(HudControllerTest, TheCruiseOptionSwitchedDuringPlayDecidesWhetherTheButtonWorks) {
-    Spawn("name: Yard\nposition: [0, -0.5, 0]\nBoxCollider: {size: [200, 1, 200]}");
-    const Ref<FleetManager> fleet = Spawn("name: World\nFleetManager: {}").GetComponent<FleetManager>();
+    const Ref<FleetManager> fleet = SpawnYardAndFleet();
     RunFrames(); // the fleet starts with no machine in the player's hands
-    Machine& truck = *Instantiate(Resources::LoadPrefab("machines/flatbed_truck"))->GetComponent<Machine>();
-    truck.GetTransform().SetPosition({0, 0.3f, 0});
-    truck.Setup(nullptr);
-    fleet->SetCurrentMachine(truck);
+    Machine& truck = TakeMachine(*fleet, "machines/flatbed_truck", 0);
     RunFrames(2);
     const Ref<CruiseControl> cruise = truck.GetGameObject().GetComponentInChildren<CruiseControl>(true);
     ASSERT_TRUE(cruise);

@@ -96,17 +96,19 @@ protected:
         ASSERT_EQ(Hook().GetAttachedLoad(), Ref<CargoComponent>(piece));
     }
 
-    /// A pallet beside the truck, hooked from the swung-out boom and lifted clear, left hanging for two seconds.
-    CargoComponent& LiftedPallet() {
-        const Vector3 under = SwingHookOut();
+    /// A pallet on the ground under the hook, hooked and lifted clear, left hanging for the time.
+    CargoComponent& LiftPalletFrom(Vector3 under, double hanging) {
         CargoComponent& pallet = Pallet({under.x, 0, under.z});
         RunSeconds(0.5);
         LowerUntilOffered(pallet);
         HookPiece(pallet);
         Axis("Extend", 1, 2);
-        RunSeconds(2);
+        RunSeconds(hanging);
         return pallet;
     }
+
+    /// A pallet beside the truck, hooked from the swung-out boom and lifted clear, left hanging for two seconds.
+    CargoComponent& LiftedPallet() { return LiftPalletFrom(SwingHookOut(), 2); }
 
     /// The crane's column, boom and jib, and where a part of the machine stands against its body.
     static constexpr std::array<std::string_view, 3> kCraneParts{"Body/Crane", "Body/Crane/Boom",
@@ -608,13 +610,7 @@ TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndT
     RunSeconds(1);
     Transform& boom = *crane->GetTransform().Find("Body/Crane/Boom");
     const Quaternion boomBefore = boom.LocalRotation();
-    const Vector3 under = hook.GetTransform().Position();
-    CargoComponent& pallet = Pallet({under.x, 0, under.z});
-    RunSeconds(0.5);
-    LowerUntilOffered(pallet);
-    HookPiece(pallet);
-    Axis("Extend", 1, 2);
-    RunSeconds(3);
+    CargoComponent& pallet = LiftPalletFrom(hook.GetTransform().Position(), 3);
 
     // The column slews on and stops: the load hangs behind, then swings past under the hook.
     const auto sway = [&] {

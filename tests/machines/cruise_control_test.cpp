@@ -1,10 +1,12 @@
 #include "audio/vehicle/vehicle_audio.h"
 #include "camera_input/input/input_axis_mapper.h"
+#include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/config/game_options_data.h"
 #include "engine_api/physics/box_collider.h"
 #include "engine_api/physics/configurable_joint.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/time/time.h"
 #include "machines/core/machine_input.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/machine_fixture.h"
@@ -382,6 +384,40 @@ TEST_F(TruckDriveTest, FullBrakeFrom22KmhStandsTheLoadersAsSoonAsTheTruck) {
         EXPECT_LT(static_cast<float>(slowFrame) / 30.0f, 1.4f) << "seconds to walking pace; km/h: " << speeds;
         EXPECT_LT(worstTilt, 6.0f) << "it pitches on its springs, never onto its nose";
     }
+}
+
+// At eight frames a second, backing up with the brake pedal held when a menu stops the game, the pedal let go while
+// the menu is up: once it closes, the gas brakes only while the truck still rolls back, and then drives it forwards.
+TEST_F(TruckDriveTest, AfterAMenuOverABackingTruckTheGasDrivesItForwardsAtASlowFrameRate) {
+    SpawnTruck();
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            GetEngine().RunFrame(0.125);
+        }
+    };
+    frames(16);
+    Hold(0.0f, -1.0f);
+    for (int i = 0; i < 8 * 8 && SpeedKmh() > -6.0f; ++i) {
+        frames(1);
+    }
+    ASSERT_LT(SpeedKmh(), -6.0f);
+    GameFlags::SetPaused(true);
+    Time::SetTimeScale(0.0f);
+    frames(1);
+    Hold(0.0f, 0.0f);
+    frames(8);
+    GameFlags::SetPaused(false);
+    Time::SetTimeScale(1.0f);
+    Hold(0.0f, 1.0f);
+    int brakingAtAStand = 0;
+    for (int i = 0; i < 3 * 8; ++i) {
+        frames(1);
+        if (std::fabs(SpeedKmh()) < 0.5f && vehicle->dataBus.Get(InputSlot::Brake) > 0) {
+            ++brakingAtAStand;
+        }
+    }
+    EXPECT_LE(brakingAtAStand, 1) << "frames that braked a standing truck against the gas";
+    EXPECT_GT(SpeedKmh(), 5.0f);
 }
 
 } // namespace

@@ -41,8 +41,8 @@ struct DumpBody {
 };
 
 const DumpBody kBodies[] = {
-    {"Tipper", "machines/tipper_truck", "Body/Tipping Body", 1.165f, 1.225f, 4.87f, 4.95f, 1.05f, 48, 14},
     {"Hauler", "machines/articulated_hauler", "Body/Rear Frame/Tipping Body", 1.21f, 1.29f, 5.0f, 5.1f, 1.36f, 50, 14},
+    {"Tipper", "machines/tipper_truck", "Body/Tipping Body", 1.165f, 1.225f, 4.87f, 4.95f, 1.05f, 48, 14},
 };
 
 constexpr const char* kWalls[] = {"Left Side", "Right Side", "Headboard"};
@@ -151,8 +151,8 @@ TEST_P(DumpBodyWallsTest, TheWallsLeaveTheBodysMassAndItsTipAsTheFloorAloneGaveT
 
     EXPECT_NEAR(floorAlone.raised, param.fullTip, 1.0f);
     EXPECT_LT(floorAlone.lowered, 0.02f);
-    EXPECT_NEAR(walled.risen, floorAlone.risen, 0.01f);
-    EXPECT_NEAR(walled.raised, floorAlone.raised, 0.5f);
+    EXPECT_NEAR(walled.risen, floorAlone.risen, 1e-3f);
+    EXPECT_NEAR(walled.raised, floorAlone.raised, 0.05f);
     EXPECT_NEAR(walled.lowered, floorAlone.lowered, 1e-3f);
 }
 

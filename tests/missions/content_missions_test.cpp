@@ -952,7 +952,11 @@ TEST_F(ContentMissionsTest, EveryRollersTaskSaysHowItsDrumGoesOn) {
     ASSERT_TRUE(mission);
     int rolls = 0;
     for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
-        if (task && typeid(*task) == typeid(GroundMarkObjective)) {
+        if (!task) {
+            continue;
+        }
+        const MissionObjective& objective = *task;
+        if (typeid(objective) == typeid(GroundMarkObjective)) {
             EXPECT_EQ(task->GetHeading().rfind("Roll", 0), 0u) << task->GetHeading();
             ++rolls;
         }
@@ -971,17 +975,18 @@ TEST_F(ContentMissionsTest, TheYardPlotsDozerTasksSayWhereTheBladeGoesDownAndHow
     ASSERT_TRUE(mission);
     int told = 0;
     for (const Ref<MissionObjective>& task : AllTasks(*mission)) {
-        const bool dozer = typeid(*task) == typeid(UseMachineObjective) &&
-                           static_cast<const UseMachineObjective&>(*task).machineTypeId == 5;
+        const MissionObjective& objective = *task;
+        const bool dozer = typeid(objective) == typeid(UseMachineObjective) &&
+                           static_cast<const UseMachineObjective&>(objective).machineTypeId == 5;
         const bool blade =
-            typeid(*task) == typeid(GroundFillObjective) || typeid(*task) == typeid(GroundLevelObjective);
+            typeid(objective) == typeid(GroundFillObjective) || typeid(objective) == typeid(GroundLevelObjective);
         if (!dozer && !blade) {
             continue;
         }
         const std::string title = task->GetTitle();
         EXPECT_NE(title.find(">F</color>"), std::string::npos) << title;
         EXPECT_NE(title.find("slowly"), std::string::npos) << title;
-        if (typeid(*task) == typeid(GroundLevelObjective)) {
+        if (typeid(objective) == typeid(GroundLevelObjective)) {
             EXPECT_NE(title.find("only once its edge is over the outline"), std::string::npos) << title;
         }
         ++told;
@@ -1050,7 +1055,8 @@ TEST_F(ContentMissionsTest, EveryGradersJobShowsTheGraderOnItsCard) {
         ASSERT_TRUE(mission) << name;
         const auto tasks = AllTasks(*mission);
         if (std::ranges::any_of(tasks, [](const Ref<MissionObjective>& task) {
-                return typeid(*task) == typeid(GroundFlagObjective);
+                const MissionObjective& objective = *task;
+                return typeid(objective) == typeid(GroundFlagObjective);
             })) {
             ++graders;
             EXPECT_EQ(mission->GetData()->imagePath, "ui/icons/grader") << name;

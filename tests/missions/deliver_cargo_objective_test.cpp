@@ -213,6 +213,35 @@ TEST_F(DeliverCargoObjectiveTest, APieceCountsOnceAndOnlyACountedOneLowersTheCou
     EXPECT_TRUE(cargo->FindPiece(second)->record.stepId.empty()) << "its mark goes with it";
 }
 
+// The task says where the cargo waits until every piece still wanted is on a machine, and then only where it goes;
+// a piece already counted in the depot is not wanted any more.
+TEST_F(DeliverCargoObjectiveTest, TheTaskTellsToTakeTheCargoThereOnceAllOfItIsLoaded) {
+    const std::string first = Pallet(kOutside);
+    const std::string second = Pallet(kOutside + Vector3(3, 0, 0));
+    const Ref<Mission> mission = Start(fmt::format(kDepotMission, "[BlockPallet]", "[2]"), "test_depot");
+    const Ref<DeliverCargoObjective> depot = Objective(mission);
+    const auto loaded = [&] {
+        return depot->GetTitle().find("The cargo is loaded: take it there.") != std::string::npos;
+    };
+    const auto waiting = [&] {
+        return depot->GetTitle().find("press and hold a piece to load it") != std::string::npos;
+    };
+    EXPECT_TRUE(waiting());
+    cargo->FindPiece(first)->SetLoaded(true);
+    EXPECT_TRUE(waiting()) << "one of two is on board";
+    cargo->FindPiece(second)->SetLoaded(true);
+    EXPECT_TRUE(loaded()) << depot->GetTitle();
+    EXPECT_FALSE(waiting());
+    // The first is set down in the depot and counted; the other is still on board.
+    cargo->FindPiece(first)->SetLoaded(false);
+    MovePiece(first, kInDepot);
+    PlayFrames(mission, 1);
+    ASSERT_EQ(depot->GetTally().GetDeliveredTotal(), 1);
+    EXPECT_TRUE(loaded());
+    cargo->FindPiece(second)->SetLoaded(false);
+    EXPECT_TRUE(waiting()) << "unloaded outside, it waits again";
+}
+
 // Asked whether to fetch the pallets first, the job's own place is named as its tasks name it; only a job without a
 // place of its own says "this site".
 TEST_F(DeliverCargoObjectiveTest, TheQuestionOfWhereToGoFirstNamesTheJobsOwnPlace) {

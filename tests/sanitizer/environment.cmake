@@ -8,9 +8,14 @@
 set(sitework_test_environment)
 set(sitework_test_options)
 
-# Gives the tests of the calling folder this environment, beside what a test sets for itself. Called once, at the end
-# of the folder's file: a test added after it would run without it.
+# Gives the tests of the calling folder this environment, beside what a test sets for itself. Called once in the
+# folder's file; the environment is given when the whole file has been read, so a test added after the call has it
+# too.
 function(sitework_apply_test_environment)
+    cmake_language(DEFER CALL sitework_apply_test_environment_now)
+endfunction()
+
+function(sitework_apply_test_environment_now)
     get_property(folderTests DIRECTORY PROPERTY TESTS)
     if(sitework_test_environment AND folderTests)
         set_property(TEST ${folderTests} APPEND PROPERTY ENVIRONMENT "${sitework_test_environment}")

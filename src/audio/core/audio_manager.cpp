@@ -95,6 +95,9 @@ Routine AudioManager::OnInitialize() {
     optionsSubscription = GameOptions::Subscribe({this, &AudioManager::ApplyOption});
     SetAmbienceClips(defaultDayAmbience, defaultNightAmbience);
     musicPlayer.Init();
+    // The manager sits in the main scene with the menus: the title music plays on the slot screen, before any game.
+    StartFrameWork();
+    musicPlayer.Start();
     // The set-up ends in this frame: the managers are set up one after another, and a frame waited here would start
     // the seeded game a frame later with sound than without.
     co_return;
@@ -111,14 +114,22 @@ void AudioManager::FillMixerGroups() {
     }
 }
 
+void AudioManager::StartFrameWork() {
+    if (!frameWorkSubscribed) {
+        AddUpdate({this, &AudioManager::OnFrame});
+        frameWorkSubscribed = true;
+    }
+}
+
 Routine AudioManager::OnPrepare() {
-    AddUpdate({this, &AudioManager::OnFrame});
+    StartFrameWork();
     musicPlayer.Start();
     co_return;
 }
 
 Routine AudioManager::Deactivate() {
     RemoveUpdate({this, &AudioManager::OnFrame});
+    frameWorkSubscribed = false;
     ClearCellEmitters();
     co_return;
 }

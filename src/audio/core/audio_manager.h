@@ -181,12 +181,14 @@ public:
 
 protected:
     Routine OnInitialize() override;
-    /// The game starts: the frame's work begins.
+    /// The game starts: the frame's work begins, unless it runs already from the set-up on.
     Routine OnPrepare() override;
     /// The game is left.
     Routine Deactivate() override;
 
 private:
+    /// Subscribes the frame's work once, however often it is asked for.
+    void StartFrameWork();
     void OnFrame();
     void TickZones();
     void ApplyOption(GameOption option);
@@ -195,6 +197,7 @@ private:
 
     std::optional<AudioSourcePool> sourcePool;
     std::optional<MixerLevels> levels;
+    bool frameWorkSubscribed = false;
     void SwapAmbience(std::shared_ptr<AudioClip> clip, const std::string& name);
     std::string WantedAmbience() const;
 

@@ -13,6 +13,18 @@ constexpr float kGlideArrival = 2.0f;
 /// The glide closes `maxPanSpeed` / this of the gap per second.
 constexpr float kGlideDivisor = 750.0f;
 
+/// One axis of a focus that the spring pulls back from beyond an edge (`over` the overshoot it pulled by, as in
+/// `Pan`): once back at the edge it stops there.
+void SettleAtEdge(float& position, float& speed, float over, float lo, float hi) {
+    if (over < 0.0f && position <= hi) {
+        position = hi;
+        speed = 0.0f;
+    } else if (over > 0.0f && position >= lo) {
+        position = lo;
+        speed = 0.0f;
+    }
+}
+
 } // namespace
 
 void MapViewSettings::DescribeFields(FieldTable<MapViewSettings>& fields) {
@@ -96,16 +108,6 @@ void MapViewSettings::Pan(std::optional<Vector3> touchInput, float distance, flo
         SettleAtEdge(focus.z, velocity.z, over.z, lo.z, hi.z);
     }
     dragDelta = Vector3::Zero();
-}
-
-void MapViewSettings::SettleAtEdge(float& position, float& speed, float over, float lo, float hi) {
-    if (over < 0.0f && position <= hi) {
-        position = hi;
-        speed = 0.0f;
-    } else if (over > 0.0f && position >= lo) {
-        position = lo;
-        speed = 0.0f;
-    }
 }
 
 float MapViewSettings::Pinch(float distanceTarget, float pinch) const {

@@ -77,11 +77,6 @@ struct MapViewSettings {
         dragDelta = delta;
         touching = true;
     }
-
-private:
-    /// One axis of a focus that the spring pulls back from beyond an edge (`over` the overshoot it pulled by, as in
-    /// `Pan`): once back at the edge it stops there.
-    static void SettleAtEdge(float& position, float& speed, float over, float lo, float hi);
 };
 
 } // namespace sitework

@@ -20,8 +20,20 @@ namespace sitework {
 namespace {
 
 constexpr float kRowHeight = 24;
-/// Points between the windows and the screen's edge.
+/// Points between the windows and the screen's edge, and between two windows.
 constexpr float kScreenMargin = 12;
+constexpr float kWindowGap = 12;
+/// Points between the log and the timers beside it on a wide screen.
+constexpr float kBesideLogGap = 10;
+/// From this width of the screen on, the timers and the chart stand beside the log rather than below it.
+constexpr float kWideScreenWidth = 1100;
+constexpr float kLogWidth = 520;
+/// The share of the screen's height that the log takes.
+constexpr float kLogHeightShare = 0.55f;
+constexpr float kProfilingHeight = 150;
+/// The timers' width below the log on a tall screen; beside it they take the rest of the width.
+constexpr float kTallProfilingWidth = 360;
+constexpr float kGraphHeight = 260;
 constexpr int kShownLogLines = 200;
 constexpr int kLogRefreshFrames = 10;
 constexpr int kProfilingRefreshFrames = 15;
@@ -390,14 +402,19 @@ void DeveloperTools::Place(Vector2 screen) {
     placed = true;
     // The log over the middle of the screen, the timers and the chart beside it on a wide screen and below it on a
     // tall one.
-    const Rect logRect{std::round((screen.x - 520) * 0.5f), kScreenMargin, 520, std::round(screen.y * 0.55f)};
+    const Rect logRect{std::round((screen.x - kLogWidth) * 0.5f), kScreenMargin, kLogWidth,
+                       std::round(screen.y * kLogHeightShare)};
     log->SetBoundsRect(logRect);
-    if (screen.x >= 1100) {
-        profiling->SetBoundsRect({logRect.XMax() + 10, 12, screen.x - logRect.XMax() - 22, 150});
-        graph->SetBoundsRect({logRect.XMax() + 10, 174, screen.x - logRect.XMax() - 22, 260});
+    if (screen.x >= kWideScreenWidth) {
+        const float x = logRect.XMax() + kBesideLogGap;
+        const float width = screen.x - x - kScreenMargin;
+        profiling->SetBoundsRect({x, kScreenMargin, width, kProfilingHeight});
+        graph->SetBoundsRect({x, kScreenMargin + kProfilingHeight + kWindowGap, width, kGraphHeight});
     } else {
-        profiling->SetBoundsRect({12, logRect.YMax() + 12, 360, 150});
-        graph->SetBoundsRect({384, logRect.YMax() + 12, screen.x - 396, 260});
+        const float y = logRect.YMax() + kWindowGap;
+        profiling->SetBoundsRect({kScreenMargin, y, kTallProfilingWidth, kProfilingHeight});
+        const float graphX = kScreenMargin + kTallProfilingWidth + kWindowGap;
+        graph->SetBoundsRect({graphX, y, screen.x - graphX - kScreenMargin, kGraphHeight});
     }
     shift = 0;
     ApplyClearance();
@@ -410,7 +427,7 @@ void DeveloperTools::KeepClearOfTop(float top) {
     }
 }
 
-std::vector<GuiWindow*> DeveloperTools::Windows() const {
+std::array<GuiWindow*, 4> DeveloperTools::Windows() const {
     return {tools.get(), log.get(), profiling.get(), graph.get()};
 }
 

@@ -11,6 +11,7 @@
 #include "devtools/profiling/profile_sampler.h"
 #include "engine_api/objects/behaviour.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,7 @@ private:
     void SetTrafficShading(bool on);
     void Place(Vector2 screen);
     void ApplyClearance();
-    std::vector<GuiWindow*> Windows() const;
+    std::array<GuiWindow*, 4> Windows() const;
 
     std::unique_ptr<GuiLayer> layer;
     ProfileSampler frame{"Frame"};

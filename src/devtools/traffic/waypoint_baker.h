@@ -40,7 +40,7 @@ struct BakedWaypoint {
 
     /// One line of the saved file.
     std::string ToText() const;
-    auto operator<=>(const BakedWaypoint&) const = default;
+    bool operator==(const BakedWaypoint&) const = default;
 };
 
 class WaypointBaker final : public ManagedBehaviour {

@@ -678,7 +678,7 @@ void BodyNode::NoteStepMove() {
                 moved = changes.NoteMove(standing->pose, StandingPlace(), now);
             } else {
                 changes.Note(now.place);
-                standing.emplace();
+                standing.emplace(Stood());
             }
             standing->Take(pose, *body);
             standing->shape = shape;
@@ -699,7 +699,7 @@ void BodyNode::NoteStepMove() {
 void BodyNode::TakeStanding() {
     const btTransform& pose = body->getWorldTransform();
     if (!standing) {
-        standing.emplace();
+        standing.emplace(Stood());
         standing->Take(pose, *body);
     } else if (standing->shapeChanged || !SameBits(standing->pose, pose)) {
         standing->Take(pose, *body);

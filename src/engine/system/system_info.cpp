@@ -10,6 +10,9 @@
 #include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#ifdef SITEWORK_SANITIZE
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,14 +97,23 @@ GraphicsDeviceInfo SystemInfo::GraphicsDevice() {
     return device;
 }
 
+// Under the address sanitizer its own allocator hands out the memory, and the C library's heap stays empty.
 std::int64_t MemoryInfo::HeapUsed() {
+#ifdef SITEWORK_SANITIZE
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
     const auto heap = mallinfo2();
     return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
 }
 
 std::int64_t MemoryInfo::HeapSize() {
+#ifdef SITEWORK_SANITIZE
+    return static_cast<std::int64_t>(__sanitizer_get_heap_size());
+#else
     const auto heap = mallinfo2();
     return static_cast<std::int64_t>(heap.arena + heap.hblkhd);
+#endif
 }
 
 std::int64_t MemoryInfo::Resident() {

@@ -80,7 +80,7 @@ constexpr bool SurvivesNoTurn(float value) {
 }
 
 constexpr bool SurvivesNoTurn(Vector3 v) {
-    return SurvivesNoTurn(v.x) & SurvivesNoTurn(v.y) & SurvivesNoTurn(v.z);
+    return SurvivesNoTurn(v.x) && SurvivesNoTurn(v.y) && SurvivesNoTurn(v.z);
 }
 
 } // namespace sitework

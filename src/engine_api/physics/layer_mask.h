@@ -20,6 +20,11 @@ struct LayerMask {
         return {(0u | ... | (1u << layers))};
     }
     static constexpr LayerMask All() { return {~0u}; }
+    // Before the masks made with it: a template member is usable in a constant only once it is defined.
+    template <class... Layers>
+    constexpr LayerMask Without(Layers... layers) const {
+        return {bits & ~Of(layers...).bits};
+    }
     /// What a query sees unless it is told otherwise.
     static constexpr LayerMask DefaultRaycast() { return All().Without(kIgnoreRaycastLayer); }
 
@@ -27,10 +32,6 @@ struct LayerMask {
     static std::optional<int> NameToLayer(std::string_view name);
 
     constexpr bool Contains(int layer) const { return (bits >> layer & 1u) != 0; }
-    template <class... Layers>
-    constexpr LayerMask Without(Layers... layers) const {
-        return {bits & ~Of(layers...).bits};
-    }
 
     friend constexpr LayerMask operator|(LayerMask a, LayerMask b) { return {a.bits | b.bits}; }
     friend constexpr LayerMask operator&(LayerMask a, LayerMask b) { return {a.bits & b.bits}; }

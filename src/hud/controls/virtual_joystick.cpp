@@ -38,32 +38,32 @@ float BeyondDeadZone(float c, float deadZone) {
 
 std::array<std::shared_ptr<Sprite>, 2> ControlIconPair(int pairId) {
     struct Pair {
-        int first;
-        int second;
+        IconId first;
+        IconId second;
     };
-    // By pair number from 1 (`ControlIcons` names those that the machines use); an unknown number gives the neutral
-    // arrow twice. The arrows' icons are numbers from 348 to 379; those of the machines' pairs have names, and the
-    // pair table is the one home of the rest.
-    static constexpr std::array<Pair, 16> kPairs{{{365, 362},
-                                                  {363, 364},
-                                                  {374, 375},
-                                                  {373, 370},
-                                                  {371, 372},
-                                                  {368, 369},
-                                                  {354, 355},
-                                                  {353, 352},
-                                                  {378, 379},
-                                                  {377, 376},
-                                                  {351, 349},
-                                                  {348, 350},
-                                                  {366, 367},
-                                                  {360, 358},
-                                                  {357, 359},
-                                                  {369, 368}}};
-    constexpr Pair kNeutral{356, 356};
+    // The arrows' icons are numbers from 348 to 379; those that no machine's pair shows have no names.
+    static constexpr auto arrow = [](int number) { return static_cast<IconId>(number); };
+    // By pair number from 1, the first seven those that `ControlIcons` names; an unknown number gives the neutral
+    // arrow twice.
+    static constexpr std::array<Pair, 16> kPairs{{{IconId::StickBoomUp, IconId::StickBoomDown},
+                                                  {IconId::StickArmIn, IconId::StickArmOut},
+                                                  {IconId::StickBucketCurl, IconId::StickBucketDump},
+                                                  {IconId::StickSwingLeft, IconId::StickSwingRight},
+                                                  {IconId::StickForksUp, IconId::StickForksDown},
+                                                  {IconId::StickTiltBack, IconId::StickTiltForward},
+                                                  {IconId::StickJibOut, IconId::StickJibIn},
+                                                  {arrow(353), arrow(352)},
+                                                  {arrow(378), arrow(379)},
+                                                  {arrow(377), arrow(376)},
+                                                  {arrow(351), arrow(349)},
+                                                  {arrow(348), arrow(350)},
+                                                  {arrow(366), arrow(367)},
+                                                  {arrow(360), arrow(358)},
+                                                  {arrow(357), arrow(359)},
+                                                  {IconId::StickTiltForward, IconId::StickTiltBack}}};
+    constexpr Pair kNeutral{arrow(356), arrow(356)};
     const Pair pair = pairId >= 1 && pairId <= static_cast<int>(kPairs.size()) ? kPairs[pairId - 1] : kNeutral;
-    return {InterfaceRoot::GetSprite(static_cast<IconId>(pair.first)),
-            InterfaceRoot::GetSprite(static_cast<IconId>(pair.second))};
+    return {InterfaceRoot::GetSprite(pair.first), InterfaceRoot::GetSprite(pair.second)};
 }
 
 void VirtualJoystick::Init() {

@@ -5,7 +5,7 @@
 namespace sitework {
 
 class Machine;
-struct MachineSaveState;
+class MachineSaveState;
 
 class MachineSaving {
 public:

@@ -92,7 +92,40 @@ std::string DeliverCargoObjective::GetDefaultHeading() {
 
 std::string DeliverCargoObjective::GetDefaultText() {
     return DeliverCargoObjectiveData::BuildTitle(targetKind, locationName, cargoNames, requiredCounts, cargoSource,
-                                                 sourceLocationName);
+                                                 sourceLocationName, IsCargoInHand());
+}
+
+bool DeliverCargoObjective::IsCargoInHand() {
+    // Spots are filled one piece at a time, whatever the machine holds; a place or a zone takes what is brought.
+    if (GetState() != ObjectiveRunState::Active ||
+        (targetKind != DeliveryTargetKind::NamedLocation && targetKind != DeliveryTargetKind::PointZone)) {
+        return false;
+    }
+    const Ref<CargoManager> manager = CargoManager::Instance();
+    if (!manager) {
+        return false;
+    }
+    const std::vector<Ref<CargoInstance>> candidates =
+        cargoSource == CargoSource::MissionSupplied ? manager->GetPiecesByTag(GetMissionName()) : manager->GetPieces();
+    std::int32_t missing = 0;
+    std::vector<std::string> seen;
+    for (const std::string& name : cargoNames) {
+        if (std::ranges::find(seen, name) != seen.end()) {
+            continue;
+        }
+        seen.push_back(name);
+        const std::int32_t needed = tally.Remaining(name);
+        // On a bed, on the forks or on the hook, and not yet counted inside the target.
+        const auto inHand = std::ranges::count_if(candidates, [&](const Ref<CargoInstance>& piece) {
+            return piece && piece->GetName() == name && !piece->IsLoose() &&
+                   std::ranges::find(deliveredIds, piece->GetId()) == deliveredIds.end();
+        });
+        if (inHand < needed) {
+            return false;
+        }
+        missing += needed;
+    }
+    return missing > 0;
 }
 
 void DeliverCargoObjective::PrepareData() {

@@ -93,6 +93,8 @@ public:
 
     /// Pieces of the type still wanted, for the HUD's cargo list; every spot of the type with `DropPoints`.
     std::int32_t RemainingCount(std::string_view cargoName) const;
+    /// Every piece still wanted is held by a machine (on a bed, on forks or on a hook): what is left is to bring it.
+    bool IsCargoInHand();
     /// Takes every counted piece and every placed copy out of the world.
     void RemoveDeliveredCargo();
 

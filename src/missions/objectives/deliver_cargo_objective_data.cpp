@@ -35,7 +35,7 @@ std::string ListLine(std::int32_t count, const std::string& cargoName) {
 std::string DeliverCargoObjectiveData::BuildTitle(DeliveryTargetKind kind, const std::string& locationName,
                                                   const std::vector<std::string>& cargoNames,
                                                   const std::vector<std::int32_t>& requiredCounts, CargoSource source,
-                                                  const std::string& sourceLocationName) {
+                                                  const std::string& sourceLocationName, bool cargoInHand) {
     if (kind == DeliveryTargetKind::None) {
         return {};
     }
@@ -68,7 +68,9 @@ std::string DeliverCargoObjectiveData::BuildTitle(DeliveryTargetKind kind, const
     } else {
         from = ValueTextFormatter::NameLabelOrDefault(sourceLocationName);
     }
-    const TextId sentence = kind == DeliveryTargetKind::DropPoints ? text::kDeliveryToSpotsTitle : text::kDeliveryTitle;
+    const TextId sentence = kind == DeliveryTargetKind::DropPoints ? text::kDeliveryToSpotsTitle
+                            : cargoInHand                          ? text::kDeliveryLoadedTitle
+                                                                   : text::kDeliveryTitle;
     return Localization::Format(sentence, target, list, from);
 }
 

@@ -32,11 +32,12 @@ public:
     CargoSource cargoSource = CargoSource::MissionSupplied;
     std::string sourceLocationName;
 
-    /// The sentence of a delivery: where to, what, and where the cargo waits.
+    /// The sentence of a delivery: where to, what, and where the cargo waits; once `cargoInHand`, that it is loaded
+    /// and only has to be taken there.
     static std::string BuildTitle(DeliveryTargetKind kind, const std::string& locationName,
                                   const std::vector<std::string>& cargoNames,
                                   const std::vector<std::int32_t>& requiredCounts, CargoSource source,
-                                  const std::string& sourceLocationName);
+                                  const std::string& sourceLocationName, bool cargoInHand = false);
 
     std::string GetDefaultTitle() const override;
     void Read(BinaryReader& reader) override;

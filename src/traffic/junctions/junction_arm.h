@@ -44,7 +44,7 @@ public:
     Vector3 sideAxis;
     std::int32_t priority = 0;
 
-    void Init();
+    void Init() override;
     void OnEnter(Collider& other);
     void OnExit(Collider& other);
     /// Once a frame: whether the first vehicle must wait.

@@ -219,7 +219,7 @@ void InstancedDetailRenderer::Render() {
         recorded->revision == revision && recorded->cells == visibleCells) {
         return;
     }
-    View& view = recorded ? *recorded : recorded.emplace();
+    View& view = recorded ? *recorded : recorded.emplace(View());
     view.planes = planes;
     view.quality = quality;
     view.cullRadius = cullRadius;

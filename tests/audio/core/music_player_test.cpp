@@ -7,12 +7,9 @@
 namespace sitework {
 namespace {
 
-class MusicPlayerTest : public test::AudioManagerFixture {
+/// The manager as the slot screen has it: set up with the main scene, before any game has started.
+class MusicBeforeTheGameTest : public test::AudioManagerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(AudioManagerFixture::SetUp());
-        PrepareForPlay();
-    }
     void TearDown() override {
         GameFlags::Set(0);
         MusicPlayer::SetStageSource({});
@@ -28,15 +25,28 @@ protected:
     }
 };
 
-TEST_F(MusicPlayerTest, TheTitlePlaysBeforeTheGameAndGivesWayToADayTrack) {
+class MusicPlayerTest : public MusicBeforeTheGameTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MusicBeforeTheGameTest::SetUp());
+        PrepareForPlay();
+    }
+};
+
+TEST_F(MusicBeforeTheGameTest, TheTitlePlaysOnTheSlotScreenAndGivesWayToADayTrack) {
     const Ref<AudioSource> menu = Music().menuSource;
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(Music().IsIntroPlaying());
+    ASSERT_TRUE(Music().IsIntroPlaying());
     EXPECT_EQ(menu->Clip()->File().stem(), "intro");
     RunSeconds(menu->Clip()->Length() + 0.5);
     EXPECT_EQ(menu->Clip()->File().stem(), "title");
     EXPECT_TRUE(menu->settings.loop);
+    EXPECT_GT(menu->settings.volume, 0.5f);
 
+    // The game's start keeps the title going until the game runs.
+    PrepareForPlay();
+    EXPECT_EQ(menu->Clip()->File().stem(), "title");
+    EXPECT_TRUE(menu->IsPlaying());
     MusicPlayer::SetStageSource([] { return 1; });
     EnterGame();
     EXPECT_FALSE(Music().IsIntroPlaying());

@@ -212,7 +212,6 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalkAndMeetsThemAs
         }
     }
     int hits = 0;
-    int invented = 0;
     for (const bool nearestOnly : {false, true}) {
         for (const auto& [from, to, onEdges] : rays) {
             Recorder own(nearestOnly);
@@ -254,7 +253,6 @@ TEST(RayWalk, OffersTheSameObjectsInTheSameOrderAsTheWorldsOwnWalkAndMeetsThemAs
                 for (const Offer& hit : unmatched) {
                     EXPECT_FALSE(Touches(yard.world, object, from.lerp(to, std::get<1>(hit)), 1e-3))
                         << "a hit on the shape at " << std::get<1>(hit) << " left out";
-                    ++invented;
                 }
             }
         }

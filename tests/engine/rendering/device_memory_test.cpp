@@ -74,6 +74,13 @@ protected:
         glDeleteVertexArrays(1, &vertexArray);
     }
 
+    void SetUp() override {
+#ifdef SITEWORK_SANITIZE
+        // The C library's heap is not the one in use there, and the sanitizer holds freed memory back on purpose.
+        GTEST_SKIP() << "the heap's figures are the address sanitizer's";
+#endif
+    }
+
     void DrawInto(GLuint framebuffer, int side, int times) const {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, side, side);

@@ -79,9 +79,11 @@ TEST_F(MaterialAdapterTest, TheReplacedMaterialGivesWayItsTextureIsLoadedOnDeman
     EXPECT_EQ(roof->GetTexture(ShaderIds::mainTextureId), brick) << "a shared-texture material takes the brick";
     ExpectPrepared(*adapter.replacement, 2);
 
+    // The material outlives the adapter, which is gone after the frame.
+    const auto replacement = adapter.replacement;
     Destroy(&adapter.GetGameObject());
     RunFrames(1);
-    EXPECT_FALSE(adapter.replacement->GetTexture(ShaderIds::mainTextureId)) << "the loaded texture is let go";
+    EXPECT_FALSE(replacement->GetTexture(ShaderIds::mainTextureId)) << "the loaded texture is let go";
 }
 
 TEST_F(MaterialAdapterTest, AReplacementThatHasItsTextureIsNotReloadedNorLetGo) {
