@@ -23,8 +23,8 @@
 namespace sitework::test {
 namespace {
 
-/// A tipping body with sides and a headboard, and where their colliders stand, in the body's frame: the origin on the
-/// hinge pin at the top of the floor, +z towards the headboard.
+/// A tipping body with sides and a headboard, and where its model draws their steel, in the body's frame: the origin
+/// on the hinge pin at the top of the floor, +z towards the headboard.
 struct DumpBody {
     const char* name;
     const char* prefab;
@@ -40,12 +40,10 @@ struct DumpBody {
     friend std::ostream& operator<<(std::ostream& out, const DumpBody& body) { return out << body.name; }
 };
 
-const DumpBody kHauler = {
-    "Hauler", "machines/articulated_hauler", "Body/Rear Frame/Tipping Body", 1.21f, 1.29f, 5.0f, 5.1f, 1.36f, 50, 14};
-// The tipper's walls are thicker than its painted steel, inward from its outer faces.
-const DumpBody kTipper = {
-    "Tipper", "machines/tipper_truck", "Body/Tipping Body", 0.925f, 1.225f, 4.65f, 4.95f, 1.05f, 48, 14};
-const DumpBody kBodies[] = {kHauler, kTipper};
+const DumpBody kBodies[] = {
+    {"Hauler", "machines/articulated_hauler", "Body/Rear Frame/Tipping Body", 1.21f, 1.29f, 5.0f, 5.1f, 1.36f, 50, 14},
+    {"Tipper", "machines/tipper_truck", "Body/Tipping Body", 1.165f, 1.225f, 4.87f, 4.95f, 1.05f, 48, 14},
+};
 
 constexpr const char* kWalls[] = {"Left Side", "Right Side", "Headboard"};
 
@@ -75,10 +73,7 @@ protected:
 /// The walls' colliders are the drawn steel: seen from inside the body they begin where the painted inner faces are,
 /// and seen from outside they stand no further out than the painted outer faces, so a bucket lowered beside a wall
 /// reaches it and a load spread to the sides lies clear of them.
-/// The bodies whose wall colliders are their drawn steel.
-class DrawnSteelWallsTest : public DumpBodyWallsTest {};
-
-TEST_P(DrawnSteelWallsTest, TheWallsStandWhereTheirSteelIsDrawn) {
+TEST_P(DumpBodyWallsTest, TheWallsStandWhereTheirSteelIsDrawn) {
     const DumpBody& body = GetParam();
     constexpr float kMm = 0.002f;
     for (const float y : {0.1f, 0.5f, body.railTop - 0.1f}) {
@@ -232,12 +227,8 @@ TEST_P(DumpBodyWallsTest, WhatFallsOrSwingsAgainstTheWallsStopsAtThem) {
     }
 }
 
-std::string BodyName(const testing::TestParamInfo<DumpBody>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Bodies, DumpBodyWallsTest, testing::ValuesIn(kBodies), BodyName);
-INSTANTIATE_TEST_SUITE_P(Bodies, DrawnSteelWallsTest, testing::Values(kHauler), BodyName);
+INSTANTIATE_TEST_SUITE_P(Bodies, DumpBodyWallsTest, testing::ValuesIn(kBodies),
+                         [](const testing::TestParamInfo<DumpBody>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sitework::test

@@ -7,9 +7,12 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_settings.h"
 #include "engine_api/input/input.h"
+#include "engine_api/math/bounds.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/physics/box_collider.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
 #include "engine_api/resources/field_table.h"
@@ -52,6 +55,24 @@ constexpr float kGroundLift = 0.3f;
 constexpr float kGroundProbeHeight = 10.0f;
 /// Easing rate of the pull-in, per second.
 constexpr float kPullInRate = 15.0f;
+
+/// How far along the line from `from` to `to` it leaves the box of a machine's bounds, as a share of the line: over 1
+/// when `to` lies in the box, none when the line does not pass through it.
+std::optional<float> ShareOutOfBounds(const BoxCollider& bounds, const Vector3& from, const Vector3& to) {
+    const Transform& frame = bounds.GetTransform();
+    const Vector3 near = frame.InverseTransformPoint(from);
+    const Vector3 far = frame.InverseTransformPoint(to);
+    const float length = (far - near).Magnitude();
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    // Seen back from the far end, the face where the line comes into the box is the one where it leaves it.
+    const std::optional<float> back = Bounds(bounds.Center(), bounds.Size()).IntersectRay(Ray(far, near - far));
+    if (!back || *back > length) {
+        return std::nullopt;
+    }
+    return 1 - *back / length;
+}
 
 } // namespace
 
@@ -654,7 +675,7 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
             return pivot ? pivot->Position() : cameraPosition;
         }
     }
-    Vector3 position = desired + offset.Normalized() * pullIn;
+    Vector3 position = desired + offset.Normalized() * std::min(pullIn, MostPullIn(desired));
     if (collision) {
         const float lift = collision->TargetLinecast(position + Vector3(0, kGroundProbeHeight, 0), position);
         position += Vector3(0, lift + kGroundLift, 0);
@@ -663,6 +684,20 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
     }
     cameraPosition = position;
     return position;
+}
+
+float GameCameraController::MostPullIn(const Vector3& desired) const {
+    const Ref<Machine> machine = targetView ? targetView->GetMachineRef() : Ref<Machine>();
+    if (!machine || !machine->boundsCollider) {
+        return Mathf::kInfinity;
+    }
+    const std::optional<float> share = ShareOutOfBounds(*machine->boundsCollider, targetPosition, desired);
+    if (!share) {
+        return Mathf::kInfinity;
+    }
+    // As far off the machine's own bounds as the camera keeps off a wall in front of it.
+    const float length = (desired - targetPosition).Magnitude();
+    return std::max(length - (*share * length + pullInMargin + 2 * cameraRadius), 0.0f);
 }
 
 Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const Vector3& desired) {

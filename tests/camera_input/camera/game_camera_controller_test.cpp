@@ -254,15 +254,71 @@ TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
     EXPECT_NEAR((CameraPosition() - orbit->GetTransform().Position()).Magnitude(), free, 0.2f);
 }
 
+// The casts see past the machine in play, so a machine parked against it, or a wall, pulled the camera in up to
+// itself, which stood inside the machine's own body: the screen showed the inside of the dozer, or the forklift
+// filled it. The camera comes no nearer than just out of the machine's bounds, and over what hugs the machine the
+// ground lift sets it on top, looking down at the machine; what stands farther off still pulls it in.
+TEST_F(GameCameraControllerTest, AnObstructionAgainstTheMachineLeavesTheCameraOutOfItsBoundsLookingAtIt) {
+    // The game's masks, which see past the machine in play.
+    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
+        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    const Transform& bounds = truck->boundsCollider->GetTransform();
+    const Vector3 half = truck->boundsCollider->Size() * 0.5f;
+    const auto outOfBounds = [&](const Vector3& point) {
+        const Vector3 local = bounds.InverseTransformPoint(point) - truck->boundsCollider->Center();
+        return std::max({std::abs(local.x) - half.x, std::abs(local.y) - half.y, std::abs(local.z) - half.z});
+    };
+    // The view's point on the picture, in shares of its width and height, and its depth in front of the camera.
+    const auto onPicture = [&] {
+        return GameCameraController::GetCamera()->WorldToViewportPoint(orbit->GetTransform().Position());
+    };
+    // The camera beside the truck, to its right, where a parked machine's side stands a hand's width off the truck's.
+    controller->SetOrbitImmediate(controller->GetPitch(), truck->GetTransform().EulerAngles().y - 90, 12);
+    RunSeconds(1);
+    const float side = (bounds.TransformPoint(truck->boundsCollider->Center() - Vector3(half.x, 0, 0)) -
+                        bounds.TransformPoint(truck->boundsCollider->Center()))
+                           .Magnitude();
+    const struct {
+        const char* name;
+        float gap;
+        bool outside;
+    } cases[] = {
+        {"a hand's width off its side", 0.2f, true},
+        {"a stride off its side", 1.5f, true},
+        {"far off, where the pull-in is the wall's", 3.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& parked = GameObject::Create("Parked");
+        // A parked machine's height, standing on the ground.
+        Vector3 at = orbit->GetTransform().Position() + truck->GetTransform().Right() * (side + c.gap + 1.5f);
+        at.y = 1.75f;
+        parked.GetTransform().SetPosition(at);
+        parked.GetTransform().SetRotation(truck->GetTransform().Rotation());
+        parked.AddComponent<BoxCollider>().SetSize({3, 3.5f, 8});
+        RunSeconds(1);
+        const float along = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
+        EXPECT_LT(along, 12) << "pulled in";
+        EXPECT_GT(outOfBounds(CameraPosition()), c.outside ? 0.3f : 1.0f) << "out of the truck";
+        const Vector3 seen = onPicture();
+        EXPECT_GT(seen.z, 1) << "in front of the camera";
+        EXPECT_NEAR(seen.x, 0.5f, 0.05f) << "on the picture";
+        EXPECT_THAT(seen.y, testing::AllOf(testing::Gt(0.05f), testing::Lt(0.6f))) << "on the picture";
+        Destroy(&parked);
+        RunSeconds(1);
+    }
+}
+
 // A tree's crown, which no machine meets, stops the camera as the wall does: driven past a tree, the chase camera
 // stood in its crown.
 TEST_F(GameCameraControllerTest, ATreesCrownBetweenMachineAndCameraPullsTheCameraIn) {
     RunSeconds(1);
     const float free = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
-    CameraObstacles::SetCell({0, -1}, {{.base = {0.5f, 0, -7}, .parts = {{0, 3, 3, 3}, {3, 9, 3, 0}}}});
+    // Its crown's edge 2 m behind the truck's tail.
+    CameraObstacles::SetCell({0, -1}, {{.base = {0.5f, 0, -9}, .parts = {{0, 3, 3, 3}, {3, 9, 3, 0}}}});
     RunSeconds(1);
     const Vector3 camera = CameraPosition();
-    EXPECT_GT(camera.z, -4.0f) << "the camera stays on the machine's side of the crown";
+    EXPECT_GT(camera.z, -6.0f) << "the camera stays on the machine's side of the crown";
     EXPECT_LT((camera - orbit->GetTransform().Position()).Magnitude(), free);
 
     CameraObstacles::Clear();
