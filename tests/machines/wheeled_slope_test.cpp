@@ -3,6 +3,7 @@
 #include "machines/core/machine.h"
 #include "machines/drive/cruise_control.h"
 #include "vehicle/controllers/drivetrain_vehicle.h"
+#include "vehicle/core/vehicle_data_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,25 @@ TEST_P(WheeledSlopeTest, WithTheGasHeldItKeepsToItsTopSpeed) {
     EXPECT_LT(fastest, top + 1.0f) << "against its top speed of " << top << " km/h";
 }
 
-/// Braked to a stand on the slope and let go, the machine stands: its drive is in neutral and its resting brake holds.
+/// Braked on the slope until it stops, the machine stands once the player lets go: the drive turns to reverse within
+/// the physics step where it comes under walking pace, so the player lets go in the first frame that shows it (the
+/// drive in reverse, or the machine's speed turned back); then its drive is in neutral and its resting brake holds.
 TEST_P(WheeledSlopeTest, StoppedWithTheBrakeAndLetGoItStands) {
     mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 1.0f);
     RunSeconds(3.0);
+    ASSERT_GT(machine->GetSpeedKmh(), 3.0f) << "it got going";
     mapper.SetVirtualAxis(CruiseControl::kPedalAxis, -1.0f);
-    for (int frame = 0; frame < 300 && std::fabs(machine->GetSpeedKmh()) > 0.3f; ++frame) {
+    const auto stopped = [&] {
+        return vehicle->dataBus.Get(InputSlot::TransmissionMode) == CruiseControl::kReverse ||
+               machine->GetSpeedKmh() <= 0.0f;
+    };
+    for (int frame = 0; frame < 300 && !stopped(); ++frame) {
         RunFrames(1);
     }
+    ASSERT_TRUE(stopped()) << "the brake stopped it";
     mapper.SetVirtualAxis(CruiseControl::kPedalAxis, 0.0f);
-    ASSERT_LT(std::fabs(machine->GetSpeedKmh()), 0.3f) << "the brake stopped it";
     RunSeconds(2.0);
+    EXPECT_LT(std::fabs(machine->GetSpeedKmh()), 0.3f) << "it came to rest";
     const Vector3 stood = Position();
     RunSeconds(10.0);
     EXPECT_LT(Vector3::Distance(Position(), stood), 0.02f) << "and it stands";
