@@ -129,6 +129,8 @@ public:
     void EndBehindLoadingScreen(int result) override;
     int GetMissionMachineId() override;
     bool WatchesRoadSurface() override;
+    bool IsTutorialTaken() override { return IsTutorialDone(); }
+    void OfferTutorial() override { ShowTutorialOffer(); }
 
 protected:
     void Awake() override;
