@@ -192,6 +192,14 @@ TEST_F(CareerPagesTest, AWorkshopIsBoughtAtTheCardsPriceBookedAndKeptThroughTheS
     const std::int32_t price = workshop.GetRecord()->GetPrice();
     EXPECT_EQ(workshop.valueText->GetText(), ValueTextFormatter::FormatNumber(price, MoneyColor::Red, true, true))
         << "the card shows the price that the purchase charges";
+    // Each card tells the share that one more site of its kind brings, and promises no cheaper service: a repair
+    // or a tank costs the same with or without the site.
+    SiteCard& station = *first.Cards()[1];
+    ASSERT_EQ(station.GetRecord()->GetKind(), SiteKind::GasStation);
+    for (const SiteCard* card : {&workshop, &station}) {
+        EXPECT_THAT(card->descriptionText->GetText(), testing::HasSubstr("5%"));
+        EXPECT_THAT(card->descriptionText->GetText(), testing::Not(testing::HasSubstr("for less")));
+    }
 
     workshop.Buy();
     RunFrames(2);
