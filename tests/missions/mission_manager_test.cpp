@@ -1,11 +1,14 @@
 #include "data/config/game_flags.h"
 #include "data/config/game_options.h"
 #include "data/localization/localization.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/interface_events.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine_record.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
 #include "texts/common.h"
@@ -212,6 +215,44 @@ TEST_F(IntroMissionTest, ACompanyPastItsFirstLevelIsNot) {
     StartPlayAtLevel(1500);
     ASSERT_GE(Profile().GetLevel(), 1);
     EXPECT_FALSE(MissionManager::HasCurrentMission());
+}
+
+// The tutorial that the offer opens: its tasks follow the interface from the fleet page to the depot's showroom and
+// out of it again, the menus know it runs until it ends, and it ends quietly with the tutorial still taken.
+TEST_F(MissionManagerTest, TheTutorialFollowsTheFleetPageAndTheShowroomToItsQuietEnd) {
+    ASSERT_TRUE(MissionManager::GetMissionInfo(std::string(MissionManager::kTutorialMissionName)));
+    MissionManager::SetTutorialDone(true); // as the offer's yes does
+    const std::int32_t moneyBefore = Profile().GetMoney();
+    Load(std::string(MissionManager::kTutorialMissionName));
+    ASSERT_TRUE(MissionManager::IsMissionRunning());
+    EXPECT_TRUE(MissionManager::IsTutorialRunning());
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    const std::vector<Ref<MissionObjective>> tasks = mission->GetCurrentStage()->GetAllObjectives();
+    ASSERT_EQ(tasks.size(), 3u);
+    const auto active = [&] {
+        std::vector<std::string> names;
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (task && task->GetState() == ObjectiveRunState::Active) {
+                names.push_back(task->GetGameObject().Name());
+            }
+        }
+        return names;
+    };
+    // A closed showroom before it was opened counts for nothing: each task waits for its own event.
+    for (const auto& [event, next] :
+         {std::pair(ScreenEvent::ShowroomClosed, "Open Fleet"), std::pair(ScreenEvent::HudWindowOpened, "Open Fleet"),
+          std::pair(ScreenEvent::DialogOpened, "Open Showroom"), std::pair(ScreenEvent::MenuClosed, "Open Showroom"),
+          std::pair(ScreenEvent::ShowroomOpened, "Close Showroom")}) {
+        EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(event));
+        PlayFrames(mission, 30);
+        EXPECT_EQ(active(), std::vector<std::string>{next}) << EnumName(event);
+    }
+    EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(ScreenEvent::ShowroomClosed));
+    PlayFrames(mission, 300);
+    EXPECT_FALSE(MissionManager::HasCurrentMission());
+    EXPECT_FALSE(MissionManager::IsTutorialRunning());
+    EXPECT_TRUE(MissionManager::IsTutorialDone());
+    EXPECT_EQ(Profile().GetMoney(), moneyBefore) << "the tutorial pays nothing and charges nothing";
 }
 
 } // namespace

@@ -28,6 +28,8 @@ public:
     virtual bool IsTutorialTaken() { return true; }
     /// Offers the player the tutorial.
     virtual void OfferTutorial() {}
+    /// A player who has repaired a machine knows what the tutorial teaches: it is not offered again.
+    virtual void MarkTutorialTaken() {}
 
 protected:
     ~ILocationMissions() = default;
