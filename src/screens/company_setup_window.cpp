@@ -31,6 +31,7 @@
 #include "services/cloud/cloud_document_store.h"
 #include "texts/common.h"
 #include "texts/menus.h"
+#include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_text.h"
 #include "ui/popups/popup_manager.h"
@@ -333,8 +334,12 @@ void CompanySetupWindow::ShowStepNumber() {
 }
 
 void CompanySetupWindow::Update() {
-    // Return goes on as the page's own button does: Next to the following step, Start on the last.
+    // Return goes on as the page's own button does: Next to the following step, Start on the last. A dialog over the
+    // page, such as the question whether to stop the cloud copy, takes the key for its own answer.
     if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::KeypadEnter)) {
+        return;
+    }
+    if (InterfaceRoot::ActiveModal()) {
         return;
     }
     const auto takes = [](const Ref<AnimatedButton>& button) {

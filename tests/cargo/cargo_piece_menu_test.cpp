@@ -72,6 +72,11 @@ TEST_F(CargoPieceMenuTest, AHookedPieceWithAnOutletOffersItInPlaceOfTheStraps) {
     ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("OilBarrel")));
     CargoComponent& loaded = *bed.GetLoadedPieces()[0];
     EXPECT_TRUE(Listed(loaded).contains(2)) << "a piece on a load bed offers its straps";
+    for (const ContextMenuEntry& entry : loaded.GetContextEntries()) {
+        if (entry.slot == 2) {
+            EXPECT_EQ(entry.iconId, IconId::Straps) << "the straps' own picture, not the parking zone's";
+        }
+    }
 
     CargoComponent& drum = *Piece("OilBarrel", {3, 1, 0}).component;
     GameObject& tap = GameObject::Create("Tap");

@@ -58,30 +58,6 @@ TEST_F(BackKeyTest, GoesToTheOpenMenuPanelUnlessTheGameIsBusy) {
     GameFlags::Set(0);
 }
 
-TEST_F(BackKeyTest, AModalCoversTheMenuAndLeavesItAsItWasUnlessTheGameHasStartedMeanwhile) {
-    GameObject& object = Spawn("UIManager: {coveredRoot: Menu}\nchildren: [{name: Menu}]");
-    UIManager& manager = *object.GetComponent<UIManager>();
-    GameObject& menu = *manager.coveredRoot;
-    struct Case {
-        bool menuUp;
-        bool inGameWhenClosed;
-        bool menuAfter;
-    };
-    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
-        GameFlags::Set(0);
-        menu.SetActive(c.menuUp);
-        manager.CoverForModal(true);
-        manager.CoverForModal(true); // a second modal over the first
-        EXPECT_FALSE(menu.IsActiveSelf());
-        manager.CoverForModal(false);
-        EXPECT_FALSE(menu.IsActiveSelf()) << "one modal still covers it";
-        GameFlags::Set(c.inGameWhenClosed ? static_cast<std::int32_t>(GameFlag::InGame) : 0);
-        manager.CoverForModal(false);
-        EXPECT_EQ(menu.IsActiveSelf(), c.menuAfter) << c.menuUp << c.inGameWhenClosed;
-    }
-    GameFlags::Set(0);
-}
-
 /// A place in the world with one entry in its menu.
 class Plot : public Behaviour, public IContextMenuProvider {
 public:

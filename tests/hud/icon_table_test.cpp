@@ -98,13 +98,14 @@ TEST_F(IconTableTest, EveryEntryOfTheMenusOfMachinesCargoAndPlacesHasAPictureOfI
         IconId::Pave,       IconId::Recover,        IconId::Scrap,        IconId::SellLoad,  IconId::SendBack,
         IconId::SetUpright, IconId::SiteView,       IconId::SpotCheck,    IconId::Spread,    IconId::Store,
         IconId::ToDepot,    IconId::ToolToggle,     IconId::Unload,       IconId::Unlock,    IconId::View,
-        IconId::Zone,
+        IconId::Zone,       IconId::Straps,
     };
     for (const IconId entry : entries) {
         const auto picture = table.Find(entry);
         EXPECT_TRUE(picture) << EnumName(entry);
         EXPECT_NE(picture, fallback) << EnumName(entry);
     }
+    EXPECT_NE(table.Find(IconId::Straps), table.Find(IconId::Zone)) << "a load's straps are no parking zone";
 }
 
 // The dealer's filter and a job's machine list show what a machine does by the picture of its feature bit: a road

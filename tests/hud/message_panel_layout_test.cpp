@@ -12,12 +12,14 @@
 #include "hud/controls/virtual_joystick.h"
 #include "hud/core/hud_controller.h"
 #include "hud/map/minimap.h"
+#include "hud/widgets/speed_display_widget.h"
 #include "machines/controls/control_layout.h"
 #include "machines/core/machine.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/message_panel.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
 
 #include <fmt/format.h>
@@ -153,6 +155,52 @@ TEST_P(MessagePanelLayoutTest, AScreenThatChangesSizeUnderTheMessageLeavesItClea
     const Corners box = RectTransform::Of(*panel->root).WorldCorners();
     EXPECT_FALSE(Overlap(reach, box)) << Screen() << " resized: the panel covers the stick's reach";
     EXPECT_FALSE(Overlap(RectTransform::Of(hud->minimap->GetGameObject()).WorldCorners(), box)) << Screen();
+}
+
+// A toast, such as the reminder of unspent perk points, stays a few seconds while the player drives or works on: it
+// covers none of the controls of any machine, nor the buttons at the top, the map or the goal's notice.
+TEST_P(MessagePanelLayoutTest, AToastCoversNoControlOfAnyMachineNorTheGoal) {
+    struct Case {
+        const char* machine;
+        ControlLayout layout;
+        std::int32_t state;
+    };
+    const auto layout = [](MachineKind kind, std::int32_t bits) {
+        ControlLayout made(kind, Machine::kDriving | Machine::kWorking);
+        made.AddBits(Machine::kDriving, bits);
+        made.AddBits(Machine::kWorking, 256 | 512 | 1024 | 4096 | ControlLayout::kStateToggleBit);
+        return made;
+    };
+    const Case cases[] = {
+        {"a truck driving", layout(MachineKind::Road, 2 | 4 | 16), Machine::kDriving},
+        {"a dozer driving, with its blade lever", layout(MachineKind::Tracked, 32 | 64 | 4096), Machine::kDriving},
+        {"a machine at work on three sticks and a lever", layout(MachineKind::Road, 2 | 4 | 16), Machine::kWorking},
+    };
+    PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
+    for (const Case& c : cases) {
+        hud->SetupControls(c.state, c.layout);
+        PopupManager::ShowToast("You have 1 perk point to spend", 0, false, 3.0f);
+        RunSeconds(0.6);
+        const Corners toast = RectTransform::Of(*PopupManager::Instance()->toastView->root).WorldCorners();
+        std::vector<const RectTransform*> covered{
+            &RectTransform::Of(*hud->travelButton), &RectTransform::Of(*hud->minimap),
+            &RectTransform::Of(*hud->speedPanel),
+            &RectTransform::Of(*PopupManager::Instance()->noticeView->noticeRect)};
+        for (const Ref<OnScreenControl>& control : hud->GetControls()) {
+            covered.push_back(&RectTransform::Of(*control));
+        }
+        int shown = 0;
+        for (const RectTransform* rect : covered) {
+            if (rect->GetGameObject().IsActiveInHierarchy()) {
+                ++shown;
+                EXPECT_FALSE(Overlap(toast, rect->WorldCorners()))
+                    << Screen() << ", " << c.machine << ": the toast covers " << rect->GetGameObject().Name();
+            }
+        }
+        EXPECT_GE(shown, 5) << c.machine;
+        PopupManager::Instance()->toastView->DoClose(false);
+        RunSeconds(0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,

@@ -657,7 +657,7 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhere
 // own "Where to?" question tells nothing more, and a stage that only hands over a machine has nothing to tell.
 TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
     for (const std::string& name : MissionNames()) {
-        if (name == "intro_mission" || name == "practice_yard") {
+        if (name == "intro_mission" || name == "tutorial_mission" || name == "practice_yard") {
             continue; // they talk the player through with their own notices
         }
         SCOPED_TRACE(name);

@@ -1,13 +1,20 @@
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/interface_events.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/machine_record.h"
 #include "missions/data/mission_document.h"
 #include "missions/data/mission_manager.h"
 #include "missions/mission_fixture.h"
+#include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_stage.h"
+#include "texts/common.h"
 #include "texts/mission_basics.h"
 #include "ui/controls/ui_text.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 
@@ -103,6 +110,83 @@ TEST_F(MissionManagerTest, TheShutdownEndsTheMissionQuietly) {
     EXPECT_FALSE(MissionManager::IsIntroMissionActive());
 }
 
+/// A machine worn past half or a quarter offers the tutorial to a player past the first level, until it is taken or
+/// turned down; the first mark, a small change and the prompt option "none" offer nothing.
+class TutorialOfferTest : public MissionManagerTest {
+protected:
+    TutorialOfferTest() { record.state = MachineRecord::kInUse; }
+
+    /// Experience past the first level.
+    static constexpr std::int32_t kSecondLevel = 1500;
+
+    /// The titles of the dialogs waiting for the player, the one shown first.
+    static std::vector<std::string> Dialogs() {
+        std::vector<std::string> titles;
+        for (const DialogData& dialog : PopupManager::Instance()->dialogView->Queue()) {
+            titles.push_back(dialog.title);
+        }
+        return titles;
+    }
+
+    /// Wears the machine from `from` by `delta` and answers whether the tutorial was offered.
+    bool Offered(float from, float delta) {
+        PopupManager::Instance()->dialogView->ClearQueue();
+        record.SetCondition(from);
+        record.ChangeCondition(delta);
+        return Dialogs() == std::vector<std::string>{Localization::GetText(text::kTutorialOfferTitle)};
+    }
+
+    MachineRecord record;
+};
+
+TEST_F(TutorialOfferTest, OnlyTheHalfAndQuarterMarksOfferIt) {
+    Profile().AddExperience(kSecondLevel);
+    struct Case {
+        float from, delta;
+        bool offered;
+    };
+    for (const Case& test :
+         {Case{0.55f, -0.1f, true}, Case{0.3f, -0.06f, true}, Case{0.51f, -0.01f, true}, Case{0.8f, -0.1f, false},
+          Case{0.8f, -0.4f, false}, Case{0.5f, -0.1f, false}, Case{0.45f, 0.1f, false}}) {
+        EXPECT_EQ(Offered(test.from, test.delta), test.offered) << test.from << " by " << test.delta;
+    }
+    record.state = MachineRecord::kAtDepot;
+    EXPECT_FALSE(Offered(0.55f, -0.1f)) << "a machine out of the world";
+    record.state = MachineRecord::kInUse;
+    GameOptions::SetPromptLevel(0);
+    EXPECT_FALSE(Offered(0.55f, -0.1f)) << "no prompts";
+    GameOptions::SetPromptLevel(1);
+    MissionManager::SetTutorialDone(true);
+    EXPECT_FALSE(Offered(0.55f, -0.1f)) << "the tutorial was taken";
+}
+
+TEST_F(TutorialOfferTest, NotNowAsksAgainOnlyWhenThePromptsAreAlways) {
+    Profile().AddExperience(kSecondLevel);
+    for (const std::int32_t prompts : {2, 1}) {
+        GameOptions::SetPromptLevel(prompts);
+        MissionManager::SetTutorialDone(false);
+        ASSERT_TRUE(Offered(0.55f, -0.1f)) << prompts;
+        RunFrames(2);
+        const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+        ASSERT_TRUE(dialog->IsOpen());
+        EXPECT_EQ(dialog->Current().cancelText, Localization::GetText(prompts == 2 ? text::kTutorialLater : text::kOk));
+        dialog->OnCancelClicked();
+        RunSeconds(1);
+        EXPECT_EQ(MissionManager::IsTutorialDone(), prompts != 2) << prompts;
+    }
+}
+
+TEST_F(TutorialOfferTest, ANewCompanyIsNotAskedAndDuringAMissionItIsOnlyAMessage) {
+    ASSERT_EQ(Profile().GetLevel(), 0);
+    EXPECT_FALSE(Offered(0.3f, -0.1f));
+
+    Profile().AddExperience(kSecondLevel);
+    Load("practice_yard");
+    ASSERT_TRUE(MissionManager::IsMissionRunning());
+    ASSERT_TRUE(Offered(0.3f, -0.1f));
+    EXPECT_EQ(PopupManager::Instance()->dialogView->Queue().front().kind, DialogKind::OneButton);
+}
+
 /// A new company is led into the introductory mission as play begins; a company past level 0 is not.
 class IntroMissionTest : public MissionTest {
 protected:
@@ -131,6 +215,44 @@ TEST_F(IntroMissionTest, ACompanyPastItsFirstLevelIsNot) {
     StartPlayAtLevel(1500);
     ASSERT_GE(Profile().GetLevel(), 1);
     EXPECT_FALSE(MissionManager::HasCurrentMission());
+}
+
+// The tutorial that the offer opens: its tasks follow the interface from the fleet page to the depot's showroom and
+// out of it again, the menus know it runs until it ends, and it ends quietly with the tutorial still taken.
+TEST_F(MissionManagerTest, TheTutorialFollowsTheFleetPageAndTheShowroomToItsQuietEnd) {
+    ASSERT_TRUE(MissionManager::GetMissionInfo(std::string(MissionManager::kTutorialMissionName)));
+    MissionManager::SetTutorialDone(true); // as the offer's yes does
+    const std::int32_t moneyBefore = Profile().GetMoney();
+    Load(std::string(MissionManager::kTutorialMissionName));
+    ASSERT_TRUE(MissionManager::IsMissionRunning());
+    EXPECT_TRUE(MissionManager::IsTutorialRunning());
+    const Ref<Mission> mission = MissionManager::GetCurrentMission();
+    const std::vector<Ref<MissionObjective>> tasks = mission->GetCurrentStage()->GetAllObjectives();
+    ASSERT_EQ(tasks.size(), 3u);
+    const auto active = [&] {
+        std::vector<std::string> names;
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (task && task->GetState() == ObjectiveRunState::Active) {
+                names.push_back(task->GetGameObject().Name());
+            }
+        }
+        return names;
+    };
+    // A closed showroom before it was opened counts for nothing: each task waits for its own event.
+    for (const auto& [event, next] :
+         {std::pair(ScreenEvent::ShowroomClosed, "Open Fleet"), std::pair(ScreenEvent::HudWindowOpened, "Open Fleet"),
+          std::pair(ScreenEvent::DialogOpened, "Open Showroom"), std::pair(ScreenEvent::MenuClosed, "Open Showroom"),
+          std::pair(ScreenEvent::ShowroomOpened, "Close Showroom")}) {
+        EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(event));
+        PlayFrames(mission, 30);
+        EXPECT_EQ(active(), std::vector<std::string>{next}) << EnumName(event);
+    }
+    EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(ScreenEvent::ShowroomClosed));
+    PlayFrames(mission, 300);
+    EXPECT_FALSE(MissionManager::HasCurrentMission());
+    EXPECT_FALSE(MissionManager::IsTutorialRunning());
+    EXPECT_TRUE(MissionManager::IsTutorialDone());
+    EXPECT_EQ(Profile().GetMoney(), moneyBefore) << "the tutorial pays nothing and charges nothing";
 }
 
 } // namespace

@@ -103,15 +103,14 @@ TEST_F(CareerMenuTest, WhileOpenItHoldsTheFirstWindowSlotWhichTheInterfaceGoalsR
 TEST(WindowTileRules, WhichTilesCanBeUsed) {
     struct Case {
         std::int32_t target;
-        bool testBuild, introduction, enabled;
+        bool testBuild, lesson, enabled;
     };
     for (const Case& c : {Case{0, false, false, false}, Case{40, false, false, true}, Case{82, false, false, true},
                           Case{82, true, false, false}, Case{101, true, true, false}, Case{101, false, true, true},
                           Case{51, false, true, true}, Case{50, false, true, false}, Case{52, false, true, false},
                           Case{53, false, true, false}, Case{42, false, true, false}, Case{35, false, true, true}}) {
-        EXPECT_EQ(WindowTile::IsTargetEnabled(c.target, c.testBuild, c.introduction), c.enabled)
-            << "window " << c.target << (c.testBuild ? " in a test build" : "")
-            << (c.introduction ? " during the introduction" : "");
+        EXPECT_EQ(WindowTile::IsTargetEnabled(c.target, c.testBuild, c.lesson), c.enabled)
+            << "window " << c.target << (c.testBuild ? " in a test build" : "") << (c.lesson ? " during a lesson" : "");
     }
 }
 

@@ -39,6 +39,7 @@
 #include "screens/career/site_card.h"
 #include "screens/career/site_row.h"
 #include "screens/career/sites_overview_window.h"
+#include "screens/career/statement_row.h"
 #include "screens/career/window_tile.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "screens/fleet/machine_window_id.h"
@@ -51,6 +52,8 @@
 #include "ui/widgets/scroll_list_view.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace sitework {
 namespace {
@@ -192,6 +195,14 @@ TEST_F(CareerPagesTest, AWorkshopIsBoughtAtTheCardsPriceBookedAndKeptThroughTheS
     const std::int32_t price = workshop.GetRecord()->GetPrice();
     EXPECT_EQ(workshop.valueText->GetText(), ValueTextFormatter::FormatNumber(price, MoneyColor::Red, true, true))
         << "the card shows the price that the purchase charges";
+    // Each card tells the share that one more site of its kind brings, and promises no cheaper service: a repair
+    // or a tank costs the same with or without the site.
+    SiteCard& station = *first.Cards()[1];
+    ASSERT_EQ(station.GetRecord()->GetKind(), SiteKind::GasStation);
+    for (const SiteCard* card : {&workshop, &station}) {
+        EXPECT_THAT(card->descriptionText->GetText(), testing::HasSubstr("5%"));
+        EXPECT_THAT(card->descriptionText->GetText(), testing::Not(testing::HasSubstr("for less")));
+    }
 
     workshop.Buy();
     RunFrames(2);
@@ -209,6 +220,33 @@ TEST_F(CareerPagesTest, AWorkshopIsBoughtAtTheCardsPriceBookedAndKeptThroughTheS
     const GameState loaded = SavedAndLoaded();
     EXPECT_TRUE(loaded.GetData().IsWorkshopOwned(1));
     EXPECT_FALSE(loaded.GetData().IsGasStationOwned(1));
+}
+
+/// A tap on the name of a row that opens, a stage of the sites or a category of the statement, opens it as the chevron
+/// at its right end does, and a second tap closes it.
+TEST_F(CareerPagesTest, ATapOnARowsNameOpensAndClosesItInTheSitesAndTheStatement) {
+    const Ref<SitesOverviewWindow> sites = Open<SitesOverviewWindow>(CareerWindowId::Sites);
+    ASSERT_TRUE(sites);
+    SiteRow& area = *sites->Rows()[0];
+    const bool open = area.cardsRoot->IsActiveSelf();
+    Tap(area.nameText->GetGameObject());
+    EXPECT_NE(area.cardsRoot->IsActiveSelf(), open) << "the sites' row";
+    Tap(area.nameText->GetGameObject());
+    EXPECT_EQ(area.cardsRoot->IsActiveSelf(), open);
+
+    Profile().AddMoney(-1200, LedgerKind::Expense, LedgerCategory::Fine);
+    const Ref<FinanceStatementWindow> statement = Open<FinanceStatementWindow>(CareerWindowId::FinanceStatement);
+    ASSERT_TRUE(statement);
+    const std::vector<Ref<StatementRow>> rows = statement->GetGameObject().GetComponentsInChildren<StatementRow>();
+    const auto shown = std::find_if(rows.begin(), rows.end(), [](const Ref<StatementRow>& row) {
+        return row->GetGameObject().IsActiveInHierarchy() && !row->expandedObject->IsActiveSelf();
+    });
+    ASSERT_NE(shown, rows.end());
+    StatementRow& category = **shown;
+    Tap(category.titleText->GetGameObject());
+    EXPECT_TRUE(category.expandedObject->IsActiveSelf()) << "the statement's category";
+    Tap(category.titleText->GetGameObject());
+    EXPECT_FALSE(category.expandedObject->IsActiveSelf());
 }
 
 TEST_F(CareerPagesTest, TheRunningStatementShowsItsBookingsAndAClosedOneIsAPageOn) {

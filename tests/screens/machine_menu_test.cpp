@@ -536,12 +536,25 @@ TEST_F(MachineMenuTest, AMachineSentToTheDepotLeavesAListOfTheMachinesInUseAndTh
     Tap(Tile(*fleetWindow, "Excavator").buttonB->GetGameObject());
     RunSeconds(0.5);
     ASSERT_TRUE(DialogShown());
+    // The question of the machine's own menu, asked with the same answers.
+    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Yes");
+    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Cancel/Label"), "No");
     Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
     RunSeconds(0.5);
     ASSERT_EQ(excavator.state, MachineRecord::kAtDepot);
     EXPECT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Dozer"}));
     EXPECT_EQ(fleetWindow->summary->depotText->GetText(), "2");
     EXPECT_EQ(fleetWindow->summary->inWorldText->GetText(), "2 / 10");
+
+    // Bringing one back from the depot is asked the same way.
+    fleetWindow->SetFilter(0, 1, 0);
+    panel->Close(true);
+    Open(kFleetWindowId);
+    Tap(Tile(*fleetWindow, "Loader").buttonB->GetGameObject());
+    RunSeconds(0.5);
+    ASSERT_TRUE(DialogShown());
+    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Yes");
+    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Cancel/Label"), "No");
 }
 
 TEST_F(MachineMenuTest, AnOwnedWorkshopRepairsAMachineOutForItsPriceBookedAsARepairAndTheRepairIsSaved) {

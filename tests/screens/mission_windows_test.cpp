@@ -447,6 +447,39 @@ TEST_F(MissionWindowsTest, ABriefingsStageNumberLinesUpWithItsTasksIcons) {
         << "the title still stands right of the number";
 }
 
+/// A tap anywhere on a stage's head opens its tasks, on its title as on the chevron, and a second tap closes them; in
+/// the running job's window the stage's own buttons still take their taps.
+TEST_F(MissionWindowsTest, ATapOnAStagesTitleOpensAndClosesItsTasks) {
+    Brief(MakeMission("first", 2, {}));
+    MissionStageRow& row = *briefing->GetRows()[0];
+    ASSERT_FALSE(row.details->IsActiveSelf());
+    Tap(row.title->GetGameObject());
+    EXPECT_TRUE(row.details->IsActiveSelf()) << "the title's tap opens the tasks";
+    EXPECT_FALSE(briefing->GetRows()[1]->details->IsActiveSelf()) << "only that stage's";
+    Tap(row.title->GetGameObject());
+    EXPECT_FALSE(row.details->IsActiveSelf()) << "a second tap closes them";
+    Tap(row.payment->GetGameObject());
+    EXPECT_TRUE(row.details->IsActiveSelf()) << "the payment is part of the head";
+
+    UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::RunningMission), 0);
+    RunFrames(2);
+    const Ref<MissionStageRow> running =
+        Find(panel->GetPage(ToWindowId(CareerWindowId::RunningMission))->GetGameObject(),
+             "Main/Stages/Viewport/Content/Stage")
+            .GetComponent<MissionStageRow>();
+    MissionStage& stage = GameObject::Create("Stage").AddComponent<MissionStage>();
+    stage.data = std::make_shared<MissionStageData>(MakeMission("first", 1, {})->stages[0]);
+    stage.SetState(MissionStageState::Running);
+    running->SetVisible(true);
+    running->ShowStage(stage, 0);
+    RunFrames(2);
+    int restarts = 0;
+    running->actionA->GetClickEvent().Add([&restarts] { ++restarts; });
+    Tap(running->actionA->GetGameObject());
+    EXPECT_EQ(restarts, 1) << "the restart button lies over the head";
+    EXPECT_FALSE(running->details->IsActiveSelf()) << "and its tap opens nothing";
+}
+
 /// A stage's title that fills its line ends short of the payment beside it, in the briefing and in the window of the
 /// running job, where the payment stands left of the stage's two buttons.
 TEST_F(MissionWindowsTest, AStagesTitleEndsShortOfItsPayment) {

@@ -138,7 +138,7 @@ void CargoComponent::MakeEntries() {
     loadEntry = entry(&CargoComponent::LoadIntoCurrentMachine, text::kCargoLoadOnto, IconId::Load, kLoadSlot);
     storeEntry = entry(&CargoComponent::StoreAction, text::kCargoPutInStore, IconId::Store, kStoreSlot);
     scrapEntry = entry(&CargoComponent::DestroyAction, text::kCargoScrap, IconId::Scrap, kScrapSlot);
-    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, IconId::Zone, kStrapSlot);
+    strapEntry = entry(&CargoComponent::ToggleReceiverHolder, text::kCargoStraps, IconId::Straps, kStrapSlot);
     infoEntry = entry(&CargoComponent::ShowInfo, text::kCargoInfo, IconId::CargoInfo, kInfoSlot);
     loadAllEntry =
         entry(&CargoComponent::LoadAllNearCurrentMachine, text::kCargoLoadAllNear, IconId::Load, kLoadAllSlot);

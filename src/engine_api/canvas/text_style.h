@@ -8,7 +8,8 @@ namespace sitework {
 template <class T>
 class FieldTable;
 
-/// What becomes of text that its rectangle cannot hold. `Shrink` goes down to the least size, and then cuts too.
+/// What becomes of text that its rectangle cannot hold. `Shrink` goes down to the least size, and then cuts as
+/// `Ellipsis` does.
 enum class TextOverflow { Visible, Ellipsis, Shrink };
 
 struct TextStyle {

@@ -74,9 +74,6 @@ Routine UIManager::OnInitialize() {
         menuPanel->SetName(prefab->Name());
         // Drawn under the start cover and the popups, which come later among the children.
         menuPanel->GetTransform().SetSiblingIndex(0);
-        if (!coveredRoot) {
-            coveredRoot = menuPanel;
-        }
     }
     const bool overlay = AppConfig::IsDebugMenuEnabled();
     if (debugLabel) {
@@ -191,15 +188,13 @@ bool UIManager::SetGamePaused(bool paused) {
 }
 
 void UIManager::CoverForModal(bool covered) {
-    // Modals pair their covers; the menu comes back only if it was up under the first. In the game the menu waits
-    // hidden, and a dialog there must not bring it up over the game when it closes; a menu that the game's load or
-    // leave has shown meanwhile stays.
-    // A menu over the game (window slot A) stays under the dialog with the HUD still hidden behind it; only a
-    // dialog over the bare game hides the HUD, and only that one shows it again. Whatever covers the play (a pick
-    // list, the map, a menu that hides the HUD) keeps the HUD hidden behind it too, and stays open under the dialog.
+    // Modals pair their covers, and the HUD comes back only with the last of them. Only a dialog over the bare game
+    // hides the HUD, and only that one shows it again. A menu stays drawn under the dialog, dimmed by the backdrop
+    // that takes its taps: the main menu outside the game as the career menu in it (window slot A), with the HUD
+    // still hidden behind it. Whatever covers the play (a pick list, the map, a menu that hides the HUD) stays open
+    // under the dialog as well.
     if (covered) {
         if (coverDepth++ == 0) {
-            coveredWasActive = coveredRoot && coveredRoot->IsActiveSelf();
             // Over the showroom the dialog fades the showroom's controls instead; the HUD is hidden already.
             showroomCovered = GameFlags::IsShowroomActive() && !GameFlags::IsWindowSlotAOpen();
             hudCovered = !GameFlags::IsWindowSlotAOpen() && !showroomCovered && !GameFlags::IsPlayCovered();
@@ -207,16 +202,10 @@ void UIManager::CoverForModal(bool covered) {
                 showroom->SetVisuals(false, false);
             }
         }
-        if (coveredRoot) {
-            coveredRoot->SetActive(false);
-        }
         if (hudCovered) {
             SetHudVisible(false);
         }
     } else if (coverDepth > 0 && --coverDepth == 0) {
-        if (coveredRoot && !coveredRoot->IsActiveSelf()) {
-            coveredRoot->SetActive(coveredWasActive && !GameFlags::IsInGame());
-        }
         if (std::exchange(hudCovered, false)) {
             SetHudVisible(true);
         }
@@ -293,7 +282,6 @@ void UIManager::DescribeFields(FieldTable<UIManager>& fields) {
     fields.Add("iconSprites", &UIManager::iconSprites);
     fields.Add("debugLabel", &UIManager::debugLabel);
     fields.Add("startCover", &UIManager::startCover);
-    fields.Add("coveredRoot", &UIManager::coveredRoot);
     fields.Add("menuPanelPrefab", &UIManager::menuPanelPrefab);
     fields.Add("menuPanelPrefabPhone", &UIManager::menuPanelPrefabPhone);
     fields.Add("menuParent", &UIManager::menuParent);

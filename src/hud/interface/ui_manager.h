@@ -50,8 +50,6 @@ public:
     Ref<Text> debugLabel;
     /// Shown until the main menu is up.
     Ref<GameObject> startCover;
-    /// Hidden while a modal popup covers the menu; the menu panel made at set-up when unset.
-    Ref<GameObject> coveredRoot;
     /// The main menu, laid out for tablets and desktops, and for phones, where it is drawn 1.2 times larger.
     Ref<GameObject> menuPanelPrefab;
     Ref<GameObject> menuPanelPrefabPhone;
@@ -166,9 +164,8 @@ private:
 
     std::unique_ptr<DeviceInfoReport> deviceReport;
     bool hudVisible = true;
-    /// Modal covers now in place, and whether the covered root was up before the first.
+    /// Modal covers now in place.
     int coverDepth = 0;
-    bool coveredWasActive = false;
     /// The first modal of a stack hid the HUD, so the last one to close shows it again.
     bool hudCovered = false;
     /// The first modal of a stack faded the showroom's controls, so the last one to close brings them back.

@@ -1,5 +1,6 @@
-/// What the locations and the fleet ask of the mission code: whether a mission is loaded and which, the area that
-/// placements avoid while it runs, and the end of a mission whose machine has left its area. The mission manager puts
+/// What the locations, the fleet and the machines ask of the mission code: whether a mission is loaded and which, the
+/// area that placements avoid while it runs, the end of a mission whose machine has left its area, and the tutorial
+/// that a worn machine offers. The mission manager puts
 /// itself in (`LocationManager::SetMissions`, kept in `MachineServices`) while it lives; without one, no mission runs.
 #pragma once
 
@@ -23,6 +24,12 @@ public:
     virtual int GetMissionMachineId() { return 0; }
     /// Whether the running stage of the current mission watches the work on a road surface.
     virtual bool WatchesRoadSurface() { return false; }
+    /// Whether the player has taken or turned down the tutorial; until then a machine worn past a mark offers it.
+    virtual bool IsTutorialTaken() { return true; }
+    /// Offers the player the tutorial.
+    virtual void OfferTutorial() {}
+    /// A player who has repaired a machine knows what the tutorial teaches: it is not offered again.
+    virtual void MarkTutorialTaken() {}
 
 protected:
     ~ILocationMissions() = default;

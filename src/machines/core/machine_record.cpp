@@ -2,10 +2,12 @@
 // stands in the world for it, its wear and usage timers, and the save record that carries it into the save.
 #include "machines/core/machine_record.h"
 
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/i_location_missions.h"
 #include "machines/core/i_machine_company.h"
 #include "machines/core/i_machine_economy.h"
 #include "machines/core/i_machine_fleet.h"
@@ -28,6 +30,8 @@ constexpr float kSecondConditionMark = 0.5f;
 constexpr float kThirdConditionMark = 0.25f;
 // A smaller change between the marks shows nothing.
 constexpr float kNoticeableChange = 0.02f;
+// The prompt option that asks for no prompts at all.
+constexpr std::int32_t kNoPrompts = 0;
 // Each gas station the player owns lowers wear by this share.
 constexpr float kWearCutPerGasStation = 0.05f;
 constexpr float kSecondsPerMinute = 60.0f;
@@ -186,17 +190,34 @@ void MachineRecord::SetCondition(float value) {
 void MachineRecord::ChangeCondition(float delta) {
     const float old = condition;
     const float changed = old + delta;
-    if (IsInWorld() && machine) {
-        const bool passedMark = (old > kFirstConditionMark && changed <= kFirstConditionMark) ||
-                                (old > kSecondConditionMark && changed <= kSecondConditionMark) ||
-                                (old > kThirdConditionMark && changed <= kThirdConditionMark);
-        if (passedMark || std::fabs(delta) >= kNoticeableChange) {
-            if (const Ref<IMachineHud> hud = MachineServices::Get().hud) {
-                hud->ShowMachineIndicator(*machine, machine->GetBodyTransform());
-            }
+    if (IsInWorld()) {
+        const auto fellPast = [&](float mark) { return old > mark && changed <= mark; };
+        if (fellPast(kFirstConditionMark)) {
+            ShowConditionIndicator();
+        } else if (fellPast(kSecondConditionMark) || fellPast(kThirdConditionMark)) {
+            ShowConditionIndicator();
+            OfferTutorialOnWear();
+        } else if (std::fabs(delta) >= kNoticeableChange) {
+            ShowConditionIndicator();
         }
     }
     condition = Mathf::Clamp01(changed);
+}
+
+void MachineRecord::ShowConditionIndicator() {
+    const Ref<IMachineHud> hud = MachineServices::Get().hud;
+    if (hud && machine) {
+        hud->ShowMachineIndicator(*machine, machine->GetBodyTransform());
+    }
+}
+
+// A machine worn past half or a quarter offers the tutorial until the player takes it or turns it down, unless the
+// prompt option asks for no prompts.
+void MachineRecord::OfferTutorialOnWear() {
+    const Ref<ILocationMissions> missions = MachineServices::Get().missions;
+    if (missions && GameOptions::GetPromptLevel() != kNoPrompts && !missions->IsTutorialTaken()) {
+        missions->OfferTutorial();
+    }
 }
 
 void MachineRecord::ResetUsage() {

@@ -105,7 +105,8 @@ public:
 
     float GetCondition() const { return condition; }
     void SetCondition(float value);
-    /// Wear or repair; notices as the condition falls past 0.75, 0.5 and 0.25.
+    /// Wear or repair; notices as the condition falls past 0.75, 0.5 and 0.25, and, past the last two, the offer of
+    /// the tutorial.
     void ChangeCondition(float delta);
 
     float GetDrivenTime() const { return timers[MachineSaveState::kDrivenTime]; }
@@ -134,6 +135,8 @@ public:
     void CreateSaveRecord();
 
 private:
+    void ShowConditionIndicator();
+    void OfferTutorialOnWear();
     std::optional<std::array<Vector3, 4>> CornersAbout(float centreX, float centreZ) const;
 
     float condition = 1.0f;

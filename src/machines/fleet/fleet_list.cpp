@@ -230,6 +230,9 @@ void FleetList::Repair(std::int32_t id, float amount) {
     if (!record || !inHand) {
         return;
     }
+    if (const Ref<ILocationMissions> missions = MachineServices::Get().missions) {
+        missions->MarkTutorialTaken();
+    }
     const std::int32_t cost = RoundMoney(EconomyManager::Get().GetRepairCost(id).value);
     SaveSlotManager::BookToCurrent(-cost, LedgerKind::Expense, LedgerCategory::MachineUpkeep);
     AnalyticsEvents::MoneySpent(static_cast<float>(cost));

@@ -59,9 +59,10 @@
 namespace sitework {
 
 namespace {
-/// Whether the intro mission runs, and what offers the missions.
+/// Whether the intro mission or the tutorial runs, and what offers the missions.
 struct IntroAndOffers {
     bool introMissionActive = false;
+    bool tutorialRunning = false;
     Ref<IMissionOffers> offers;
 };
 EngineStatic<IntroAndOffers> shared;
@@ -109,6 +110,14 @@ bool MissionManager::IsIntroMissionActive() {
 
 void MissionManager::SetIntroMissionActive(bool active) {
     shared->introMissionActive = active;
+}
+
+bool MissionManager::IsTutorialRunning() {
+    return shared->tutorialRunning;
+}
+
+void MissionManager::SetTutorialRunning(bool running) {
+    shared->tutorialRunning = running;
 }
 
 void MissionManager::RequestAutosave() {
@@ -477,6 +486,9 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         if (mission->IsIntroMission()) {
             SetIntroMissionActive(true);
         }
+        if (definition.name == kTutorialMissionName) {
+            SetTutorialRunning(true);
+        }
         currentMission = mission;
         if (restoring) {
             co_await StartCoroutine(mission->CreateRestoreRoutine(*record));
@@ -741,6 +753,7 @@ Routine MissionManager::Deactivate() {
         co_await StartCoroutine(currentMission->CreateAbortRoutine(true, {}));
     }
     SetIntroMissionActive(false);
+    SetTutorialRunning(false);
 }
 
 bool MissionManager::IsMissionLoaded() {

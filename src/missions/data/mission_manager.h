@@ -67,6 +67,9 @@ public:
     /// Set while the introductory mission runs: its stages pay no experience.
     static bool IsIntroMissionActive();
     static void SetIntroMissionActive(bool active);
+    /// Set from the start of the tutorial mission to its end: the menus keep the player to what it teaches.
+    static bool IsTutorialRunning();
+    static void SetTutorialRunning(bool running);
 
     static void DescribeFields(FieldTable<MissionManager>& fields);
 
@@ -129,6 +132,9 @@ public:
     void EndBehindLoadingScreen(int result) override;
     int GetMissionMachineId() override;
     bool WatchesRoadSurface() override;
+    bool IsTutorialTaken() override { return IsTutorialDone(); }
+    void OfferTutorial() override { ShowTutorialOffer(); }
+    void MarkTutorialTaken() override { SetTutorialDone(true); }
 
 protected:
     void Awake() override;

@@ -110,6 +110,9 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
         TellPlayerOfEnd(kind);
     }
 
+    if (data->name == MissionManager::kTutorialMissionName) {
+        MissionManager::SetTutorialRunning(false);
+    }
     MissionManager::ForgetMission(*this);
     RemoveMissionCargo();
     updatesSuspended = false;

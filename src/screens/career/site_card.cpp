@@ -14,6 +14,7 @@
 #include "engine_api/resources/resources.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
+#include "screens/career/sites_overview_window.h"
 #include "screens/money_shortfall.h"
 #include "texts/career.h"
 #include "texts/common.h"
@@ -47,7 +48,10 @@ void SiteCard::Set(SiteRecord& shown, Action onChanged) {
     titleText->SetText(
         Localization::Format(workshop ? text::kSiteWorkshopName : text::kSiteGasStationName, shown.GetRequiredStage()));
     if (descriptionText) {
-        descriptionText->SetText(Localization::GetText(workshop ? text::kSiteWorkshopText : text::kSiteGasStationText));
+        // What one more site of the kind brings: a workshop's faster repairs at the depot, a filling station's
+        // lighter wear and upkeep, each by the same share.
+        descriptionText->SetText(Localization::Format(workshop ? text::kSiteWorkshopText : text::kSiteGasStationText,
+                                                      SitesOverviewWindow::BonusPercent(1)));
     }
     if (priceText) {
         priceText->SetText(Localization::GetText(text::kSiteRunningCost) + std::string(kSeparator) +

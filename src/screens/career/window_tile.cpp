@@ -41,15 +41,14 @@ bool WindowTile::Init(Ref<Trackable> owner) {
     return false;
 }
 
-bool WindowTile::IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool introductionRunning) {
+bool WindowTile::IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool lessonRunning) {
     if (targetWindow == ToWindowId(CareerWindowId::None)) {
         return false;
     }
     if (targetWindow == ToWindowId(CareerWindowId::WebLink) || targetWindow == ToWindowId(CareerWindowId::LeaveGame)) {
         return !testBuild;
     }
-    return !introductionRunning ||
-           std::ranges::find(kLockedInIntroduction, targetWindow) == kLockedInIntroduction.end();
+    return !lessonRunning || std::ranges::find(kLockedInLessons, targetWindow) == kLockedInLessons.end();
 }
 
 void WindowTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
@@ -72,8 +71,8 @@ void WindowTile::SetData(const WindowTileData& data, Ref<Trackable> owner) {
         button->SetIconById(IconId::FollowLink);
         button->SetLabel(Localization::GetText(text::kCareerTileVisit));
     }
-    button->SetEnabled(
-        IsTargetEnabled(data.targetWindow, AppConfig::IsTestBuild(), MissionManager::IsIntroMissionActive()), false);
+    const bool lessonRunning = MissionManager::IsTutorialRunning() || MissionManager::IsIntroMissionActive();
+    button->SetEnabled(IsTargetEnabled(data.targetWindow, AppConfig::IsTestBuild(), lessonRunning), false);
 }
 
 void WindowTile::OnClick() {

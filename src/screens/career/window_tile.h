@@ -1,6 +1,6 @@
 /// A tile of the career menu that leads to another window: a picture, a title, a description and a button that
 /// opens the window. Two targets are special: one opens the game's web page, the other asks to leave the game. While
-/// the introductory mission runs, the tiles of most windows are locked.
+/// the tutorial or the introductory mission runs, the tiles of most windows are locked.
 #pragma once
 
 #include "screens/career/window_tile_data.h"
@@ -19,8 +19,8 @@ class Text;
 /// Its target 82 opens the game's web page and 101 leaves the game.
 class WindowTile : public IconCell<WindowTileData> {
 public:
-    /// The windows locked while the introductory mission runs.
-    static constexpr std::array<std::int32_t, 10> kLockedInIntroduction{23, 36, 41, 42, 50, 52, 53, 61, 62, 63};
+    /// The windows locked while the tutorial or the introductory mission runs.
+    static constexpr std::array<std::int32_t, 10> kLockedInLessons{23, 36, 41, 42, 50, 52, 53, 61, 62, 63};
     /// The game's web page.
     static constexpr std::string_view kLinkPrefix = "https://";
     static constexpr std::string_view kLinkPath = "sitework.example/";
@@ -39,8 +39,8 @@ public:
     void LeaveGame();
     static void OpenLink();
 
-    /// Whether the tile of that window can be used now.
-    static bool IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool introductionRunning);
+    /// Whether the tile of that window can be used now; a lesson is the tutorial or the introduction.
+    static bool IsTargetEnabled(std::int32_t targetWindow, bool testBuild, bool lessonRunning);
 
     static void DescribeFields(FieldTable<WindowTile>& fields);
 };

@@ -189,10 +189,12 @@ void CargoOrderTile::RefreshButtons() {
         button.SetLabel(usable ? fmt::format("{}  {}", Localization::GetText(caption), Money(cost, MoneyColor::None))
                                : Localization::GetText(caption));
     };
-    // Sending an order straight to the job's site, or straight onto a truck, each takes its perk.
+    // Sending an order straight to the job's site, or straight onto a truck, each takes its perk. The tutorial buys
+    // nothing for the store, the site or a truck.
+    const bool tutorial = MissionManager::IsTutorialRunning();
     const Ref<Mission> mission = MissionManager::IsMissionRunning() ? MissionManager::GetCurrentMission() : nullptr;
     const bool toSite =
-        picked && mission && mission->HasAreaCargoSlots() && PerkModifiers::Get().GetCareerButtonFlagB();
+        !tutorial && picked && mission && mission->HasAreaCargoSlots() && PerkModifiers::Get().GetCareerButtonFlagB();
     const bool ontoTruck = picked && PerkModifiers::Get().GetCareerButtonFlagA();
     if (FromStock()) {
         // The pieces are paid for already: only sending them to the job's site costs its delivery.
@@ -213,8 +215,8 @@ void CargoOrderTile::RefreshButtons() {
     if (siteButton) {
         show(*siteButton, toSite, GetHereCost(), text::kCargoStockToSite);
     }
-    show(*vehicleButton, ontoTruck && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
-    show(*stockButton, picked, GetPrice(), text::kCargoShopToStore);
+    show(*vehicleButton, !tutorial && ontoTruck && hasBed, GetVehicleCost(), text::kCargoShopOntoTruck);
+    show(*stockButton, !tutorial && picked, GetPrice(), text::kCargoShopToStore);
     show(*hereButton, picked, GetHereCost(), text::kCargoShopHere);
 }
 

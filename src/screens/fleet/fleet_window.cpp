@@ -20,6 +20,7 @@
 #include "screens/fleet/fleet_summary_widget.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "services/analytics/analytics_events.h"
+#include "texts/common.h"
 #include "texts/fleet.h"
 #include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
@@ -95,18 +96,21 @@ void FleetWindow::ConfirmUseMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(text::kMachineToDepotTitle),
-                                     Localization::GetText(text::kMachineToDepotText),
-                                     {this, [this, entry] { UseMachine(entry); }});
+    // Asked as the machine's own menu asks it: a yes or a no.
+    PopupManager::ShowConfirm(Localization::GetText(text::kMachineToDepotTitle),
+                              Localization::GetText(text::kMachineToDepotText),
+                              {this, [this, entry] { UseMachine(entry); }}, {}, Localization::GetText(text::kYes),
+                              Localization::GetText(text::kNo));
 }
 
 void FleetWindow::ConfirmRequestMachine(const MachineEntry& entry) {
     if (!entry.record || entry.record->state != MachineRecord::kAtDepot) {
         return;
     }
-    PopupManager::ShowConfirmDefault(Localization::GetText(text::kFleetRequestTitle),
-                                     Localization::GetText(text::kFleetRequestText),
-                                     {this, [this, entry] { RequestMachine(entry); }});
+    PopupManager::ShowConfirm(Localization::GetText(text::kFleetRequestTitle),
+                              Localization::GetText(text::kFleetRequestText),
+                              {this, [this, entry] { RequestMachine(entry); }}, {}, Localization::GetText(text::kYes),
+                              Localization::GetText(text::kNo));
 }
 
 void FleetWindow::PlaceMachine(const MachineEntry& entry) {

@@ -91,14 +91,6 @@ void SetLabel(AnimatedButton& button, TextId text) {
     button.SetLabel(Localization::GetText(text));
 }
 
-bool TutorialRuns() {
-    if (!MissionManager::IsMissionRunning()) {
-        return false;
-    }
-    const Ref<Mission> mission = MissionManager::GetCurrentMission();
-    return mission && mission->GetData() && mission->GetData()->name == MissionManager::kTutorialMissionName;
-}
-
 /// What returning the rented machine charges now.
 std::string RentSoFarText(std::int32_t typeId) {
     return ValueTextFormatter::FormatNumber(EconomyManager::Get().GetRentSoFar(typeId).charged, MoneyColor::None, false,
@@ -360,7 +352,7 @@ struct MachineTile::DealerOffers {
 void MachineTile::ShowDealerDetails() {
     const MachineRecord& record = Record();
     const std::int32_t id = record.id;
-    const bool tutorial = TutorialRuns();
+    const bool tutorial = MissionManager::IsTutorialRunning();
     const bool missionOffered = !tutorial && MissionManager::HasMissionId(id);
     HideBadges();
     if (newMarker) {
@@ -504,7 +496,7 @@ void MachineTile::ShowFleetDetails() {
         newMarker->SetAlpha(0.0f);
     }
     bool placesLocked = false;
-    if (TutorialRuns()) {
+    if (MissionManager::IsTutorialRunning()) {
         const Ref<Location> place = LocationManager::Lookup(LocationManager::kCompanyYardName);
         placesLocked = place && !place->IsUnlocked();
     }

@@ -1,7 +1,9 @@
 // Sends a slot's save to the game's transfer service under a six-character code that the player typed, once the service
-// has accepted the code; a completed upload is confirmed with a short notice.
+// has accepted the code; a completed upload is confirmed with a short notice, and a sending that stops on the way is
+// told with its reason.
 #include "services/web/save_slot_upload.h"
 
+#include "data/localization/localization.h"
 #include "data/localization/text_id.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/application.h"
@@ -9,6 +11,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/io/whole_file.h"
 #include "services/web/transfer_code.h"
+#include "texts/services.h"
 #include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
@@ -41,34 +44,45 @@ std::filesystem::path SaveSlotUpload::UploadFilePath(std::string_view code) {
 }
 
 bool SaveSlotUpload::VerifyCode(std::string_view code) {
+    return CodeRefusal(code).empty();
+}
+
+std::string SaveSlotUpload::CodeRefusal(std::string_view code) {
     // The code goes into the request and, once accepted, into a file name: nothing but letters and digits.
     if (!TransferCode::IsValid(code)) {
-        return false;
+        return "a code is six letters or digits";
     }
     if (!setup->transport || setup->settings.verificationAddress.empty()) {
         Log::Info("no transfer service is set up to verify a code");
-        return false;
+        return "no transfer service is set up";
     }
     const std::string body = fmt::format("{}{}", TransferCode::kRequestPrefix, code);
-    return setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
-                                      kTimeoutMs) == kAcceptance;
+    if (setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
+                                   kTimeoutMs) != kAcceptance) {
+        return "the transfer service did not accept the code";
+    }
+    return {};
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     // The verification refuses a malformed code before asking the service; a request that failed is told, not
-    // thrown into the button that asked.
+    // thrown into the button that asked. Whatever stops the sending is told to the player, who held the button for it.
+    std::string refusal;
     try {
-        if (!VerifyCode(code)) {
-            return;
-        }
+        refusal = CodeRefusal(code);
     } catch (const WebRequestError& error) {
         Log::Warning("the transfer service could not verify the code: {}", error.what());
+        refusal = "the transfer service could not be reached";
+    }
+    if (!refusal.empty()) {
+        TellNotSent(refusal);
         return;
     }
     // The slot's file as it stands on disk; a slot never saved sends nothing.
     const std::filesystem::path saved = SaveSlotPaths::SaveFile(slot);
     const Bytes bytes = std::filesystem::is_regular_file(saved) ? ReadFile(saved) : Bytes{};
     if (bytes.empty()) {
+        TellNotSent("the company has no save yet");
         return;
     }
     const std::filesystem::path file = UploadFilePath(code);
@@ -82,7 +96,13 @@ void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
 void SaveSlotUpload::OnCodeUploadDone(bool success) {
     if (success) {
         PopupManager::ShowToastById(TextId{kSentText}, 0, true, kSentSeconds, 0.0f);
+    } else {
+        TellNotSent("the upload did not complete");
     }
+}
+
+void SaveSlotUpload::TellNotSent(std::string_view reason) {
+    PopupManager::ShowToast(Localization::Format(text::kTransferSendFailed, reason), 0, true, kNotSentSeconds);
 }
 
 } // namespace sitework

@@ -1,6 +1,7 @@
 /// Sends a slot's save to the game's transfer service under a six-character code that the player typed, once the
-/// service has accepted the code; a completed upload is confirmed with a short notice. The two addresses are
-/// settings of the deployed game, empty by default, and without them or a transport nothing is sent.
+/// service has accepted the code; a completed upload is confirmed with a short notice, and a sending that stops on the
+/// way is told with its reason. The two addresses are settings of the deployed game, empty by default, and without them
+/// or a transport nothing is sent.
 #pragma once
 
 #include "services/web/i_web_transport.h"
@@ -28,20 +29,28 @@ public:
     /// The notice of a completed upload and how long it stays, in seconds.
     static constexpr int kSentText = 3765;
     static constexpr float kSentSeconds = 2.0f;
+    /// How long the notice of a sending that stopped stays, in seconds: it has a reason to read.
+    static constexpr float kNotSentSeconds = 4.0f;
 
     static void SetTransport(std::shared_ptr<IWebTransport> transport);
     static void SetSettings(SaveSlotUploadSettings settings);
     static const SaveSlotUploadSettings& GetSettings();
 
     /// Nothing unless the code is six letters or digits and the service accepts it; the save is then copied to the
-    /// temporary cache and its upload started. A failed verification request is logged and sends nothing.
+    /// temporary cache and its upload started. A failed verification request is logged and sends nothing. The player
+    /// is told why when nothing goes.
     static void SendSlotWithCode(int slot, std::string_view code);
     /// Whether the service accepts the code; a code of anything but six letters or digits is refused unasked. The
     /// request blocks until the answer or the time-out.
     static bool VerifyCode(std::string_view code);
+    /// Why the code is not accepted, for the player; empty when the service accepts it.
+    static std::string CodeRefusal(std::string_view code);
     static void OnCodeUploadDone(bool success);
     /// Where the copy sent under the code is written.
     static std::filesystem::path UploadFilePath(std::string_view code);
+
+private:
+    static void TellNotSent(std::string_view reason);
 };
 
 } // namespace sitework

@@ -219,6 +219,9 @@ enum class IconId : std::int32_t {
     MachineUnknown = 443,
     /// The hint over a machine's jointed part.
     JointHint = 444,
+    /// Straps a load down on its bed, or lets it loose: a picture of its own, where the table shares the parking
+    /// zone's number for it.
+    Straps = 445,
 };
 SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, PlaceDealer, PlaceDepot, PlaceSite,
                     PlaceSupplier, PlaceStageYard, PlaceOther, PlaceFuelStation, PlaceCompanySilo, PlaceWorkshop,
@@ -242,6 +245,7 @@ SITEWORK_ENUM_NAMES(IconId, None, HintPinPlace, ChecklistDone, ChecklistOpen, Pl
                     Feature512, FeatureLoadsCargo, Feature65536, FeatureFills, ValueKindOther, ValueKind2, ValueKind4,
                     ValueKind8, MachinePaver, MachineFlatbed, MachineExcavator, MachineWheelLoader, MachineLowLoader,
                     MachineDozer, MachineRoller, MachineTipper, MachineCraneTruck, MachineMobileCrane, MachineMixer,
-                    MachineToolLoader, MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint);
+                    MachineToolLoader, MachineTowerCrane, MachineMill, MachineForklift, MachineUnknown, JointHint,
+                    Straps);
 
 } // namespace sitework

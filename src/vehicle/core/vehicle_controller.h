@@ -103,6 +103,9 @@ public:
     /// vehicle's sounds hear it through `impactListener`.
     Event<> ImpactReported;
     static inline VehicleController* ReportingVehicle = nullptr;
+    /// Raised once the machine was moved without driving: what follows the wheels over the ground (the tyre marks)
+    /// starts afresh where it now stands.
+    Event<> Teleported;
 
     VehicleController();
     ~VehicleController() override;
@@ -177,6 +180,7 @@ public:
     /// The machine's state changed: in a state where the part works the impact and scrape data start afresh.
     virtual void OnActivationChanged(int previousState, int newState);
     void OnMachineStateChanged(int oldState, int newState) override { OnActivationChanged(oldState, newState); }
+    void OnTeleported(int /*flags*/, int /*mode*/) override { Teleported.Raise(); }
 
     // The machine's view of its vehicle.
     MachineComponent& VehiclePart() override { return *this; }

@@ -56,6 +56,9 @@ void TireEffects::Start() {
         vehicle = GetComponent<VehicleController>();
     }
     wheels.assign(vehicle ? vehicle->GetWheelStates().size() : 0, Wheel{});
+    if (vehicle) {
+        teleportSubscription = vehicle->Teleported.Subscribe({this, &TireEffects::RestartStrips});
+    }
 }
 
 void TireEffects::RestartStrips() {

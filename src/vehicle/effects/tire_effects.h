@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/objects/behaviour.h"
+#include "engine_api/objects/subscription.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ class TireEffects final : public Behaviour {
 public:
     static void DescribeFields(FieldTable<TireEffects>& fields);
 
-    /// Every strip starts afresh, as after a teleport.
+    /// Every strip starts afresh: the vehicle's teleport calls it, so that no mark joins the old place to the new.
     void RestartStrips();
 
     /// Unset, the vehicle on the same object.
@@ -50,6 +51,7 @@ private:
     void Smoke(const WheelState& state, Wheel& wheel, float dt);
 
     std::vector<Wheel> wheels;
+    Subscription teleportSubscription;
 };
 
 } // namespace sitework

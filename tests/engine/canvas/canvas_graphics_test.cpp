@@ -255,6 +255,35 @@ TEST_F(GraphicsTest, TextWrapsShrinksAndStaysSharpWhenScaled) {
     EXPECT_EQ(widest, engine::CanvasAtlas::kPageSize);
 }
 
+TEST_F(GraphicsTest, AShrinkingLineStaysInsideItsRectangleAndEndsInAnEllipsisWhenEvenItsLeastSizeIsTooBig) {
+    // A job's name on its card: one that fits at smaller letters is set whole, one too long for the least size is
+    // cut with an ellipsis rather than running past the card's edge.
+    TextStyle style;
+    style.size = 20;
+    style.wrap = false;
+    style.overflow = TextOverflow::Shrink;
+    const Rect card{0, 0, 150, 24};
+    const auto arranged = [&](std::string_view text) {
+        auto layout = std::make_unique<engine::TextLayout>();
+        layout->Shape(text, style, System().Fonts());
+        layout->Arrange(card);
+        return layout;
+    };
+    const auto fits = arranged("Stack the block store");
+    const auto cut = arranged("Stack the south plot's block store");
+    for (const engine::TextLayout* layout : {fits.get(), cut.get()}) {
+        ASSERT_GT(layout->UnwrappedWidth(), card.width) << "needs smaller letters";
+        ASSERT_EQ(layout->Lines().size(), 1u);
+        EXPECT_LT(layout->SetSize(), style.size);
+        EXPECT_GE(layout->SetSize(), style.size * 2 / 3 - 0.01f) << "no smaller than the least size";
+        EXPECT_LE(layout->Lines()[0].width, card.width + 0.5f) << "inside its rectangle";
+    }
+    EXPECT_EQ(fits->Lines()[0].end, fits->Characters().size()) << "set whole";
+    EXPECT_NE(fits->PlacedCharacters().back().character, fits->Characters().size()) << "with no ellipsis";
+    EXPECT_LT(cut->Lines()[0].end, cut->Characters().size()) << "its end is cut";
+    EXPECT_EQ(cut->PlacedCharacters().back().character, cut->Characters().size()) << "an ellipsis follows the rest";
+}
+
 TEST_F(GraphicsTest, WhitePicturesSharePagesInColourInOneCallAndOtherTexturesHaveCallsOfTheirOwn) {
     WriteContent("badge.icon.yaml", "size: [24, 24]\nshapes: [{rect: [0, 0, 24, 24], radius: 6, fill: '#F5A800'}]\n");
     GameObject& canvas = SpawnCanvas(R"([

@@ -20,6 +20,9 @@ public:
     std::string PostText(std::string_view url, std::string_view body, std::string_view contentType,
                          int timeoutMs) override {
         posts.push_back(fmt::format("{} {} {} {}", url, body, contentType, timeoutMs));
+        if (unreachable) {
+            throw WebRequestError("connection refused");
+        }
         return answer;
     }
     void StartUpload(std::string_view url, const std::filesystem::path& file, std::string_view formValue,
@@ -30,6 +33,7 @@ public:
     }
 
     std::string answer = std::string(SaveSlotUpload::kAcceptance);
+    bool unreachable = false;
     std::vector<std::string> posts;
     std::vector<std::string> uploads;
     Bytes uploaded;
@@ -79,19 +83,42 @@ TEST_F(SaveSlotUploadTest, ACodeThatIsNotSixLettersOrDigitsAsksNoServer) {
     EXPECT_TRUE(transport->uploads.empty());
 }
 
-TEST_F(SaveSlotUploadTest, NothingIsSentForARefusedCodeAnEmptySlotOrAFailedUpload) {
+/// The notices shown so far, the oldest first.
+std::vector<std::string> Notices() {
+    std::vector<std::string> texts;
+    for (const ToastData& toast : PopupManager::Instance()->toastView->Queue()) {
+        texts.push_back(toast.text);
+    }
+    return texts;
+}
+
+// The player held the button for it: a sending that stops on the way says why, and sends nothing.
+TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z");
     transport->answer = "NO";
     SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
-    EXPECT_TRUE(transport->uploads.empty()) << "refused";
-
     transport->answer = std::string(SaveSlotUpload::kAcceptance);
+    transport->unreachable = true;
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    transport->unreachable = false;
     SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
-    EXPECT_TRUE(transport->uploads.empty()) << "slot 3 has no save";
+    EXPECT_TRUE(transport->uploads.empty());
 
     SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
     ASSERT_EQ(transport->uploads.size(), 1u);
     transport->done(false);
-    EXPECT_TRUE(PopupManager::Instance()->toastView->Queue().empty()) << "no notice for a failed upload";
+
+    // And with no transfer service at all, as in a game that has none set up.
+    SaveSlotUpload::SetTransport({});
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    EXPECT_EQ(Notices(), (std::vector<std::string>{
+                             "The company could not be sent: a code is six letters or digits.",
+                             "The company could not be sent: the transfer service did not accept the code.",
+                             "The company could not be sent: the transfer service could not be reached.",
+                             "The company could not be sent: the company has no save yet.",
+                             "The company could not be sent: the upload did not complete.",
+                             "The company could not be sent: no transfer service is set up.",
+                         }));
 }
 
 } // namespace

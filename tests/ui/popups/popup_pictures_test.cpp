@@ -41,6 +41,22 @@ children:
         RunFrames(2);
     }
 
+    /// The title's two parts, its first word and the rest, stand on one line, one after the other, the way the other
+    /// dialogs write their titles.
+    void ExpectTitleOnOneLine(std::string_view view) {
+        GameObject& popups = *GameObject::Find("Popups");
+        const auto corners = [&](std::string_view part) {
+            return Find(popups, fmt::format("{}/Panel/Frame/Title/{}", view, part))
+                .GetComponent<RectTransform>()
+                ->WorldCorners();
+        };
+        const auto first = corners("First");
+        const auto rest = corners("Rest");
+        EXPECT_NEAR(first[0].y, rest[0].y, 0.5f) << view;
+        EXPECT_NEAR(first[1].y, rest[1].y, 0.5f) << view;
+        EXPECT_LT(first[2].x, rest[0].x) << view;
+    }
+
     void Save(std::string_view name) {
         RunSeconds(0.6);
         engine::SaveScreenshot(engine::build_info::BakedContentDirectory().parent_path() /
@@ -91,8 +107,9 @@ TEST_P(PopupPicturesTest, MissionResult) {
 
 TEST_P(PopupPicturesTest, MessagePanelAndCodeEntry) {
     PopupManager::ShowInstruction("Drive the excavator to the dig site: hold the gas pedal and steer with the wheel.");
-    PopupManager::ShowTextInput("Enter code", "Type the six digits printed on the gate's sign.", {}, {});
+    PopupManager::ShowTextInput("Send the company", "Type the six digits printed on the gate's sign.", {}, {});
     Save("code_entry");
+    ExpectTitleOnOneLine("Code Entry View");
 }
 
 TEST_P(PopupPicturesTest, MissionMessageWithItsPicture) {
@@ -117,6 +134,7 @@ TEST_P(PopupPicturesTest, CodeBlocksAndPictureShare) {
     const Ref<CodeEntryDialog> code = PopupManager::Instance()->doubleTextInputView.As<CodeEntryDialog>();
     code->firstField->SetText("ab12");
     Save("code_blocks");
+    ExpectTitleOnOneLine("Code Blocks View");
     code->OnCancel();
     // A picture of a quarter of the reference size, in the accent colour with a darker band.
     auto picture = std::make_shared<Texture2D>(320, 180);

@@ -266,9 +266,10 @@ void TextLayout::Arrange(const Rect& area) {
             cut = true;
         }
     }
-    // The last line ends in an ellipsis where words were cut off, or where it is too wide.
+    // The last line ends in an ellipsis where words were cut off, or where it is too wide: also a shrinking text
+    // that is still too big at its least size, which would otherwise run out of its rectangle.
     std::optional<std::size_t> ellipsisAt;
-    if (style.overflow == TextOverflow::Ellipsis && !breaks.empty() &&
+    if (style.overflow != TextOverflow::Visible && !breaks.empty() &&
         (cut || breaks.back().width > area.width + kFitTolerance)) {
         EndWithEllipsis(breaks.back(), area.width, size);
         ellipsisAt = breaks.size() - 1;
