@@ -128,9 +128,9 @@ Routine AudioManager::OnPrepare() {
 }
 
 Routine AudioManager::Deactivate() {
-    RemoveUpdate({this, &AudioManager::OnFrame});
-    frameWorkSubscribed = false;
+    // The frame's work goes on: the slot screen has the title music again, and the world falls silent.
     ClearCellEmitters();
+    musicPlayer.ReturnToTitle();
     co_return;
 }
 
@@ -145,8 +145,10 @@ void AudioManager::OnFrame() {
         UpdateAmbience(GameFlags::IsShowroomActive(), Time::UnscaledDeltaTime());
     }
     if (levels) {
+        // Out of the game nobody hears the world: the game's scene stays loaded behind the slot screen, its traffic
+        // and its ambience going.
         const bool muted =
-            (GameFlags::IsPaused() || GameFlags::IsBusy()) &&
+            (GameFlags::IsPaused() || GameFlags::IsBusy() || !GameFlags::IsInGame()) &&
             !(GameFlags::IsMapViewActive() || GameFlags::IsShowroomActive() || GameFlags::IsCameraFocusActive());
         levels->ApplyPauseFade(muted, Time::UnscaledDeltaTime());
     }

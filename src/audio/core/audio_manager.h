@@ -183,7 +183,7 @@ protected:
     Routine OnInitialize() override;
     /// The game starts: the frame's work begins, unless it runs already from the set-up on.
     Routine OnPrepare() override;
-    /// The game is left.
+    /// The game is left: the streamed emitters stop and the music goes back to the title.
     Routine Deactivate() override;
 
 private:

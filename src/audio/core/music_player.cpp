@@ -125,10 +125,43 @@ void MusicPlayer::Start() {
         return;
     }
     gameVolume = gameTarget = 0.0f;
+    // A game entered again before the last one's track has faded out starts without it.
+    if (HasGameTrack()) {
+        StopGameMusic();
+    }
     // A second start (the game entered again) keeps the music that plays.
     if (!introRoutine.IsRunning() && !GameFlags::IsInGame() && !menuSource->IsPlaying()) {
         introRoutine = StartOnManager(IntroRoutine());
     }
+}
+
+void MusicPlayer::ReturnToTitle() {
+    if (!IsConfigured()) {
+        return;
+    }
+    introRoutine.Stop();
+    jingleWait.Stop();
+    jingleWait = {};
+    gameTarget = 0.0f;
+    menuTarget = 0.0f;
+    // The title phase has begun: a game entered before the title is back ends it, as it ends the first.
+    introPlaying = true;
+    layered = false;
+    introRoutine = StartOnManager(TitleAfterGameRoutine());
+}
+
+Routine MusicPlayer::TitleAfterGameRoutine() {
+    // The frame's fades take the game's track and the menu music down; the title waits for them, as a jingle does.
+    while (VolumeOf(gameSource) > kJingleWaitLevel || VolumeOf(menuSource) > kJingleWaitLevel) {
+        co_await NextFrame();
+    }
+    StopGameMusic();
+    menuSource->Stop();
+    // Out of the game the music plays at the menu's level.
+    GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
+    menuSource->SetClip(titleClip);
+    menuSource->settings.volume = menuTarget = fullVolume;
+    co_await PlayTitleUntilTheGame();
 }
 
 Routine MusicPlayer::IntroRoutine() {
@@ -145,6 +178,10 @@ Routine MusicPlayer::IntroRoutine() {
         co_await NextFrame();
     }
     menuSource->SetClip(titleClip);
+    co_await PlayTitleUntilTheGame();
+}
+
+Routine MusicPlayer::PlayTitleUntilTheGame() {
     menuSource->settings.loop = true;
     menuSource->Play();
     while (!GameFlags::IsInGame()) {
@@ -355,7 +392,7 @@ Routine MusicPlayer::FadeOutGameMusic() {
 
 void MusicPlayer::PlayJingle(std::shared_ptr<AudioClip> clip) {
     if (clip && IsConfigured()) {
-        StartOnManager(JingleRoutine(std::move(clip)));
+        jingleWait = StartOnManager(JingleRoutine(std::move(clip)));
     }
 }
 

@@ -66,6 +66,8 @@ public:
 
     void Init();
     void Start();
+    /// The game is left for the slot screen: its music and the menu's fade out, and then the title loops again.
+    void ReturnToTitle();
     /// Seconds of unscaled time.
     void Update(float unscaledDeltaTime);
     void MarkActivity();
@@ -100,6 +102,9 @@ private:
     void OnTrackFinished();
     void StartFixedJingle(const std::shared_ptr<AudioClip>& clip);
     Routine IntroRoutine();
+    Routine TitleAfterGameRoutine();
+    /// The looped title, until the game runs.
+    Routine PlayTitleUntilTheGame();
     Routine JingleRoutine(std::shared_ptr<AudioClip> clip);
     Routine WaitUntilFinished(Ref<AudioSource> source);
 
@@ -108,8 +113,10 @@ private:
     float gameVolume = 0.0f;
     float gameTarget = 0.0f;
     bool introPlaying = false;
+    /// The title phase: the intro and the title, or the title after a game.
     Coroutine introRoutine;
     Coroutine trackWait;
+    Coroutine jingleWait;
     std::int32_t missionMusicId = 1;
     bool activityMarked = false;
     /// Game time (scaled), seconds.

@@ -76,7 +76,9 @@ TEST_F(AudioManagerTest, TheOptionsReachTheMixerThroughTheLevelCurve) {
     EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Effects), 0, 1e-4);
 }
 
-TEST_F(AudioManagerTest, PausingMutesTheWorldUnlessAViewIsShown) {
+TEST_F(AudioManagerTest, PausingOrLeavingMutesTheWorldUnlessAViewIsShown) {
+    GameFlags::SetInGame(true);
+    RunSeconds(2);
     const float normal = manager->GetMixerValue(MixerParameter::Machines);
     struct Case {
         std::int32_t flags;
@@ -89,16 +91,18 @@ TEST_F(AudioManagerTest, PausingMutesTheWorldUnlessAViewIsShown) {
         }
         return all;
     };
-    for (const Case& c : {Case{bits({GameFlag::Paused}), true}, Case{bits({GameFlag::Busy}), true},
-                          Case{bits({GameFlag::Paused, GameFlag::MapView}), false},
-                          Case{bits({GameFlag::Paused, GameFlag::Showroom}), false},
-                          Case{bits({GameFlag::Busy, GameFlag::CameraFocus}), false}}) {
+    // Out of the game (the slot screen, with the game's scene still loaded behind it) the world is not heard.
+    for (const Case& c :
+         {Case{bits({GameFlag::InGame, GameFlag::Paused}), true}, Case{bits({GameFlag::InGame, GameFlag::Busy}), true},
+          Case{0, true}, Case{bits({GameFlag::InGame, GameFlag::Paused, GameFlag::MapView}), false},
+          Case{bits({GameFlag::InGame, GameFlag::Paused, GameFlag::Showroom}), false},
+          Case{bits({GameFlag::InGame, GameFlag::Busy, GameFlag::CameraFocus}), false}}) {
         manager->SetMixerValue(MixerParameter::Machines, normal);
         GameFlags::Set(c.flags);
         RunSeconds(8);
         EXPECT_EQ(manager->GetMixerValue(MixerParameter::Machines) < -80, c.muted) << c.flags;
     }
-    GameFlags::Set(0);
+    GameFlags::Set(bits({GameFlag::InGame}));
     RunSeconds(2);
     EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Machines), normal, 0.01);
 }

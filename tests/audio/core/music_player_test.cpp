@@ -2,6 +2,7 @@
 #include "audio/core/audio_manager.h"
 #include "audio/core/music_player.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "engine_api/audio/audio_source.h"
 
 namespace sitework {
@@ -22,6 +23,20 @@ protected:
         GameFlags::SetInGame(true);
         Music().nextTrackCountdown = 0.01f;
         RunFrames(3);
+    }
+    /// What leaving for the slot screen does: the game runs no more, then the managers let go of it.
+    void LeaveGame() {
+        GameFlags::SetInGame(false);
+        manager->StartCoroutine(manager->DeactivateAll());
+        RunFrames(1);
+    }
+    void ExpectTheTitle() {
+        const Ref<AudioSource> menu = Music().menuSource;
+        ASSERT_TRUE(menu->Clip());
+        EXPECT_EQ(menu->Clip()->File().stem(), "title");
+        EXPECT_TRUE(menu->IsPlaying());
+        EXPECT_TRUE(menu->settings.loop);
+        EXPECT_GT(menu->settings.volume, 0.5f);
     }
 };
 
@@ -58,6 +73,78 @@ TEST_F(MusicBeforeTheGameTest, TheTitlePlaysOnTheSlotScreenAndGivesWayToADayTrac
     RunSeconds(14);
     EXPECT_FALSE(menu->IsPlaying());
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The question whether to leave pauses the game; its answer gives the pause back as the game is left.
+TEST_F(MusicPlayerTest, LeavingFromThePauseFadesTheTrackAndTheWorldAndTheTitleComesBack) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    GameOptions::SetAudioLevelB(9);
+    ASSERT_TRUE(Music().HasGameTrack());
+    const Ref<AudioSource> track = Music().gameSource;
+    GameFlags::SetPaused(true);
+    RunSeconds(3);
+    ASSERT_LT(manager->GetMixerValue(MixerParameter::Machines), -40);
+    GameFlags::SetPaused(false);
+    LeaveGame();
+
+    RunSeconds(1);
+    EXPECT_TRUE(track->IsPlaying()) << "the track fades out rather than stopping short";
+    RunSeconds(5);
+    EXPECT_FALSE(track->IsPlaying());
+    EXPECT_FALSE(Music().HasGameTrack());
+    ExpectTheTitle();
+    // The menu's level of music, and none of the world that the slot screen hides.
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -5.12, 0.01);
+    EXPECT_LT(manager->GetMixerValue(MixerParameter::Machines), -80);
+    RunSeconds(Music().titleClip->Length() + 1);
+    ExpectTheTitle();
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The career menu's Leave: its music plays over the game, and the menu closes as the game is left.
+TEST_F(MusicPlayerTest, LeavingFromTheMenuFadesItsMusicForTheTitleWhichGivesWayToTheNextGame) {
+    MusicPlayer::SetStageSource([] { return 9; });
+    EnterGame();
+    GameFlags::SetWindowSlotAOpen(true);
+    GameFlags::SetPaused(true);
+    RunSeconds(4);
+    ASSERT_EQ(Music().menuSource->Clip()->File().stem(), "menu");
+    GameFlags::SetPaused(false);
+    GameFlags::SetWindowSlotAOpen(false);
+    LeaveGame();
+    RunSeconds(6);
+    ExpectTheTitle();
+
+    // Played again, the game starts as the first did: the title runs on until the game does, then fades out.
+    PrepareForPlay();
+    ExpectTheTitle();
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    ASSERT_TRUE(Music().HasGameTrack());
+    RunSeconds(14);
+    EXPECT_FALSE(Music().menuSource->IsPlaying());
+    EXPECT_TRUE(Music().gameSource->IsPlaying());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Left while a jingle waits for the track to fade, and played again at once.
+TEST_F(MusicPlayerTest, AGameEnteredAgainAtOnceKeepsNothingOfTheLastOnesMusic) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    manager->PlayJingle(Music().jingleClipA);
+    RunFrames(2);
+    LeaveGame();
+    PrepareForPlay();
+    GameFlags::SetInGame(true);
+    RunFrames(2);
+    EXPECT_FALSE(Music().HasGameTrack());
+    EXPECT_GE(Music().nextTrackCountdown, 29.0f);
+    EXPECT_LE(Music().nextTrackCountdown, 60.0f);
+    RunSeconds(Music().nextTrackCountdown + 0.2f);
+    ASSERT_TRUE(Music().HasGameTrack());
+    EXPECT_NE(Music().gameSource->Clip()->File().stem(), "title");
+    EXPECT_FALSE(Music().menuSource->IsPlaying());
 }
 
 TEST_F(MusicPlayerTest, AfterATrackComesAPauseOfThirtyToSixtySecondsThenTheOtherTrack) {
