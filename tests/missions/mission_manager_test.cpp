@@ -247,11 +247,11 @@ TEST_F(MissionManagerTest, TheTutorialFollowsTheFleetPageAndTheShowroomToItsQuie
         std::string box;
     };
     const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
-    for (const Case& c : {Case{ScreenEvent::ShowroomClosed, "Open Fleet", ""},
-                          Case{ScreenEvent::HudWindowOpened, "Open Fleet", ""},
-                          Case{ScreenEvent::DialogOpened, "Open Showroom", "To the depot"},
-                          Case{ScreenEvent::MenuClosed, "Open Showroom", ""},
-                          Case{ScreenEvent::ShowroomOpened, "Close Showroom", "Repair"}}) {
+    for (const Case& c :
+         {Case{ScreenEvent::ShowroomClosed, "Open Fleet", ""}, Case{ScreenEvent::HudWindowOpened, "Open Fleet", ""},
+          Case{ScreenEvent::DialogOpened, "Open Showroom", "To the depot"},
+          Case{ScreenEvent::MenuClosed, "Open Showroom", ""},
+          Case{ScreenEvent::ShowroomOpened, "Close Showroom", "Repair"}}) {
         EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(c.event));
         PlayFrames(mission, 30);
         EXPECT_EQ(active(), std::vector<std::string>{c.next}) << EnumName(c.event);
