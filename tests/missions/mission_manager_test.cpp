@@ -238,14 +238,26 @@ TEST_F(MissionManagerTest, TheTutorialFollowsTheFleetPageAndTheShowroomToItsQuie
         }
         return names;
     };
-    // A closed showroom before it was opened counts for nothing: each task waits for its own event.
-    for (const auto& [event, next] :
-         {std::pair(ScreenEvent::ShowroomClosed, "Open Fleet"), std::pair(ScreenEvent::HudWindowOpened, "Open Fleet"),
-          std::pair(ScreenEvent::DialogOpened, "Open Showroom"), std::pair(ScreenEvent::MenuClosed, "Open Showroom"),
-          std::pair(ScreenEvent::ShowroomOpened, "Close Showroom")}) {
-        EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(event));
+    // A closed showroom before it was opened counts for nothing: each task waits for its own event. The fleet page
+    // and the showroom cover the HUD's message panel, so the tasks over them tell what to do in a message box, which
+    // the player closes.
+    struct Case {
+        ScreenEvent event;
+        const char* next;
+        std::string box;
+    };
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    for (const Case& c :
+         {Case{ScreenEvent::ShowroomClosed, "Open Fleet", ""}, Case{ScreenEvent::HudWindowOpened, "Open Fleet", ""},
+          Case{ScreenEvent::DialogOpened, "Open Showroom", "To the depot"},
+          Case{ScreenEvent::MenuClosed, "Open Showroom", ""},
+          Case{ScreenEvent::ShowroomOpened, "Close Showroom", "Repair"}}) {
+        EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(c.event));
         PlayFrames(mission, 30);
-        EXPECT_EQ(active(), std::vector<std::string>{next}) << EnumName(event);
+        EXPECT_EQ(active(), std::vector<std::string>{c.next}) << EnumName(c.event);
+        EXPECT_EQ(dialog->IsOpen() ? dialog->Current().title : "", c.box) << EnumName(c.event);
+        PopupManager::CloseDialog();
+        PlayFrames(mission, 30);
     }
     EventChannelRegistry::InterfaceEvent.Raise(nullptr, InterfaceEventArgs(ScreenEvent::ShowroomClosed));
     PlayFrames(mission, 300);

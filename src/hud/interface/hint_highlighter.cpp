@@ -56,6 +56,10 @@ void HintHighlighter::Show(AnimatedButton& shown, std::int32_t style) {
 }
 
 void HintHighlighter::Hide(const AnimatedButton& hidden) {
+    if (!button) {
+        // The button's own press ended the hint already.
+        return;
+    }
     if (button.Get() != &hidden) {
         Log::Warning("a hint was to end on a button that is not the highlighted one");
         return;

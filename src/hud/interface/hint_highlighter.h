@@ -24,7 +24,8 @@ public:
 
     /// `style` is the button event that ends the hint: a click or a long press.
     void Show(AnimatedButton& button, std::int32_t style);
-    /// Ends the hint of that button; any other button is left alone, with a warning.
+    /// Ends the hint of that button; any other button is left alone, with a warning. Once the button's own press
+    /// has ended the hint, nothing is left to end.
     void Hide(const AnimatedButton& button);
     /// Puts the button and the frame back and resumes the game if the hint paused it.
     void Release();

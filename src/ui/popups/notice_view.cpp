@@ -38,6 +38,7 @@ void NoticeView::Place(NoticePlacement placement) {
 }
 
 void NoticeView::OnShow(const NoticeData& record) {
+    closing = false;
     Place(record.placement);
     noticeText->SetText(record.value != 0 ? fmt::format("{}  {}", record.text, record.value) : record.text);
     noticeAnimator->SetState(UIState::Normal);
@@ -49,14 +50,22 @@ void NoticeView::DoClose(bool keep) {
         PopupView::DoClose(keep);
         return;
     }
-    closeKeeps = keep;
+    // A close that lets the record go stays so when one that would keep it comes during the fade: a modal view that
+    // opens then must not bring a notice back that was taken down.
+    closeKeeps = closing ? closeKeeps && keep : keep;
+    closing = true;
     if (noticeAnimator->CurrentState() == UIState::Hidden) {
         // Already faded: nothing would call back.
-        PopupView::DoClose(keep);
+        FinishClose();
         return;
     }
     // A second close during the fade leaves the first one's callback to finish it.
-    noticeAnimator->SetStateThen(UIState::Hidden, {this, [this] { PopupView::DoClose(closeKeeps); }});
+    noticeAnimator->SetStateThen(UIState::Hidden, {this, &NoticeView::FinishClose});
+}
+
+void NoticeView::FinishClose() {
+    closing = false;
+    PopupView::DoClose(closeKeeps);
 }
 
 void NoticeView::DescribeFields(FieldTable<NoticeView>& fields) {

@@ -32,8 +32,11 @@ protected:
 
 private:
     void Place(NoticePlacement placement);
+    void FinishClose();
 
     bool closeKeeps = false;
+    /// A close is fading the notice out.
+    bool closing = false;
 };
 
 } // namespace sitework

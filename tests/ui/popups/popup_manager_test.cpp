@@ -261,6 +261,22 @@ TEST_F(PopupManagerTest, BusyTakesTheToastDownForGoodAndSlotBKeepsTheNotice) {
     EXPECT_TRUE(toast->Queue().empty());
 }
 
+TEST_F(PopupManagerTest, ANoticeTakenDownStaysDownWhenAModalOpensDuringItsFade) {
+    GameFlags::SetInGame(true);
+    PopupManager::ShowNotice("Hold Fleet");
+    RunSeconds(0.5);
+    ASSERT_TRUE(notice->IsOpen());
+    PopupManager::CloseNotice();
+    RunFrames();
+    // A message box over the page opens while the notice fades out: its keeping close must not bring it back.
+    GameFlags::SetWindowSlotBOpen(true);
+    RunSeconds(0.5);
+    GameFlags::SetWindowSlotBOpen(false);
+    RunSeconds(0.5);
+    EXPECT_FALSE(notice->IsOpen());
+    EXPECT_TRUE(notice->Queue().empty());
+}
+
 TEST_F(PopupManagerTest, DelayedToastWaitsForGameTime) {
     Time::SetTimeScale(0);
     PopupManager::ShowToastById(text::kGameSaved, 0, true, 2.0f, 1.0f);
