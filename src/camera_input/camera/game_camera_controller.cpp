@@ -2,6 +2,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 
 #include "camera_input/camera/camera_collision.h"
+#include "camera_input/camera/camera_obstacles.h"
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
@@ -675,7 +676,7 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
             return pivot ? pivot->Position() : cameraPosition;
         }
     }
-    Vector3 position = desired + offset.Normalized() * std::min(pullIn, MostPullIn(desired));
+    Vector3 position = desired + offset.Normalized() * std::min(pullIn, MostPullIn(desired, pullIn));
     if (collision) {
         const float lift = collision->TargetLinecast(position + Vector3(0, kGroundProbeHeight, 0), position);
         position += Vector3(0, lift + kGroundLift, 0);
@@ -686,7 +687,7 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
     return position;
 }
 
-float GameCameraController::MostPullIn(const Vector3& desired) const {
+float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) const {
     const Ref<Machine> machine = targetView ? targetView->GetMachineRef() : Ref<Machine>();
     if (!machine || !machine->boundsCollider) {
         return Mathf::kInfinity;
@@ -697,7 +698,18 @@ float GameCameraController::MostPullIn(const Vector3& desired) const {
     }
     // As far off the machine's own bounds as the camera keeps off a wall in front of it.
     const float length = (desired - targetPosition).Magnitude();
-    return std::max(length - (*share * length + pullInMargin + 2 * cameraRadius), 0.0f);
+    const float most = std::max(length - (*share * length + pullInMargin + 2 * cameraRadius), 0.0f);
+    if (most >= pullIn || !collision) {
+        return most;
+    }
+    // Where an obstruction stands nearer the machine than that, the camera keeps out of the obstruction first, a
+    // camera's width short of it on its line: between the two rather than in a house's wall, whose top would lift
+    // it into the roof.
+    float beyond = collision->LinecastDistance(targetPosition, desired);
+    if (const std::optional<float> entry = CameraObstacles::FirstEntry(targetPosition, desired)) {
+        beyond = std::max(beyond, length - *entry);
+    }
+    return beyond > 0 ? std::max(most, beyond + 2 * cameraRadius) : most;
 }
 
 Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const Vector3& desired) {

@@ -154,10 +154,11 @@ public:
     void EaseOrbit(float dt);
     Vector3 ComputeCameraPosition(float dt);
     Vector3 ComputeCollisionOffset(CollisionKind kind, const Vector3& desired);
-    /// The farthest that the camera may come in from `desired` toward the view: the view lies in its own machine,
-    /// whose colliders the casts see past, and a camera pulled in up to an obstruction next to the machine would
-    /// stand inside it. It keeps out of the machine's bounds as far as it keeps off a wall.
-    float MostPullIn(const Vector3& desired) const;
+    /// The farthest that the camera may come in from `desired` toward the view, when the obstructions would pull
+    /// it in by `pullIn`: the view lies in its own machine, whose colliders the casts see past, and a camera pulled
+    /// in up to an obstruction next to the machine would stand inside it. It keeps out of the machine's bounds as far
+    /// as it keeps off a wall, but never comes past the first obstruction on its line to do so.
+    float MostPullIn(const Vector3& desired, float pullIn) const;
     /// The follow mode.
     void FollowViewStep(float dt);
     bool IsInsideGeometry() const { return insideGeometry; }

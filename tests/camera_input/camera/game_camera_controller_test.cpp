@@ -278,14 +278,16 @@ TEST_F(GameCameraControllerTest, AnObstructionAgainstTheMachineLeavesTheCameraOu
     const float side = (bounds.TransformPoint(truck->boundsCollider->Center() - Vector3(half.x, 0, 0)) -
                         bounds.TransformPoint(truck->boundsCollider->Center()))
                            .Magnitude();
+    // How far out of the truck's bounds the camera stands at least: in a gap narrower than the camera keeps off
+    // either, it stands between the two, out of the parked machine, as far out of the truck as the gap leaves room.
     const struct {
         const char* name;
         float gap;
-        bool outside;
+        float out;
     } cases[] = {
-        {"a hand's width off its side", 0.2f, true},
-        {"a stride off its side", 1.5f, true},
-        {"far off, where the pull-in is the wall's", 3.0f, false},
+        {"a hand's width off its side", 0.2f, -0.05f},
+        {"a stride off its side", 1.5f, 0.3f},
+        {"far off, where the pull-in is the wall's", 3.0f, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,12 +301,63 @@ TEST_F(GameCameraControllerTest, AnObstructionAgainstTheMachineLeavesTheCameraOu
         RunSeconds(1);
         const float along = (CameraPosition() - orbit->GetTransform().Position()).Magnitude();
         EXPECT_LT(along, 12) << "pulled in";
-        EXPECT_GT(outOfBounds(CameraPosition()), c.outside ? 0.3f : 1.0f) << "out of the truck";
+        EXPECT_GT(outOfBounds(CameraPosition()), c.out) << "out of the truck";
+        EXPECT_LT(Vector3::Dot(CameraPosition() - orbit->GetTransform().Position(), truck->GetTransform().Right()),
+                  side + c.gap)
+            << "out of the parked machine";
         const Vector3 seen = onPicture();
         EXPECT_GT(seen.z, 1) << "in front of the camera";
         EXPECT_NEAR(seen.x, 0.5f, 0.05f) << "on the picture";
         EXPECT_THAT(seen.y, testing::AllOf(testing::Gt(0.05f), testing::Lt(0.6f))) << "on the picture";
         Destroy(&parked);
+        RunSeconds(1);
+    }
+}
+
+// The truck pulled up beside a house, the camera turned to the house's side: kept out of the truck's bounds, the
+// camera stood in the house's wall, and the lift set it on the walls' top, inside the roof.
+TEST_F(GameCameraControllerTest, AHouseBesideTheMachineKeepsTheCameraOutOfItsWalls) {
+    // The game's masks, which see past the machine in play.
+    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
+        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    const Transform& bounds = truck->boundsCollider->GetTransform();
+    const Vector3 half = truck->boundsCollider->Size() * 0.5f;
+    const Vector3 right = truck->GetTransform().Right();
+    controller->SetOrbitImmediate(controller->GetPitch(), truck->GetTransform().EulerAngles().y - 90, 12);
+    RunSeconds(1);
+    const Vector3 view = orbit->GetTransform().Position();
+    const float side =
+        Vector3::Dot(bounds.TransformPoint(truck->boundsCollider->Center() + Vector3(half.x, 0, 0)) - view, right);
+    const struct {
+        const char* name;
+        float gap;
+    } cases[] = {{"touching its side", 0.05f}, {"a hand's width off its side", 0.3f}, {"half a stride off", 0.6f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A gabled house of the town: its walls on the buildings' layer, higher than the camera's line, and its
+        // roof a block that only the camera keeps out of.
+        const float face = side + c.gap;
+        GameObject& walls = GameObject::Create("House");
+        walls.SetLayer(PhysicsLayer::Building);
+        Vector3 at = view + right * (face + 4);
+        at.y = 2.8f;
+        walls.GetTransform().SetPosition(at);
+        walls.GetTransform().SetRotation(truck->GetTransform().Rotation());
+        walls.AddComponent<BoxCollider>().SetSize({8, 5.6f, 10});
+        CameraObstacles::SetCellBlocks({0, 0}, {{.base = {at.x, 5.6f, at.z},
+                                                 .yaw = truck->GetTransform().EulerAngles().y,
+                                                 .height = 3,
+                                                 .bottomHalf = {4.5f, 5.3f},
+                                                 .topHalf = {0, 5.3f}}});
+        RunSeconds(1);
+        const Vector3 camera = CameraPosition();
+        EXPECT_LT((camera - view).Magnitude(), 11) << "pulled in";
+        EXPECT_LT(Vector3::Dot(camera - view, right), face - 0.1f) << "on the truck's side of the wall";
+        EXPECT_LT(camera.y, 5.6f) << "not on the walls' top";
+        const Vector3 seen = GameCameraController::GetCamera()->WorldToViewportPoint(view);
+        EXPECT_GT(seen.z, 0) << "the truck in front of the camera";
+        Destroy(&walls);
+        CameraObstacles::Clear();
         RunSeconds(1);
     }
 }
