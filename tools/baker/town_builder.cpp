@@ -60,6 +60,9 @@ constexpr float kPadStep = 5;
 constexpr float kFarPadStep = 10;
 /// Round a plot's cover the pad comes down to the land's own height over this width (m).
 constexpr float kCoverRing = kPadStep;
+/// How far a pad reaches under the ground tiles of the square that it leaves open for them (m): well past the steps
+/// of its file, which may keep its edge some millimetres short of the tiles'.
+constexpr float kUnderTileReach = 0.05f;
 /// A site's gravel drive from the road to its gate is this wide; nothing the town strews stands on it.
 constexpr float kDriveWidth = 8;
 
@@ -358,6 +361,26 @@ void TownBuilder::PlotPad(const Site& site) {
                    middle.y < cover->max.y;
         });
     });
+    // Under a tile's edge the pad reaches a little into its square, but not where the square beside it is
+    // another cover's.
+    for (const GroundCover* cover : own) {
+        LayUnderRim(build.ground, cover->min, cover->max, nearHeight, [&](Vector2 middle) {
+            const float west = middle.x - cover->min.x;
+            const float east = cover->max.x - middle.x;
+            const float south = middle.y - cover->min.y;
+            const float north = cover->max.y - middle.y;
+            const float nearest = std::min({west, east, south, north});
+            const Vector2 out = nearest == west    ? Vector2(-1, 0)
+                                : nearest == east  ? Vector2(1, 0)
+                                : nearest == south ? Vector2(0, -1)
+                                                   : Vector2(0, 1);
+            const Vector2 beyond = middle + out * kUnderTileReach;
+            return std::ranges::none_of(own, [beyond](const GroundCover* other) {
+                return beyond.x > other->min.x && beyond.x < other->max.x && beyond.y > other->min.y &&
+                       beyond.y < other->max.y;
+            });
+        });
+    }
     // A cover reaches a little over the pad round it, so that no crack between the two meshes shows the open
     // square under them.
     for (GroundCover* cover : own) {
@@ -465,6 +488,20 @@ void TownBuilder::LayLattice(engine::MeshBuilder& builder, Vector2 min, Vector2 
             builder.Polygon(upper, Vector3(0, 1, 0));
             builder.Polygon(lower, Vector3(0, 1, 0));
         }
+    }
+}
+
+template <typename Height, typename Keep>
+void TownBuilder::LayUnderRim(engine::MeshBuilder& builder, Vector2 min, Vector2 max, const Height& height,
+                              const Keep& keep) {
+    const Vector2 reach(kUnderTileReach, kUnderTileReach);
+    // West, east, south and north; at the corners two of them lie one over the other, at one height.
+    const Vector2 bands[][2] = {{min, {min.x + reach.x, max.y}},
+                                {{max.x - reach.x, min.y}, max},
+                                {min, {max.x, min.y + reach.y}},
+                                {{min.x, max.y - reach.y}, max}};
+    for (const auto& [from, to] : bands) {
+        LayLattice(builder, from, to, kPadStep, height, keep);
     }
 }
 
@@ -688,6 +725,7 @@ bool TownBuilder::DigPad(engine::MeshBuilder& builder, const Site& site) {
     LayLattice(builder, low, high, kPadStep, height, [&](Vector2 middle) {
         return middle.x < digMin.x || middle.x > digMax.x || middle.y < digMin.y || middle.y > digMax.y;
     });
+    LayUnderRim(builder, digMin, digMax, height, [](Vector2) { return true; });
     return true;
 }
 

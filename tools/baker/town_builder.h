@@ -163,6 +163,15 @@ private:
     static void LayLattice(engine::MeshBuilder& builder, Vector2 min, Vector2 max, float step, const Height& height,
                            const Keep& keep);
 
+    /// A band of the pad, `kUnderTileReach` wide, just inside the rim of the square from `min` to `max` that it
+    /// leaves open for ground tiles, on its lattice and at `height`, in the pieces whose middle `keep` keeps. The
+    /// tile's grid meets the pad with its vertices elsewhere along the edge, and the pad's file keeps its vertices in
+    /// steps of some millimetres: the line between the two would miss pixels, and without this band under the tile's
+    /// edge the sky would show through them.
+    template <typename Height, typename Keep>
+    static void LayUnderRim(engine::MeshBuilder& builder, Vector2 min, Vector2 max, const Height& height,
+                            const Keep& keep);
+
     /// A flat strip from a to b at the height of the ground under it, lifted a little.
     void Strip(engine::MeshBuilder& builder, Vector2 a, Vector2 b, float width, float lift);
 

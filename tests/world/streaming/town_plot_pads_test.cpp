@@ -85,6 +85,18 @@ void SurfacesOf(const MeshData& mesh, float x, float z, std::vector<float>& heig
 
 class TownPlotPadsTest : public test::EngineTest {
 protected:
+    /// The pad reaches on under the edge of a tile's square, a little past the steps in which its file keeps its
+    /// vertices: where the tile's grid and the pad only met at the edge, the seam between them, whose vertices lie in
+    /// different places and a few millimetres apart, let the sky through in dots along it at the lowest quality,
+    /// which draws without smoothing the edges. `inside` lies 5 cm inside the edge, `out` points across it.
+    static void ExpectUnderTheEdge(const std::vector<MeshData>& pad, Vector2 inside, Vector2 out, float ground) {
+        constexpr float kFileStep = MeshSerializer::kPositionRange / 32767;
+        const Vector2 under = inside + out.Normalized() * (0.05f - 3 * kFileStep);
+        const std::optional<Top> top = TopOf(pad, under.x, under.y);
+        ASSERT_TRUE(top) << "nothing under the tile's edge at " << under.x << ", " << under.y;
+        EXPECT_NEAR(top->height, ground, 0.025f) << "under the tile's edge at " << under.x << ", " << under.y;
+    }
+
     /// The meshes of the cells under the plot: near (the cells' ground) or far.
     static std::vector<MeshData> Meshes(const Plot& plot, bool near) { return Meshes(plot.min, plot.max, near); }
 
@@ -250,6 +262,7 @@ TEST_F(TownPlotPadsTest, ThePadAndTheCoverMeetTheTilesGroundAtItsEdge) {
                 ASSERT_TRUE(outside && covered) << inside.x << ", " << inside.y;
                 EXPECT_NEAR(outside->height, ground, 0.025f) << "the pad beside " << inside.x << ", " << inside.y;
                 EXPECT_NEAR(covered->height, ground, 0.025f) << "the cover at " << inside.x << ", " << inside.y;
+                ExpectUnderTheEdge(pad, inside, out, ground);
             }
         }
     }
@@ -283,6 +296,7 @@ TEST_F(TownPlotPadsTest, TheYardsPadMeetsTheDigSitesTilesAtTheirEdge) {
                 ASSERT_TRUE(outside) << inside.x << ", " << inside.y;
                 EXPECT_NEAR(outside->height, tile.GetHeightAt(inside.x, inside.y), 0.025f)
                     << "the pad beside " << inside.x << ", " << inside.y;
+                ExpectUnderTheEdge(pad, inside, out, tile.GetHeightAt(inside.x, inside.y));
             }
         }
     }
