@@ -59,22 +59,42 @@ struct Fleet {
     }
 };
 
-int Set(const std::filesystem::path& slotFolder, int id, float condition) {
-    const std::filesystem::path path = SaveOf(slotFolder);
+/// The save of the slot folder, open, and its fleet; none, with the reason told, when there is no save or the company
+/// owns no machine of that id.
+struct Opened {
+    std::filesystem::path path;
     SaveDocument save;
-    if (!save.Open(path)) {
-        std::fprintf(stderr, "no save at %s\n", path.string().c_str());
+    Fleet fleet;
+    MachineSaveState* record = nullptr;
+};
+
+bool Open(Opened& opened, const std::filesystem::path& slotFolder, int id, bool checkValues) {
+    opened.path = SaveOf(slotFolder);
+    if (!opened.save.Open(opened.path)) {
+        std::fprintf(stderr, "no save at %s\n", opened.path.string().c_str());
+        return false;
+    }
+    if (checkValues) {
+        opened.save.CheckValues();
+    }
+    opened.fleet = Fleet::Of(opened.save);
+    opened.record = opened.fleet.Find(id);
+    if (!opened.record) {
+        std::fprintf(stderr, "the company in %s owns no machine %d\n", opened.path.string().c_str(), id);
+        return false;
+    }
+    return true;
+}
+
+int Set(const std::filesystem::path& slotFolder, int id, float condition) {
+    Opened opened;
+    if (!Open(opened, slotFolder, id, true)) {
         return 1;
     }
-    save.CheckValues();
-    Fleet fleet = Fleet::Of(save);
-    MachineSaveState* record = fleet.Find(id);
-    if (!record) {
-        std::fprintf(stderr, "the company in %s owns no machine %d\n", path.string().c_str(), id);
-        return 1;
-    }
+    Fleet& fleet = opened.fleet;
+    MachineSaveState* record = opened.record;
     record->condition = condition;
-    DataFileSection& section = save.Section(SaveSection::Machines);
+    DataFileSection& section = opened.save.Section(SaveSection::Machines);
     section.Clear();
     for (std::size_t i = 0; i < fleet.records.size(); ++i) {
         if (&fleet.records[i] == record) {
@@ -85,28 +105,21 @@ int Set(const std::filesystem::path& slotFolder, int id, float condition) {
             section.Add(fleet.stored[i]);
         }
     }
-    const Bytes written = save.ToBytes();
-    save.Close();
-    WriteFileAtomically(path, written);
+    const Bytes written = opened.save.ToBytes();
+    opened.save.Close();
+    WriteFileAtomically(opened.path, written);
     std::printf("machine %d: condition %.4f\n", id, static_cast<double>(condition));
     return 0;
 }
 
 int Below(const std::filesystem::path& slotFolder, int id, float limit) {
-    const std::filesystem::path path = SaveOf(slotFolder);
-    SaveDocument save;
-    if (!save.Open(path)) {
-        std::fprintf(stderr, "no save at %s\n", path.string().c_str());
+    Opened opened;
+    if (!Open(opened, slotFolder, id, false)) {
         return 1;
     }
-    Fleet fleet = Fleet::Of(save);
-    const MachineSaveState* record = fleet.Find(id);
-    if (!record) {
-        std::fprintf(stderr, "the company in %s owns no machine %d\n", path.string().c_str(), id);
-        return 1;
-    }
-    std::printf("machine %d: condition %.4f\n", id, static_cast<double>(record->condition));
-    return record->condition < limit ? 0 : 1;
+    const float condition = opened.record->condition;
+    std::printf("machine %d: condition %.4f\n", id, static_cast<double>(condition));
+    return condition < limit ? 0 : 1;
 }
 
 } // namespace

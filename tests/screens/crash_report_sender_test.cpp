@@ -25,13 +25,6 @@ protected:
         RunFrames(2);
         return button;
     }
-    static std::vector<std::string> Toasts() {
-        std::vector<std::string> texts;
-        for (const ToastData& toast : PopupManager::Instance()->toastView->Queue()) {
-            texts.push_back(toast.text);
-        }
-        return texts;
-    }
 };
 
 TEST_F(CrashReportSenderTest, TheButtonIsThereOnlyWithAStoredReportInABuildWithTheServices) {
@@ -46,13 +39,14 @@ TEST_F(CrashReportSenderTest, TheButtonIsThereOnlyWithAStoredReportInABuildWithT
 TEST_F(CrashReportSenderTest, ACancelledSendOnlySaysSoAndKeepsTheReportWhichGoesOnceSent) {
     CrashReports::Write("it stopped");
     CrashReportSender::OnSendCompleted({BugReportOutcome::Cancelled, {}, {}});
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"The crash report was not sent; it stays on this computer."});
+    EXPECT_EQ(test::ToastTexts(),
+              std::vector<std::string>{"The crash report was not sent; it stays on this computer."});
     EXPECT_TRUE(CrashReports::Last());
     CrashReportSender::OnSendCompleted({BugReportOutcome::Failed, {}, "no connection"});
-    EXPECT_EQ(Toasts().back(), "The crash report could not be sent: no connection");
+    EXPECT_EQ(test::ToastTexts().back(), "The crash report could not be sent: no connection");
     EXPECT_TRUE(CrashReports::Last());
     CrashReportSender::OnSendCompleted({BugReportOutcome::Sent, {}, {}});
-    EXPECT_EQ(Toasts().back(), "The crash report was sent.");
+    EXPECT_EQ(test::ToastTexts().back(), "The crash report was sent.");
     EXPECT_FALSE(CrashReports::Last());
     CrashReportSender::OnSendCompleted({BugReportOutcome::Sent, {}, {}});
     EXPECT_FALSE(CrashReports::Last()) << "nothing left to remove, and no failure";

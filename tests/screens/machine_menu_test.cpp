@@ -533,12 +533,15 @@ TEST_F(MachineMenuTest, AMachineSentToTheDepotLeavesAListOfTheMachinesInUseAndTh
     fleetWindow->SetFilter(0, 1, MachineRecord::kInUse);
     Open(kFleetWindowId);
     ASSERT_EQ(Listed(*fleetWindow), (std::vector<std::string>{"Flatbed", "Excavator", "Dozer"}));
-    Tap(Tile(*fleetWindow, "Excavator").buttonB->GetGameObject());
-    RunSeconds(0.5);
-    ASSERT_TRUE(DialogShown());
     // The question of the machine's own menu, asked with the same answers.
-    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Yes");
-    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Cancel/Label"), "No");
+    const auto asksYesOrNo = [&](std::string_view machine) {
+        Tap(Tile(*fleetWindow, machine).buttonB->GetGameObject());
+        RunSeconds(0.5);
+        ASSERT_TRUE(DialogShown());
+        EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Yes");
+        EXPECT_EQ(Dialog("Panel/Frame/Buttons/Cancel/Label"), "No");
+    };
+    ASSERT_NO_FATAL_FAILURE(asksYesOrNo("Excavator"));
     Tap(Find(*popups, "Panel/Frame/Buttons/Confirm"));
     RunSeconds(0.5);
     ASSERT_EQ(excavator.state, MachineRecord::kAtDepot);
@@ -550,11 +553,7 @@ TEST_F(MachineMenuTest, AMachineSentToTheDepotLeavesAListOfTheMachinesInUseAndTh
     fleetWindow->SetFilter(0, 1, 0);
     panel->Close(true);
     Open(kFleetWindowId);
-    Tap(Tile(*fleetWindow, "Loader").buttonB->GetGameObject());
-    RunSeconds(0.5);
-    ASSERT_TRUE(DialogShown());
-    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Confirm/Label"), "Yes");
-    EXPECT_EQ(Dialog("Panel/Frame/Buttons/Cancel/Label"), "No");
+    asksYesOrNo("Loader");
 }
 
 TEST_F(MachineMenuTest, AnOwnedWorkshopRepairsAMachineOutForItsPriceBookedAsARepairAndTheRepairIsSaved) {

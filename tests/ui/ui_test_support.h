@@ -12,10 +12,13 @@
 #include "support/pointer_test.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/icons/icon_id.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/sound/ui_sound_player.h"
 
 #include <fmt/format.h>
 
+#include <string>
 #include <vector>
 
 namespace sitework::test {
@@ -92,5 +95,14 @@ protected:
 
     TestInterfaceHost* host = nullptr;
 };
+
+/// The texts of the notices shown so far and waiting, the oldest first.
+inline std::vector<std::string> ToastTexts() {
+    std::vector<std::string> texts;
+    for (const ToastData& toast : PopupManager::Instance()->toastView->Queue()) {
+        texts.push_back(toast.text);
+    }
+    return texts;
+}
 
 } // namespace sitework::test

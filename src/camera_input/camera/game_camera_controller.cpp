@@ -668,7 +668,7 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
     const Vector3 desired = orbitRotation * Vector3(0, 0, -distance) + targetPosition;
     const Vector3 offset =
         ComputeCollisionOffset(useLinecastCollision ? kLinecastCollision : kMultiHitCollision, desired);
-    const float pullIn = offset == Vector3::Zero() ? 0.0f : offset.Magnitude() + 2 * cameraRadius;
+    const float pullIn = offset == Vector3::Zero() ? 0.0f : offset.Magnitude() + CameraWidth();
 
     if (overlapTestEnabled && collision) {
         insideGeometry = collision->CheckOverlap(desired, 2 * cameraRadius);
@@ -698,7 +698,7 @@ float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) con
     }
     // As far off the machine's own bounds as the camera keeps off a wall in front of it.
     const float length = (desired - targetPosition).Magnitude();
-    const float most = std::max(length - (*share * length + pullInMargin + 2 * cameraRadius), 0.0f);
+    const float most = std::max(length - (*share * length + pullInMargin + CameraWidth()), 0.0f);
     if (most >= pullIn || !collision) {
         return most;
     }
@@ -709,7 +709,7 @@ float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) con
     if (const std::optional<float> entry = CameraObstacles::FirstEntry(targetPosition, desired)) {
         beyond = std::max(beyond, length - *entry);
     }
-    return beyond > 0 ? std::max(most, beyond + 2 * cameraRadius) : most;
+    return beyond > 0 ? std::max(most, beyond + CameraWidth()) : most;
 }
 
 Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const Vector3& desired) {

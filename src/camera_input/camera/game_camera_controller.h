@@ -218,6 +218,8 @@ public:
     float linecastMargin = 0.5f;
     float pullInMargin = 0.5f;
     float cameraRadius = 0.1f;
+    /// How far the camera keeps its centre off what it stands against: its width.
+    float CameraWidth() const { return 2 * cameraRadius; }
     /// Shadows reach this share of the far clip, so that near machines keep crisp shadows.
     float shadowDistanceShare = 0.25f;
     MapViewSettings mapView;

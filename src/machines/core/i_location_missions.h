@@ -1,7 +1,7 @@
 /// What the locations, the fleet and the machines ask of the mission code: whether a mission is loaded and which, the
 /// area that placements avoid while it runs, the end of a mission whose machine has left its area, and the tutorial
-/// that a worn machine offers. The mission manager puts
-/// itself in (`LocationManager::SetMissions`, kept in `MachineServices`) while it lives; without one, no mission runs.
+/// that a worn machine offers. The mission manager puts itself in (`LocationManager::SetMissions`, kept in
+/// `MachineServices`) while it lives; without one, no mission runs.
 #pragma once
 
 #include "engine_api/objects/ref.h"

@@ -486,7 +486,7 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         if (mission->IsIntroMission()) {
             SetIntroMissionActive(true);
         }
-        if (definition.name == kTutorialMissionName) {
+        if (mission->IsTutorialMission()) {
             SetTutorialRunning(true);
         }
         currentMission = mission;

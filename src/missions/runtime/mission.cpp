@@ -14,6 +14,7 @@
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_data.h"
+#include "missions/data/mission_manager.h"
 #include "missions/data/record_field_codec.h"
 #include "missions/helpers/mission_helpers.h"
 #include "missions/objectives/mission_objective.h"
@@ -425,6 +426,10 @@ bool Mission::HasAreaCargoSlots() const {
 
 bool Mission::IsIntroMission() const {
     return data && data->name == kIntroMissionName;
+}
+
+bool Mission::IsTutorialMission() const {
+    return data && data->name == MissionManager::kTutorialMissionName;
 }
 
 void Mission::RemoveMissionCargo() {

@@ -122,6 +122,8 @@ public:
     std::vector<GroundTile*> GetSiteTiles() const;
     bool HasAreaCargoSlots() const;
     bool IsIntroMission() const;
+    /// The tutorial that a worn machine offers.
+    bool IsTutorialMission() const;
     void RemoveMissionCargo();
     /// The expansion stage the mission is played in.
     std::int32_t GetLocationKind() const;

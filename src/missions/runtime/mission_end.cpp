@@ -110,7 +110,7 @@ Routine Mission::CreateEndRoutine(EndKind kind, bool quiet) {
         TellPlayerOfEnd(kind);
     }
 
-    if (data->name == MissionManager::kTutorialMissionName) {
+    if (IsTutorialMission()) {
         MissionManager::SetTutorialRunning(false);
     }
     MissionManager::ForgetMission(*this);

@@ -25,6 +25,8 @@
 #include "texts/machines.h"
 #include "ui/popups/popup_manager.h"
 
+#include <utility>
+
 namespace sitework {
 
 namespace {
@@ -39,6 +41,12 @@ constexpr float kRepairedCondition = 1.0f;
 const GameStateData* Profile() {
     const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
     return profile ? &profile->GetData() : nullptr;
+}
+
+/// Asked as the machine's own menu asks it: a yes or a no.
+void AskYesOrNo(TextId title, TextId text, Action onYes) {
+    PopupManager::ShowConfirm(Localization::GetText(title), Localization::GetText(text), std::move(onYes), {},
+                              Localization::GetText(text::kYes), Localization::GetText(text::kNo));
 }
 
 } // namespace
@@ -96,21 +104,14 @@ void FleetWindow::ConfirmUseMachine(const MachineEntry& entry) {
     if (!entry.record || !entry.record->IsInWorld()) {
         return;
     }
-    // Asked as the machine's own menu asks it: a yes or a no.
-    PopupManager::ShowConfirm(Localization::GetText(text::kMachineToDepotTitle),
-                              Localization::GetText(text::kMachineToDepotText),
-                              {this, [this, entry] { UseMachine(entry); }}, {}, Localization::GetText(text::kYes),
-                              Localization::GetText(text::kNo));
+    AskYesOrNo(text::kMachineToDepotTitle, text::kMachineToDepotText, {this, [this, entry] { UseMachine(entry); }});
 }
 
 void FleetWindow::ConfirmRequestMachine(const MachineEntry& entry) {
     if (!entry.record || entry.record->state != MachineRecord::kAtDepot) {
         return;
     }
-    PopupManager::ShowConfirm(Localization::GetText(text::kFleetRequestTitle),
-                              Localization::GetText(text::kFleetRequestText),
-                              {this, [this, entry] { RequestMachine(entry); }}, {}, Localization::GetText(text::kYes),
-                              Localization::GetText(text::kNo));
+    AskYesOrNo(text::kFleetRequestTitle, text::kFleetRequestText, {this, [this, entry] { RequestMachine(entry); }});
 }
 
 void FleetWindow::PlaceMachine(const MachineEntry& entry) {

@@ -116,6 +116,13 @@ protected:
     Transform& Pivot() { return *controller->GetPivot(); }
     Vector3 CameraPosition() { return GameCameraController::GetCamera()->GetTransform().Position(); }
 
+    /// The game's masks, which see past the machine in play, its arm and the cargo.
+    void UseTheGamesMasks() {
+        controller->collision->obstructionMask = controller->collision->overlapMask =
+            LayerMask::DefaultRaycast().Without(2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm,
+                                                PhysicsLayer::ActiveMachine);
+    }
+
     /// One finger down, moving a step a frame, then lifted.
     void Drag(Vector2 from, Vector2 to, int steps = 6) {
         engine::QueueInput(engine::TouchEvent{1, TouchPhase::Began, from});
@@ -259,9 +266,7 @@ TEST_F(GameCameraControllerTest, AWallBetweenMachineAndCameraPullsTheCameraIn) {
 // filled it. The camera comes no nearer than just out of the machine's bounds, and over what hugs the machine the
 // ground lift sets it on top, looking down at the machine; what stands farther off still pulls it in.
 TEST_F(GameCameraControllerTest, AnObstructionAgainstTheMachineLeavesTheCameraOutOfItsBoundsLookingAtIt) {
-    // The game's masks, which see past the machine in play.
-    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
-        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    UseTheGamesMasks();
     const Transform& bounds = truck->boundsCollider->GetTransform();
     const Vector3 half = truck->boundsCollider->Size() * 0.5f;
     const auto outOfBounds = [&](const Vector3& point) {
@@ -317,9 +322,7 @@ TEST_F(GameCameraControllerTest, AnObstructionAgainstTheMachineLeavesTheCameraOu
 // The truck pulled up beside a house, the camera turned to the house's side: kept out of the truck's bounds, the
 // camera stood in the house's wall, and the lift set it on the walls' top, inside the roof.
 TEST_F(GameCameraControllerTest, AHouseBesideTheMachineKeepsTheCameraOutOfItsWalls) {
-    // The game's masks, which see past the machine in play.
-    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
-        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    UseTheGamesMasks();
     const Transform& bounds = truck->boundsCollider->GetTransform();
     const Vector3 half = truck->boundsCollider->Size() * 0.5f;
     const Vector3 right = truck->GetTransform().Right();
@@ -411,9 +414,7 @@ TEST_F(GameCameraControllerTest, ARoofOverWallsThatTheLineClearsStillPullsTheCam
 // material lands on, pulled the camera into the tank that the crane truck had set on its own bed. A heap's patch on
 // that layer, which is no cargo, still pulls it in.
 TEST_F(GameCameraControllerTest, CargoOnTheLineLeavesTheCameraOutThoughItsLidIsOnThePourLayer) {
-    // The game's masks, which see past the machine in play, its arm and the cargo.
-    controller->collision->obstructionMask = controller->collision->overlapMask = LayerMask::DefaultRaycast().Without(
-        2, PhysicsLayer::Cargo, PhysicsLayer::ActiveArm, PhysicsLayer::ActiveMachine);
+    UseTheGamesMasks();
     RunSeconds(1);
     const Vector3 target = orbit->GetTransform().Position();
     const Vector3 free = CameraPosition();

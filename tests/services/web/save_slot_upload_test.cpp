@@ -83,15 +83,6 @@ TEST_F(SaveSlotUploadTest, ACodeThatIsNotSixLettersOrDigitsAsksNoServer) {
     EXPECT_TRUE(transport->uploads.empty());
 }
 
-/// The notices shown so far, the oldest first.
-std::vector<std::string> Notices() {
-    std::vector<std::string> texts;
-    for (const ToastData& toast : PopupManager::Instance()->toastView->Queue()) {
-        texts.push_back(toast.text);
-    }
-    return texts;
-}
-
 // The player held the button for it: a sending that stops on the way says why, and sends nothing.
 TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
     SaveSlotUpload::SendSlotWithCode(2, "Ab12Z");
@@ -111,14 +102,14 @@ TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
     // And with no transfer service at all, as in a game that has none set up.
     SaveSlotUpload::SetTransport({});
     SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
-    EXPECT_EQ(Notices(), (std::vector<std::string>{
-                             "The company could not be sent: a code is six letters or digits.",
-                             "The company could not be sent: the transfer service did not accept the code.",
-                             "The company could not be sent: the transfer service could not be reached.",
-                             "The company could not be sent: the company has no save yet.",
-                             "The company could not be sent: the upload did not complete.",
-                             "The company could not be sent: no transfer service is set up.",
-                         }));
+    EXPECT_EQ(test::ToastTexts(), (std::vector<std::string>{
+                                      "The company could not be sent: a code is six letters or digits.",
+                                      "The company could not be sent: the transfer service did not accept the code.",
+                                      "The company could not be sent: the transfer service could not be reached.",
+                                      "The company could not be sent: the company has no save yet.",
+                                      "The company could not be sent: the upload did not complete.",
+                                      "The company could not be sent: no transfer service is set up.",
+                                  }));
 }
 
 } // namespace
