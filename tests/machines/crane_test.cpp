@@ -110,6 +110,18 @@ protected:
     /// A pallet beside the truck, hooked from the swung-out boom and lifted clear, left hanging for two seconds.
     CargoComponent& LiftedPallet() { return LiftPalletFrom(SwingHookOut(), 2); }
 
+    /// A steel beam on the ground beside the truck, under the swung-out boom, hooked where it lies.
+    CargoComponent& BeamHookedBeside() {
+        const Vector3 under = SwingHookOut();
+        const std::string id =
+            cargo->CreateInstance("SteelBeam", {}, {}, {}, {under.x, 0, under.z}, Quaternion::Identity(), 0.0f);
+        CargoComponent& beam = *cargo->SpawnObject(*cargo->FindPiece(id), true);
+        RunSeconds(0.5);
+        LowerUntilOffered(beam);
+        HookPiece(beam);
+        return beam;
+    }
+
     /// The crane's column, boom and jib, and where a part of the machine stands against its body.
     static constexpr std::array<std::string_view, 3> kCraneParts{"Body/Crane", "Body/Crane/Boom",
                                                                  "Body/Crane/Boom/Jib"};
@@ -581,13 +593,7 @@ TEST_F(CraneTest, AHookedLoadHangsOnItsRopeAndIsLetGoOnlyWhereItRests) {
 /// is let go. Pushed up, the control turns it anticlockwise as seen from above, as the HUD's turn lever shows at its
 /// upper end; pulled down, clockwise.
 TEST_F(CraneTest, AHookedBeamTurnsOnTheTurnControlOnceItHangsClear) {
-    const Vector3 under = SwingHookOut();
-    const std::string id =
-        cargo->CreateInstance("SteelBeam", {}, {}, {}, {under.x, 0, under.z}, Quaternion::Identity(), 0.0f);
-    CargoComponent& beam = *cargo->SpawnObject(*cargo->FindPiece(id), true);
-    RunSeconds(0.5);
-    LowerUntilOffered(beam);
-    HookPiece(beam);
+    CargoComponent& beam = BeamHookedBeside();
     // Degrees of the turn, clockwise as seen from above.
     const auto turnedBy = [&](float control, double seconds) {
         const Vector3 before = beam.GetTransform().Forward();
@@ -633,6 +639,28 @@ TEST_F(CraneTest, ALiftedLoadSwingsWhenTheColumnStopsThenSettlesUnderTheHookAndT
     EXPECT_GT(pallet.GetTransform().Position().y, 0.5f);
     EXPECT_LT(Quaternion::Angle(boomBefore, boom.LocalRotation()), 0.5f) << "the boom sags under the load";
     EXPECT_TRUE(hook.HasLoad());
+}
+
+TEST_F(CraneTest, TheHookBlockHoldsItsPlaceUnderAHangingBeamAndATapOfTheSlewMovesItALittle) {
+    CargoComponent& beam = BeamHookedBeside();
+    Axis("Extend", 1, 3);
+    RunSeconds(2);
+    ASSERT_GT(beam.GetTransform().Position().y, 1.0f) << "the beam hangs clear";
+    const Transform& block = Hook().GetTransform();
+    const Vector3 start = block.Position();
+    // The block hangs from the boom, not from its load: the beam swinging under it does not drag it about, and a
+    // one-frame tap of the slew turns the column by a hair, not by a stride.
+    float longestStep = 0;
+    Vector3 last = start;
+    for (int frame = 0; frame < 90; ++frame) {
+        mapper.SetVirtualAxis("Swing", frame == 30 ? 1.0f : 0.0f);
+        RunFrames(1);
+        longestStep = std::max(longestStep, Vector3::Distance(last, block.Position()));
+        last = block.Position();
+    }
+    EXPECT_LT(longestStep, 0.02f);
+    EXPECT_LT(Vector3::Distance(start, block.Position()), 0.05f);
+    EXPECT_TRUE(Hook().HasLoad());
 }
 
 TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
