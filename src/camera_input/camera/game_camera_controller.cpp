@@ -202,6 +202,25 @@ Routine GameCameraController::OnInitialize() {
     co_return;
 }
 
+Routine GameCameraController::OnPrepare() {
+    if (mainCamera) {
+        mainCamera->SetEnabled(true);
+    }
+    co_return;
+}
+
+Routine GameCameraController::Deactivate() {
+    if (ticking) {
+        ticking = false;
+        RemoveUpdate({this, &GameCameraController::UpdateSteeringSmoothing});
+        RemoveLateUpdate({this, &GameCameraController::LateTick});
+    }
+    if (mainCamera) {
+        mainCamera->SetEnabled(false);
+    }
+    co_return;
+}
+
 void GameCameraController::OnWindowResized() {
     if (!resolutionScaler.levels.empty()) {
         resolutionScaler.FollowNativeSize(GameSettings::GetResolutionLevel());

@@ -230,6 +230,10 @@ public:
 protected:
     void Awake() override;
     Routine OnInitialize() override;
+    /// The world is seen again from the game that starts.
+    Routine OnPrepare() override;
+    /// Out of the game the world is neither followed nor drawn: the slot screen shows what it shows at first start.
+    Routine Deactivate() override;
     void OnDestroy() override;
 
 private:
