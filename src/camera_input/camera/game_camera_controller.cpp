@@ -202,11 +202,10 @@ Routine GameCameraController::OnInitialize() {
     co_return;
 }
 
-Routine GameCameraController::OnPrepare() {
-    if (mainCamera) {
-        mainCamera->SetEnabled(true);
+void GameCameraController::ShowWorld() {
+    if (const Ref<GameCameraController> controller = Instance(); controller && controller->mainCamera) {
+        controller->mainCamera->SetEnabled(true);
     }
-    co_return;
 }
 
 Routine GameCameraController::Deactivate() {
