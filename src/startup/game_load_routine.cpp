@@ -2,6 +2,7 @@
 // spawns the fleet, restores what the save holds and hands control of the machine to the player.
 #include "startup/game_load_routine.h"
 
+#include "camera_input/camera/game_camera_controller.h"
 #include "career/achievements/achievement_catalogue.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/finance/economy_manager.h"
@@ -222,6 +223,7 @@ Routine GameLoadRoutine::LoadSceneStage(Ref<GameController> owner) {
 }
 
 void GameLoadRoutine::StartWorld(const GameController& controller, GameState& profile) {
+    GameCameraController::ShowWorld();
     if (const Ref<WorldDetailStreamer> detail = WorldDetailStreamer::Instance()) {
         detail->ScanScene();
     }

@@ -35,8 +35,9 @@ std::optional<float> CameraHeight() {
     if (!GameCameraController::Instance()) {
         return std::nullopt;
     }
+    // The game's camera is switched off when the game is left: its world is not heard behind the slot screen.
     const Ref<Camera> camera = GameCameraController::GetCamera();
-    return camera ? std::optional(camera->GetTransform().Position().y) : std::nullopt;
+    return camera && camera->IsEnabled() ? std::optional(camera->GetTransform().Position().y) : std::nullopt;
 }
 
 EngineStatic<AudioManager::WeatherSource> weather;

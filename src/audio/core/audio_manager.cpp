@@ -145,8 +145,8 @@ void AudioManager::OnFrame() {
         UpdateAmbience(GameFlags::IsShowroomActive(), Time::UnscaledDeltaTime());
     }
     if (levels) {
-        // Out of the game nobody hears the world: the game's scene stays loaded behind the slot screen, its traffic
-        // and its ambience going.
+        // Out of the game nobody hears the world: the game's scene stays loaded behind the slot screen, and whatever
+        // of it may still sound there is kept down.
         const bool muted =
             (GameFlags::IsPaused() || GameFlags::IsBusy() || !GameFlags::IsInGame()) &&
             !(GameFlags::IsMapViewActive() || GameFlags::IsShowroomActive() || GameFlags::IsCameraFocusActive());

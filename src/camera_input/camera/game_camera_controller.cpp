@@ -203,6 +203,24 @@ Routine GameCameraController::OnInitialize() {
     co_return;
 }
 
+void GameCameraController::ShowWorld() {
+    if (const Ref<GameCameraController> controller = Instance(); controller && controller->mainCamera) {
+        controller->mainCamera->SetEnabled(true);
+    }
+}
+
+Routine GameCameraController::Deactivate() {
+    if (ticking) {
+        ticking = false;
+        RemoveUpdate({this, &GameCameraController::UpdateSteeringSmoothing});
+        RemoveLateUpdate({this, &GameCameraController::LateTick});
+    }
+    if (mainCamera) {
+        mainCamera->SetEnabled(false);
+    }
+    co_return;
+}
+
 void GameCameraController::OnWindowResized() {
     if (!resolutionScaler.levels.empty()) {
         resolutionScaler.FollowNativeSize(GameSettings::GetResolutionLevel());

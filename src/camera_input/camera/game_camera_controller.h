@@ -58,6 +58,9 @@ public:
     // ---- For everybody: the cameras and the pose of the last late update ------------------------------------------
 
     static Ref<Camera> GetCamera();
+    /// Switches the game's camera on for a game that starts, before the world streams about it (the main camera is
+    /// the one the world's streamers look through), after a game left had it switched off.
+    static void ShowWorld();
     static Ref<Camera> GetUiCamera();
     static Vector3 GetCameraPosition();
     static Vector3 GetCameraForward();
@@ -233,6 +236,8 @@ public:
 protected:
     void Awake() override;
     Routine OnInitialize() override;
+    /// Out of the game the world is neither followed nor drawn: the slot screen shows what it shows at first start.
+    Routine Deactivate() override;
     void OnDestroy() override;
 
 private:

@@ -17,6 +17,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/math/math_util.h"
+#include "locations/ambient/location_area.h"
 #include "locations/core/machine_location_service.h"
 #include "locations/menu/location_panel.h"
 #include "machines/core/i_located_cargo.h"
@@ -524,6 +525,11 @@ Routine LocationManager::Deactivate() {
         updating = false;
     }
     ResetRuntimeState();
+    // The town's people go back to their pools: nobody walks behind the slot screen, and the next game puts people
+    // on the road about its machine.
+    for (const Ref<LocationArea>& area : FindObjectsOfType<LocationArea>()) {
+        area->ReleaseAll();
+    }
     co_await NextFrame();
 }
 

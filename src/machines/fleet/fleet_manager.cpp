@@ -334,6 +334,8 @@ Routine FleetManager::Deactivate() {
         fleetList.current->Deactivate();
     }
     fleetList.current = {};
+    // The coupling points that kept the markers up go with their machines.
+    SetCouplingMarkersActive(false);
     co_await NextFrame();
     fleetList.ResetAll();
     co_await NextFrame();

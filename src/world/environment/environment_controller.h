@@ -149,6 +149,10 @@ public:
 protected:
     void Awake() override;
     Routine OnInitialize() override;
+    /// The town's convoy drives again in the game that starts; the clock stands until the player has the machine.
+    Routine OnPrepare() override;
+    /// Out of the game the sky, the weather and the convoy stand still, and the convoy falls silent.
+    Routine Deactivate() override;
     void OnEnable() override;
     void OnDisable() override;
 

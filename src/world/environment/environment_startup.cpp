@@ -17,6 +17,7 @@
 #include "foundation/events/game_state_events.h"
 #include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"
+#include "world/environment/spline_convoy.h"
 #include "world/halos/light_halo.h"
 #include "world/highlight/highlight_view.h"
 #include "world/shading/shader_ids.h"
@@ -134,6 +135,21 @@ void EnvironmentController::OnEnable() {
     EventChannelRegistry::InGameChanged += {this, &EnvironmentController::OnInGameChanged};
     nightWithoutLights = false;
     skipNextNightCheck = false;
+}
+
+Routine EnvironmentController::OnPrepare() {
+    if (convoy) {
+        convoy->SetEnabled(true);
+    }
+    co_return;
+}
+
+Routine EnvironmentController::Deactivate() {
+    ready = false;
+    if (convoy) {
+        convoy->SetEnabled(false);
+    }
+    co_return;
 }
 
 void EnvironmentController::OnDisable() {

@@ -39,6 +39,13 @@ void SplineConvoy::Update() {
     }
 }
 
+void SplineConvoy::OnDisable() {
+    if (const Ref<AudioManager> audio = AudioManager::Instance(); audio && headSource) {
+        audio->ReleasePooledSource(headSource);
+    }
+    headSource = nullptr;
+}
+
 void SplineConvoy::SetPhase(float value) {
     phase = value - std::floor(value);
 }

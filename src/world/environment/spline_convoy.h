@@ -45,6 +45,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// A convoy switched off stands where it is, unheard.
+    void OnDisable() override;
 
 private:
     void PlaceMembers();

@@ -91,11 +91,18 @@ Routine LightHaloRenderer::OnInitialize() {
 
 Routine LightHaloRenderer::OnPrepare() {
     Subscribe();
+    if (haloCamera) {
+        haloCamera->SetEnabled(true);
+    }
     co_return;
 }
 
 Routine LightHaloRenderer::Deactivate() {
     Unsubscribe();
+    // The halos are drawn over the world, which is not drawn out of the game.
+    if (haloCamera) {
+        haloCamera->SetEnabled(false);
+    }
     co_return;
 }
 
