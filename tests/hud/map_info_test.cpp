@@ -1,4 +1,5 @@
 #include "career/save/save_slot_manager.h"
+#include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
@@ -105,6 +106,31 @@ TEST_F(MapInfoTest, AJobsTitleLongerThanTheHeaderSlidesAlongItAfterAPauseAndASho
     panel->ShowInfo("Depot", {});
     RunSeconds(4);
     EXPECT_EQ(label->AnchoredPosition().x, 0.0f);
+}
+
+// A filter chip that shows its kind lights up whole, its name dark on the accent; one that does not stays dark with a
+// light name. The lit chips were a see-through amber over the dark one, the same white name on both.
+TEST_F(MapInfoTest, AFilterChipThatIsOnLightsUpWithADarkNameAndOneThatIsOffStaysDark) {
+    panel->SetFilter(2, false);
+    RunSeconds(1);
+    const auto brightness = [](Color color) { return (color.r + color.g + color.b) / 3; };
+    const auto shown = [](const Graphic& graphic) { return graphic.GetColor().a * graphic.Tint().a; };
+    for (const auto& [chip, on] :
+         {std::pair{"Places", true}, std::pair{"Jobs", true}, std::pair{"Machines", false}, std::pair{"All", false}}) {
+        SCOPED_TRACE(chip);
+        GameObject& filter = Find(*map, std::string("Top Bar/Filters/") + chip);
+        const Graphic& light = *Find(filter, "On").GetComponent<Image>();
+        const Text& litName = *Find(filter, "On/Label").GetComponent<Text>();
+        const Text& darkName = *Find(filter, "Label").GetComponent<Text>();
+        EXPECT_EQ(litName.GetText(), darkName.GetText());
+        EXPECT_FALSE(darkName.GetText().empty());
+        EXPECT_EQ(shown(light), on ? 1.0f : 0.0f);
+        EXPECT_EQ(shown(litName), on ? 1.0f : 0.0f);
+        EXPECT_EQ(shown(darkName), on ? 0.0f : 1.0f);
+        EXPECT_LT(brightness(litName.GetColor()) + 0.4f, brightness(light.GetColor())) << "dark on the accent";
+        EXPECT_GT(brightness(darkName.GetColor()), brightness(filter.GetComponent<Image>()->GetColor()) + 0.3f)
+            << "light on the dark chip";
+    }
 }
 
 TEST_F(MapInfoTest, APlacesFlagStandsOverTheOtherMarksWhenItComesBackFromThePool) {

@@ -1,6 +1,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "foundation/io/file_store.h"
@@ -167,6 +168,21 @@ TEST_F(PlaceListTest, ATappedTabListsItsStagesPlacesAndIsTheOnlyOneLitWhileTheUn
     Tap(list->tabToggles[2]->GetGameObject());
     EXPECT_EQ(TabsOn(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(ListShown(), (std::vector<std::string>{"Quarry"}));
+}
+
+// Every tab's name fits whole at the size of the others, with room to either side as the other tab rows keep: the
+// first tab's name came out smaller than the rest, and the last one's ran from edge to edge.
+TEST_F(PlaceListTest, EveryTabsNameFitsWholeWithRoomToEitherSide) {
+    list->Open(Places(), SelectionListWindow::kPlaces);
+    RunFrames();
+    for (const Ref<AnimatedToggle>& tab : list->tabToggles) {
+        const Text& name = *Find(tab->GetGameObject(), "Label").GetComponent<Text>();
+        SCOPED_TRACE(name.GetText());
+        ASSERT_FALSE(name.GetText().empty());
+        const float room = RectTransform::Of(tab->GetGameObject()).Size().x;
+        EXPECT_LE(name.PreferredWidth() + 2 * 10, room) << "the name keeps 10 from each side at its full size";
+        EXPECT_GE(RectTransform::Of(name).Size().x, name.PreferredWidth()) << "so it is not made smaller";
+    }
 }
 
 } // namespace

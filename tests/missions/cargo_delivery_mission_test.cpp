@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +30,24 @@ protected:
         // The start, then a frame for each of the job's start steps: the flatbed, then the pallets.
         PlayFrames(mission, 5);
         return mission;
+    }
+
+    /// A company at the first stage with the fleet given, its machines out in the town.
+    Ref<FleetManager> SpawnFleet(std::string_view fleetYaml) {
+        Profile().SetEvoStage(1);
+        const Ref<FleetManager> fleet = Spawn(fleetYaml).GetComponent<FleetManager>();
+        RunFrames(2);
+        fleet->StartCoroutine(fleet->CreateSpawnRoutine());
+        RunFrames(3);
+        return fleet;
+    }
+
+    /// Gives the job up and lets it end.
+    void Abort(const Ref<Mission>& mission) {
+        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
+        PlayUntil(mission, [&] { return !mission; });
+        TakeErrors();
+        TakeWarnings();
     }
 
     Ref<DeliverCargoObjective> Objective(const Ref<Mission>& mission) {
@@ -127,11 +146,7 @@ FleetManager:
 
 // Standing at the supplier, the player is asked nothing either; from the yard the way may still go there first.
 TEST_F(CargoDeliveryMissionTest, ItDoesNotAskToFetchTheCargoWhereThePlayerStands) {
-    Profile().SetEvoStage(1);
-    const Ref<FleetManager> fleet = Spawn(kTwoTrucks).GetComponent<FleetManager>();
-    RunFrames(2);
-    fleet->StartCoroutine(fleet->CreateSpawnRoutine());
-    RunFrames(3);
+    const Ref<FleetManager> fleet = SpawnFleet(kTwoTrucks);
     const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
     for (const auto& [truck, asked] : {std::pair{1, true}, std::pair{2, false}}) {
         SCOPED_TRACE(truck);
@@ -142,10 +157,42 @@ TEST_F(CargoDeliveryMissionTest, ItDoesNotAskToFetchTheCargoWhereThePlayerStands
         if (dialog->IsOpen()) {
             dialog->OnConfirmClicked();
         }
-        mission->StartCoroutine(mission->CreateAbortRoutine(true, {}));
-        PlayUntil(mission, [&] { return !mission; });
-        TakeErrors();
-        TakeWarnings();
+        Abort(mission);
+    }
+}
+
+/// The flatbed that the job names, in the yard, and the dozer beside it, which carries no cargo.
+constexpr std::string_view kFlatbedAndDozer = R"(name: Fleet
+FleetManager:
+  prefabFolder: ""
+  machineIdNames: [{id: 1, name: machines/flatbed_truck}, {id: 5, name: machines/crawler_dozer}]
+  records:
+    - {id: 1, machineType: 1, modelName: Flatbed, kindFlags: 1, footprintSize: [2.5, 3.2, 8.3],
+       features: [{id: 2, level: 1}]}
+    - {id: 5, machineType: 5, modelName: Dozer, kindFlags: 1, footprintSize: [3.5, 3.2, 6.2],
+       features: [{id: 16, level: 1}]}
+  startFleet:
+    - {id: 1, position: [20, 32, 90]}
+    - {id: 5, position: [30, 32, 90]}
+)";
+
+// Taken in a machine that carries no cargo, the question of where to go first names the machine that the job brings
+// out for it, and where to find it; in that machine it asks only the way.
+TEST_F(CargoDeliveryMissionTest, TakenInAMachineThatCarriesNoCargoItsQuestionNamesTheMachineForTheJob) {
+    const Ref<FleetManager> fleet = SpawnFleet(kFlatbedAndDozer);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    for (const auto& [machine, named] : {std::pair{5, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(machine);
+        ASSERT_TRUE(fleet->GetMachineInstance(machine));
+        fleet->SetCurrentMachine(fleet->GetMachineInstance(machine));
+        const Ref<Mission> mission = Start();
+        ASSERT_TRUE(dialog->IsOpen());
+        const std::string body = dialog->bodyText->GetText();
+        EXPECT_NE(body.find("Fetch the cargo at"), std::string::npos) << body;
+        EXPECT_EQ(body.find("flatbed") != std::string::npos, named) << body;
+        EXPECT_EQ(body.find("Fleet list") != std::string::npos, named) << body;
+        dialog->OnConfirmClicked();
+        Abort(mission);
     }
 }
 

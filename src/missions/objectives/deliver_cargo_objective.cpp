@@ -28,6 +28,7 @@
 #include "missions/helpers/mission_helpers.h"
 #include "missions/markers/ground_mark_strip.h"
 #include "missions/markers/mission_markers.h"
+#include "missions/objectives/objective_labels.h"
 #include "missions/runtime/mission.h"
 #include "missions/runtime/mission_interface.h"
 #include "missions/runtime/mission_stage.h"
@@ -776,16 +777,33 @@ void DeliverCargoObjective::ShowTarget() {
     const Ref<Location> source = FindSourceLocation();
     // Fetching first is asked only while there is still something to fetch.
     if (source && source != targetLocation && !IsPickUpBehind(*source)) {
+        const std::string from = ValueTextFormatter::NameLabelOrDefault(sourceLocationName);
+        const std::int32_t machineType = MachineToTake();
         PopupManager::ShowConfirm(
             Localization::GetText(text::kDeliveryWhereTitle),
-            Localization::Format(text::kDeliveryWhereText, ValueTextFormatter::NameLabelOrDefault(sourceLocationName),
-                                 TargetPlaceLabel()),
+            machineType != 0 ? Localization::Format(text::kDeliveryWhereMachineText, from, TargetPlaceLabel(),
+                                                    ObjectiveLabels::MachineType(machineType, 0))
+                             : Localization::Format(text::kDeliveryWhereText, from, TargetPlaceLabel()),
             Action(this, &DeliverCargoObjective::NavigateToSource),
             Action(this, &DeliverCargoObjective::NavigateToTarget), Localization::GetText(text::kDeliveryToPickUp),
             Localization::GetText(text::kDeliveryToTarget));
         return;
     }
     NavigateToTarget();
+}
+
+std::int32_t DeliverCargoObjective::MachineToTake() {
+    const Ref<Machine> current = FleetManager::GetCurrentMachine();
+    if (current && MatchesMachineOf(*this, *current, MachineFilterKind::ByFeature, 0, kCarryFeature, 1)) {
+        return 0;
+    }
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    for (const std::int32_t type : BuildRequiredMachineTypes()) {
+        if (fleet && fleet->GetMachineRecord(type)) {
+            return type;
+        }
+    }
+    return 0;
 }
 
 std::string DeliverCargoObjective::TargetPlaceLabel() {

@@ -134,6 +134,9 @@ private:
     void NavigateToTarget();
     void CompleteLocationDelivery();
     void CompleteZoneDelivery();
+    /// The machine type that the job names for the delivery while the player is in one that carries no cargo; 0
+    /// while the machine in hand will do, or the job names none.
+    std::int32_t MachineToTake();
     /// The delivery's place in the question of where to go first: the job's own place by its name, where it has one.
     std::string TargetPlaceLabel();
     void CompleteDropPoints(EndKind kind);
