@@ -142,6 +142,22 @@ protected:
         RunFrames(1);
     }
 
+    /// The tracked excavator beside the truck, taken over from it and put to work; the camera is on its work view
+    /// two frames later, as the fleet's notice of the new state puts it there in the game.
+    Ref<Machine> PutExcavatorToWork() {
+        GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
+        spawned.GetTransform().SetPosition({15, 0.5f, 0});
+        const Ref<Machine> excavator = spawned.GetComponent<Machine>();
+        excavator->Setup(nullptr);
+        truck->Deactivate();
+        excavator->Activate();
+        RunSeconds(1);
+        EXPECT_TRUE(excavator->SetState(Machine::kWorking));
+        GameCameraController::ChooseView(true, 0);
+        RunFrames(2);
+        return excavator;
+    }
+
     Ref<GameCameraController> controller;
     Ref<Machine> truck;
     Ref<Transform> body;
@@ -694,16 +710,7 @@ TEST_F(GameCameraControllerTest, EachViewStartsItsOrbitItsOwnWay) {
 }
 
 TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAndComesToRestSoonAfter) {
-    GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
-    spawned.GetTransform().SetPosition({15, 0.5f, 0});
-    const Ref<Machine> excavator = spawned.GetComponent<Machine>();
-    excavator->Setup(nullptr);
-    truck->Deactivate();
-    excavator->Activate();
-    RunSeconds(1);
-    ASSERT_TRUE(excavator->SetState(Machine::kWorking));
-    GameCameraController::ChooseView(true, 0); // what the fleet's notice of the new state does in the game
-    RunFrames(2);
+    const Ref<Machine> excavator = PutExcavatorToWork();
     const Ref<MachineCameraView> work =
         excavator->GetTransform().Find("Body/Work View")->GetComponent<OrbitCameraView>();
     ASSERT_EQ(controller->GetTarget(), work);
@@ -730,6 +737,28 @@ TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAn
     RunFrames();
     RunSeconds(1);
     EXPECT_GT(Mathf::DeltaAngle(end, Mathf::DeltaAngle(before, controller->GetYaw())), 20);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+// Put to work, the excavator's view shows its arm off to the right of the cab: the stick and the bucket stand in the
+// picture, clear of its top left, where the game's messages tell the player how to move them. Seen from straight
+// behind, the arm rose as one strip up the middle of the picture, its stick and bucket behind the message.
+TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewShowsItsArmClearOfTheMessagesAtTheTopLeft) {
+    const Ref<Machine> excavator = PutExcavatorToWork();
+    RunSeconds(2);
+    const Ref<Camera> camera = GameCameraController::GetCamera();
+    for (const char* part : {"Body/House/Boom/Stick", "Body/House/Boom/Stick/Bucket"}) {
+        SCOPED_TRACE(part);
+        const Ref<Transform> found = excavator->GetTransform().Find(part);
+        ASSERT_TRUE(found);
+        const Vector3 seen = camera->WorldToViewportPoint(found->Position());
+        EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+        EXPECT_GT(seen.x, 0.0f);
+        EXPECT_LT(seen.x, 1.0f);
+        EXPECT_GT(seen.y, 0.0f);
+        EXPECT_LT(seen.y, 1.0f);
+        EXPECT_FALSE(seen.x < 0.65f && seen.y > 0.6f) << seen.x << ", " << seen.y << " lies under the messages";
+    }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
