@@ -45,8 +45,8 @@ const GameStateData* Profile() {
 
 /// Asked as the machine's own menu asks it: a yes or a no.
 void AskYesOrNo(TextId title, TextId text, Action onYes) {
-    PopupManager::ShowConfirm(Localization::GetText(title), Localization::GetText(text), std::move(onYes), {},
-                              Localization::GetText(text::kYes), Localization::GetText(text::kNo));
+    PopupManager::ShowConfirmByIdWithTexts(title, text, std::move(onYes), {}, Localization::GetText(text::kYes),
+                                           Localization::GetText(text::kNo));
 }
 
 } // namespace
