@@ -58,9 +58,10 @@ void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
     if (!light) {
         return;
     }
-    // A machine that rides on a low-loader goes through the light with it: the machine that carries it answers for
-    // the pass.
-    if (const Ref<Machine> machine = GetComponentInParent<Machine>(); machine && machine->IsCarried()) {
+    // A machine that rides on a low-loader, carried or parked on its deck, goes through the light with it: the
+    // machine that tows the low-loader answers for the pass.
+    if (const Ref<Machine> machine = GetComponentInParent<Machine>();
+        machine && (machine->IsCarried() || machine->IsParked())) {
         return;
     }
     lastLight = light;
