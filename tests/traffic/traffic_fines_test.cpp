@@ -3,8 +3,10 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_options.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/objects/object.h"
 #include "engine_api/physics/rigidbody.h"
 #include "foundation/io/file_store.h"
+#include "machines/core/machine.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
 #include "traffic/fines/speed_camera_network.h"
@@ -51,18 +53,25 @@ TrafficLight: {phases: [{duration: 1000, state: Red}]}
                     .GetComponent<TrafficLight>();
     }
 
-    /// Money after the truck has driven through at `speed` along z from `startZ`.
-    std::int32_t DriveThrough(float startZ, float speed) {
+    /// Money after the truck has driven through at `speed` along z from `startZ`; a carried one rides through on a
+    /// low-loader.
+    std::int32_t DriveThrough(float startZ, float speed, bool carried = false) {
         GameObject& truck = Spawn(fmt::format(
-            "name: Truck\nposition: [0, 1, {}]\nRigidbody: {{mass: 10, useGravity: false}}\nBoxCollider: {{size: [2, "
-            "1, 4]}}\nTrafficFineTrigger: {{body: .}}\nchildren:\n  - name: Cab\n    position: [0, 1, 1]\n    "
+            "name: Truck\nposition: [0, 1, {}]\nInertiaTunedMachine: {{record: {{id: 1}}}}\nchildren:\n  - name: "
+            "Body\n    Rigidbody: {{mass: 10, useGravity: false}}\n    BoxCollider: {{size: [2, 1, 4]}}\n    "
+            "TrafficFineTrigger: {{body: .}}\n    children:\n      - name: Cab\n        position: [0, 1, 1]\n        "
             "BoxCollider: {{size: [2, 1, 1]}}\n",
             startZ));
-        const Ref<Rigidbody> body = truck.GetComponent<Rigidbody>();
+        RunFrames(1); // the machine starts before it is loaded
+        truck.GetComponent<Machine>()->SetCarried(carried);
+        const Ref<Rigidbody> body = truck.GetTransform().Find("Body")->GetComponent<Rigidbody>();
         for (int step = 0; step < 100; ++step) {
             body->SetVelocity({0, 0, speed});
             RunFixedSteps(1);
         }
+        // Gone, it meets no later truck in the light.
+        Destroy(&truck);
+        RunFrames(1);
         // This bare scene has no texts nor popups for the notice: the fine is read from the books.
         TakeErrors();
         return SaveSlotManager::GetCurrentGameState().GetMoney();
@@ -80,6 +89,8 @@ TEST_F(RedLightTest, RunningTheRedLightBooksTheRoadFineAndDrivingOnGreenOrAgains
     EXPECT_EQ(company.GetData().GetLedger().GetExpenseTotal(), -800) << "the body and the cab: one pass, one fine";
     // Against the way the light holds: no fine.
     EXPECT_EQ(DriveThrough(12, -10), start - 800);
+    // Carried on a low-loader through the red light: the low-loader's truck answers for it.
+    EXPECT_EQ(DriveThrough(-12, 10, true), start - 800);
     // On green: none either.
     light->phases = {{1000, TrafficLightState::Green}};
     EXPECT_EQ(DriveThrough(-12, 10), start - 800);

@@ -86,6 +86,32 @@ children:
     Ref<TrafficManager> traffic;
 };
 
+// At night the cars drive with their head lamps glowing, also a car that comes back out of the pool: its lamps stayed
+// lit there, but their halos had gone back, and it came on the road dark.
+TEST_F(TrafficManagerTest, ACarUsedAgainAtNightHangsItsLampsHalosAgain) {
+    Instantiate(Resources::LoadPrefab("world/pools"));
+    std::string car(kCar);
+    car.replace(car.find("sensorOffset"), 0, "headlightAnchors: [Head L, Head R], ");
+    car += "  - {name: Head L, position: [-0.6, 0.8, 2.1]}\n  - {name: Head R, position: [0.6, 0.8, 2.1]}\n";
+    WriteContent("traffic/lit_car.prefab.yaml", car);
+    traffic->vehiclePrefabs = {Resources::LoadPrefab("traffic/lit_car")->GetComponent<TrafficVehicle>()};
+    WaypointNode& start = WaypointNode::GetAllNodes().front();
+    const auto halosHung = [] {
+        const TrafficVehicle& car = *TrafficManager::Instance()->GetVehicles().back();
+        return car.GetTransform().Find("Head L")->ChildCount() + car.GetTransform().Find("Head R")->ChildCount();
+    };
+    ASSERT_TRUE(traffic->SpawnAt(start, 1));
+    traffic->SetLightsOn(true); // night falls
+    EXPECT_EQ(halosHung(), 2);
+    const TrafficVehicle* first = traffic->GetVehicles().back().Get();
+    traffic->DespawnAll(true);
+    RunFrames(1);
+    ASSERT_TRUE(traffic->SpawnAt(start, 1));
+    ASSERT_EQ(traffic->GetVehicles().back().Get(), first) << "the same car, out of the pool";
+    EXPECT_EQ(halosHung(), 2);
+    TakeErrors();
+}
+
 TEST_F(TrafficManagerTest, ItFillsTheRingUpToTheDensityAndKeepsTheVehiclesApart) {
     traffic->SetDensity(1);
     traffic->Restart();

@@ -180,8 +180,8 @@ void BakeCell(TownFiles& files, const TownBuilder& builder, IntPoint cell, CellB
     files.list.cells.Add(cell.y);
 }
 
-/// The buildings of a company site, which the game shows in the cell that stands for the site's number while the
-/// company owns it.
+/// The buildings of a company site, and what of them the camera keeps out of, which the game shows in the cell that
+/// stands for the site's number while the company owns it.
 void BakeCompanySite(TownFiles& files, const std::string& kind, int number, const SiteBuild& site) {
     const Vector3 middle = site.colliders.empty() ? Vector3() : site.colliders.front().position;
     const IntPoint cell{static_cast<int>(std::floor(middle.x / kCellSize)),
@@ -204,6 +204,9 @@ void BakeCompanySite(TownFiles& files, const std::string& kind, int number, cons
         AddMeshEffect(files, site.buildings, file, cell, kSceneryKind, asset);
     }
     asset.colliderRecords = AsBuildings(site.colliders);
+    if (!site.cameraBlocks.empty()) {
+        asset.cameraBlocks = site.cameraBlocks;
+    }
     const std::string path =
         kind == "workshop" ? WorldDetailStreamer::WorkshopPath(cell) : WorldDetailStreamer::GasStationPath(cell);
     files.Bake(path + ".cell", asset.ToBytes());

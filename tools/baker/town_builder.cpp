@@ -81,12 +81,15 @@ const std::map<std::string, StandingPart, std::less<>> kStandingParts = {
 
 /// The roofs over those walls, which machines pass under or never reach but behind which the camera would lose the
 /// machine: blocks that only the camera keeps out of, from the middle of the eaves, narrowing to the ridge or the peak
-/// (and a chimney), in the model's own metres and turned with it.
+/// (and a chimney), and the filling station's canopy, from its yellow band to its top, in the model's own metres and
+/// turned with it.
 const std::map<std::string, std::vector<CameraBlock>, std::less<>> kCameraRoofs = {
     {"house_gable",
      {{.base = {0, 5.6f, 0}, .height = 3, .bottomHalf = {4.5f, 5.3f}, .topHalf = {0, 5.3f}},
       {.base = {2.2f, 7, -2.5f}, .height = 2.4f, .bottomHalf = {0.35f, 0.35f}, .topHalf = {0.35f, 0.35f}}}},
     {"house_flat", {{.base = {0, 3.4f, 0}, .height = 2, .bottomHalf = {6.3f, 4.8f}, .topHalf = {0, 0}}}},
+    {"fuel_canopy",
+     {{.base = {0, 4.85f, 0}, .height = 0.55f, .bottomHalf = {6.05f, 4.05f}, .topHalf = {6.05f, 4.05f}}}},
 };
 
 /// Whether a hole from `holeMin` to `holeMax` lies over part of the rectangle from `min` to `max`; where it does,
@@ -246,13 +249,14 @@ void TownBuilder::Place(const std::string& name, float x, float z, float yaw, bo
         const Vector3 size = standing != kStandingParts.end() ? standing->second.size : bounds.Size();
         (into ? into->colliders : build.colliders).emplace_back(Vector3(x, y, z), turn, center * scale, size * scale);
     }
-    if (const auto roof = kCameraRoofs.find(name); roof != kCameraRoofs.end() && !into) {
+    if (const auto roof = kCameraRoofs.find(name); roof != kCameraRoofs.end()) {
         for (const CameraBlock& part : roof->second) {
-            build.cameraBlocks.push_back({.base = Vector3(x, y, z) + turn * (part.base * scale),
-                                          .yaw = yaw,
-                                          .height = part.height * scale,
-                                          .bottomHalf = part.bottomHalf * scale,
-                                          .topHalf = part.topHalf * scale});
+            (into ? into->cameraBlocks : build.cameraBlocks)
+                .push_back({.base = Vector3(x, y, z) + turn * (part.base * scale),
+                            .yaw = yaw,
+                            .height = part.height * scale,
+                            .bottomHalf = part.bottomHalf * scale,
+                            .topHalf = part.topHalf * scale});
         }
     }
     // A company building that may not be there has no stand-in on the far mesh.

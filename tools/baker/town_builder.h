@@ -84,10 +84,12 @@ struct GroundCover {
     engine::MeshBuilder mesh;
 };
 
-/// The buildings and colliders of one company site.
+/// The buildings, colliders and camera blocks of one company site.
 struct SiteBuild {
     engine::MeshBuilder buildings;
     std::vector<ColliderProxyRecord> colliders;
+    /// What only the camera keeps out of: the filling station's canopy.
+    std::vector<CameraBlock> cameraBlocks;
 };
 
 /// Builds the town of a description once, then holds what each cell, cover and company site has.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 namespace sitework {
@@ -48,10 +50,19 @@ std::unordered_map<IntPoint, Cell<Shape>>& Cells() {
     return cells;
 }
 
-template <class Shape>
-void SetCellShapes(IntPoint cell, std::vector<Shape> shapes) {
+/// The blocks of the company's buildings, by the building's name: they stand while the company owns the building,
+/// whatever the cells round them do.
+std::map<std::string, Cell<CameraBlock>, std::less<>>& Placed() {
+    static std::map<std::string, Cell<CameraBlock>, std::less<>> placed;
+    return placed;
+}
+
+template <class Map, class Key, class Shape>
+void SetShapes(Map& cells, const Key& key, std::vector<Shape> shapes) {
     if (shapes.empty()) {
-        Cells<Shape>().erase(cell);
+        if (const auto found = cells.find(key); found != cells.end()) {
+            cells.erase(found);
+        }
         return;
     }
     std::vector<Box> boxes(shapes.begin(), shapes.end());
@@ -59,21 +70,27 @@ void SetCellShapes(IntPoint cell, std::vector<Shape> shapes) {
     for (const Box& box : boxes) {
         bounds.Encapsulate(box);
     }
-    Cells<Shape>().insert_or_assign(cell, Cell<Shape>{std::move(shapes), std::move(boxes), bounds});
+    cells.insert_or_assign(Key(key), Cell<Shape>{std::move(shapes), std::move(boxes), bounds});
 }
 
-/// The first entry into a shape of the kind along the line, if it comes before `first`.
 template <class Shape>
-void FindFirstEntry(const Vector3& from, const Vector3& along, float length, std::optional<float>& first) {
+void SetCellShapes(IntPoint cell, std::vector<Shape> shapes) {
+    SetShapes(Cells<Shape>(), cell, std::move(shapes));
+}
+
+/// The first entry into a shape of the cells along the line, if it comes before `first`.
+template <class Map>
+void FindFirstEntry(const Map& cells, const Vector3& from, const Vector3& along, float length,
+                    std::optional<float>& first) {
     const Vector3 low = Vector3::Min(from, from + along);
     const Vector3 high = Vector3::Max(from, from + along);
     const int steps = static_cast<int>(std::ceil(length / CameraObstacles::kStep));
-    for (const auto& [at, cell] : Cells<Shape>()) {
+    for (const auto& [at, cell] : cells) {
         if (!cell.bounds.Meets(low, high)) {
             continue;
         }
         for (std::size_t index = 0; index < cell.shapes.size(); ++index) {
-            const Shape& shape = cell.shapes[index];
+            const auto& shape = cell.shapes[index];
             if (!cell.boxes[index].Meets(low, high) || shape.Contains(from)) {
                 continue;
             }
@@ -139,6 +156,10 @@ void CameraObstacles::SetCellBlocks(IntPoint cell, std::vector<CameraBlock> bloc
     SetCellShapes(cell, std::move(blocks));
 }
 
+void CameraObstacles::SetPlacedBlocks(std::string_view owner, std::vector<CameraBlock> blocks) {
+    SetShapes(Placed(), std::string(owner), std::move(blocks));
+}
+
 void CameraObstacles::Clear() {
     Cells<CameraObstacle>().clear();
     Cells<CameraBlock>().clear();
@@ -152,6 +173,9 @@ std::size_t CameraObstacles::Count() {
     for (const auto& [at, cell] : Cells<CameraBlock>()) {
         count += cell.shapes.size();
     }
+    for (const auto& [owner, placed] : Placed()) {
+        count += placed.shapes.size();
+    }
     return count;
 }
 
@@ -162,8 +186,9 @@ std::optional<float> CameraObstacles::FirstEntry(const Vector3& from, const Vect
         return std::nullopt;
     }
     std::optional<float> first;
-    FindFirstEntry<CameraObstacle>(from, along, length, first);
-    FindFirstEntry<CameraBlock>(from, along, length, first);
+    FindFirstEntry(Cells<CameraObstacle>(), from, along, length, first);
+    FindFirstEntry(Cells<CameraBlock>(), from, along, length, first);
+    FindFirstEntry(Placed(), from, along, length, first);
     return first;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/containers/int_point.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -42,8 +43,12 @@ public:
     static void SetCell(IntPoint cell, std::vector<CameraObstacle> obstacles);
     /// Replaces the blocks of the cell, which its obstacles leave as they are.
     static void SetCellBlocks(IntPoint cell, std::vector<CameraBlock> blocks);
+    /// Replaces the blocks of a building that stands only while the company owns it, under the building's name; none
+    /// takes them away. The cells' coming and going leaves them, and so does `Clear`: their owner takes them away.
+    static void SetPlacedBlocks(std::string_view owner, std::vector<CameraBlock> blocks);
+    /// Takes away the obstacles and the blocks of every cell.
     static void Clear();
-    /// The obstacles and the blocks of every cell.
+    /// The obstacles and the blocks of every cell, and the placed blocks.
     static std::size_t Count();
 
     /// How far along the line from `from` to `to` it first enters an obstacle or a block; one that `from` lies in is

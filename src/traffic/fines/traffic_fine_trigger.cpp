@@ -1,4 +1,4 @@
-// On a machine that drives the town's roads: running a red light costs the company a fine.
+// On every machine that drives itself on the town's roads: running a red light costs the company a fine.
 #include "traffic/fines/traffic_fine_trigger.h"
 
 #include "audio/core/audio_manager.h"
@@ -15,6 +15,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/time/time.h"
 #include "locations/core/location_manager.h"
+#include "machines/core/machine.h"
 #include "services/analytics/analytics_events.h"
 #include "texts/traffic.h"
 #include "traffic/signals/traffic_light.h"
@@ -55,6 +56,12 @@ void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
     }
     const Ref<TrafficLight> light = other.GetComponent<TrafficLight>();
     if (!light) {
+        return;
+    }
+    // A machine that rides on a low-loader, carried or parked on its deck, goes through the light with it: the
+    // machine that tows the low-loader answers for the pass.
+    if (const Ref<Machine> machine = GetComponentInParent<Machine>();
+        machine && (machine->IsCarried() || machine->IsParked())) {
         return;
     }
     lastLight = light;

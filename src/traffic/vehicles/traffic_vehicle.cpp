@@ -80,6 +80,8 @@ void TrafficVehicle::Init() {
     } else if (lightsRemembered) {
         SetLights(true, true);
     }
+    // A car back from the pool kept its lamps lit through the night but gave its halos back: they hang again.
+    halos.Show(LampFlags(), GetGameObject().IsActiveInHierarchy(), headlightAnchors, taillightAnchors);
     if (crashCollider) {
         crashCollider->SetEnabled(false);
         if (bodyCollider) {

@@ -4,6 +4,7 @@
 #include "world/streaming/world_detail_streamer.h"
 
 #include "camera_input/camera/camera_frustum.h"
+#include "camera_input/camera/camera_obstacles.h"
 #include "camera_input/camera/game_camera_controller.h"
 #include "career/profile/profile_events.h"
 #include "career/save/save_slot_manager.h"
@@ -123,11 +124,15 @@ void WorldDetailStreamer::LoadSiteSet(int site, const std::string& path, std::st
             content.colliders.push_back(std::move(record));
         }
     }
+    if (asset->HasCameraBlocks()) {
+        content.cameraBlocks = *asset->cameraBlocks;
+    }
     Resources::UnloadAsset(std::move(asset));
 }
 
-void WorldDetailStreamer::ShowSiteSet(const SiteContent& content) {
+void WorldDetailStreamer::ShowSiteSet(const SiteContent& content, std::string_view owner, int site) {
     AddRenderables(content.effects);
+    CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), content.cameraBlocks);
     // A site cell is activated each time it enters the window: its records go into the pool once, not again.
     const ColliderProxyPool::RecordList& known = colliderProxyPool->GetRecords();
     for (const std::shared_ptr<ColliderProxyRecord>& record : content.colliders) {
@@ -140,6 +145,7 @@ void WorldDetailStreamer::ShowSiteSet(const SiteContent& content) {
 void WorldDetailStreamer::HideSiteSet(const SiteContent& content, std::string_view owner, int site) {
     RemoveRenderables(content.effects);
     colliderProxyPool->RemoveRecordsOf(std::string(owner) + SiteName(site));
+    CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), {});
 }
 
 void WorldDetailStreamer::ActivateTile(IntPoint cell) {
@@ -149,10 +155,10 @@ void WorldDetailStreamer::ActivateTile(IntPoint cell) {
         return;
     }
     if (SaveSlotManager::IsWorkshopOwned(site)) {
-        ShowSiteSet(workshops[site]);
+        ShowSiteSet(workshops[site], kWorkshopOwner, site);
     }
     if (SaveSlotManager::IsGasStationOwned(site)) {
-        ShowSiteSet(gasStations[site]);
+        ShowSiteSet(gasStations[site], kGasStationOwner, site);
     }
 }
 
@@ -163,7 +169,7 @@ void WorldDetailStreamer::SetSiteContent(SiteMap& sets, std::string_view owner, 
         return;
     }
     if (show) {
-        ShowSiteSet(found->second);
+        ShowSiteSet(found->second, owner, site);
     } else {
         HideSiteSet(found->second, owner, site);
     }
@@ -477,6 +483,14 @@ Routine WorldDetailStreamer::Deactivate() {
         effectSet->ReleaseAll(true);
         effectSet->ClearList();
     }
+    // The company's buildings go with the world, and their blocks with them.
+    const auto takeBlocks = [](const SiteMap& sets, std::string_view owner) {
+        for (const auto& [site, content] : sets) {
+            CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), {});
+        }
+    };
+    takeBlocks(workshops, kWorkshopOwner);
+    takeBlocks(gasStations, kGasStationOwner);
     if (instancedDetailRenderer) {
         instancedDetailRenderer->Detach();
     }

@@ -3,6 +3,7 @@
 /// stations, which show only while the player owns them. The grid streamer hands it cells as they come and go.
 #pragma once
 
+#include "data/world/camera_block.h"
 #include "engine_api/objects/subscription.h"
 #include "foundation/containers/int_point.h"
 #include "foundation/core/manager.h"
@@ -142,11 +143,13 @@ private:
     struct SiteContent {
         EffectList effects;
         RecordList colliders;
+        /// What only the camera keeps out of: the filling station's canopy, which machines drive under.
+        std::vector<CameraBlock> cameraBlocks;
     };
     using SiteMap = std::map<int, SiteContent>;
 
     void LoadSiteSet(int site, const std::string& path, std::string_view owner, SiteMap& into);
-    void ShowSiteSet(const SiteContent& content);
+    void ShowSiteSet(const SiteContent& content, std::string_view owner, int site);
     void HideSiteSet(const SiteContent& content, std::string_view owner, int site);
     void SetSiteContent(SiteMap& sets, std::string_view owner, int site, bool show);
     static int SiteOf(IntPoint cell);

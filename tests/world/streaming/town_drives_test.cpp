@@ -220,6 +220,43 @@ TEST_F(TownDrivesTest, TheCameraKeepsOutOfEveryHousesRoofAsOfItsWalls) {
     EXPECT_GT(looked, 20) << "the houses round the yard have come in";
 }
 
+// Machines drive under the filling station's canopy, which has no box of walls, but the camera keeps out of its roof
+// as of a house's while the company owns the station: without it the camera rose through the roof behind a truck at
+// the pumps and looked down on the roof with the truck out of sight.
+TEST_F(TownDrivesTest, TheCameraKeepsOutOfTheFillingStationsCanopyWhileTheCompanyOwnsIt) {
+    constexpr int kSite = 1;
+    constexpr Vector2 kPumps(370, -35);
+    WorldDetailStreamer::Instance()->SetGasStationContent(kSite, true);
+    LookFrom({kPumps.x - 40, 40, kPumps.y}, {kPumps.x, 0, kPumps.y});
+    std::optional<float> ground;
+    for (const auto& record : WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords()) {
+        // The pumps stand under the canopy's middle, on its ground.
+        const Vector2 at(record->position.x, record->position.z);
+        if (record->owner.starts_with(WorldDetailStreamer::kGasStationOwner) && (at - kPumps).Magnitude() < 4) {
+            ground = record->position.y;
+        }
+    }
+    ASSERT_TRUE(ground) << "the station's pumps stand";
+    const Vector3 over(kPumps.x, *ground + 30, kPumps.y);
+    const Vector3 under(kPumps.x, *ground - 10, kPumps.y);
+    const std::optional<float> down = CameraObstacles::FirstEntry(over, under);
+    ASSERT_TRUE(down) << "no canopy over the pumps";
+    EXPECT_NEAR(30 - *down, 5.4f, 0.05f) << "the canopy's top";
+    // Its 12 m run across the drive over both pumps; along the drive it is 8 m deep.
+    EXPECT_TRUE(CameraObstacles::FirstEntry(over + Vector3(0, 0, 5.8f), under + Vector3(0, 0, 5.8f)));
+    EXPECT_FALSE(CameraObstacles::FirstEntry(over + Vector3(5, 0, 0), under + Vector3(5, 0, 0)));
+    // From a truck's cab under the roof beside the pumps back and up to where the camera would stand behind it.
+    const Vector3 cab(kPumps.x - 2.5f, *ground + 3, kPumps.y + 2);
+    const Vector3 eye(kPumps.x - 2.5f, *ground + 8.5f, kPumps.y - 10);
+    const std::optional<float> back = CameraObstacles::FirstEntry(cab, eye);
+    ASSERT_TRUE(back) << "the camera behind the truck went up through the canopy";
+    EXPECT_LT(*back, (eye - cab).Magnitude() * 0.5f);
+    // Sold, the station takes its canopy with it.
+    WorldDetailStreamer::Instance()->SetGasStationContent(kSite, false);
+    EXPECT_FALSE(CameraObstacles::FirstEntry(over, under));
+    EXPECT_FALSE(CameraObstacles::FirstEntry(cab, eye));
+}
+
 class TownEdgeTest : public EngineTest {};
 
 TEST_F(TownEdgeTest, AFenceRunsRoundTheTownJustOutsideTheWallThatStopsAMachine) {
