@@ -105,6 +105,21 @@ TEST_F(CargoTest, RemovingAPieceTakesTheStrapsOffAndFreesItsCells) {
     EXPECT_FALSE(pipes->receiver);
 }
 
+TEST_F(CargoTest, EveryLoadShowsItsStrapsWhileTheyAreOnAndOnlyThen) {
+    for (const CargoDefinition& type : manager->GetDefinitions()) {
+        SCOPED_TRACE(type.name);
+        CargoHolder& bed = SpawnBed(2, 2, 4);
+        ASSERT_TRUE(bed.AddCargo(type));
+        const Ref<CargoComponent> piece = bed.GetLoadedPieces()[0];
+        ASSERT_TRUE(piece->strapObject) << "a piece that can be strapped down shows its straps";
+        EXPECT_FALSE(piece->strapObject->IsActiveSelf()) << "loaded, not yet strapped";
+        bed.ToggleActive();
+        EXPECT_TRUE(piece->strapObject->IsActiveInHierarchy());
+        bed.ToggleActive();
+        EXPECT_FALSE(piece->strapObject->IsActiveSelf()) << "the straps came off";
+    }
+}
+
 TEST_F(CargoTest, TheTrucksBedKeepsItsLoadThroughASave) {
     CargoHolder& bed = SpawnTruck();
     ASSERT_TRUE(bed.AddCargo(Type(*manager, "BrickPallet")));
@@ -126,6 +141,7 @@ TEST_F(CargoTest, TheTrucksBedKeepsItsLoadThroughASave) {
     const Ref<CargoComponent> pipes = again.GetLoadedPieces()[1];
     EXPECT_EQ(pipes->cargoName, "PipeBundle");
     EXPECT_TRUE(pipes->IsSecured());
+    EXPECT_TRUE(pipes->strapObject->IsActiveInHierarchy()) << "the load comes back strapped, and looks it";
     EXPECT_EQ(again.GetCell({1, 0, 0}).cargo, pipes);
     EXPECT_EQ(again.GetCell({1, 0, 1}).cargo, pipes);
     // The mission binding comes back with the piece, so the mission's clean-up still finds it.
