@@ -144,8 +144,8 @@ protected:
 
     /// The tracked excavator beside the truck, taken over from it and put to work; the camera is on its work view
     /// two frames later, as the fleet's notice of the new state puts it there in the game.
-    Ref<Machine> PutExcavatorToWork() {
-        GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
+    Ref<Machine> PutExcavatorToWork(const char* prefab = "machines/tracked_excavator") {
+        GameObject& spawned = *Instantiate(Resources::LoadPrefab(prefab));
         spawned.GetTransform().SetPosition({15, 0.5f, 0});
         const Ref<Machine> excavator = spawned.GetComponent<Machine>();
         excavator->Setup(nullptr);
@@ -742,22 +742,29 @@ TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAn
 
 // Put to work, the excavator's view shows its arm off to the right of the cab: the stick and the bucket stand in the
 // picture, clear of its top left, where the game's messages tell the player how to move them. Seen from straight
-// behind, the arm rose as one strip up the middle of the picture, its stick and bucket behind the message.
+// behind, the arm rose as one strip up the middle of the picture, its stick and bucket behind the message. The heavy
+// excavator's longer arm and higher, further view show it the same way.
 TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewShowsItsArmClearOfTheMessagesAtTheTopLeft) {
-    const Ref<Machine> excavator = PutExcavatorToWork();
-    RunSeconds(2);
-    const Ref<Camera> camera = GameCameraController::GetCamera();
-    for (const char* part : {"Body/House/Boom/Stick", "Body/House/Boom/Stick/Bucket"}) {
-        SCOPED_TRACE(part);
-        const Ref<Transform> found = excavator->GetTransform().Find(part);
-        ASSERT_TRUE(found);
-        const Vector3 seen = camera->WorldToViewportPoint(found->Position());
-        EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
-        EXPECT_GT(seen.x, 0.0f);
-        EXPECT_LT(seen.x, 1.0f);
-        EXPECT_GT(seen.y, 0.0f);
-        EXPECT_LT(seen.y, 1.0f);
-        EXPECT_FALSE(seen.x < 0.65f && seen.y > 0.6f) << seen.x << ", " << seen.y << " lies under the messages";
+    for (const char* prefab : {"machines/tracked_excavator", "machines/heavy_excavator"}) {
+        SCOPED_TRACE(prefab);
+        const Ref<Machine> excavator = PutExcavatorToWork(prefab);
+        RunSeconds(2);
+        const Ref<Camera> camera = GameCameraController::GetCamera();
+        for (const char* part : {"Body/House/Boom/Stick", "Body/House/Boom/Stick/Bucket"}) {
+            SCOPED_TRACE(part);
+            const Ref<Transform> found = excavator->GetTransform().Find(part);
+            ASSERT_TRUE(found);
+            const Vector3 seen = camera->WorldToViewportPoint(found->Position());
+            EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+            EXPECT_GT(seen.x, 0.0f);
+            EXPECT_LT(seen.x, 1.0f);
+            EXPECT_GT(seen.y, 0.0f);
+            EXPECT_LT(seen.y, 1.0f);
+            EXPECT_FALSE(seen.x < 0.65f && seen.y > 0.6f) << seen.x << ", " << seen.y << " lies under the messages";
+        }
+        excavator->Deactivate();
+        Destroy(&excavator->GetGameObject());
+        RunFrames(2);
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
