@@ -27,9 +27,12 @@
 #include "engine_api/system/screen.h"
 #include "foundation/physics/physics_layer.h"
 #include "machines/core/machine.h"
+#include "machines/joints/jointed_machine_part.h"
 #include "machines/parts/fill_container.h"
+#include "machines/tools/digging_tool.h"
 #include "support/company_test.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -144,8 +147,8 @@ protected:
 
     /// The tracked excavator beside the truck, taken over from it and put to work; the camera is on its work view
     /// two frames later, as the fleet's notice of the new state puts it there in the game.
-    Ref<Machine> PutExcavatorToWork() {
-        GameObject& spawned = *Instantiate(Resources::LoadPrefab("machines/tracked_excavator"));
+    Ref<Machine> PutExcavatorToWork(const char* prefab = "machines/tracked_excavator") {
+        GameObject& spawned = *Instantiate(Resources::LoadPrefab(prefab));
         spawned.GetTransform().SetPosition({15, 0.5f, 0});
         const Ref<Machine> excavator = spawned.GetComponent<Machine>();
         excavator->Setup(nullptr);
@@ -742,22 +745,73 @@ TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewTurnsWithADragAsItIsMadeAn
 
 // Put to work, the excavator's view shows its arm off to the right of the cab: the stick and the bucket stand in the
 // picture, clear of its top left, where the game's messages tell the player how to move them. Seen from straight
-// behind, the arm rose as one strip up the middle of the picture, its stick and bucket behind the message.
+// behind, the arm rose as one strip up the middle of the picture, its stick and bucket behind the message. The heavy
+// excavator's longer arm and higher, further view show it the same way.
 TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewShowsItsArmClearOfTheMessagesAtTheTopLeft) {
-    const Ref<Machine> excavator = PutExcavatorToWork();
-    RunSeconds(2);
-    const Ref<Camera> camera = GameCameraController::GetCamera();
-    for (const char* part : {"Body/House/Boom/Stick", "Body/House/Boom/Stick/Bucket"}) {
-        SCOPED_TRACE(part);
-        const Ref<Transform> found = excavator->GetTransform().Find(part);
-        ASSERT_TRUE(found);
-        const Vector3 seen = camera->WorldToViewportPoint(found->Position());
-        EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
-        EXPECT_GT(seen.x, 0.0f);
-        EXPECT_LT(seen.x, 1.0f);
-        EXPECT_GT(seen.y, 0.0f);
-        EXPECT_LT(seen.y, 1.0f);
-        EXPECT_FALSE(seen.x < 0.65f && seen.y > 0.6f) << seen.x << ", " << seen.y << " lies under the messages";
+    for (const char* prefab : {"machines/tracked_excavator", "machines/heavy_excavator"}) {
+        SCOPED_TRACE(prefab);
+        const Ref<Machine> excavator = PutExcavatorToWork(prefab);
+        RunSeconds(2);
+        const Ref<Camera> camera = GameCameraController::GetCamera();
+        for (const char* part : {"Body/House/Boom/Stick", "Body/House/Boom/Stick/Bucket"}) {
+            SCOPED_TRACE(part);
+            const Ref<Transform> found = excavator->GetTransform().Find(part);
+            ASSERT_TRUE(found);
+            const Vector3 seen = camera->WorldToViewportPoint(found->Position());
+            EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+            EXPECT_GT(seen.x, 0.0f);
+            EXPECT_LT(seen.x, 1.0f);
+            EXPECT_GT(seen.y, 0.0f);
+            EXPECT_LT(seen.y, 1.0f);
+            EXPECT_FALSE(seen.x < 0.65f && seen.y > 0.6f) << seen.x << ", " << seen.y << " lies under the messages";
+        }
+        excavator->Deactivate();
+        Destroy(&excavator->GetGameObject());
+        RunFrames(2);
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+// Wherever the arm holds the bucket, down in the ground before the tracks or lifted high over a tipper's side, the
+// work view keeps it in the picture and below the row of buttons along the top: its pin and its teeth. Looked on from
+// lower down, the bucket lifted at full reach went in under the buttons or out of the top of the picture.
+TEST_F(GameCameraControllerTest, TheExcavatorsWorkViewKeepsTheBucketInThePictureWhereverTheArmHoldsIt) {
+    constexpr float kUnderTheButtons = 0.86f;
+    for (const char* prefab : {"machines/tracked_excavator", "machines/heavy_excavator"}) {
+        SCOPED_TRACE(prefab);
+        const Ref<Machine> excavator = PutExcavatorToWork(prefab);
+        RunSeconds(2);
+        const Ref<Camera> camera = GameCameraController::GetCamera();
+        const auto joint = [&](const char* path) -> JointedMachinePart& {
+            return *excavator->GetTransform().Find(path)->GetComponent<JointedMachinePart>();
+        };
+        const Transform& bucket = *excavator->GetTransform().Find("Body/House/Boom/Stick/Bucket");
+        const Ref<DiggingTool> tool = bucket.GetGameObject().GetComponent<DiggingTool>();
+        ASSERT_TRUE(tool);
+        ASSERT_FALSE(tool->contactPoints.empty());
+        for (const float boomAt : {0.0f, 0.5f, 1.0f}) {
+            for (const float stickAt : {0.0f, 0.3f, 0.6f, 1.0f}) {
+                for (const float bucketAt : {0.0f, 1.0f}) {
+                    SCOPED_TRACE(fmt::format("boom {}, stick {}, bucket {}", boomAt, stickAt, bucketAt));
+                    joint("Body/House/Boom/Stick").SnapToPosition(false, stickAt);
+                    joint("Body/House/Boom/Stick/Bucket").SnapToPosition(false, bucketAt);
+                    joint("Body/House/Boom").SnapToPosition(true, boomAt);
+                    RunFrames(3);
+                    for (const Vector3& point :
+                         {bucket.Position(), bucket.TransformPoint(tool->contactPoints.back())}) {
+                        const Vector3 seen = camera->WorldToViewportPoint(point);
+                        EXPECT_GT(seen.z, 0.0f);
+                        EXPECT_GT(seen.x, 0.0f);
+                        EXPECT_LT(seen.x, 1.0f);
+                        EXPECT_GT(seen.y, 0.0f);
+                        EXPECT_LT(seen.y, kUnderTheButtons);
+                    }
+                }
+            }
+        }
+        excavator->Deactivate();
+        Destroy(&excavator->GetGameObject());
+        RunFrames(2);
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
