@@ -19,6 +19,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "support/engine_test.h"
 #include "support/no_free_spot_locations.h"
+#include "texts/machines.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
@@ -214,6 +215,7 @@ TEST_F(FleetEntryTest, ARentedMachinesReturnIsPricedFromItsOwnTime) {
     rented.id = 27;
     rented.machineType = 9;
     rented.state = MachineRecord::kRented;
+    rented.modelName = "Hauler";
     fleet->records.push_back(rented);
     GameState& profile = SaveSlotManager::GetCurrentGameState();
     profile.GetMachineTypeStats(27).timeOwned = economy.GetElapsed() * 0.75f;
@@ -230,8 +232,29 @@ TEST_F(FleetEntryTest, ARentedMachinesReturnIsPricedFromItsOwnTime) {
     const DialogView& view = *PopupManager::Instance()->dialogView;
     ASSERT_TRUE(view.IsOpen());
     EXPECT_NE(view.Current().text.find(own), std::string::npos) << view.Current().text;
+    // Named as the player knows it, and asked as the machine's own menu asks.
+    EXPECT_NE(view.Current().text.find("DH18 Dunmere hauler"), std::string::npos) << view.Current().text;
+    EXPECT_EQ(view.Current().text.find("Machine "), std::string::npos) << view.Current().text;
+    EXPECT_EQ(view.Current().title, LocalizationManager::GetText(text::kMachineReturnTitle));
     economy.SetFleet(nullptr);
     economy.SetProgress(0.0f);
+}
+
+TEST_F(FleetEntryTest, AMachineInUseIsSentToTheDepotWithTheQuestionOfItsCard) {
+    // The list's own question said the machine left the yard, wherever it stood.
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames();
+    MachineRecord inUse;
+    inUse.id = 27;
+    inUse.state = MachineRecord::kInUse;
+    fleet->records.push_back(inUse);
+
+    SelectionListEntry::ShowUseDialog(27, {});
+    RunFrames(2);
+    const DialogView& view = *PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(view.IsOpen());
+    EXPECT_EQ(view.Current().title, LocalizationManager::GetText(text::kMachineToDepotTitle));
+    EXPECT_EQ(view.Current().text, LocalizationManager::GetText(text::kMachineToDepotText));
 }
 
 TEST(SelectionListEntry, IconsOfUnknownMachinesAndPlacesFallBack) {

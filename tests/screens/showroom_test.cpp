@@ -21,6 +21,7 @@
 #include "machines/coupling/tool_coupler.h"
 #include "machines/fleet/fleet_list.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/material_fill_visual.h"
 #include "screens/fleet/machine_menu_panel.h"
 #include "screens/fleet/machine_window_id.h"
 #include "screens/showroom/machine_list_entry.h"
@@ -128,6 +129,24 @@ TEST_F(ShowroomTest, TheStageShowsAStillModelAndStepsThroughTheDepotBothWaysRoun
     EXPECT_FALSE(showroom->GetStage());
     showroom->Close();
     EXPECT_FALSE(showroom->IsOpen()) << "closing a closed showroom changes nothing";
+}
+
+// A machine at the depot is empty: the excavator's and the loader's buckets stood on the stage with a full heap of
+// load in them, the prefab's own size of the heap that the bucket's fill scales down in play.
+TEST_F(ShowroomTest, ABucketStandsOnTheStageEmpty) {
+    for (const int id : {2, 3}) {
+        const Ref<GameObject> prefab = fleet->LoadPrefab(id);
+        ASSERT_TRUE(prefab);
+        ASSERT_FALSE(prefab->GetComponentsInChildren<MaterialFillVisual>().empty()) << id << " shows its load";
+        ASSERT_TRUE(showroom->Open(Record(id)));
+        int heaps = 0;
+        for (const Ref<MeshRenderer>& drawn : showroom->GetPreview()->GetComponentsInChildren<MeshRenderer>(true)) {
+            heaps += drawn->GetGameObject().Name() == "Load" ? 1 : 0;
+        }
+        EXPECT_EQ(heaps, 0) << id;
+        showroom->Close();
+        RunFrames(1);
+    }
 }
 
 // The stage's adapter readies its own material for the studio as the stage is built: it mirrors the showroom's fixed

@@ -18,8 +18,9 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
+#include "texts/common.h"
 #include "texts/fleet.h"
-#include "texts/hud.h"
+#include "texts/machines.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
 
@@ -156,11 +157,12 @@ void SelectionListEntry::ShowUseDialog(std::int32_t machineId, std::function<voi
             }
         };
     };
-    const std::string yes = LocalizationManager::GetText(text::kHudYes);
-    const std::string no = LocalizationManager::GetText(text::kHudNo);
+    // The same questions as the machine's own menu and its card ask, wherever the machine stands.
+    const std::string yes = LocalizationManager::GetText(text::kYes);
+    const std::string no = LocalizationManager::GetText(text::kNo);
     if (record->state == MachineRecord::kInUse) {
-        PopupManager::ShowConfirm(LocalizationManager::GetText(text::kHudSendToDepotTitle),
-                                  LocalizationManager::GetText(text::kHudSendToDepotText),
+        PopupManager::ShowConfirm(LocalizationManager::GetText(text::kMachineToDepotTitle),
+                                  LocalizationManager::GetText(text::kMachineToDepotText),
                                   sendAway(FleetList::kToDepot), {}, yes, no);
         return;
     }
@@ -169,8 +171,8 @@ void SelectionListEntry::ShowUseDialog(std::int32_t machineId, std::function<voi
     }
     const std::int32_t cost = EconomyManager::Get().GetRentSoFar(machineId).charged;
     const std::string money = ValueTextFormatter::FormatNumber(cost, MoneyColor::Red, false, true);
-    const std::string message = Localization::Format(text::kHudReturnRentedText, record->GetDebugName(), money);
-    PopupManager::ShowConfirm(LocalizationManager::GetText(text::kHudReturnRentedTitle), message,
+    const std::string message = Localization::Format(text::kMachineReturnText, record->GetDisplayName(), money);
+    PopupManager::ShowConfirm(LocalizationManager::GetText(text::kMachineReturnTitle), message,
                               sendAway(FleetList::kReturnRented), {}, yes, no);
 }
 

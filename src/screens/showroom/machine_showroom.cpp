@@ -18,6 +18,7 @@
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
+#include "machines/parts/material_fill_visual.h"
 #include "ui/loading/loading_screen.h"
 
 #include <algorithm>
@@ -30,11 +31,12 @@ namespace {
 constexpr std::string_view kTurntableName = "Turntable";
 
 /// Copies what is drawn of a machine, and nothing of what drives it: the model stands still, touches nothing and
-/// never counts as a machine of the fleet.
+/// never counts as a machine of the fleet. A machine waits at the depot empty, so the heap that a bucket shows of its
+/// load is left out: the prefab draws it at its full size.
 void CopyVisuals(const Transform& from, Transform& to) {
     for (const Transform* child : from.Children()) {
         const GameObject& source = child->GetGameObject();
-        if (!source.IsActiveSelf()) {
+        if (!source.IsActiveSelf() || source.GetComponent<MaterialFillVisual>()) {
             continue;
         }
         GameObject& copy = GameObject::Create(std::string(source.Name()), Ref<Transform>(&to));
