@@ -17,6 +17,7 @@
 #include "data/save/save_document.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -199,9 +200,16 @@ TEST_F(CareerPagesTest, AWorkshopIsBoughtAtTheCardsPriceBookedAndKeptThroughTheS
     // or a tank costs the same with or without the site.
     SiteCard& station = *first.Cards()[1];
     ASSERT_EQ(station.GetRecord()->GetKind(), SiteKind::GasStation);
+    // Opened, each card's description reads at the card's small size on its lines, not shrunk to fit its box.
+    if (!first.cardsRoot->IsActiveSelf()) {
+        Tap(first.nameText->GetGameObject());
+        RunFrames(2);
+    }
     for (const SiteCard* card : {&workshop, &station}) {
         EXPECT_THAT(card->descriptionText->GetText(), testing::HasSubstr("5%"));
         EXPECT_THAT(card->descriptionText->GetText(), testing::Not(testing::HasSubstr("for less")));
+        EXPECT_LE(card->descriptionText->PreferredHeight(), RectTransform::Of(*card->descriptionText).Size().y + 0.5f)
+            << "'" << card->descriptionText->GetText() << "' shrinks to fit";
     }
 
     workshop.Buy();

@@ -523,6 +523,25 @@ TEST_F(MissionWindowsTest, AnOffersTileNamesTwoMachinesWhole) {
         << "the tile stands whole in its list";
 }
 
+TEST_F(MissionWindowsTest, AnOffersTileNamesTheLongestJobWhole) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    const Ref<MissionTile> tile = ShowOnlyOffer(*manager, MakeMission("fuel", 2, {}), MissionOffersWindow::kJobs);
+    ASSERT_TRUE(tile);
+    // The roller's fuelling, the longest name of the jobs, and the low-loader's training, longest of the trainings.
+    for (const std::string_view name :
+         {"Fuel the roller from a tank on the crane's hook", "Learn to haul a machine on the low-loader"}) {
+        Text& title = *tile->titleText;
+        title.SetText(name);
+        RunFrames();
+        const TextStyle& style = title.Style();
+        EXPECT_EQ(style.overflow, TextOverflow::Shrink) << "a long name gets smaller letters, not an ellipsis";
+        const float smallest = style.minSize > 0 ? style.minSize : style.size * 2 / 3;
+        EXPECT_LE(title.PreferredHeight() * smallest / style.size, RectTransform::Of(title).Size().y + 0.5f)
+            << "'" << name << "' fits its two lines, smaller if it must";
+    }
+}
+
 TEST(MissionStageRowRules, NumbersBelowTenArePaddedToLineUp) {
     EXPECT_EQ(MissionStageRow::BuildTitle(0, "Dig"), "\u20071. Dig");
     EXPECT_EQ(MissionStageRow::BuildTitle(8, "Dig"), "\u20079. Dig");
