@@ -21,6 +21,7 @@ class GameObject;
 class GroundTile;
 class IMaterialContainer;
 class ParticleSystem;
+struct InGameChangedArgs;
 
 class SiteDispenser final : public LocationBoundBehaviour, public IParticleCollisionHandler {
 public:
@@ -83,8 +84,11 @@ protected:
     void OnManagedUpdate() override;
     void OnLocationEvent(const MachineLocationChangedArgs& args) override;
     void Teardown() override;
+    void OnDestroy() override;
 
 private:
+    /// Out of the game the silo stops pouring and its particles stand still; in the next game they go on.
+    void OnInGameChanged(const InGameChangedArgs& args);
     void FindContainer();
     void FindOwnTank();
     void SpawnEffect();
