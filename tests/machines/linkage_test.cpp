@@ -1,3 +1,5 @@
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -6,6 +8,7 @@
 #include "machines/machine_fixture.h"
 #include "machines/parts/linkage_solver.h"
 #include "machines/parts/look_at_part.h"
+#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
 
 #include <gmock/gmock.h>
@@ -167,6 +170,30 @@ TEST_F(LoaderTest, ALookAtPartWithOnlyItsPitchKeptNeitherYawsNorRolls) {
     const Vector3 euler = rod.GetTransform().LocalEulerAngles();
     EXPECT_NEAR(euler.y, 0, 1e-3f);
     EXPECT_NEAR(euler.z, 0, 1e-3f);
+}
+
+/// A loader saved with its boom up comes back parked, out of play, with every ram's barrel and rod on the eyes that
+/// the restored boom and bucket put them at, not where they stood in the prefab.
+TEST_F(LoaderTest, ALoadedLoaderShowsItsRamsOnTheirEyesBeforeItIsTakenIntoPlay) {
+    MoveTo(kBoom, 1.0f);
+    loader->SaveToRecord();
+    loader->GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
+    BinaryWriter writer;
+    loader->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+
+    Machine& again = SpawnMachine("name: Loader Again\nprefab: machines/wheel_loader\nposition: [20, 0, 0]", &loaded);
+    EXPECT_NEAR(PartOf<JointedMachinePart>(again, kBoom).GetPosition(), 1.0f, 0.05f) << "the boom is up again";
+    const std::vector<Ref<LookAtPart>> rams = again.GetGameObject().GetComponentsInChildren<LookAtPart>(true);
+    ASSERT_EQ(rams.size(), 6u);
+    for (const Ref<LookAtPart>& ram : rams) {
+        const Transform& part = ram->GetTransform();
+        const float off = Vector3::Angle(part.Forward(), ram->target->Position() - part.Position());
+        EXPECT_LT(off, 1.0f) << ram->GetGameObject().Name() << " points at its eye";
+    }
 }
 
 TEST_F(LoaderTest, ALinkageAlignerWithNoLengthFoldsStraightBack) {
