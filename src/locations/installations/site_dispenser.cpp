@@ -8,6 +8,7 @@
 #include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
@@ -106,6 +107,13 @@ void SiteDispenser::Init() {
     }
     EventChannelRegistry::InGameChanged.Remove({this, &SiteDispenser::OnInGameChanged});
     EventChannelRegistry::InGameChanged.Add({this, &SiteDispenser::OnInGameChanged});
+    // A save written while the silo pours, or in the three seconds before its bill (Leave and quitting save at
+    // once), would keep the load bed's material without its price.
+    billBeforeSave = SaveFileStore::Events().copyEnvironment.Subscribe([this](GameStateData& /*profile*/) {
+        if (deliveredAmount > 0) {
+            Bill();
+        }
+    });
 }
 
 void SiteDispenser::OnInGameChanged(const InGameChangedArgs& args) {
@@ -118,6 +126,7 @@ void SiteDispenser::OnInGameChanged(const InGameChangedArgs& args) {
     if (args.inGame) {
         particles->Resume();
     } else {
+        particles->Clear();
         particles->Pause();
     }
 }
