@@ -377,6 +377,22 @@ TEST_F(CraneTest, ACraneSavedWithItsCraneOutComesBackAsItWas) {
     }
 }
 
+/// Saved with its jib out and loaded, the crane stands parked out of play with the middle extension out with the jib,
+/// not back in the boom.
+TEST_F(CraneTest, ACraneLoadedWithItsJibOutShowsItsMiddleExtensionOutBeforeItIsTakenIntoPlay) {
+    Axis("Boom", 1, 1.5);
+    Axis("Stick", 1, 8);
+    const auto along = [](Machine& machine) {
+        const Transform& boom = *machine.GetTransform().Find("Body/Crane/Boom");
+        return boom.InverseTransformPoint(machine.GetTransform().Find("Body/Crane/Boom/Middle Extension")->Position())
+            .z;
+    };
+    const float out = along(*crane);
+    ASSERT_GT(out, 2.0f);
+    Machine& again = SavedAndLoadedAgain();
+    EXPECT_NEAR(along(again), out, 0.05f);
+}
+
 /// The middle extension runs out with the jib, half as far, and back in with it: at full reach the jib still sits in
 /// it and it in the boom.
 TEST_F(CraneTest, TheMiddleExtensionRunsOutWithTheJibHalfAsFar) {
