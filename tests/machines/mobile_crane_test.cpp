@@ -3,6 +3,8 @@
 #include "cargo/hook/hook_winch.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -14,6 +16,7 @@
 #include "machines/core/machine.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
+#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +182,33 @@ TEST_F(MobileCraneTest, TheBoomAngleIndicatorsPointerHangsPlumbAsTheBoomRises) {
     RunFrames(2);
     CapturePicture("mobile_crane_boom_angle_indicator");
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+/// Saved with its boom up and loaded, the crane stands parked out of play with the pointer plumb over its dial and the
+/// luffing ram on its pins, not as they stand with the boom at rest.
+TEST_F(MobileCraneTest, ACraneLoadedWithItsBoomUpShowsItsDialAndRamAsTheBoomStands) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    Axis("Boom", 1, 6);
+    RunSeconds(1);
+    crane->SaveToRecord();
+    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
+    BinaryWriter writer;
+    crane->GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/mobile_crane\nposition: [30, 0, 0]", &loaded);
+    Transform& boom = PartOf<JointedMachinePart>(again, kBoom).GetTransform();
+    EXPECT_GT(std::asin(boom.Forward().y) * Mathf::kRad2Deg, 25.0f) << "the boom is up again";
+    EXPECT_GT(boom.Find("Angle Indicator/Pointer")->Up().y, 0.998f) << "the pointer hangs straight down";
+    const Transform& rod = *again.GetTransform().Find("Body/Superstructure/Boom/Luffing Ram Eye/Rod");
+    const Transform& barrel = *again.GetTransform().Find("Body/Superstructure/Luffing Ram Barrel");
+    EXPECT_LT(Vector3::Angle(rod.Forward(), barrel.Position() - rod.Position()), 1.0f) << "the ram's rod is on its pin";
 }
 
 /// The crane works in the view over its hook: the camera looks down on the hook from over the cab's side of the boom
