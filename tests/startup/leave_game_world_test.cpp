@@ -9,8 +9,8 @@
 #include "locations/installations/site_dispenser.h"
 #include "startup/game_controller.h"
 #include "startup/site_game_test.h"
-#include "world/environment/environment_controller.h"
 #include "world/environment/cell_prop_asset.h"
+#include "world/environment/environment_controller.h"
 #include "world/environment/spline_convoy.h"
 #include "world/weather/weather_effects.h"
 
