@@ -12,8 +12,6 @@
 #include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
@@ -134,14 +132,7 @@ protected:
     /// The crane saved as the game saves a machine in use, through its record's bytes, taken away, and a new crane
     /// truck spawned from what was read back.
     Machine& SavedAndLoadedAgain() {
-        crane->SaveToRecord();
-        crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
-        BinaryWriter writer;
-        crane->GetRecord()->saveRecord.Write(writer);
-        const Bytes bytes = writer.TakeBytes();
-        BinaryReader reader(bytes);
-        MachineSaveState loaded;
-        loaded.Read(reader);
+        MachineSaveState loaded = SavedAndReadBack(*crane);
         Destroy(crane->GetGameObject());
         RunFrames(1);
         return SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);

@@ -1,5 +1,3 @@
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "machines/joints/jointed_machine_part.h"
@@ -8,7 +6,6 @@
 #include "machines/machine_fixture.h"
 #include "machines/parts/linkage_solver.h"
 #include "machines/parts/look_at_part.h"
-#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
 
 #include <gmock/gmock.h>
@@ -176,14 +173,7 @@ TEST_F(LoaderTest, ALookAtPartWithOnlyItsPitchKeptNeitherYawsNorRolls) {
 /// the restored boom and bucket put them at, not where they stood in the prefab.
 TEST_F(LoaderTest, ALoadedLoaderShowsItsRamsOnTheirEyesBeforeItIsTakenIntoPlay) {
     MoveTo(kBoom, 1.0f);
-    loader->SaveToRecord();
-    loader->GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
-    BinaryWriter writer;
-    loader->GetRecord()->saveRecord.Write(writer);
-    const Bytes bytes = writer.TakeBytes();
-    BinaryReader reader(bytes);
-    MachineSaveState loaded;
-    loaded.Read(reader);
+    MachineSaveState loaded = SavedAndReadBack(*loader);
 
     Machine& again = SpawnMachine("name: Loader Again\nprefab: machines/wheel_loader\nposition: [20, 0, 0]", &loaded);
     EXPECT_NEAR(PartOf<JointedMachinePart>(again, kBoom).GetPosition(), 1.0f, 0.05f) << "the boom is up again";

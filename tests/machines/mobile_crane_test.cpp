@@ -3,8 +3,6 @@
 #include "cargo/hook/hook_winch.h"
 #include "cargo/manager/cargo_manager.h"
 #include "data/config/game_flags.h"
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -16,7 +14,6 @@
 #include "machines/core/machine.h"
 #include "machines/drive/cruise_control.h"
 #include "machines/joints/jointed_machine_part.h"
-#include "machines/save/machine_save_state.h"
 #include "support/outdoor_scene.h"
 
 #include <gtest/gtest.h>
@@ -193,14 +190,7 @@ TEST_F(MobileCraneTest, ACraneLoadedWithItsBoomUpShowsItsDialAndRamAsTheBoomStan
     RunSeconds(5);
     Axis("Boom", 1, 6);
     RunSeconds(1);
-    crane->SaveToRecord();
-    crane->GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
-    BinaryWriter writer;
-    crane->GetRecord()->saveRecord.Write(writer);
-    const Bytes bytes = writer.TakeBytes();
-    BinaryReader reader(bytes);
-    MachineSaveState loaded;
-    loaded.Read(reader);
+    MachineSaveState loaded = SavedAndReadBack(*crane);
 
     Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/mobile_crane\nposition: [30, 0, 0]", &loaded);
     Transform& boom = PartOf<JointedMachinePart>(again, kBoom).GetTransform();
