@@ -55,15 +55,6 @@ protected:
           - {position: [190, 0.05, 75], links: [2], radius: 1.6, spawnable: false, exit: true}
 )") {}
 
-    void Leave() {
-        GameController::LeaveGame(*GameController::Instance());
-        // The loading screen is busy from the Leave until the menu is back.
-        for (int frame = 0; frame < 300 && GameFlags::IsBusy(); ++frame) {
-            RunFrames();
-        }
-        ASSERT_FALSE(GameFlags::IsInGame());
-    }
-
     static int PeopleOut(const LocationArea& area) {
         int out = 0;
         for (const Ref<AmbientCharacter>& character : area.GetCharacters()) {
@@ -125,14 +116,6 @@ protected:
       emission: {rateOverTime: 30}
     ParticleRenderer: {}
 )") {}
-
-    void Leave() {
-        GameController::LeaveGame(*GameController::Instance());
-        for (int frame = 0; frame < 300 && GameFlags::IsBusy(); ++frame) {
-            RunFrames();
-        }
-        ASSERT_FALSE(GameFlags::IsInGame());
-    }
 
     static Vector3 Newest(const ParticleSystem& system) { return system.Particles().back().position; }
 };
