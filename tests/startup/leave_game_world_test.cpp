@@ -165,5 +165,30 @@ TEST_F(LeaveGameParticlesTest, BehindTheSlotScreenTheTownsParticlesStandStillAnd
     TakeWarnings();
 }
 
+/// Left while a new stage's fireworks fly, the town has no particle system at all that plays behind the slot screen:
+/// the rockets end with the game.
+TEST_F(LeaveGameParticlesTest, FireworksInTheAirEndWithTheGameAndNothingPlaysBehindTheSlotScreen) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment);
+    environment->PlayStageCelebration({75, 10, 75}, 20);
+    RunFrames(180); // past the launch
+    ASSERT_TRUE(environment->IsCelebrating());
+    const auto playing = [this] {
+        int count = 0;
+        for (const Ref<ParticleSystem>& system : FindObjectsOfType<ParticleSystem>()) {
+            count += system->IsPlaying() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_GT(playing(), 0);
+
+    Leave();
+    RunFrames(30);
+    EXPECT_FALSE(environment->IsCelebrating());
+    EXPECT_EQ(playing(), 0);
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace sitework

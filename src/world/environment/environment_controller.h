@@ -151,8 +151,8 @@ protected:
     Routine OnInitialize() override;
     /// The town's convoy drives again in the game that starts; the clock stands until the player has the machine.
     Routine OnPrepare() override;
-    /// Out of the game the sky, the weather, its particles, the chimneys' smoke and the convoy stand still, and the
-    /// convoy falls silent.
+    /// Out of the game the sky, the weather, its particles, the chimneys' smoke and the convoy stand still, the
+    /// convoy falls silent and a celebration's fireworks end.
     Routine Deactivate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -152,6 +152,7 @@ Routine EnvironmentController::Deactivate() {
         convoy->SetEnabled(false);
     }
     PauseParticles(true);
+    celebration.Stop();
     co_return;
 }
 
