@@ -12,8 +12,6 @@
 #include "cargo/record_bytes.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
-#include "data/serializer/binary_reader.h"
-#include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/trackable.h"
 #include "engine_api/objects/transform.h"
@@ -134,14 +132,7 @@ protected:
     /// The crane saved as the game saves a machine in use, through its record's bytes, taken away, and a new crane
     /// truck spawned from what was read back.
     Machine& SavedAndLoadedAgain() {
-        crane->SaveToRecord();
-        crane->GetRecord()->saveRecord.state = MachineRecord::kInUse;
-        BinaryWriter writer;
-        crane->GetRecord()->saveRecord.Write(writer);
-        const Bytes bytes = writer.TakeBytes();
-        BinaryReader reader(bytes);
-        MachineSaveState loaded;
-        loaded.Read(reader);
+        MachineSaveState loaded = SavedAndReadBack(*crane);
         Destroy(crane->GetGameObject());
         RunFrames(1);
         return SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
@@ -375,6 +366,22 @@ TEST_F(CraneTest, ACraneSavedWithItsCraneOutComesBackAsItWas) {
         EXPECT_LT(Vector3::Distance(position, savedPose[i].first), 0.02f);
         EXPECT_LT(Quaternion::Angle(rotation, savedPose[i].second), 1.0f);
     }
+}
+
+/// Saved with its jib out and loaded, the crane stands parked out of play with the middle extension out with the jib,
+/// not back in the boom.
+TEST_F(CraneTest, ACraneLoadedWithItsJibOutShowsItsMiddleExtensionOutBeforeItIsTakenIntoPlay) {
+    Axis("Boom", 1, 1.5);
+    Axis("Stick", 1, 8);
+    const auto along = [](Machine& machine) {
+        const Transform& boom = *machine.GetTransform().Find("Body/Crane/Boom");
+        return boom.InverseTransformPoint(machine.GetTransform().Find("Body/Crane/Boom/Middle Extension")->Position())
+            .z;
+    };
+    const float out = along(*crane);
+    ASSERT_GT(out, 2.0f);
+    Machine& again = SavedAndLoadedAgain();
+    EXPECT_NEAR(along(again), out, 0.05f);
 }
 
 /// The middle extension runs out with the jib, half as far, and back in with it: at full reach the jib still sits in

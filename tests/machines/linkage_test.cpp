@@ -169,6 +169,33 @@ TEST_F(LoaderTest, ALookAtPartWithOnlyItsPitchKeptNeitherYawsNorRolls) {
     EXPECT_NEAR(euler.z, 0, 1e-3f);
 }
 
+/// A loader saved with its boom up comes back parked, out of play, with every ram's barrel and rod on the eyes that
+/// the restored boom and bucket put them at, not where they stood in the prefab.
+TEST_F(LoaderTest, ALoadedLoaderShowsItsRamsOnTheirEyesBeforeItIsTakenIntoPlay) {
+    MoveTo(kBoom, 1.0f);
+    MachineSaveState loaded = SavedAndReadBack(*loader);
+
+    Machine& again = SpawnMachine("name: Loader Again\nprefab: machines/wheel_loader\nposition: [20, 0, 0]", &loaded);
+    EXPECT_NEAR(PartOf<JointedMachinePart>(again, kBoom).GetPosition(), 1.0f, 0.05f) << "the boom is up again";
+    const Transform& bucket = again.GetTransform().Find("Body/Boom/Bucket Lever/Bucket")->GetTransform();
+    EXPECT_LT(Quaternion::Angle(bucket.Rotation(), again.GetBodyTransform().Rotation()), 0.5f)
+        << "the linkage carries the bucket level up there";
+    const auto span = [&again](std::string_view a, std::string_view b) {
+        return Vector3::Distance(again.GetTransform().Find(a)->Position(), again.GetTransform().Find(b)->Position());
+    };
+    EXPECT_NEAR(span(kLinkEye, kEar), Distance(kLinkEye, kEar), 0.01f) << "and its link still joins crank and ear";
+    const Transform& link = again.GetTransform().Find("Body/Tilt Crank/Link Eye/Link")->GetTransform();
+    const Vector3 toEar = again.GetTransform().Find(kEar)->Position() - link.Position();
+    EXPECT_LT(Vector3::Angle(link.Forward(), toEar), 1.0f) << "the link's bar points at the ear";
+    const std::vector<Ref<LookAtPart>> rams = again.GetGameObject().GetComponentsInChildren<LookAtPart>(true);
+    ASSERT_EQ(rams.size(), 6u);
+    for (const Ref<LookAtPart>& ram : rams) {
+        const Transform& part = ram->GetTransform();
+        const float off = Vector3::Angle(part.Forward(), ram->target->Position() - part.Position());
+        EXPECT_LT(off, 1.0f) << ram->GetGameObject().Name() << " points at its eye";
+    }
+}
+
 TEST_F(LoaderTest, ALinkageAlignerWithNoLengthFoldsStraightBack) {
     // A lever beside the crank's link eye, in the plane of the linkage (its axis lies in the plane, across the
     // lever), pointed at the bucket's ear.

@@ -1,5 +1,8 @@
 #include "machines/machine_fixture.h"
 
+#include "data/serializer/binary_reader.h"
+#include "data/serializer/binary_writer.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -42,6 +45,18 @@ children:
       - {{name: Bounds, layer: 17, BoxCollider: {{size: [1, 1, 1], isTrigger: true}}}}
 {})",
                        name, parts);
+}
+
+MachineSaveState MachineTest::SavedAndReadBack(Machine& machine) {
+    machine.SaveToRecord();
+    machine.GetRecord()->saveRecord.state = MachineRecord::kInUse; // an owned machine's parts are written
+    BinaryWriter writer;
+    machine.GetRecord()->saveRecord.Write(writer);
+    const Bytes bytes = writer.TakeBytes();
+    BinaryReader reader(bytes);
+    MachineSaveState loaded;
+    loaded.Read(reader);
+    return loaded;
 }
 
 Machine& MachineTest::SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord) {

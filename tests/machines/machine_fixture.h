@@ -21,6 +21,7 @@
 #include "machines/core/machine_record.h"
 #include "machines/core/machine_services.h"
 #include "machines/save/game_state_record_registry.h"
+#include "machines/save/machine_save_state.h"
 #include "support/company_test.h"
 #include "support/no_free_spot_locations.h"
 
@@ -251,6 +252,8 @@ overrides:
 
     /// Spawned and set up, idle, with the given save record or none.
     Machine& SpawnMachine(std::string_view prefabYaml, MachineSaveState* saveRecord = nullptr);
+    /// The machine's record as the save of an owned machine writes it, read back from its bytes.
+    static MachineSaveState SavedAndReadBack(Machine& machine);
     /// The content's machine `machines/<prefab>`, active and in the player's hands, standing at `start` square to a
     /// yard `yardSize` m across whose top passes through the origin and falls away toward +z by `pitch` degrees
     /// (rises, where negative).

@@ -351,6 +351,24 @@ TEST_F(MachineLightsTest, TheArmHosesAreBuiltOnceAndAgainOnlyWhenAJointMoves) {
     EXPECT_LT((end - anchor).Magnitude(), hose.radius * 1.5f);
 }
 
+/// Saved with its stick drawn out and loaded, the excavator stands parked out of play with its hoses running to the
+/// stick where it stands, not where it stood in the prefab.
+TEST_F(MachineLightsTest, ALoadedExcavatorsHosesRunToItsStickBeforeItIsTakenIntoPlay) {
+    Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
+    excavator.Activate();
+    ASSERT_TRUE(excavator.SetState(Machine::kWorking));
+    PartOf<JointedMachinePart>(excavator, "Body/House/Boom/Stick").SnapToPosition(false, 0.9f);
+    RunFrames(1);
+    MachineSaveState loaded = SavedAndReadBack(excavator);
+
+    Machine& again =
+        SpawnMachine("name: Excavator Again\nprefab: machines/tracked_excavator\nposition: [20, 0, 0]", &loaded);
+    const auto& hose = PartOf<TubeMesh>(again, "Body/House/Boom/Hose L");
+    const Vector3 end = hose.GetTransform().TransformPoint(hose.GetVertices().back());
+    const Vector3 anchor = again.GetTransform().Find("Body/House/Boom/Stick/Hose End L")->Position();
+    EXPECT_LT((end - anchor).Magnitude(), hose.radius * 1.5f);
+}
+
 TEST_F(MachineLightsTest, AHoseRebuildsOnRequestUnlessAHandleIsZeroAndSkipsAPathOfTheWrongLength) {
     Machine& excavator = SpawnMachine("name: Excavator\nprefab: machines/tracked_excavator\n");
     auto& hose = PartOf<TubeMesh>(excavator, "Body/House/Boom/Hose L");

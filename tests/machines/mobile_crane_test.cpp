@@ -181,6 +181,26 @@ TEST_F(MobileCraneTest, TheBoomAngleIndicatorsPointerHangsPlumbAsTheBoomRises) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+/// Saved with its boom up and loaded, the crane stands parked out of play with the pointer plumb over its dial and the
+/// luffing ram on its pins, not as they stand with the boom at rest.
+TEST_F(MobileCraneTest, ACraneLoadedWithItsBoomUpShowsItsDialAndRamAsTheBoomStands) {
+    GameFlags::SetInGame(true);
+    crane->SetState(Machine::kDriving);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(5);
+    Axis("Boom", 1, 6);
+    RunSeconds(1);
+    MachineSaveState loaded = SavedAndReadBack(*crane);
+
+    Machine& again = SpawnMachine("name: Crane Again\nprefab: machines/mobile_crane\nposition: [30, 0, 0]", &loaded);
+    Transform& boom = PartOf<JointedMachinePart>(again, kBoom).GetTransform();
+    EXPECT_GT(std::asin(boom.Forward().y) * Mathf::kRad2Deg, 25.0f) << "the boom is up again";
+    EXPECT_GT(boom.Find("Angle Indicator/Pointer")->Up().y, 0.998f) << "the pointer hangs straight down";
+    const Transform& rod = *again.GetTransform().Find("Body/Superstructure/Boom/Luffing Ram Eye/Rod");
+    const Transform& barrel = *again.GetTransform().Find("Body/Superstructure/Luffing Ram Barrel");
+    EXPECT_LT(Vector3::Angle(rod.Forward(), barrel.Position() - rod.Position()), 1.0f) << "the ram's rod is on its pin";
+}
+
 /// The crane works in the view over its hook: the camera looks down on the hook from over the cab's side of the boom
 /// and turns with the slew, so that wherever the boom is swung nothing of the crane stands between the camera and the
 /// hook, and what hangs on it is seen in the middle of the picture.

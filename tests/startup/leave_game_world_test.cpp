@@ -1,13 +1,18 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "data/config/game_flags.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/particles/particle_system.h"
 #include "engine_api/rendering/camera.h"
+#include "foundation/pools/pool_kinds.h"
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/location_area.h"
+#include "locations/installations/site_dispenser.h"
 #include "startup/game_controller.h"
 #include "startup/site_game_test.h"
+#include "world/environment/cell_prop_asset.h"
 #include "world/environment/environment_controller.h"
 #include "world/environment/spline_convoy.h"
+#include "world/weather/weather_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +55,6 @@ protected:
           - {position: [190, 0.05, 75], links: [2], radius: 1.6, spawnable: false, exit: true}
 )") {}
 
-    void Leave() {
-        GameController::LeaveGame(*GameController::Instance());
-        // The loading screen is busy from the Leave until the menu is back.
-        for (int frame = 0; frame < 300 && GameFlags::IsBusy(); ++frame) {
-            RunFrames();
-        }
-        ASSERT_FALSE(GameFlags::IsInGame());
-    }
-
     static int PeopleOut(const LocationArea& area) {
         int out = 0;
         for (const Ref<AmbientCharacter>& character : area.GetCharacters()) {
@@ -100,6 +96,97 @@ TEST_F(LeaveGameWorldTest, BehindTheSlotScreenNothingOfTheTownIsDrawnMovesOrIsHe
     EXPECT_GT(rig->UpdateCount(), 0u);
     EXPECT_NE(convoy->phase, phase) << "the convoy drives again";
     EXPECT_GT(PeopleOut(*people), 0) << "and people come out again";
+    TakeWarnings();
+}
+
+/// The town's particles about the truck: the weather's dust blowing over the yard, a chimney's smoke from the effect
+/// pool and the gravel supplier's silo, whose stream stands ready to pour.
+class LeaveGameParticlesTest : public test::SiteGameTest {
+protected:
+    LeaveGameParticlesTest()
+        : SiteGameTest(R"(  - {name: Locations, LocationManager: {}}
+  - {name: Environment, prefab: world/environment}
+  - {name: Highlight View, HighlightView: {stagePreviewLayer: .}, HighlightMeshLayer: {}}
+  - {name: Pools, prefab: world/pools}
+  - name: Gravel Silo
+    position: [70, 8, 70]
+    SiteDispenser: {initMode: OnStart, locationName: GravelSupplier, materialType: 4}
+    ParticleSystem:
+      main: {startLifetime: 3, startSpeed: 0.5, startSize: 0.1, gravityModifier: 1, maxParticles: 120}
+      emission: {rateOverTime: 30}
+    ParticleRenderer: {}
+)") {}
+
+    static Vector3 Newest(const ParticleSystem& system) { return system.Particles().back().position; }
+};
+
+TEST_F(LeaveGameParticlesTest, BehindTheSlotScreenTheTownsParticlesStandStillAndPlayLetsThemGoOn) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment && environment->GetWeatherEffects());
+    const Ref<WeatherEffects> weather = environment->GetWeatherEffects();
+    weather->rateAMin = weather->rateAMax; // a dusty day wherever the truck is
+    const GameObject& house = Spawn("{name: House}");
+    const std::vector<EffectPropRecord> chimney{
+        {.position = {80, 10, 80}, .kind = static_cast<std::int32_t>(EffectKind::ChimneySmoke)}};
+    environment->Props().SpawnOwned(house, nullptr, &chimney, false);
+    RunFrames(60);
+    ASSERT_EQ(environment->Props().OwnedSets().size(), 1u);
+    const Ref<ParticleSystem> smoke =
+        environment->Props().OwnedSets().begin()->second.effectProps.at(0).instance->GetComponent<ParticleSystem>();
+    const Ref<ParticleSystem> dust = weather->effectA;
+    const Ref<ParticleSystem> silo = GameObject::Find("Gravel Silo")->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(smoke && dust && silo);
+    ASSERT_GT(smoke->ParticleCount(), 0);
+    ASSERT_GT(dust->ParticleCount(), 0);
+    EXPECT_TRUE(silo->IsPlaying()) << "the silo's stream stands ready in the game";
+
+    Leave();
+    const int smokeCount = smoke->ParticleCount();
+    const int dustCount = dust->ParticleCount();
+    const Vector3 smokeAt = Newest(*smoke);
+    const Vector3 dustAt = Newest(*dust);
+    RunFrames(90);
+    for (const Ref<ParticleSystem>& system : {smoke, dust, silo}) {
+        EXPECT_FALSE(system->IsPlaying()) << system->GetGameObject().Name() << " is held behind the slot screen";
+    }
+    EXPECT_EQ(smoke->ParticleCount(), smokeCount) << "the chimney puffs no smoke behind the slot screen";
+    EXPECT_EQ(Newest(*smoke), smokeAt) << "nor does its smoke rise";
+    EXPECT_EQ(dust->ParticleCount(), dustCount) << "no dust is blown";
+    EXPECT_EQ(Newest(*dust), dustAt);
+
+    PlayUntilInGame();
+    RunFrames(30);
+    for (const Ref<ParticleSystem>& system : {smoke, dust, silo}) {
+        EXPECT_TRUE(system->IsPlaying()) << system->GetGameObject().Name() << " goes on in the next game";
+    }
+    EXPECT_NE(Newest(*smoke), smokeAt) << "the smoke rises again";
+    EXPECT_NE(Newest(*dust), dustAt) << "and the dust blows";
+    TakeWarnings();
+}
+
+/// Left while a new stage's fireworks fly, the town has no particle system at all that plays behind the slot screen:
+/// the rockets end with the game.
+TEST_F(LeaveGameParticlesTest, FireworksInTheAirEndWithTheGameAndNothingPlaysBehindTheSlotScreen) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment);
+    environment->PlayStageCelebration({75, 10, 75}, 20);
+    RunFrames(180); // past the launch
+    ASSERT_TRUE(environment->IsCelebrating());
+    const auto playing = [this] {
+        int count = 0;
+        for (const Ref<ParticleSystem>& system : FindObjectsOfType<ParticleSystem>()) {
+            count += system->IsPlaying() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_GT(playing(), 0);
+
+    Leave();
+    RunFrames(30);
+    EXPECT_FALSE(environment->IsCelebrating());
+    EXPECT_EQ(playing(), 0);
     TakeWarnings();
 }
 

@@ -34,6 +34,16 @@ protected:
         ASSERT_TRUE(GameFlags::IsInGame());
     }
 
+    /// Leaves the game, as Leave does, and runs until the menu is back.
+    void Leave() {
+        GameController::LeaveGame(*GameController::Instance());
+        // The loading screen is busy from the Leave until the menu is back.
+        for (int frame = 0; frame < 300 && GameFlags::IsBusy(); ++frame) {
+            RunFrames();
+        }
+        ASSERT_FALSE(GameFlags::IsInGame());
+    }
+
 private:
     static constexpr std::string_view kSiteScene = R"(objects:
   - name: Camera

@@ -24,7 +24,8 @@ struct SaveResult {
 };
 
 struct SaveFileStoreEvents {
-    /// Just before the profile is written: the environment copies its state into it.
+    /// Just before the profile is written: the environment copies its state into it, a silo bills what it has poured
+    /// so far and a spoil bay pays what it has taken.
     Event<GameStateData&> copyEnvironment;
     /// The document is on the disk: the changed ground tiles write theirs.
     Event<> written;

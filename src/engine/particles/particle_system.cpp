@@ -98,6 +98,14 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEachSystem(*this, withChildren, [](ParticleSystem& system) { system.simulation->Clear(); });
 }
 
+void ParticleSystem::Pause(bool withChildren) {
+    ForEachSystem(*this, withChildren, [](ParticleSystem& system) { system.paused = true; });
+}
+
+void ParticleSystem::Resume(bool withChildren) {
+    ForEachSystem(*this, withChildren, [](ParticleSystem& system) { system.paused = false; });
+}
+
 void ParticleSystem::Simulate(float seconds, bool withChildren) {
     ForEachSystem(*this, withChildren, [seconds](ParticleSystem& system) {
         system.paused = true;

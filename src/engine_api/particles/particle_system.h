@@ -33,6 +33,10 @@ public:
     void Stop(bool withChildren = true);
     /// Removes the particles. Switching the system off stops and clears it.
     void Clear(bool withChildren = true);
+    /// Holds the system where it stands, its emission and its particles, until `Resume` or `Play`.
+    void Pause(bool withChildren = true);
+    /// Ends a pause and nothing else: a system that was stopped stays stopped while its particles live out.
+    void Resume(bool withChildren = true);
     /// Pauses the system and advances it by hand, in whole steps; the remainder is kept for the next call.
     void Simulate(float seconds, bool withChildren = true);
 

@@ -4,6 +4,7 @@
 
 #include "career/finance/economy_manager.h"
 #include "career/finance/ledger_category.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
@@ -26,6 +27,13 @@ namespace sitework {
 void MaterialDeposit::Init() {
     payTime = kNever;
     LocationBoundBehaviour::Init();
+    // A save written in the three seconds before the payment (Leave and quitting save at once) would keep the load
+    // out of the body without what it fetched.
+    payBeforeSave = SaveFileStore::Events().copyEnvironment.Subscribe([this](GameStateData& /*profile*/) {
+        if (collectedAmount > 0) {
+            Pay();
+        }
+    });
 }
 
 void MaterialDeposit::OnLocationEvent(const MachineLocationChangedArgs& args) {

@@ -3,6 +3,7 @@
 /// works only while a machine is inside its location.
 #pragma once
 
+#include "engine_api/objects/subscription.h"
 #include "locations/installations/location_bound_behaviour.h"
 #include "machines/core/i_material_deposit.h"
 
@@ -44,6 +45,8 @@ private:
     float collectedAmount = 0;
     std::uint8_t materialType = kNoMaterial;
     float payTime = kNever;
+    /// Every save pays what has been collected so far, so that a save never holds the load gone without its price.
+    Subscription payBeforeSave;
 };
 
 } // namespace sitework

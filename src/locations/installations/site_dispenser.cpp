@@ -8,7 +8,9 @@
 #include "career/finance/ledger_category.h"
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
+#include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/coroutines/routine.h"
@@ -23,6 +25,8 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/events/event_channel_registry.h"
+#include "foundation/events/game_state_events.h"
 #include "foundation/events/machine_events.h"
 #include "foundation/physics/physics_layer_config.h"
 #include "foundation/pools/effect_pool.h"
@@ -86,6 +90,10 @@ void SiteDispenser::Init() {
             particles->Play();
         }
         particles->emission.enabled = false;
+        // Out of the game, behind the slot screen, the silo stands still.
+        if (!GameFlags::IsInGame()) {
+            particles->Pause();
+        }
         if (const Ref<ParticleRenderer> renderer = GetGameObject().GetComponent<ParticleRenderer>()) {
             renderer->SetEnabled(false);
         }
@@ -97,6 +105,35 @@ void SiteDispenser::Init() {
         audio->SetVolume(0);
         audio->SetDoppler(0.3f);
     }
+    EventChannelRegistry::InGameChanged.Remove({this, &SiteDispenser::OnInGameChanged});
+    EventChannelRegistry::InGameChanged.Add({this, &SiteDispenser::OnInGameChanged});
+    // A save written while the silo pours, or in the three seconds before its bill (Leave and quitting save at
+    // once), would keep the load bed's material without its price.
+    billBeforeSave = SaveFileStore::Events().copyEnvironment.Subscribe([this](GameStateData& /*profile*/) {
+        if (deliveredAmount > 0) {
+            Bill();
+        }
+    });
+}
+
+void SiteDispenser::OnInGameChanged(const InGameChangedArgs& args) {
+    if (!args.inGame) {
+        SetActive(false);
+    }
+    if (!particles) {
+        return;
+    }
+    if (args.inGame) {
+        particles->Resume();
+    } else {
+        particles->Clear();
+        particles->Pause();
+    }
+}
+
+void SiteDispenser::OnDestroy() {
+    EventChannelRegistry::InGameChanged.Remove({this, &SiteDispenser::OnInGameChanged});
+    LocationBoundBehaviour::OnDestroy();
 }
 
 bool SiteDispenser::AnyActive() {

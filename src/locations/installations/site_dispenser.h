@@ -6,6 +6,7 @@
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/objects/subscription.h"
 #include "engine_api/particles/particle.h"
 #include "foundation/physics/physics_layer.h"
 #include "locations/installations/location_bound_behaviour.h"
@@ -21,6 +22,7 @@ class GameObject;
 class GroundTile;
 class IMaterialContainer;
 class ParticleSystem;
+struct InGameChangedArgs;
 
 class SiteDispenser final : public LocationBoundBehaviour, public IParticleCollisionHandler {
 public:
@@ -83,8 +85,12 @@ protected:
     void OnManagedUpdate() override;
     void OnLocationEvent(const MachineLocationChangedArgs& args) override;
     void Teardown() override;
+    void OnDestroy() override;
 
 private:
+    /// Out of the game the silo stops pouring, what is still in the air is gone (neither delivered nor billed) and its
+    /// particles stand still; in the next game they go on.
+    void OnInGameChanged(const InGameChangedArgs& args);
     void FindContainer();
     void FindOwnTank();
     void SpawnEffect();
@@ -106,6 +112,8 @@ private:
     float billTimer = 0;
     float deliveredAmount = 0;
     Coroutine billing;
+    /// Every save bills what has been poured so far, so that a save never holds the material without its price.
+    Subscription billBeforeSave;
     Vector3 origin;
     float lastHitTime = -1000.0f;
     bool active = false;

@@ -23,6 +23,11 @@ public:
 
     void OnMachineUpdate() override { Apply(); }
     void OnPoseRestored(int /*mode*/) override { Apply(); }
+    /// Right after a load, once its source has come back to its saved travel.
+    void ReadSaveState() override {
+        MachineComponent::ReadSaveState();
+        Apply();
+    }
 
     void Apply();
 

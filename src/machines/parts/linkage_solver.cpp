@@ -43,6 +43,11 @@ void LinkageSolver::Init() {
     }
 }
 
+void LinkageSolver::ReadSaveState() {
+    MachineComponent::ReadSaveState();
+    Solve();
+}
+
 void LinkageSolver::Solve() {
     if (!solverEnabled || !valid) {
         return;

@@ -151,7 +151,8 @@ protected:
     Routine OnInitialize() override;
     /// The town's convoy drives again in the game that starts; the clock stands until the player has the machine.
     Routine OnPrepare() override;
-    /// Out of the game the sky, the weather and the convoy stand still, and the convoy falls silent.
+    /// Out of the game the sky, the weather, its particles, the chimneys' smoke and the convoy stand still, the
+    /// convoy falls silent and a celebration's fireworks end.
     Routine Deactivate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -178,6 +179,8 @@ private:
     /// Eases the clock from fast to normal speed in unscaled time, `rate` of the way each second.
     Routine EaseToNormalSpeed(float rate);
     void OnInGameChanged(const InGameChangedArgs& args);
+    /// Holds the weather's particles and the effect props' where they stand, or lets them go on.
+    void PauseParticles(bool paused);
     void UpdateWindState(float dt);
     std::vector<BakeLamp> BakeLamps() const;
     void UpdateSkyLayers(float dt);

@@ -7,6 +7,7 @@
 #include "data/config/game_settings.h"
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/particles/particle_system.h"
 #include "engine_api/rendering/light.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/pixel_texture.h"
@@ -141,6 +142,7 @@ Routine EnvironmentController::OnPrepare() {
     if (convoy) {
         convoy->SetEnabled(true);
     }
+    PauseParticles(false);
     co_return;
 }
 
@@ -149,7 +151,29 @@ Routine EnvironmentController::Deactivate() {
     if (convoy) {
         convoy->SetEnabled(false);
     }
+    PauseParticles(true);
+    celebration.Stop();
     co_return;
+}
+
+void EnvironmentController::PauseParticles(bool paused) {
+    // The weather's dust, leaves and rain and the chimneys' smoke stand still behind the slot screen, as the sky does,
+    // and go on from there in the next game.
+    props.PauseEffects(paused);
+    if (!weatherEffects) {
+        return;
+    }
+    for (const Ref<ParticleSystem>& effect :
+         {weatherEffects->effectA, weatherEffects->effectB, weatherEffects->effectC}) {
+        if (!effect) {
+            continue;
+        }
+        if (paused) {
+            effect->Pause();
+        } else {
+            effect->Resume();
+        }
+    }
 }
 
 void EnvironmentController::OnDisable() {

@@ -196,6 +196,9 @@ void PooledProps::SpawnEffectProps(PropSet& set, const std::vector<EffectPropRec
         }
         if (const Ref<ParticleSystem> particles = object->GetComponent<ParticleSystem>()) {
             particles->Play();
+            if (effectsPaused) {
+                particles->Pause();
+            }
         }
         set.effectProps.push_back({record.kind, object});
         culledProps.push_back({record.kind, object});
@@ -241,8 +244,33 @@ void PooledProps::DespawnOwned(const Object& owner) {
     ownerProps.erase(found);
 }
 
+void PooledProps::PauseEffects(bool paused) {
+    effectsPaused = paused;
+    const auto pause = [paused](PropSet& set) {
+        for (const PropEntry& entry : set.effectProps) {
+            const Ref<ParticleSystem> particles =
+                entry.instance ? entry.instance->GetComponent<ParticleSystem>() : Ref<ParticleSystem>{};
+            if (!particles) {
+                continue;
+            }
+            if (paused) {
+                particles->Pause();
+            } else {
+                particles->Resume();
+            }
+        }
+    };
+    for (auto& [cell, set] : cellProps) {
+        pause(set);
+    }
+    for (auto& [owner, set] : ownerProps) {
+        pause(set);
+    }
+}
+
 void PooledProps::CullNext() {
-    if (culledProps.empty()) {
+    // Held out of the game, the props keep what they showed; a prop switched on again would play on.
+    if (culledProps.empty() || effectsPaused) {
         return;
     }
     culledPropCursor = (culledPropCursor + 1) % static_cast<std::int32_t>(culledProps.size());

@@ -48,6 +48,9 @@ public:
     void DespawnAll();
     /// Lamps on at night, off by day.
     void SwitchLamps(bool night);
+    /// Holds the particles of every effect prop where they stand (out of the game), those placed meanwhile too, or
+    /// lets them go on.
+    void PauseEffects(bool paused);
     /// One effect prop a frame is shown or hidden by its distance from the camera and whether it lies ahead.
     void CullNext();
 
@@ -64,6 +67,7 @@ private:
     std::unordered_map<IntPoint, PropSet> cellProps;
     std::vector<PropEntry> culledProps;
     std::int32_t culledPropCursor = 0;
+    bool effectsPaused = false;
     std::unordered_map<const Object*, PropSet> ownerProps;
 };
 

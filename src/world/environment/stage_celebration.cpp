@@ -43,6 +43,13 @@ void StageCelebration::Start(Vector3 position, float duration) {
 void StageCelebration::Stop() {
     routine.Stop();
     routine = {};
+    // The rockets of a celebration cut short go with it: none flies on, seen or heard, where the game is not.
+    for (const Ref<GameObject>& rocket : fireworks) {
+        if (rocket) {
+            Destroy(*rocket);
+        }
+    }
+    fireworks.clear();
 }
 
 void StageCelebration::FlashSun(Vector3 direction) {

@@ -24,6 +24,7 @@ public:
     void Bind(Behaviour& host, Ref<Light> sun, Ref<WeatherEffects> effects);
     /// The rockets for the seconds given; nothing while a celebration runs.
     void Start(Vector3 position, float duration);
+    /// Ends a celebration at once, its rockets with it.
     void Stop();
     bool IsRunning() const { return routine.IsRunning(); }
     /// For one frame the sun shines from the direction given: the flash of a rocket's burst.

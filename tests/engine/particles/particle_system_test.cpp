@@ -194,6 +194,33 @@ TEST_F(Particles, SimulateRunsAPausedSystemByHand) {
     EXPECT_NEAR(system.Particles()[0].velocity.z, 2, 0.001) << "the world's x is the object's z";
 }
 
+/// A pause holds a system as it stands, and its end lets it go on as it was: a stopped system does not start again.
+TEST_F(Particles, APauseHoldsTheSystemAndItsEndGoesOnAsBefore) {
+    ParticleSystem& system = AddSystem("main: {startSpeed: 1, startLifetime: 5}, emission: {rateOverTime: 10}");
+    RunFixedSteps(20);
+    const int count = system.ParticleCount();
+    ASSERT_GT(count, 0);
+    const Vector3 first = system.Particles()[0].position;
+    system.Pause();
+    RunFixedSteps(50);
+    EXPECT_FALSE(system.IsPlaying());
+    EXPECT_EQ(system.ParticleCount(), count) << "nothing is emitted while paused";
+    EXPECT_EQ(system.Particles()[0].position, first) << "nor does anything move";
+    system.Resume();
+    RunFixedSteps(10);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_GT(system.ParticleCount(), count);
+
+    system.Stop();
+    system.Pause();
+    system.Resume();
+    EXPECT_FALSE(system.IsPlaying()) << "a stopped system stays stopped";
+    const int stopped = system.ParticleCount();
+    RunFixedSteps(10);
+    EXPECT_EQ(system.ParticleCount(), stopped);
+    EXPECT_NE(system.Particles()[0].position, first) << "its particles fly on";
+}
+
 TEST_F(Particles, ARocketBurstsWhereItDies) {
     const auto rocket = Spawn(R"(
 name: Rocket
