@@ -200,6 +200,37 @@ TEST_F(TruckDriveTest, StandsOnATenPercentSlopeWithoutCreeping) {
     EXPECT_LT(Tilt(), 8.0f);
 }
 
+// Stopped on a 15 % grade and the pedal let go, the heavy grader and the forklift crept back on the resting brake at a
+// little over 0.2 km/h, too fast to count as standing, and were never held: they rolled back down for as long as
+// they were left.
+TEST_F(TruckDriveTest, StoppedOnAFifteenPercentGradeTheGraderAndTheForkliftStandAsTheTruckDoes) {
+    const float angle = std::atan(0.15f) * Mathf::kRad2Deg;
+    const float rise = 0.5f / std::cos(angle * Mathf::kDeg2Rad);
+    float x = 0.0f;
+    for (const char* prefab : {"flatbed_truck", "motor_grader", "forklift"}) {
+        SCOPED_TRACE(prefab);
+        Spawn(fmt::format("name: Ramp\nposition: [{}, 0, 40]\nrotation: [{}, 0, 0]\nBoxCollider: {{size: [20, 1, 60]}}",
+                          x, -angle));
+        Machine& machine = SpawnTruck({x, rise + 0.6f, 40.0f}, prefab);
+        machine.GetBodyTransform().SetRotation(Quaternion::Euler({-angle, 0.0f, 0.0f}));
+        x += 40.0f;
+        RunSeconds(3.0);
+        Hold(0.0f, 1.0f);
+        RunSeconds(3.0);
+        ASSERT_GT(SpeedKmh(), 3.0f) << "up the grade";
+        Hold(0.0f, -0.6f);
+        for (int i = 0; i < 5 * 30 && SpeedKmh() > 0.5f; ++i) {
+            RunFrames(1);
+        }
+        Hold(0.0f, 0.0f);
+        RunSeconds(3.0);
+        const Vector3 stopped = vehicle->GetBodyTransform().Position();
+        RunSeconds(10.0);
+        EXPECT_LT(Vector3::Distance(vehicle->GetBodyTransform().Position(), stopped), 0.02f) << "rolled back";
+        machine.Deactivate();
+    }
+}
+
 TEST_F(TruckDriveTest, StandsWithOneWheelOnAClodWithoutCreeping) {
     // A clod dropped beside the tipper's body, 12 cm high under its middle left wheel, its face falling away behind:
     // that wheel alone carries the push, more than its share of the resting brake can hold, and on the resting brake

@@ -133,6 +133,7 @@ void DrivetrainVehicle::DescribeFields(FieldTable<DrivetrainVehicle>& fields) {
     fields.Add("antiRollStiffness", &DrivetrainVehicle::antiRollStiffness);
     fields.Add("antiRollShape", &DrivetrainVehicle::antiRollShape);
     fields.Add("idleBrake", &DrivetrainVehicle::idleBrake);
+    fields.Add("holdSpeed", &DrivetrainVehicle::holdSpeed);
     fields.Add("throttleCutSpeed", &DrivetrainVehicle::throttleCutSpeed);
     fields.Add("allowTopGearUnlock", &DrivetrainVehicle::allowTopGearUnlock);
     fields.Add("topGearDelay", &DrivetrainVehicle::topGearDelay);
@@ -336,7 +337,7 @@ void DrivetrainVehicle::UpdateStandingHold(bool resting, float step) {
     // stand, or stands still on the resting brake, is left to it as before; the gearbox always sees the resting brake,
     // which leaves its park gate as it was. The speed is the vehicle's own of this step: the machine measures its
     // speed once a frame, and asked here, between the physics steps, it would keep that step's speed for the frame.
-    const bool standing = resting && std::fabs(GetForwardSpeed()) * kKmhPerMetrePerSecond < kStoppedSpeed;
+    const bool standing = resting && std::fabs(GetForwardSpeed()) * kKmhPerMetrePerSecond < holdSpeed;
     standingTime = standing ? standingTime + step : 0.0f;
     if (standingTime < kStandingHoldDelay) {
         standingCreep.reset();

@@ -47,7 +47,7 @@ public:
     static constexpr float kStoppedSpeed = 0.2f;
     /// Added to `idleBrake` while neither pedal is pressed.
     static constexpr float kRestingBrake = 0.2f;
-    /// Seconds a vehicle stands (under `kStoppedSpeed`) with neither pedal before its creep is measured.
+    /// Seconds a vehicle stands (under `holdSpeed`) with neither pedal before its creep is measured.
     static constexpr float kStandingHoldDelay = 1.0f;
     /// Metres that a vehicle left standing may creep on from there before its wheels' brakes hold it in full.
     static constexpr float kCreepDistance = 0.005f;
@@ -84,6 +84,9 @@ public:
     float antiRollShape = 0.5f;
     /// With neither throttle nor brake pressed, the brake is this + 0.2.
     float idleBrake = 0.0f;
+    /// km/h under which, with neither pedal, the vehicle counts as standing for its hold (`kStandingHoldDelay`): a
+    /// machine whose resting brake lets it creep down a steep grade a little faster than `kStoppedSpeed` sets more.
+    float holdSpeed = kStoppedSpeed;
     /// km/h above which the throttle is cut; 0 or less: off.
     float throttleCutSpeed = 0.0f;
     /// The top gear is only released after `topGearDelay` s of at least 70 % throttle in the gear below it.
