@@ -117,10 +117,9 @@ TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
 // middle of the translated sentence.
 TEST_F(SaveSlotUploadTest, TheReasonReadsInThePlayersLanguage) {
     TextSourceTable table;
-    for (const auto& [key, wording] : {std::pair{"TransferSendFailed", "Nicht gesendet: {0}."},
-                                       std::pair{"TransferCodeMalformed", "sechs Zeichen"},
-                                       std::pair{"TransferCodeRefused", "Code abgelehnt"},
-                                       std::pair{"TransferNoSave", "kein Spielstand"}}) {
+    for (const auto& [key, wording] :
+         {std::pair{"TransferSendFailed", "Nicht gesendet: {0}."}, std::pair{"TransferCodeMalformed", "sechs Zeichen"},
+          std::pair{"TransferCodeRefused", "Code abgelehnt"}, std::pair{"TransferNoSave", "kein Spielstand"}}) {
         table.AddKey(key);
         table.SetText(key, Culture::English(), "English");
         table.SetText(key, Culture::German(), wording);
@@ -137,9 +136,9 @@ TEST_F(SaveSlotUploadTest, TheReasonReadsInThePlayersLanguage) {
     SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
     transport->answer = std::string(SaveSlotUpload::kAcceptance);
     SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
-    EXPECT_EQ(test::ToastTexts(), (std::vector<std::string>{"Nicht gesendet: sechs Zeichen.",
-                                                            "Nicht gesendet: Code abgelehnt.",
-                                                            "Nicht gesendet: kein Spielstand."}));
+    EXPECT_EQ(test::ToastTexts(),
+              (std::vector<std::string>{"Nicht gesendet: sechs Zeichen.", "Nicht gesendet: Code abgelehnt.",
+                                        "Nicht gesendet: kein Spielstand."}));
 }
 
 } // namespace
