@@ -4,6 +4,8 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "screens/main_menu_panel.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/popups/toast_view.h"
 #include "ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,14 @@ namespace {
 /// The main menu on a canvas of a unit to a pixel, so that a wider screen is a wider page.
 class MainMenuLayoutTest : public test::UITest {
 protected:
-    void ShowOn(int width, int height, std::string_view prefab = "ui/screens/main_menu") {
+    void ShowOn(int width, int height, std::string_view prefab = "ui/screens/main_menu",
+                std::string_view canvasYaml = "Canvas: {}") {
         RestartOnScreen(width, height);
         SaveSlotManager::SelectSlot(1);
-        GameObject& canvas = SpawnCanvas("[{name: Page, RectTransform: {}}]");
+        GameObject& canvas = Spawn(fmt::format("name: Canvas\nRectTransform: {{}}\n{}\nchildren: [{{name: Page, "
+                                               "RectTransform: {{}}}}]",
+                                               canvasYaml));
+        RunFrames();
         menu = Instantiate(Resources::LoadPrefab(prefab), Ref<Transform>(&Find(canvas, "Page").GetTransform()));
         RunFrames();
     }
@@ -80,6 +86,49 @@ TEST_F(MainMenuLayoutTest, OnAPhoneTheOptionsFillTheMenuLessTheirMargins) {
     const auto [left, right] = Span("Options");
     EXPECT_NEAR(left, corners[0].x + 32 * scale, 0.01f);
     EXPECT_NEAR(right, corners[2].x - 32 * scale, 0.01f);
+}
+
+TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsClear) {
+    // Under the HUD's buttons at the top, where it stands over the play, the toast covered the title of the window
+    // that the player had open for its seconds. The menu is on the interface's canvas, the toast on the popups'.
+    using Corners = std::array<Vector3, 4>;
+    const auto overlap = [](const Corners& a, const Corners& b) {
+        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+    };
+    const std::pair<MenuWindowId, const char*> windows[] = {
+        {MenuWindowId::Summary, "Summary"}, {MenuWindowId::Manage, "Manage"}, {MenuWindowId::Options, "Options"}};
+    const std::tuple<int, int, const char*> screens[] = {{1280, 720, "ui/screens/main_menu"},
+                                                         {1920, 1080, "ui/screens/main_menu"},
+                                                         {800, 600, "ui/screens/main_menu"},
+                                                         {1136, 640, "ui/screens/main_menu_phone"},
+                                                         {720, 1280, "ui/screens/main_menu_phone"}};
+    for (const auto& [width, height, prefab] : screens) {
+        ShowOn(width, height, prefab, "Canvas: {referenceSize: [1136, 640]}");
+        Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+        RunFrames();
+        GameObject& brand = Find(*menu, "Header/Title");
+        const float brandRight = RectTransform::Of(brand).WorldCorners()[0].x +
+                                 brand.GetComponent<Text>()->PreferredWidth() * brand.GetTransform().LossyScale().x;
+        for (const auto& [id, window] : windows) {
+            menu->GetComponent<MainMenuPanel>()->ShowPage(id);
+            RunSeconds(1);
+            PopupManager::ShowToast("The company could not be sent: no transfer service is set up.", 0, false, 3.0f);
+            RunSeconds(0.6);
+            const ToastView& view = *PopupManager::Instance()->toastView;
+            ASSERT_TRUE(view.IsOpen());
+            const Corners toast = RectTransform::Of(*view.root).WorldCorners();
+            const std::string where = fmt::format("{}x{} {}: the toast covers ", width, height, window);
+            for (const std::string& covered :
+                 {fmt::format("{}/Title Bar", window), std::string("Header/Options"), std::string("Header/Quit")}) {
+                EXPECT_FALSE(overlap(toast, RectTransform::Of(Find(*menu, covered)).WorldCorners()))
+                    << where << covered;
+            }
+            EXPECT_GT(toast[0].x, brandRight) << where << "the game's name";
+            EXPECT_LE(toast[2].y, static_cast<float>(height)) << where << "the top of the screen";
+            PopupManager::Instance()->toastView->DoClose(false);
+            RunSeconds(0.5);
+        }
+    }
 }
 
 TEST_F(MainMenuLayoutTest, TheRulesHelpTextsFitTheirBoxesAboveTheButtonsAndSoReadAtOneSize) {

@@ -44,37 +44,37 @@ std::filesystem::path SaveSlotUpload::UploadFilePath(std::string_view code) {
 }
 
 bool SaveSlotUpload::VerifyCode(std::string_view code) {
-    return CodeRefusal(code).empty();
+    return CodeRefusal(code) == TextId::None;
 }
 
-std::string SaveSlotUpload::CodeRefusal(std::string_view code) {
+TextId SaveSlotUpload::CodeRefusal(std::string_view code) {
     // The code goes into the request and, once accepted, into a file name: nothing but letters and digits.
     if (!TransferCode::IsValid(code)) {
-        return "a code is six letters or digits";
+        return text::kTransferCodeMalformed;
     }
     if (!setup->transport || setup->settings.verificationAddress.empty()) {
         Log::Info("no transfer service is set up to verify a code");
-        return "no transfer service is set up";
+        return text::kTransferNoService;
     }
     const std::string body = fmt::format("{}{}", TransferCode::kRequestPrefix, code);
     if (setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
                                    kTimeoutMs) != kAcceptance) {
-        return "the transfer service did not accept the code";
+        return text::kTransferCodeRefused;
     }
-    return {};
+    return TextId::None;
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     // The verification refuses a malformed code before asking the service; a request that failed is told, not
     // thrown into the button that asked. Whatever stops the sending is told to the player, who held the button for it.
-    std::string refusal;
+    TextId refusal = TextId::None;
     try {
         refusal = CodeRefusal(code);
     } catch (const WebRequestError& error) {
         Log::Warning("the transfer service could not verify the code: {}", error.what());
-        refusal = "the transfer service could not be reached";
+        refusal = text::kTransferUnreachable;
     }
-    if (!refusal.empty()) {
+    if (refusal != TextId::None) {
         TellNotSent(refusal);
         return;
     }
@@ -82,7 +82,7 @@ void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     const std::filesystem::path saved = SaveSlotPaths::SaveFile(slot);
     const Bytes bytes = std::filesystem::is_regular_file(saved) ? ReadFile(saved) : Bytes{};
     if (bytes.empty()) {
-        TellNotSent("the company has no save yet");
+        TellNotSent(text::kTransferNoSave);
         return;
     }
     const std::filesystem::path file = UploadFilePath(code);
@@ -97,12 +97,13 @@ void SaveSlotUpload::OnCodeUploadDone(bool success) {
     if (success) {
         PopupManager::ShowToastById(TextId{kSentText}, 0, true, kSentSeconds, 0.0f);
     } else {
-        TellNotSent("the upload did not complete");
+        TellNotSent(text::kTransferUploadIncomplete);
     }
 }
 
-void SaveSlotUpload::TellNotSent(std::string_view reason) {
-    PopupManager::ShowToast(Localization::Format(text::kTransferSendFailed, reason), 0, true, kNotSentSeconds);
+void SaveSlotUpload::TellNotSent(TextId reason) {
+    PopupManager::ShowToast(Localization::Format(text::kTransferSendFailed, Localization::GetText(reason)), 0, true,
+                            kNotSentSeconds);
 }
 
 } // namespace sitework

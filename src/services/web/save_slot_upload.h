@@ -4,6 +4,7 @@
 /// or a transport nothing is sent.
 #pragma once
 
+#include "data/localization/text_id.h"
 #include "services/web/i_web_transport.h"
 
 #include <memory>
@@ -43,14 +44,14 @@ public:
     /// Whether the service accepts the code; a code of anything but six letters or digits is refused unasked. The
     /// request blocks until the answer or the time-out.
     static bool VerifyCode(std::string_view code);
-    /// Why the code is not accepted, for the player; empty when the service accepts it.
-    static std::string CodeRefusal(std::string_view code);
+    /// The text that tells the player why the code is not accepted; none when the service accepts it.
+    static TextId CodeRefusal(std::string_view code);
     static void OnCodeUploadDone(bool success);
     /// Where the copy sent under the code is written.
     static std::filesystem::path UploadFilePath(std::string_view code);
 
 private:
-    static void TellNotSent(std::string_view reason);
+    static void TellNotSent(TextId reason);
 };
 
 } // namespace sitework

@@ -17,6 +17,12 @@ void CodeEntryView::Initialize() {
     okButton->GetClickEvent().Add({this, &CodeEntryView::OnOk});
     cancelButton->GetClickEvent().Add({this, &CodeEntryView::OnCancel});
     input->onValueChanged.Add({this, &CodeEntryView::OnTextChanged});
+    // Return on a whole code answers as OK does, for a player at a keyboard.
+    input->onSubmitted.Add({this, [this](const std::string&) {
+                                if (okButton->IsEnabled()) {
+                                    OnOk();
+                                }
+                            }});
     okButton->SetEnabled(false, false);
     input->SetContentType(InputContentType::IntegerNumber);
     codeLimit = input->CharacterLimit();

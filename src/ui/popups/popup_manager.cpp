@@ -41,6 +41,8 @@ namespace sitework {
 
 namespace {
 EngineStatic<Ref<PopupManager>> instance;
+/// Kept apart from the manager: a menu may open before the popups are there.
+EngineStatic<Ref<RectTransform>> toastSpot;
 
 constexpr int kDeviceNumberLimit = 1999;
 
@@ -156,6 +158,23 @@ Routine PopupManager::DelayedToast(std::string text, std::int32_t id, bool playS
 
 void PopupManager::ShowToastByIdDefault(TextId textId, std::int32_t id, float seconds) {
     ShowToastById(textId, id, true, seconds, 0.0f);
+}
+
+void PopupManager::SetToastSpot(Ref<RectTransform> spot) {
+    *toastSpot = std::move(spot);
+    if (const Ref<PopupManager> manager = Instance(); manager && manager->toastView) {
+        manager->toastView->Place();
+    }
+}
+
+void PopupManager::ReleaseToastSpot(const RectTransform& spot) {
+    if (toastSpot->Get() == &spot) {
+        SetToastSpot({});
+    }
+}
+
+Ref<RectTransform> PopupManager::ToastSpot() {
+    return *toastSpot;
 }
 
 void PopupManager::ShowToastWithAction(std::string text, Action onClosed, std::int32_t id, float seconds) {

@@ -61,6 +61,10 @@ public:
     static void ShowToastByIdDefault(TextId textId, std::int32_t id = 0, float seconds = kToastSeconds);
     static void ShowToastWithAction(std::string text, Action onClosed, std::int32_t id = 0,
                                     float seconds = kToastSeconds);
+    /// An open menu keeps this spot free for the toasts, clear of its windows' titles; the one that set it lets it go.
+    static void SetToastSpot(Ref<RectTransform> spot);
+    static void ReleaseToastSpot(const RectTransform& spot);
+    static Ref<RectTransform> ToastSpot();
 
     // Dialogs.
     static void ShowMessage(std::string title, std::string text, Action onOk = {});

@@ -1,13 +1,16 @@
 // Shows a toast: it fades in, stays its seconds of game time, fades out and closes, running the toast's action; a tap
-// closes it at once, unless a list or a menu covers the play, whose rows under the toast take the press.
+// closes it at once, unless a list or a menu covers the play, whose rows under the toast take the press. An open menu
+// may keep a spot free for it: under the HUD's buttons it covered the title of the menu's window.
 #include "ui/popups/toast_view.h"
 
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 
 namespace sitework {
 
@@ -19,11 +22,14 @@ void ToastView::Initialize() {
         tapArea->GetClickEvent().Add({this, [this] { Close(false); }});
         pressGroup = tapArea->GetGameObject().GetComponent<CanvasGroup>();
     }
+    homePosition = RectTransform::Of(*root).AnchoredPosition();
+    homeSize = RectTransform::Of(*root).SizeDelta();
     toastAnimator->InitializeHidden();
     root->SetActive(false);
 }
 
 void ToastView::OnShow(const ToastData& record) {
+    Place();
     label->SetText(record.text);
     displaySeconds = record.seconds;
     onClosed = record.onClosed;
@@ -50,6 +56,36 @@ void ToastView::SetPressesPassThrough(bool passThrough) {
     if (pressGroup) {
         pressGroup->SetBlocksRaycasts(!passThrough);
     }
+}
+
+void ToastView::Place() {
+    RectTransform& frame = RectTransform::Of(*this);
+    RectTransform& toast = RectTransform::Of(*root);
+    frame.SetOffsetMin({});
+    frame.SetOffsetMax({});
+    toast.SetSizeDelta(homeSize);
+    const Ref<RectTransform> space = frame.ParentRect();
+    const Ref<RectTransform> spot = PopupManager::ToastSpot();
+    if (!spot || !spot->GetGameObject().IsActiveInHierarchy() || !space || space->Size().x <= 0.0f) {
+        return;
+    }
+    // On the screen, from the frame over the whole of its parent: the centre of the toast where it stands over the
+    // play, and that of the spot; the frame moves by the difference in its own units.
+    const auto spaceCorners = space->WorldCorners();
+    const float perUnit = (spaceCorners[2].x - spaceCorners[0].x) / space->Size().x;
+    if (perUnit <= 0.0f) {
+        return;
+    }
+    const Vector2 pivot = toast.Pivot();
+    const Vector2 home{(spaceCorners[0].x + spaceCorners[2].x) / 2.0f +
+                           (homePosition.x + (0.5f - pivot.x) * homeSize.x) * perUnit,
+                       spaceCorners[2].y + (homePosition.y + (0.5f - pivot.y) * homeSize.y) * perUnit};
+    const auto spotCorners = spot->WorldCorners();
+    const Vector2 target{(spotCorners[0].x + spotCorners[2].x) / 2.0f, (spotCorners[0].y + spotCorners[2].y) / 2.0f};
+    const Vector2 shift{(target.x - home.x) / perUnit, (target.y - home.y) / perUnit};
+    frame.SetOffsetMin(shift);
+    frame.SetOffsetMax(shift);
+    toast.SetSizeDelta({(spotCorners[2].x - spotCorners[0].x) / perUnit, homeSize.y});
 }
 
 bool ToastView::TakesPresses() const {

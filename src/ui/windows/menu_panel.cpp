@@ -5,6 +5,7 @@
 
 #include "data/localization/localization_manager.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "foundation/core/memory_util.h"
@@ -96,12 +97,18 @@ void MenuPanel::SetPanelOpen(bool open) {
         SetInteractive(true, false);
     } else {
         SetInteractive(false, true);
+        if (toastSpot) {
+            PopupManager::ReleaseToastSpot(*toastSpot);
+        }
         if (InterfaceRoot::ActiveMenuPanel().Get() == this) {
             InterfaceRoot::SetActiveMenuPanel({});
         }
     }
     GetGameObject().SetActive(open);
     isOpen = open;
+    if (open && toastSpot) {
+        PopupManager::SetToastSpot(toastSpot);
+    }
 }
 
 bool MenuPanel::ShowPage(std::int32_t pageId) {
@@ -163,6 +170,7 @@ void MenuPanel::DescribeFields(FieldTable<MenuPanel>& fields) {
     fields.Add("panelAnimator", &MenuPanel::panelAnimator);
     fields.Add("panelGroup", &MenuPanel::panelGroup);
     fields.Add("closeButton", &MenuPanel::closeButton);
+    fields.Add("toastSpot", &MenuPanel::toastSpot);
     fields.Add("helpSuffix", &MenuPanel::helpSuffix);
 }
 

@@ -15,6 +15,7 @@ namespace sitework {
 
 class AnimatedButton;
 class CanvasGroup;
+class RectTransform;
 class UIStateAnimator;
 class UIWindow;
 
@@ -56,6 +57,9 @@ public:
     Ref<UIStateAnimator> panelAnimator;
     Ref<CanvasGroup> panelGroup;
     Ref<AnimatedButton> closeButton;
+    /// Where the toasts stand while the panel is open, clear of its windows' titles; none leaves them under the HUD's
+    /// buttons.
+    Ref<RectTransform> toastSpot;
     /// The help texts are named after the page with this after it.
     std::string helpSuffix = "Help";
 

@@ -1,3 +1,4 @@
+#include "data/localization/localization_document.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
@@ -110,6 +111,34 @@ TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
                                       "The company could not be sent: the upload did not complete.",
                                       "The company could not be sent: no transfer service is set up.",
                                   }));
+}
+
+// In another language the reason reads in it too, as the sentence around it does: an English reason stood in the
+// middle of the translated sentence.
+TEST_F(SaveSlotUploadTest, TheReasonReadsInThePlayersLanguage) {
+    TextSourceTable table;
+    for (const auto& [key, wording] :
+         {std::pair{"TransferSendFailed", "Nicht gesendet: {0}."}, std::pair{"TransferCodeMalformed", "sechs Zeichen"},
+          std::pair{"TransferCodeRefused", "Code abgelehnt"}, std::pair{"TransferNoSave", "kein Spielstand"}}) {
+        table.AddKey(key);
+        table.SetText(key, Culture::English(), "English");
+        table.SetText(key, Culture::German(), wording);
+    }
+    const std::filesystem::path path = folder.Path() / "de.data";
+    LocalizationDocument document;
+    document.Create(path);
+    document.Fill(table);
+    document.Write();
+    ASSERT_TRUE(LocalizationManager::LoadCultureTextsFrom(path, Culture::German(), true));
+
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z");
+    transport->answer = "NO";
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    transport->answer = std::string(SaveSlotUpload::kAcceptance);
+    SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
+    EXPECT_EQ(test::ToastTexts(),
+              (std::vector<std::string>{"Nicht gesendet: sechs Zeichen.", "Nicht gesendet: Code abgelehnt.",
+                                        "Nicht gesendet: kein Spielstand."}));
 }
 
 } // namespace

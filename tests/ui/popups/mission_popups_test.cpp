@@ -99,6 +99,27 @@ TEST_F(MissionPopupsTest, CodeEntryConfirmsOnlySixCharactersAndSplitsItsTitle) {
     EXPECT_FALSE(codeEntry->IsOpen());
 }
 
+TEST_F(MissionPopupsTest, ReturnInTheCodeFieldAnswersAsOkOnceTheCodeIsWhole) {
+    PopupManager::ShowTextInput("Enter code", "The code is on the gate.", Note("ok"), Note("cancel"));
+    RunSeconds(0.4);
+    const auto typeThenReturn = [&](const char* typed) {
+        Tap(codeEntry->input->GetGameObject());
+        engine::QueueInput(engine::TextEvent{typed});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{KeyCode::Return, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{KeyCode::Return, false});
+        RunSeconds(0.5);
+    };
+    typeThenReturn("4242");
+    EXPECT_TRUE(notes.empty()) << "a code cut short is not sent";
+    EXPECT_TRUE(codeEntry->IsOpen());
+    typeThenReturn("424242");
+    EXPECT_EQ(PopupManager::GetInputText(), "424242");
+    EXPECT_THAT(notes, ElementsAre("ok"));
+    EXPECT_FALSE(codeEntry->IsOpen());
+}
+
 TEST_F(MissionPopupsTest, CodeEntryWithOneButtonCannotBeCancelledAndASkippedCloseKeepsTheRecord) {
     TextInputData data;
     data.title = "Code";

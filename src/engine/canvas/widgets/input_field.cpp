@@ -186,6 +186,7 @@ void InputField::OnUpdateSelected() {
     const bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
     if (enter && !multiLine) {
         DeactivateInputField();
+        onSubmitted.Raise(text);
         return;
     }
     const std::u32string before = editor->Characters();

@@ -33,6 +33,8 @@ public:
     Event<const std::string&> onValueChanged;
     /// Raised when the field gives up the keyboard. Escape first brings back the text that it had when it took it.
     Event<const std::string&> onEndEdit;
+    /// Raised after `onEndEdit` when Return or Enter ended the edit of a single-line field, as the player's "done".
+    Event<const std::string&> onSubmitted;
 
     InputField();
     ~InputField() override;
