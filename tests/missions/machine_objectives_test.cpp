@@ -183,7 +183,8 @@ TEST_F(MachineObjectiveTest, AHookGoalNamesItsLoadAsPartOfTheSentence) {
               "Hook the steel beam onto the crane of the EX20 Delver excavator.");
     EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kReleased, "PipeBundle", 3)),
               "Set the bundle of pipes down from the crane of the EX20 Delver excavator.");
-    EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kHooked, "", 0)), "Hook a load onto the crane of any machine.");
+    EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kHooked, "", 0)),
+              "Hook a load onto the crane of any machine.");
 }
 
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {

@@ -58,8 +58,7 @@ void HookLoadObjective::DescribeFields(FieldTable<HookLoadObjective>& fields) {
 
 std::string HookLoadObjective::FormatDescription(std::int32_t hookMode, const std::string& loadName,
                                                  std::int32_t machineTypeId) {
-    const std::string load =
-        loadName.empty() ? Localization::GetText(text::kAnyLoad) : ObjectiveLabels::Load(loadName);
+    const std::string load = loadName.empty() ? Localization::GetText(text::kAnyLoad) : ObjectiveLabels::Load(loadName);
     const std::string machine = ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAnyMachine));
     return Localization::Format(hookMode == static_cast<std::int32_t>(HookMode::Hooked) ? text::kHookLoadTitle
                                                                                         : text::kReleaseLoadTitle,
