@@ -173,6 +173,20 @@ TEST_F(MachineObjectiveTest, APartValueGoalSaysItsTargetIsAShareOfTheMachinesCap
               "Empty the EX20 Delver excavator until it is only 20% full.");
 }
 
+// The crane sentences name the load as a sentence does: they read "Hook Steel beam onto the crane of ...".
+TEST_F(MachineObjectiveTest, AHookGoalNamesItsLoadAsPartOfTheSentence) {
+    Record(3)->modelName = "Excavator";
+    const auto plain = [](const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); };
+    constexpr auto kHooked = static_cast<std::int32_t>(HookLoadObjective::HookMode::Hooked);
+    constexpr auto kReleased = static_cast<std::int32_t>(HookLoadObjective::HookMode::Released);
+    EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kHooked, "SteelBeam", 3)),
+              "Hook the steel beam onto the crane of the EX20 Delver excavator.");
+    EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kReleased, "PipeBundle", 3)),
+              "Set the bundle of pipes down from the crane of the EX20 Delver excavator.");
+    EXPECT_EQ(plain(HookLoadObjective::FormatDescription(kHooked, "", 0)),
+              "Hook a load onto the crane of any machine.");
+}
+
 TEST_F(MachineObjectiveTest, HookGoalsWatchTheirMachineAndLoad) {
     // Nothing hangs on any hook: a release goal is met on its first frame.
     auto& released = SpawnObjective<HookLoadObjective>("HookLoadObjective: {machineTypeId: 3, hookMode: 1}");

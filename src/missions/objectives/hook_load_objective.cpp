@@ -3,7 +3,6 @@
 
 #include "cargo/manager/cargo_manager.h"
 #include "data/localization/localization.h"
-#include "data/localization/value_text_formatter.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/objects/game_object.h"
@@ -59,8 +58,7 @@ void HookLoadObjective::DescribeFields(FieldTable<HookLoadObjective>& fields) {
 
 std::string HookLoadObjective::FormatDescription(std::int32_t hookMode, const std::string& loadName,
                                                  std::int32_t machineTypeId) {
-    const std::string load =
-        loadName.empty() ? Localization::GetText(text::kAnyLoad) : ValueTextFormatter::NameLabel(loadName);
+    const std::string load = loadName.empty() ? Localization::GetText(text::kAnyLoad) : ObjectiveLabels::Load(loadName);
     const std::string machine = ObjectiveLabels::MachineType(machineTypeId, static_cast<int>(text::kAnyMachine));
     return Localization::Format(hookMode == static_cast<std::int32_t>(HookMode::Hooked) ? text::kHookLoadTitle
                                                                                         : text::kReleaseLoadTitle,

@@ -1,5 +1,5 @@
-// The labels that the objective types put into their sentences: a machine type, a machine feature at a level, a place,
-// each coloured as the mission texts colour them.
+// The labels that the objective types put into their sentences: a machine type, a load, a machine feature at a level, a
+// place, each coloured as the mission texts colour them.
 #include "missions/objectives/objective_labels.h"
 
 #include "data/localization/localization.h"
@@ -16,26 +16,41 @@
 
 namespace sitework {
 
+namespace {
+
+/// A name is a heading ("Tracked excavator", "Steel beam"); inside a sentence it reads "the tracked excavator". A name
+/// that opens with an abbreviation keeps its capitals.
+std::string InSentence(std::string name) {
+    if (name.size() > 1 && std::isupper(static_cast<unsigned char>(name[0])) &&
+        std::islower(static_cast<unsigned char>(name[1]))) {
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    }
+    return name;
+}
+
+} // namespace
+
 std::string ObjectiveLabels::MachineType(std::int32_t machineTypeId, std::int32_t fallbackTextId) {
     if (machineTypeId != 0) {
         if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
             if (const Ref<MachineRecord> record = fleet->GetMachineRecord(machineTypeId)) {
                 if (LocalizationManager::IsTextName(record->modelName)) {
-                    // A type's name is a heading ("Tracked excavator"); inside a sentence it reads "the tracked
-                    // excavator". A name that opens with an abbreviation keeps its capitals.
-                    std::string name = LocalizationManager::GetTextByName(record->modelName);
-                    if (name.size() > 1 && std::isupper(static_cast<unsigned char>(name[0])) &&
-                        std::islower(static_cast<unsigned char>(name[1]))) {
-                        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-                    }
-                    return ValueTextFormatter::Colorize(Localization::Format(text::kTheMachineType, name),
-                                                        ValueTextFormatter::Amber);
+                    return ValueTextFormatter::Colorize(
+                        Localization::Format(text::kTheMachineType,
+                                             InSentence(LocalizationManager::GetTextByName(record->modelName))),
+                        ValueTextFormatter::Amber);
                 }
                 return ValueTextFormatter::Colorize(record->modelName, ValueTextFormatter::Amber);
             }
         }
     }
     return ValueTextFormatter::Colorize(Localization::GetText(TextId{fallbackTextId}), ValueTextFormatter::Amber);
+}
+
+std::string ObjectiveLabels::Load(std::string_view cargoName) {
+    return ValueTextFormatter::Colorize(
+        Localization::Format(text::kTheLoad, InSentence(LocalizationManager::GetTextByName(cargoName))),
+        ValueTextFormatter::Green);
 }
 
 std::string ObjectiveLabels::Feature(std::int32_t featureId, std::int32_t level) {

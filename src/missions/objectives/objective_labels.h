@@ -1,5 +1,5 @@
-/// The labels that the objective types put into their sentences: a machine type, a machine feature at a level, a
-/// place, each coloured as the mission texts colour them.
+/// The labels that the objective types put into their sentences: a machine type, a load, a machine feature at a level,
+/// a place, each coloured as the mission texts colour them.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,8 @@ public:
 
     /// The machine type's name in amber; `fallback` (a text id, coloured amber) for type 0.
     static std::string MachineType(std::int32_t machineTypeId, std::int32_t fallbackTextId);
+    /// "the steel beam": the cargo type of that text name in green, as a sentence names it.
+    static std::string Load(std::string_view cargoName);
     /// "a machine for <feature> (level <n>)", in the feature colour.
     static std::string Feature(std::int32_t featureId, std::int32_t level);
     /// The text of a machine state bit, such as "Driving".

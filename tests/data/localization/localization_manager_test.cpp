@@ -13,6 +13,9 @@
 #include "texts/common.h"
 #include "texts/places.h"
 
+#include <cctype>
+#include <regex>
+
 namespace sitework {
 
 namespace {
@@ -236,6 +239,22 @@ TEST_F(BakedTextsTest, TheGameLoadsTheBakedTexts) {
     EXPECT_EQ(Localization::GetText(text::kOk), "OK");
     EXPECT_EQ(ValueTextFormatter::GetLocationName(2, 1), "Upper gravel pit");
     EXPECT_TRUE(std::filesystem::exists(LocalizationManager::PlayerCopyPath()));
+}
+
+// A text of two sentences or more is a message to read, and every message ends its last sentence as it ends the others:
+// "Perk points to spend: 3. Open the perks in your career" stopped short.
+TEST_F(BakedTextsTest, AMessageOfSeveralSentencesEndsItsLastOneToo) {
+    FileStore::Init();
+    LocalizationManager::LoadCulture();
+    LocalizationManager::LoadTexts(false);
+    const std::regex nextSentence(R"([.!?] [A-Z])");
+    for (const TextName& entry : AllTextNames()) {
+        const std::string& text = Localization::GetText(entry.id);
+        if (text.empty() || !std::regex_search(text, nextSentence)) {
+            continue;
+        }
+        EXPECT_FALSE(std::isalnum(static_cast<unsigned char>(text.back()))) << entry.name << ": " << text;
+    }
 }
 
 TEST(ValueTextFormatter, FormatsMoneyAndColours) {
