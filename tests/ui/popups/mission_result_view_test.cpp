@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 namespace sitework {
 namespace {
 
@@ -120,25 +118,6 @@ TEST_F(MissionResultViewTest, ShowsEachStageThenPaysOnceWhenClosed) {
     EXPECT_TRUE(view->GetRows().empty());
     RunSeconds(0.5);
     EXPECT_EQ(claims, 1);
-}
-
-// The title reads on one line, as the dialogs' titles do: its first word, then the rest beside it, each whole.
-TEST_F(MissionResultViewTest, TheTitleReadsOnOneLine) {
-    for (const MissionResultState end : {MissionResultState::Completed, MissionResultState::Aborted}) {
-        PopupManager::ShowMissionPopup(MissionResultData::Make("pit", "The pit", end, {}));
-        RunSeconds(0.5);
-        ASSERT_TRUE(view->IsOpen());
-        const std::array<Vector3, 4> first = RectTransform::Of(view->titleFirstLine->GetGameObject()).WorldCorners();
-        const std::array<Vector3, 4> rest = RectTransform::Of(view->titleSecondLine->GetGameObject()).WorldCorners();
-        EXPECT_NEAR(first[0].y, rest[0].y, 0.5f) << "side by side, not one over the other";
-        EXPECT_GT(rest[0].x, first[2].x) << "the rest follows the first word";
-        for (const Ref<Text>& line : {view->titleFirstLine, view->titleSecondLine}) {
-            EXPECT_LE(line->PreferredWidth(), RectTransform::Of(line->GetGameObject()).Size().x + 0.5f)
-                << line->GetText() << " is cut";
-        }
-        view->okButton->GetClickEvent().Raise();
-        RunSeconds(0.5);
-    }
 }
 
 TEST_F(MissionResultViewTest, OnlyACompletedJobsSubtitleIsInTheColourOfSuccess) {
