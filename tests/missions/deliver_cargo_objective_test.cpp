@@ -242,6 +242,41 @@ TEST_F(DeliverCargoObjectiveTest, TheTaskTellsToTakeTheCargoThereOnceAllOfItIsLo
     EXPECT_TRUE(waiting()) << "unloaded outside, it waits again";
 }
 
+// The spots' task says where the cargo waits until every piece for a waiting spot is on a machine, and says so again
+// after a save and a load: the pallets brought on a flatbed are not sent back to the supplier.
+TEST_F(DeliverCargoObjectiveTest, TheSpotsTaskSaysTheCargoIsLoadedBeforeAndAfterALoad) {
+    const std::string first = Pallet(kOutside);
+    const std::string second = Pallet(kOutside + Vector3(3, 0, 0));
+    Ref<Mission> mission = Start(kOwnSpotsMission, "test_own_spots");
+    for (const std::string& id : {first, second}) {
+        cargo->MarkPiece(id, "test_own_spots", "step_pallets");
+    }
+    Ref<DeliverCargoObjective> spots = Objective(mission);
+    const auto loaded = [&] {
+        return spots->GetTitle().find("The cargo is loaded: set each piece on its spot.") != std::string::npos;
+    };
+    const auto waiting = [&] { return spots->GetTitle().find("The cargo waits at") != std::string::npos; };
+    EXPECT_TRUE(waiting());
+    cargo->FindPiece(first)->SetLoaded(true);
+    EXPECT_TRUE(waiting()) << "one of two is on the bed";
+    cargo->FindPiece(second)->SetLoaded(true);
+    EXPECT_TRUE(loaded()) << spots->GetTitle();
+    EXPECT_FALSE(waiting());
+    const std::string before = spots->GetTitle();
+
+    mission = SaveAndLoad(mission, "test_own_spots");
+    spots = Objective(mission);
+    ASSERT_EQ(spots->GetState(), ObjectiveRunState::Active);
+    EXPECT_EQ(spots->GetTitle(), before);
+
+    // The first is set on its spot; the second, still on the bed, is all the last spot wants.
+    spots->GetDropTargets().front()->Spawn(true, true, false);
+    cargo->DestroyPiece(first);
+    EXPECT_TRUE(loaded()) << spots->GetTitle();
+    cargo->FindPiece(second)->SetLoaded(false);
+    EXPECT_TRUE(waiting()) << "unloaded, it waits again";
+}
+
 // Asked whether to fetch the pallets first, the job's own place is named as its tasks name it; only a job without a
 // place of its own says "this site".
 TEST_F(DeliverCargoObjectiveTest, TheQuestionOfWhereToGoFirstNamesTheJobsOwnPlace) {

@@ -97,9 +97,7 @@ std::string DeliverCargoObjective::GetDefaultText() {
 }
 
 bool DeliverCargoObjective::IsCargoInHand() {
-    // Spots are filled one piece at a time, whatever the machine holds; a place or a zone takes what is brought.
-    if (GetState() != ObjectiveRunState::Active ||
-        (targetKind != DeliveryTargetKind::NamedLocation && targetKind != DeliveryTargetKind::PointZone)) {
+    if (GetState() != ObjectiveRunState::Active || targetKind == DeliveryTargetKind::None) {
         return false;
     }
     const Ref<CargoManager> manager = CargoManager::Instance();
@@ -115,7 +113,12 @@ bool DeliverCargoObjective::IsCargoInHand() {
             continue;
         }
         seen.push_back(name);
-        const std::int32_t needed = tally.Remaining(name);
+        // A place or a zone still wants what is not counted; spots want a piece for each spot still waiting.
+        const std::int32_t needed =
+            targetKind == DeliveryTargetKind::DropPoints
+                ? static_cast<std::int32_t>(std::ranges::count_if(
+                      dropTargets, [&name](const Ref<CargoPiece>& spot) { return spot && spot->cargoName == name; }))
+                : tally.Remaining(name);
         // On a bed, on the forks or on the hook, and not yet counted inside the target.
         const auto inHand = std::ranges::count_if(candidates, [&](const Ref<CargoInstance>& piece) {
             return piece && piece->GetName() == name && !piece->IsLoose() &&

@@ -68,9 +68,9 @@ std::string DeliverCargoObjectiveData::BuildTitle(DeliveryTargetKind kind, const
     } else {
         from = ValueTextFormatter::NameLabelOrDefault(sourceLocationName);
     }
-    const TextId sentence = kind == DeliveryTargetKind::DropPoints ? text::kDeliveryToSpotsTitle
-                            : cargoInHand                          ? text::kDeliveryLoadedTitle
-                                                                   : text::kDeliveryTitle;
+    const TextId sentence = kind == DeliveryTargetKind::DropPoints
+                                ? (cargoInHand ? text::kDeliveryToSpotsLoadedTitle : text::kDeliveryToSpotsTitle)
+                                : (cargoInHand ? text::kDeliveryLoadedTitle : text::kDeliveryTitle);
     return Localization::Format(sentence, target, list, from);
 }
 
