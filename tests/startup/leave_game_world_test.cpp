@@ -190,5 +190,29 @@ TEST_F(LeaveGameParticlesTest, FireworksInTheAirEndWithTheGameAndNothingPlaysBeh
     TakeWarnings();
 }
 
+/// Left while a new stage's clock runs fast to midnight, the next game's clock goes on at its normal speed from the
+/// hour it was saved at: the run to midnight ended with the fireworks.
+TEST_F(LeaveGameParticlesTest, TheClocksRunToMidnightEndsWithTheGameAndTheNextGameKeepsItsHour) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment);
+    RunFrames(30);
+    const float normalSpeed = environment->GetDaySpeed();
+    environment->PlayStageCelebration({75, 10, 75}, 18.5f);
+    RunFrames(10);
+    ASSERT_GT(environment->GetDaySpeed(), normalSpeed) << "the clock runs fast under the fireworks";
+
+    Leave();
+    EXPECT_EQ(environment->GetDaySpeed(), normalSpeed) << "the run to midnight ends with the game";
+    RunFrames(60);
+
+    PlayUntilInGame();
+    const float hour = environment->GetTimeOfDay();
+    RunFrames(60);
+    EXPECT_EQ(environment->GetDaySpeed(), normalSpeed) << "the next game's clock goes at its normal speed";
+    EXPECT_NEAR(environment->GetTimeOfDay(), hour, 0.01f) << "and does not run on to midnight";
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace sitework

@@ -152,7 +152,7 @@ protected:
     /// The town's convoy drives again in the game that starts; the clock stands until the player has the machine.
     Routine OnPrepare() override;
     /// Out of the game the sky, the weather, its particles, the chimneys' smoke and the convoy stand still, the
-    /// convoy falls silent and a celebration's fireworks end.
+    /// convoy falls silent and a celebration's fireworks end, with the clock's run to midnight under them.
     Routine Deactivate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -175,6 +175,8 @@ private:
     Routine Shutdown();
     Routine MoveTimeRoutine(float target);
     Routine NightSkipRoutine(float hold);
+    /// Ends the celebrations' runs to midnight and leaves the clock at its normal speed.
+    void EndNightSkips();
     Routine TimeEaseRoutine();
     /// Eases the clock from fast to normal speed in unscaled time, `rate` of the way each second.
     Routine EaseToNormalSpeed(float rate);
@@ -252,6 +254,8 @@ private:
     PropertyId windowLightCodeId;
     std::int32_t windowLightCode = 1;
     bool holdTimeOfDayWrap = false;
+    /// The celebrations' runs to midnight that may still go on.
+    std::vector<Coroutine> nightSkips;
     bool clockRunning = true;
     /// A move to a time of day runs the clock even while it is stopped.
     bool timeMoving = false;

@@ -8,6 +8,7 @@
 #include "world/environment/environment_controller.h"
 
 #include <cmath>
+#include <vector>
 
 namespace sitework {
 
@@ -29,7 +30,21 @@ void EnvironmentController::PlayStageCelebration(Vector3 position, float seconds
         return;
     }
     celebration.Start(position, seconds - 2);
-    StartCoroutine(NightSkipRoutine(seconds));
+    std::erase_if(nightSkips, [](const Coroutine& skip) { return !skip.IsRunning(); });
+    nightSkips.push_back(StartCoroutine(NightSkipRoutine(seconds)));
+}
+
+void EnvironmentController::EndNightSkips() {
+    if (nightSkips.empty()) {
+        return;
+    }
+    for (const Coroutine& skip : nightSkips) {
+        skip.Stop();
+    }
+    nightSkips.clear();
+    // The clock is left as a finished skip leaves it: at its normal speed, wrapping at midnight again.
+    daySpeed = normalDaySpeed;
+    holdTimeOfDayWrap = false;
 }
 
 void EnvironmentController::PlayTimeEase() {

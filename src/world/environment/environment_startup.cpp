@@ -153,6 +153,7 @@ Routine EnvironmentController::Deactivate() {
     }
     PauseParticles(true);
     celebration.Stop();
+    EndNightSkips();
     co_return;
 }
 
