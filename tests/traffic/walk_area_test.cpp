@@ -236,29 +236,47 @@ children:
     Ref<Machine> truck;
 };
 
-TEST_F(PedestrianMachineTest, PeopleKeepOutOfAParkedMachineAndMayPassTheOneInThePlayersHands) {
+TEST_F(PedestrianMachineTest, PeopleKeepOutOfAParkedMachineAndOfTheOneInThePlayersHandsWhenItComesUponThem) {
     ASSERT_TRUE(truck) << testing::PrintToString(TakeErrors());
     Random::Seed(4);
     people->Tick(1.0f / 30);
     EXPECT_TRUE(people->IsPointBlocked({20, 0, 0})) << "a parked truck across the pavement";
     EXPECT_FALSE(people->IsPointBlocked({5, 0, 0}));
     ASSERT_GT(people->Spawn(4), 0);
-    const auto inTruck = [&](const Vector3& at) { return std::abs(at.x - 20) < 1.0f && std::abs(at.z) < 3.5f; };
+    const auto inTruckAt = [](float x, const Vector3& at) {
+        return std::abs(at.x - x) < 1.0f && std::abs(at.z) < 3.5f;
+    };
     for (int frame = 0; frame < 30 * 60; ++frame) {
         people->Tick(1.0f / 30);
         for (const Ref<AmbientCharacter>& character : people->GetCharacters()) {
-            EXPECT_FALSE(inTruck(character->Position())) << "walked into the truck at frame " << frame;
+            EXPECT_FALSE(inTruckAt(20, character->Position())) << "walked into the truck at frame " << frame;
         }
         if (HasFailure()) {
             break;
         }
     }
-    EXPECT_FALSE(people->GetCharacters().empty());
+    ASSERT_FALSE(people->GetCharacters().empty());
 
-    // The player drives it: its box no longer keeps people from standing where it is.
+    // The player drives it: where it stands, people may be placed, but whoever it comes upon on the pavement does
+    // not stay standing in it. It is driven over the walkers one after the other.
     fleet->SetCurrentMachine(truck);
     people->Tick(1.0f / 30);
     EXPECT_FALSE(people->IsPointBlocked({20, 0, 0}));
+    for (int crossing = 0; crossing < 3 && !people->GetCharacters().empty(); ++crossing) {
+        const float x = people->GetCharacters().front()->Position().x;
+        truck->Teleport(Machine::kExactPosition, Machine::kMove, {x, 0.1f, 0}, truck->GetTransform().Rotation());
+        RunFrames(1);
+        for (int frame = 0; frame < 30; ++frame) {
+            people->Tick(1.0f / 30);
+            for (const Ref<AmbientCharacter>& character : people->GetCharacters()) {
+                EXPECT_FALSE(inTruckAt(x, character->Position()))
+                    << "left standing in the truck at x " << x << ", frame " << frame;
+            }
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
     EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -215,15 +215,16 @@ void LocationArea::KeepClear(WalkArea& walkArea, const std::vector<Bounds>& obst
             if (!character || !character->GetArea()) {
                 continue;
             }
+            // Whoever a machine has come upon goes, the one in the player's hands too: it may drive onto a pavement
+            // faster than anyone turns away, and no one is left standing in its bed. Only placing people is let off
+            // the box of the machine in the player's hands (`IsPointBlocked`).
             const Vector3 at = character->Position();
             if (InsideXZ(obstacle, at)) {
-                if (!(hasControlled && obstacle.center == controlledBounds.center)) {
-                    ReleaseCharacter(*character);
-                    continue;
-                }
+                ReleaseCharacter(*character);
+                continue;
             }
             const Vector3 ahead = at + character->GetTransform().Forward() * kLookAhead;
-            if (!InsideXZ(obstacle, at) && SegmentTouchesXZ(obstacle, at, ahead)) {
+            if (SegmentTouchesXZ(obstacle, at, ahead)) {
                 character->SetVelocity(Vector3::Zero());
                 character->TurnAround();
                 character->SetTarget();
