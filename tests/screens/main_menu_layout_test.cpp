@@ -3,8 +3,10 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "hud/interface/ui_manager.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "hud/pick_lists/selection_list_window.h"
+#include "screens/career/career_window_id.h"
 #include "screens/main_menu_panel.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
@@ -136,7 +138,8 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
 }
 
 TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
-    // Under the HUD's buttons the toast covered the title and the first row of the camera views.
+    // Under the HUD's buttons the toast covered the title and the first row of the camera views, and the top of the
+    // career menu's window under its header.
     using Corners = std::array<Vector3, 4>;
     const auto overlap = [](const Corners& a, const Corners& b) {
         return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
@@ -159,6 +162,16 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
              window->Show(std::move(entries), SelectionListWindow::kCameraViews);
              return std::vector<Corners>{RectTransform::Of(Find(list, "Panel/Title")).WorldCorners(),
                                          RectTransform::Of(*window->GetActiveRows().front()).WorldCorners()};
+         }},
+        {"the career menu",
+         [this](GameObject& page) {
+             GameObject& menu =
+                 *Instantiate(Resources::LoadPrefab("ui/career/career_menu"), Ref<Transform>(&page.GetTransform()));
+             UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 3);
+             // The header, and the top of the window under it, where the loans' cards begin.
+             Corners top = RectTransform::Of(Find(menu, "Header")).WorldCorners();
+             top[0].y -= 160.0f * page.GetTransform().LossyScale().y;
+             return std::vector<Corners>{top};
          }},
     };
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{812, 375}, std::pair{800, 600}}) {
