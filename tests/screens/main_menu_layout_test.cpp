@@ -138,8 +138,8 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
 }
 
 TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
-    // Under the HUD's buttons the toast covered the title and the first row of the camera views, and the top of the
-    // career menu's window under its header.
+    // Under the HUD's buttons the toast covered the title and the first row of the camera views, the top of the
+    // career menu's window under its header, and the mission's message panel at the upper left.
     using Corners = std::array<Vector3, 4>;
     const auto overlap = [](const Corners& a, const Corners& b) {
         return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
@@ -173,6 +173,13 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
              top[0].y -= 160.0f * page.GetTransform().LossyScale().y;
              return std::vector<Corners>{top};
          }},
+        {"the mission's message",
+         [](GameObject&) {
+             PopupManager::ShowInstruction("Each machine here is yours to drive: Gas or W goes, Brake or S slows "
+                                           "down and, held on, backs up; the stick at the lower left or A and D "
+                                           "steer.");
+             return std::vector<Corners>{};
+         }},
     };
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{812, 375}, std::pair{800, 600}}) {
         for (const Case& shown : cases) {
@@ -180,8 +187,11 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
             menu->SetActive(false);
             Instantiate(Resources::LoadPrefab("ui/popups/popups"));
             RunFrames();
-            const std::vector<Corners> read = shown.show(menu->GetTransform().Parent()->GetGameObject());
+            std::vector<Corners> read = shown.show(menu->GetTransform().Parent()->GetGameObject());
             RunSeconds(1);
+            if (const Ref<RectTransform> message = PopupManager::ShownMessagePanel()) {
+                read.push_back(message->WorldCorners());
+            }
             ASSERT_FALSE(read.empty()) << shown.name;
             PopupManager::ShowToast("You ran a red light: a fine of $800", 0, false, 3.0f);
             RunSeconds(0.6);
