@@ -3,6 +3,10 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "hud/interface/ui_manager.h"
+#include "hud/pick_lists/selection_list_row.h"
+#include "hud/pick_lists/selection_list_window.h"
+#include "screens/career/career_window_id.h"
 #include "screens/main_menu_panel.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
@@ -10,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -127,6 +133,76 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
             EXPECT_LE(toast[2].y, static_cast<float>(height)) << where << "the top of the screen";
             PopupManager::Instance()->toastView->DoClose(false);
             RunSeconds(0.5);
+        }
+    }
+}
+
+TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
+    // Under the HUD's buttons the toast covered the title and the first row of the camera views, the top of the
+    // career menu's window under its header, and the mission's message panel at the upper left.
+    using Corners = std::array<Vector3, 4>;
+    const auto overlap = [](const Corners& a, const Corners& b) {
+        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+    };
+    struct Case {
+        const char* name;
+        /// Shows what the player reads; returns its parts that a toast must leave clear.
+        std::function<std::vector<Corners>(GameObject& page)> show;
+    };
+    const Case cases[] = {
+        {"the camera views",
+         [this](GameObject& page) {
+             GameObject& list =
+                 *Instantiate(Resources::LoadPrefab("ui/hud/selection_list"), Ref<Transform>(&page.GetTransform()));
+             const Ref<SelectionListWindow> window = list.GetComponent<SelectionListWindow>();
+             std::vector<SelectionListEntry> entries(3);
+             for (SelectionListEntry& entry : entries) {
+                 entry.caption = "Over the hook";
+             }
+             window->Show(std::move(entries), SelectionListWindow::kCameraViews);
+             return std::vector<Corners>{RectTransform::Of(Find(list, "Panel/Title")).WorldCorners(),
+                                         RectTransform::Of(*window->GetActiveRows().front()).WorldCorners()};
+         }},
+        {"the career menu",
+         [this](GameObject& page) {
+             GameObject& menu =
+                 *Instantiate(Resources::LoadPrefab("ui/career/career_menu"), Ref<Transform>(&page.GetTransform()));
+             UIManager::OpenPage(UIManager::kPageFlagsAll, ToWindowId(CareerWindowId::Home), 3);
+             // The header, and the top of the window under it, where the loans' cards begin.
+             Corners top = RectTransform::Of(Find(menu, "Header")).WorldCorners();
+             top[0].y -= 160.0f * page.GetTransform().LossyScale().y;
+             return std::vector<Corners>{top};
+         }},
+        {"the mission's message",
+         [](GameObject&) {
+             PopupManager::ShowInstruction("Each machine here is yours to drive: Gas or W goes, Brake or S slows "
+                                           "down and, held on, backs up; the stick at the lower left or A and D "
+                                           "steer.");
+             return std::vector<Corners>{};
+         }},
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{812, 375}, std::pair{800, 600}}) {
+        for (const Case& shown : cases) {
+            ShowOn(width, height, "ui/screens/main_menu", "Canvas: {referenceSize: [1136, 640]}");
+            menu->SetActive(false);
+            Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+            RunFrames();
+            std::vector<Corners> read = shown.show(menu->GetTransform().Parent()->GetGameObject());
+            RunSeconds(1);
+            if (const Ref<RectTransform> message = PopupManager::ShownMessagePanel()) {
+                read.push_back(message->WorldCorners());
+            }
+            ASSERT_FALSE(read.empty()) << shown.name;
+            PopupManager::ShowToast("You ran a red light: a fine of $800", 0, false, 3.0f);
+            RunSeconds(0.6);
+            const ToastView& view = *PopupManager::Instance()->toastView;
+            ASSERT_TRUE(view.IsOpen());
+            const Corners toast = RectTransform::Of(*view.root).WorldCorners();
+            for (const Corners& part : read) {
+                EXPECT_FALSE(overlap(toast, part)) << width << "x" << height << ": the toast covers " << shown.name;
+            }
+            EXPECT_GE(toast[0].y, 0.0f) << width << "x" << height << " " << shown.name << ": off the screen";
+            EXPECT_LE(toast[2].y, static_cast<float>(height)) << width << "x" << height << " " << shown.name;
         }
     }
 }

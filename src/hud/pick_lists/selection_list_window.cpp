@@ -2,6 +2,7 @@
 #include "hud/pick_lists/selection_list_window.h"
 
 #include "data/localization/localization_manager.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
@@ -11,6 +12,7 @@
 #include "hud/pick_lists/selection_list_row.h"
 #include "screens/fleet/fleet_summary_widget.h"
 #include "ui/controls/animated_button.h"
+#include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
 
 namespace sitework {
@@ -35,6 +37,7 @@ void SelectionListWindow::DescribeFields(FieldTable<SelectionListWindow>& fields
     fields.Add("machinesTitle", &SelectionListWindow::machinesTitle);
     fields.Add("placesTitle", &SelectionListWindow::placesTitle);
     fields.Add("cameraViewsTitle", &SelectionListWindow::cameraViewsTitle);
+    fields.Add("toastSpot", &SelectionListWindow::toastSpot);
 }
 SITEWORK_COMPONENT(SelectionListWindow);
 
@@ -55,6 +58,14 @@ void SelectionListWindow::Init() {
 void SelectionListWindow::SetVisible(bool show) {
     visible = show;
     GetGameObject().SetActive(show);
+    if (!toastSpot) {
+        return;
+    }
+    if (show) {
+        PopupManager::SetToastSpot(toastSpot);
+    } else {
+        PopupManager::ReleaseToastSpot(*toastSpot);
+    }
 }
 
 void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32_t listMode) {

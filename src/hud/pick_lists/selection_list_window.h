@@ -16,6 +16,7 @@ namespace sitework {
 class AnimatedButton;
 class FleetSummaryWidget;
 class GameObject;
+class RectTransform;
 class ScrollListView;
 class SelectionListRow;
 class Text;
@@ -38,6 +39,8 @@ public:
     std::int32_t machinesTitle = 0;
     std::int32_t placesTitle = 0;
     std::int32_t cameraViewsTitle = 0;
+    /// Where a toast stands while the list is open, clear of its title and its first rows.
+    Ref<RectTransform> toastSpot;
 
     static void DescribeFields(FieldTable<SelectionListWindow>& fields);
 

@@ -6,6 +6,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/popups/popup_manager.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +40,7 @@ void MessagePanel::OnShow(const InstructionData& record) {
     onClosed = record.onClosed;
     heightForWidth.reset();
     Place();
+    PopupManager::PlaceToast();
     animator->SetStateThen(UIState::Normal, {this, &MessagePanel::RunOpenAction});
 }
 
@@ -160,6 +162,7 @@ void MessagePanel::DoClose(bool keep) {
 void MessagePanel::FinishClose(Action closeAction) {
     closing = false;
     PopupView::DoClose(true);
+    PopupManager::PlaceToast();
     closeAction();
 }
 

@@ -162,9 +162,24 @@ void PopupManager::ShowToastByIdDefault(TextId textId, std::int32_t id, float se
 
 void PopupManager::SetToastSpot(Ref<RectTransform> spot) {
     *toastSpot = std::move(spot);
+    PlaceToast();
+}
+
+void PopupManager::PlaceToast() {
     if (const Ref<PopupManager> manager = Instance(); manager && manager->toastView) {
         manager->toastView->Place();
     }
+}
+
+Ref<RectTransform> PopupManager::ShownMessagePanel() {
+    const Ref<PopupManager> manager = Instance();
+    // Out of sight while a menu or a list covers the play, it leaves the toast where it stands.
+    if (!manager || !manager->instructionView || !manager->instructionView->IsOpen() ||
+        !manager->instructionView->root || !manager->instructionView->root->IsActiveInHierarchy() ||
+        GameFlags::IsPlayCovered() || manager->gameMessagesCovered) {
+        return {};
+    }
+    return Ref<RectTransform>(&RectTransform::Of(*manager->instructionView->root));
 }
 
 void PopupManager::ReleaseToastSpot(const RectTransform& spot) {

@@ -65,6 +65,10 @@ public:
     static void SetToastSpot(Ref<RectTransform> spot);
     static void ReleaseToastSpot(const RectTransform& spot);
     static Ref<RectTransform> ToastSpot();
+    /// The mission's message panel while it shows, for the toast to stand clear of; none otherwise.
+    static Ref<RectTransform> ShownMessagePanel();
+    /// Places an open toast again, after its spot or the message panel came or went.
+    static void PlaceToast();
 
     // Dialogs.
     static void ShowMessage(std::string title, std::string text, Action onOk = {});

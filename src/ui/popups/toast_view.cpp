@@ -1,6 +1,7 @@
 // Shows a toast: it fades in, stays its seconds of game time, fades out and closes, running the toast's action; a tap
 // closes it at once, unless a list or a menu covers the play, whose rows under the toast take the press. An open menu
-// may keep a spot free for it: under the HUD's buttons it covered the title of the menu's window.
+// may keep a spot free for it: under the HUD's buttons it covered the title of the menu's window; over the play it
+// makes way for the mission's message panel.
 #include "ui/popups/toast_view.h"
 
 #include "engine_api/canvas/canvas_group.h"
@@ -13,6 +14,11 @@
 #include "ui/popups/popup_manager.h"
 
 namespace sitework {
+
+namespace {
+/// The room between the mission's message panel and a toast moved under it.
+constexpr float kClearOfMessage = 12.0f;
+} // namespace
 
 void ToastView::Initialize() {
     if (!label && tapArea) {
@@ -65,12 +71,11 @@ void ToastView::Place() {
     frame.SetOffsetMax({});
     toast.SetSizeDelta(homeSize);
     const Ref<RectTransform> space = frame.ParentRect();
-    const Ref<RectTransform> spot = PopupManager::ToastSpot();
-    if (!spot || !spot->GetGameObject().IsActiveInHierarchy() || !space || space->Size().x <= 0.0f) {
+    if (!space || space->Size().x <= 0.0f) {
         return;
     }
     // On the screen, from the frame over the whole of its parent: the centre of the toast where it stands over the
-    // play, and that of the spot; the frame moves by the difference in its own units.
+    // play; the frame moves by the difference to where it stands instead, in its own units.
     const auto spaceCorners = space->WorldCorners();
     const float perUnit = (spaceCorners[2].x - spaceCorners[0].x) / space->Size().x;
     if (perUnit <= 0.0f) {
@@ -80,12 +85,32 @@ void ToastView::Place() {
     const Vector2 home{(spaceCorners[0].x + spaceCorners[2].x) / 2.0f +
                            (homePosition.x + (0.5f - pivot.x) * homeSize.x) * perUnit,
                        spaceCorners[2].y + (homePosition.y + (0.5f - pivot.y) * homeSize.y) * perUnit};
-    const auto spotCorners = spot->WorldCorners();
-    const Vector2 target{(spotCorners[0].x + spotCorners[2].x) / 2.0f, (spotCorners[0].y + spotCorners[2].y) / 2.0f};
-    const Vector2 shift{(target.x - home.x) / perUnit, (target.y - home.y) / perUnit};
-    frame.SetOffsetMin(shift);
-    frame.SetOffsetMax(shift);
-    toast.SetSizeDelta({(spotCorners[2].x - spotCorners[0].x) / perUnit, homeSize.y});
+    const Ref<RectTransform> spot = PopupManager::ToastSpot();
+    if (spot && spot->GetGameObject().IsActiveInHierarchy()) {
+        const auto spotCorners = spot->WorldCorners();
+        const Vector2 target{(spotCorners[0].x + spotCorners[2].x) / 2.0f,
+                             (spotCorners[0].y + spotCorners[2].y) / 2.0f};
+        const Vector2 shift{(target.x - home.x) / perUnit, (target.y - home.y) / perUnit};
+        frame.SetOffsetMin(shift);
+        frame.SetOffsetMax(shift);
+        toast.SetSizeDelta({(spotCorners[2].x - spotCorners[0].x) / perUnit, homeSize.y});
+        return;
+    }
+    // Over the play, the mission's message panel at the upper left may reach under the toast: the toast then stands
+    // just under the panel, so that both read whole.
+    const Ref<RectTransform> message = PopupManager::ShownMessagePanel();
+    if (!message) {
+        return;
+    }
+    const auto panel = message->WorldCorners();
+    const Vector2 half{homeSize.x * perUnit / 2.0f, homeSize.y * perUnit / 2.0f};
+    const bool covers = home.x - half.x < panel[2].x && panel[0].x < home.x + half.x && home.y - half.y < panel[2].y &&
+                        panel[0].y < home.y + half.y;
+    if (covers) {
+        const float shift = (panel[0].y - kClearOfMessage * perUnit - half.y - home.y) / perUnit;
+        frame.SetOffsetMin({0.0f, shift});
+        frame.SetOffsetMax({0.0f, shift});
+    }
 }
 
 bool ToastView::TakesPresses() const {

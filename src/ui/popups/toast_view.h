@@ -1,7 +1,8 @@
 /// Shows a toast: it fades in, stays its seconds of game time, fades out and closes, running the toast's action;
 /// a tap closes it at once, unless a list or a menu covers the play, whose rows under the toast take the press. It
-/// stands under the HUD's buttons at the top, or on the spot that the open menu keeps free for it, clear of the title
-/// of the window that the player reads.
+/// stands under the HUD's buttons at the top, or on the spot that the open menu or list keeps free for it, clear of the
+/// title of the window that the player reads; over the play, just under the mission's message panel when that reaches
+/// under it.
 #pragma once
 
 #include "engine_api/math/vector2.h"
@@ -23,7 +24,8 @@ public:
     void SetPressesPassThrough(bool passThrough);
     bool TakesPresses() const;
     /// Moves the view's frame, and the toast in it, from where the toast stands over the play onto the spot that
-    /// the open menu keeps for it (`PopupManager::SetToastSpot`), as wide as the spot; with none, back.
+    /// the open menu keeps for it (`PopupManager::SetToastSpot`), as wide as the spot; with none, under the mission's
+    /// message panel when the two would overlap, or back.
     void Place();
 
     Ref<AnimatedButton> tapArea;
