@@ -441,8 +441,9 @@ std::string BugReportScreen::GetSelectedCategory() const {
 
 std::string BugReportScreen::GetSelectedMachine() const {
     const int index = machineDropdown->Value();
-    return index >= 0 && index < static_cast<int>(machineIdNames.size()) ? machineIdNames[static_cast<std::size_t>(index)]
-                                                                          : "";
+    return index >= 0 && index < static_cast<int>(machineIdNames.size())
+               ? machineIdNames[static_cast<std::size_t>(index)]
+               : "";
 }
 
 void BugReportScreen::RefreshKnownIssues() {
