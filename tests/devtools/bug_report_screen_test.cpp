@@ -1,5 +1,6 @@
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "data/localization/localization_manager.h"
 #include "devtools/bug_report/bug_report_screen.h"
 #include "devtools/bug_report/screenshot_thumbnail.h"
 #include "devtools/log/log_file_writer.h"
@@ -13,6 +14,7 @@
 #include "engine_api/system/preferences.h"
 #include "foundation/io/file_store.h"
 #include "foundation/io/whole_file.h"
+#include "machines/fleet/fleet_manager.h"
 #include "services/device/secure_credentials.h"
 #include "services/reports/bug_report_outbox.h"
 #include "services/reports/bug_reporter.h"
@@ -142,6 +144,44 @@ TEST_F(BugReportScreenTest, ASubmissionNeedsThreeLettersAndSendsTheIssueWithItsS
     EXPECT_FALSE(form.GetGameObject().IsActiveSelf());
     EXPECT_EQ(form.ScreenshotCount(), 0u) << "a sent report clears the form";
     EXPECT_EQ(form.textInput1->GetText(), "");
+}
+
+TEST_F(BugReportScreenTest, TheMachineListShowsTheNamesAPlayerKnowsAndTheTrackerGetsTheIds) {
+    // The game's own texts, read before the fixture's empty data folder takes over again.
+    FileStore::Init();
+    LocalizationManager::LoadTexts(true);
+    FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
+    const std::string excavator = LocalizationManager::GetTextByName("Excavator");
+    ASSERT_NE(excavator, "Excavator") << "the machines' texts are loaded";
+    Spawn(R"(name: World
+FleetManager:
+  machineIdNames: [{id: 2, name: tracked_excavator}, {id: 1, name: flatbed_truck}, {id: 3, name: wheel_loader}]
+  records:
+    - {id: 1, machineType: 1, modelName: Flatbed}
+    - {id: 2, machineType: 2, modelName: Excavator}
+)");
+    OpenAndLogIn();
+    BugReportScreen& form = Form();
+    // In id order; a machine without a catalogue entry keeps its id name rather than leaving a blank row.
+    EXPECT_EQ(form.machineDropdown->Options(),
+              (std::vector<std::string>{LocalizationManager::GetTextByName("Flatbed"), excavator, "wheel_loader"}));
+
+    form.categoryDropdown->SetValue(1); // Machines
+    form.machineDropdown->SetValue(1);
+    EXPECT_EQ(form.GetSelectedMachine(), "tracked_excavator");
+    const std::vector<SoapNode> searches = tracker.CallsOf("mc_filter_search_issues");
+    ASSERT_FALSE(searches.empty());
+    EXPECT_EQ(searches.back().Child("filter")->Child("custom_fields")->Child("item")->Child("value")->ChildText("item"),
+              "tracked_excavator");
+
+    form.textInput1->SetText("Arm shakes");
+    form.textInput2->SetText("The stick shakes when the bucket is full.");
+    form.Submit();
+    const std::vector<SoapNode> added = tracker.CallsOf("mc_issue_add");
+    ASSERT_EQ(added.size(), 1u);
+    const SoapNode* field = added[0].Child("issue")->Child("custom_fields")->Child("item");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->ChildText("value"), "tracked_excavator");
 }
 
 TEST_F(BugReportScreenTest, RemovingAScreenshotKeepsTheOthersInOrderAndAFailureSaysWhy) {

@@ -30,6 +30,7 @@
 #include "ground/tiles/ground_tile_table.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/machine.h"
+#include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "missions/data/mission_data.h"
 #include "missions/data/mission_manager.h"
@@ -225,15 +226,19 @@ void BugReportScreen::InitializeForm() {
     FillDropdown(*optionDropdown3, BugReporter::GetEnumerationList(1));
     FillDropdown(*optionDropdown4, BugReporter::GetEnumerationList(2));
 
+    // The drop-down shows each machine by the name the player knows it by; the tracker's field keeps the id name.
     machineIdNames.clear();
+    std::vector<std::string> shownNames;
     if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
         std::vector<MachineIdName> ids = fleet->machineIdNames;
         std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         for (const MachineIdName& id : ids) {
             machineIdNames.push_back(id.name);
+            const Ref<MachineRecord> record = fleet->GetMachineRecord(id.id);
+            shownNames.push_back(record ? record->GetDisplayName() : id.name);
         }
     }
-    FillDropdown(*machineDropdown, machineIdNames);
+    FillDropdown(*machineDropdown, shownNames);
     machineDropdown->onValueChanged.Add({this, &BugReportScreen::OnMachineChanged});
 
     if (!userChoseCategory) {
@@ -362,15 +367,25 @@ void BugReportScreen::PreSelect() {
         }
         return;
     }
-    if (const Ref<FleetManager> fleet = FleetManager::Instance()) {
-        if (FleetManager::GetCurrentMachine()) {
-            SelectByName(*categoryDropdown, machineCategory);
-            const int typeId = fleet->GetCurrentMachineTypeId();
-            for (const MachineIdName& id : fleet->machineIdNames) {
-                if (id.id == typeId) {
-                    SelectByName(*machineDropdown, id.name);
-                }
-            }
+    if (FleetManager::Instance() && FleetManager::GetCurrentMachine()) {
+        SelectByName(*categoryDropdown, machineCategory);
+        SelectCurrentMachine();
+    }
+}
+
+void BugReportScreen::SelectCurrentMachine() {
+    const Ref<FleetManager> fleet = FleetManager::Instance();
+    if (!fleet || !FleetManager::GetCurrentMachine()) {
+        return;
+    }
+    const int typeId = fleet->GetCurrentMachineTypeId();
+    for (const MachineIdName& id : fleet->machineIdNames) {
+        if (id.id != typeId) {
+            continue;
+        }
+        const auto found = std::find(machineIdNames.begin(), machineIdNames.end(), id.name);
+        if (found != machineIdNames.end()) {
+            machineDropdown->SetValueWithoutNotify(static_cast<int>(found - machineIdNames.begin()));
         }
     }
 }
@@ -389,14 +404,7 @@ void BugReportScreen::RefreshDependentFields() {
     const bool machineShown = category == machineCategory;
     SetActive(machineGroup, machineShown);
     if (machineShown) {
-        if (const Ref<FleetManager> fleet = FleetManager::Instance(); fleet && FleetManager::GetCurrentMachine()) {
-            const int typeId = fleet->GetCurrentMachineTypeId();
-            for (const MachineIdName& id : fleet->machineIdNames) {
-                if (id.id == typeId) {
-                    SelectByName(*machineDropdown, id.name);
-                }
-            }
-        }
+        SelectCurrentMachine();
     } else {
         machineDropdown->SetValueWithoutNotify(0);
     }
@@ -432,9 +440,10 @@ std::string BugReportScreen::GetSelectedCategory() const {
 }
 
 std::string BugReportScreen::GetSelectedMachine() const {
-    const auto& options = machineDropdown->Options();
     const int index = machineDropdown->Value();
-    return index >= 0 && index < static_cast<int>(options.size()) ? options[static_cast<std::size_t>(index)] : "";
+    return index >= 0 && index < static_cast<int>(machineIdNames.size())
+               ? machineIdNames[static_cast<std::size_t>(index)]
+               : "";
 }
 
 void BugReportScreen::RefreshKnownIssues() {

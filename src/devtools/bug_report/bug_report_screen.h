@@ -60,7 +60,8 @@ public:
 
     /// The default entry of the fifth option list, by category.
     std::vector<CategoryOption> defaultOptionByCategory;
-    /// The names of the machine ids, in id order; filled from the fleet when the form starts.
+    /// The names of the machine ids, in id order; filled from the fleet when the form starts. The machine drop-down
+    /// lists the same machines in the same order by their display names.
     std::vector<std::string> machineIdNames;
     std::string missionCategory = "Missions";
     std::string secondMissionCategory = "Mission scripts";
@@ -144,6 +145,7 @@ public:
     void OnCategoryChanged(int index);
     void OnMachineChanged(int index);
     std::string GetSelectedCategory() const;
+    /// The id name of the machine chosen in the drop-down, as the tracker's machine field holds it.
     std::string GetSelectedMachine() const;
 
     /// The issue as the form stands.
@@ -179,6 +181,8 @@ private:
     void RefreshDependentFields();
     void RefreshKnownIssues();
     void SelectByName(Dropdown& dropdown, std::string_view name);
+    /// Selects the machine in the player's hands, when there is one, in the machine drop-down.
+    void SelectCurrentMachine();
     /// The texture is read from the screen; the rest of a capture happens here.
     void FinishScreenshot(std::shared_ptr<Texture2D> texture);
     /// One piece of a report: its name, its type for the tracker and its bytes.
