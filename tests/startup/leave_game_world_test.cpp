@@ -214,5 +214,38 @@ TEST_F(LeaveGameParticlesTest, TheClocksRunToMidnightEndsWithTheGameAndTheNextGa
     TakeWarnings();
 }
 
+/// Left while a job's step runs the clock fast to a set time (through midnight here), the next game's clock goes on
+/// at its normal speed from the hour it was saved at, and a clock that the step stopped stays stopped.
+TEST_F(LeaveGameParticlesTest, TheClocksMoveToASetTimeEndsWithTheGameAndTheNextGameKeepsItsHour) {
+    PlayUntilInGame();
+    const Ref<EnvironmentController> environment = EnvironmentController::Instance();
+    ASSERT_TRUE(environment);
+    RunFrames(30);
+    const float normalSpeed = environment->GetDaySpeed();
+    const bool clockRan = environment->IsClockRunning();
+    // As a time-of-day step with its clock stopped: the move runs the stopped clock on its own.
+    environment->SetClockRunning(false);
+    const float start = environment->GetTimeOfDay();
+    environment->MoveTimeOfDay(false, start > 0.1f ? start - 0.05f : 0.9f);
+    RunFrames(10);
+    ASSERT_GT(environment->GetDaySpeed(), normalSpeed) << "the clock runs fast to the set time";
+    ASSERT_NE(environment->GetTimeOfDay(), start);
+
+    Leave();
+    EXPECT_EQ(environment->GetDaySpeed(), normalSpeed) << "the move ends with the game";
+    RunFrames(60);
+
+    PlayUntilInGame();
+    environment->SetClockRunning(false);
+    const float hour = environment->GetTimeOfDay();
+    RunFrames(60);
+    EXPECT_EQ(environment->GetDaySpeed(), normalSpeed) << "the next game's clock goes at its normal speed";
+    EXPECT_EQ(environment->GetTimeOfDay(), hour) << "and a stopped clock stands: no move runs it";
+    environment->SetClockRunning(clockRan);
+    RunFrames(60);
+    EXPECT_NEAR(environment->GetTimeOfDay(), hour, 0.01f) << "a running one does not race on to the old target";
+    TakeWarnings();
+}
+
 } // namespace
 } // namespace sitework

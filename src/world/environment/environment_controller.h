@@ -152,7 +152,8 @@ protected:
     /// The town's convoy drives again in the game that starts; the clock stands until the player has the machine.
     Routine OnPrepare() override;
     /// Out of the game the sky, the weather, its particles, the chimneys' smoke and the convoy stand still, the
-    /// convoy falls silent and a celebration's fireworks end, with the clock's run to midnight under them.
+    /// convoy falls silent, a celebration's fireworks end, with the clock's run to midnight under them, and so does a
+    /// move to a time of day.
     Routine Deactivate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -175,8 +176,10 @@ private:
     Routine Shutdown();
     Routine MoveTimeRoutine(float target);
     Routine NightSkipRoutine(float hold);
-    /// Ends the celebrations' runs to midnight and leaves the clock at its normal speed.
-    void EndNightSkips();
+    /// Starts a run of the clock that a Leave ends: a move to a time of day or a celebration's run to midnight.
+    void StartClockRun(Routine run);
+    /// Ends the runs of the clock that still go on and leaves the clock at its normal speed.
+    void EndClockRuns();
     Routine TimeEaseRoutine();
     /// Eases the clock from fast to normal speed in unscaled time, `rate` of the way each second.
     Routine EaseToNormalSpeed(float rate);
@@ -254,8 +257,9 @@ private:
     PropertyId windowLightCodeId;
     std::int32_t windowLightCode = 1;
     bool holdTimeOfDayWrap = false;
-    /// The celebrations' runs to midnight that may still go on.
-    std::vector<Coroutine> nightSkips;
+    /// The moves to a time of day and the celebrations' runs to midnight that may still go on; neither has a guard,
+    /// so there can be more than one.
+    std::vector<Coroutine> clockRuns;
     bool clockRunning = true;
     /// A move to a time of day runs the clock even while it is stopped.
     bool timeMoving = false;

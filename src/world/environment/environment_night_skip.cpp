@@ -1,5 +1,5 @@
 // The clock's own runs: fast to midnight, held there and eased back under a stage's fireworks, and the ease back
-// to normal speed on its own.
+// to normal speed on its own; and the end of the runs that a Leave cuts short.
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement_manager.h"
 #include "engine_api/time/time.h"
@@ -8,6 +8,7 @@
 #include "world/environment/environment_controller.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace sitework {
@@ -30,21 +31,27 @@ void EnvironmentController::PlayStageCelebration(Vector3 position, float seconds
         return;
     }
     celebration.Start(position, seconds - 2);
-    std::erase_if(nightSkips, [](const Coroutine& skip) { return !skip.IsRunning(); });
-    nightSkips.push_back(StartCoroutine(NightSkipRoutine(seconds)));
+    StartClockRun(NightSkipRoutine(seconds));
 }
 
-void EnvironmentController::EndNightSkips() {
-    if (nightSkips.empty()) {
+void EnvironmentController::StartClockRun(Routine run) {
+    std::erase_if(clockRuns, [](const Coroutine& other) { return !other.IsRunning(); });
+    clockRuns.push_back(StartCoroutine(std::move(run)));
+}
+
+void EnvironmentController::EndClockRuns() {
+    if (clockRuns.empty()) {
         return;
     }
-    for (const Coroutine& skip : nightSkips) {
-        skip.Stop();
+    for (const Coroutine& run : clockRuns) {
+        run.Stop();
     }
-    nightSkips.clear();
-    // The clock is left as a finished skip leaves it: at its normal speed, wrapping at midnight again.
+    clockRuns.clear();
+    // The clock is left as a finished run leaves it: at its normal speed, wrapping at midnight again, and standing
+    // again if it was stopped.
     daySpeed = normalDaySpeed;
     holdTimeOfDayWrap = false;
+    timeMoving = false;
 }
 
 void EnvironmentController::PlayTimeEase() {

@@ -153,7 +153,7 @@ Routine EnvironmentController::Deactivate() {
     }
     PauseParticles(true);
     celebration.Stop();
-    EndNightSkips();
+    EndClockRuns();
     co_return;
 }
 

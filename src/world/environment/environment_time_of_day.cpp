@@ -143,7 +143,8 @@ void EnvironmentController::MoveTimeOfDay(bool instant, float target) {
         timeOfDay = target;
         return;
     }
-    StartCoroutine(MoveTimeRoutine(target));
+    // Each move runs to its own target; an earlier one is not stopped.
+    StartClockRun(MoveTimeRoutine(target));
 }
 
 void EnvironmentController::StartCoroutineTask() {
