@@ -20,6 +20,7 @@
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
+#include "ui/screen_rects.h"
 #include "ui/ui_test_support.h"
 
 #include <fmt/format.h>
@@ -29,11 +30,8 @@
 namespace sitework {
 namespace {
 
-using Corners = std::array<Vector3, 4>;
-
-bool Overlap(const Corners& a, const Corners& b) {
-    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
-}
+using test::Corners;
+using test::Overlap;
 
 /// The HUD of the game with its popups over it, on screens of several shapes, while the introduction's longest
 /// message shows.

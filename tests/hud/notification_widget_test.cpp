@@ -18,6 +18,7 @@
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
+#include "ui/screen_rects.h"
 #include "ui/ui_test_support.h"
 #include "ui/windows/menu_panel.h"
 
@@ -318,9 +319,6 @@ TEST_P(RewardPlaceTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLonges
     PopupManager::ShowInstruction(LocalizationManager::GetTextByName("IntroLeftStick"));
     RunSeconds(0.6);
     const auto box = [](const auto& object) { return RectTransform::Of(object).WorldCorners(); };
-    const auto overlap = [](const auto& a, const auto& b) {
-        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
-    };
     const auto notice = box(*PopupManager::Instance()->noticeView->noticeRect);
     const auto message = box(*PopupManager::Instance()->instructionView.As<MessagePanel>()->root);
     Location supplier;
@@ -338,8 +336,8 @@ TEST_P(RewardPlaceTest, ARewardStandsClearOfTheGoalsNoticeAndOfTheMissionsLonges
             for (const GameObject* panel :
                  {widget->messagePanel.Get(), widget->achievementPanel.Get(), widget->locationPanel.Get()}) {
                 if (panel->IsActiveInHierarchy()) {
-                    EXPECT_FALSE(overlap(box(*panel), notice)) << name << " at " << step << ": over the notice";
-                    EXPECT_FALSE(overlap(box(*panel), message)) << name << " at " << step << ": over the message";
+                    EXPECT_FALSE(test::Overlap(box(*panel), notice)) << name << " at " << step << ": over the notice";
+                    EXPECT_FALSE(test::Overlap(box(*panel), message)) << name << " at " << step << ": over the message";
                 }
             }
         }

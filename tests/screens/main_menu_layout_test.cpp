@@ -10,6 +10,7 @@
 #include "screens/main_menu_panel.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
+#include "ui/screen_rects.h"
 #include "ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 
 namespace sitework {
 namespace {
+
+using test::Corners;
+using test::Overlap;
 
 /// The main menu on a canvas of a unit to a pixel, so that a wider screen is a wider page.
 class MainMenuLayoutTest : public test::UITest {
@@ -97,10 +101,6 @@ TEST_F(MainMenuLayoutTest, OnAPhoneTheOptionsFillTheMenuLessTheirMargins) {
 TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsClear) {
     // Under the HUD's buttons at the top, where it stands over the play, the toast covered the title of the window
     // that the player had open for its seconds. The menu is on the interface's canvas, the toast on the popups'.
-    using Corners = std::array<Vector3, 4>;
-    const auto overlap = [](const Corners& a, const Corners& b) {
-        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
-    };
     const std::pair<MenuWindowId, const char*> windows[] = {
         {MenuWindowId::Summary, "Summary"}, {MenuWindowId::Manage, "Manage"}, {MenuWindowId::Options, "Options"}};
     const std::tuple<int, int, const char*> screens[] = {{1280, 720, "ui/screens/main_menu"},
@@ -126,7 +126,7 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
             const std::string where = fmt::format("{}x{} {}: the toast covers ", width, height, window);
             for (const std::string& covered :
                  {fmt::format("{}/Title Bar", window), std::string("Header/Options"), std::string("Header/Quit")}) {
-                EXPECT_FALSE(overlap(toast, RectTransform::Of(Find(*menu, covered)).WorldCorners()))
+                EXPECT_FALSE(Overlap(toast, RectTransform::Of(Find(*menu, covered)).WorldCorners()))
                     << where << covered;
             }
             EXPECT_GT(toast[0].x, brandRight) << where << "the game's name";
@@ -140,10 +140,6 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
 TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
     // Under the HUD's buttons the toast covered the title and the first row of the camera views, the top of the
     // career menu's window under its header, and the mission's message panel at the upper left.
-    using Corners = std::array<Vector3, 4>;
-    const auto overlap = [](const Corners& a, const Corners& b) {
-        return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
-    };
     struct Case {
         const char* name;
         /// Shows what the player reads; returns its parts that a toast must leave clear.
@@ -199,7 +195,7 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
             ASSERT_TRUE(view.IsOpen());
             const Corners toast = RectTransform::Of(*view.root).WorldCorners();
             for (const Corners& part : read) {
-                EXPECT_FALSE(overlap(toast, part)) << width << "x" << height << ": the toast covers " << shown.name;
+                EXPECT_FALSE(Overlap(toast, part)) << width << "x" << height << ": the toast covers " << shown.name;
             }
             EXPECT_GE(toast[0].y, 0.0f) << width << "x" << height << " " << shown.name << ": off the screen";
             EXPECT_LE(toast[2].y, static_cast<float>(height)) << width << "x" << height << " " << shown.name;

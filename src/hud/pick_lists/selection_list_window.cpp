@@ -58,14 +58,7 @@ void SelectionListWindow::Init() {
 void SelectionListWindow::SetVisible(bool show) {
     visible = show;
     GetGameObject().SetActive(show);
-    if (!toastSpot) {
-        return;
-    }
-    if (show) {
-        PopupManager::SetToastSpot(toastSpot);
-    } else {
-        PopupManager::ReleaseToastSpot(*toastSpot);
-    }
+    PopupManager::HoldToastSpot(toastSpot, show);
 }
 
 void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32_t listMode) {

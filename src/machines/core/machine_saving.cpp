@@ -69,6 +69,8 @@ void MachineSaving::Load(Machine& machine, MachineSaveState* saveRecord) {
             parts[static_cast<std::size_t>(index)]->saveState = partState;
         }
     }
+    // Every part with an id reads back, an unsaved one (`kFirstUnsavedId` and up) too: a part that only follows
+    // others, such as a ram half, a linkage or a hose, is put again where the load has put them.
     for (const Ref<MachineComponent>& part : parts) {
         if (part->id != 0) {
             part->ReadSaveState();

@@ -45,8 +45,7 @@ public:
     // of play stands as its parts were put.
     void OnMachineLateUpdate() override { Solve(); }
     void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { Solve(); }
-    /// Right after a load, once the parts before it have put the driven point back (a part of an id, 1000000 or more
-    /// when nothing of it is kept, reads its state back).
+    /// Right after a load, once the parts before it have put the driven point back.
     void ReadSaveState() override;
 
     void Init() override;

@@ -160,8 +160,17 @@ void PopupManager::ShowToastByIdDefault(TextId textId, std::int32_t id, float se
     ShowToastById(textId, id, true, seconds, 0.0f);
 }
 
-void PopupManager::SetToastSpot(Ref<RectTransform> spot) {
-    *toastSpot = std::move(spot);
+void PopupManager::HoldToastSpot(const Ref<RectTransform>& spot, bool held) {
+    if (!spot) {
+        return;
+    }
+    if (held) {
+        *toastSpot = spot;
+    } else if (toastSpot->Get() == spot.Get()) {
+        *toastSpot = {};
+    } else {
+        return; // another menu holds the spot now
+    }
     PlaceToast();
 }
 
@@ -180,12 +189,6 @@ Ref<RectTransform> PopupManager::ShownMessagePanel() {
         return {};
     }
     return Ref<RectTransform>(&RectTransform::Of(*manager->instructionView->root));
-}
-
-void PopupManager::ReleaseToastSpot(const RectTransform& spot) {
-    if (toastSpot->Get() == &spot) {
-        SetToastSpot({});
-    }
 }
 
 Ref<RectTransform> PopupManager::ToastSpot() {

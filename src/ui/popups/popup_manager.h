@@ -61,9 +61,9 @@ public:
     static void ShowToastByIdDefault(TextId textId, std::int32_t id = 0, float seconds = kToastSeconds);
     static void ShowToastWithAction(std::string text, Action onClosed, std::int32_t id = 0,
                                     float seconds = kToastSeconds);
-    /// An open menu keeps this spot free for the toasts, clear of its windows' titles; the one that set it lets it go.
-    static void SetToastSpot(Ref<RectTransform> spot);
-    static void ReleaseToastSpot(const RectTransform& spot);
+    /// An open menu or list holds its spot for the toasts, clear of its windows' titles, and lets it go as it closes;
+    /// one that has none holds nothing and lets nothing go.
+    static void HoldToastSpot(const Ref<RectTransform>& spot, bool held);
     static Ref<RectTransform> ToastSpot();
     /// The mission's message panel while it shows, for the toast to stand clear of; none otherwise.
     static Ref<RectTransform> ShownMessagePanel();

@@ -7,6 +7,7 @@
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/math/rect.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
@@ -18,6 +19,12 @@ namespace sitework {
 namespace {
 /// The room between the mission's message panel and a toast moved under it.
 constexpr float kClearOfMessage = 12.0f;
+
+/// Where the rectangle stands on the screen.
+Rect ScreenRect(const RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    return Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
 } // namespace
 
 void ToastView::Initialize() {
@@ -87,13 +94,11 @@ void ToastView::Place() {
                        spaceCorners[2].y + (homePosition.y + (0.5f - pivot.y) * homeSize.y) * perUnit};
     const Ref<RectTransform> spot = PopupManager::ToastSpot();
     if (spot && spot->GetGameObject().IsActiveInHierarchy()) {
-        const auto spotCorners = spot->WorldCorners();
-        const Vector2 target{(spotCorners[0].x + spotCorners[2].x) / 2.0f,
-                             (spotCorners[0].y + spotCorners[2].y) / 2.0f};
-        const Vector2 shift{(target.x - home.x) / perUnit, (target.y - home.y) / perUnit};
+        const Rect target = ScreenRect(*spot);
+        const Vector2 shift = (target.Center() - home) / perUnit;
         frame.SetOffsetMin(shift);
         frame.SetOffsetMax(shift);
-        toast.SetSizeDelta({(spotCorners[2].x - spotCorners[0].x) / perUnit, homeSize.y});
+        toast.SetSizeDelta({target.width / perUnit, homeSize.y});
         return;
     }
     // Over the play, the mission's message panel at the upper left may reach under the toast: the toast then stands
@@ -102,12 +107,10 @@ void ToastView::Place() {
     if (!message) {
         return;
     }
-    const auto panel = message->WorldCorners();
-    const Vector2 half{homeSize.x * perUnit / 2.0f, homeSize.y * perUnit / 2.0f};
-    const bool covers = home.x - half.x < panel[2].x && panel[0].x < home.x + half.x && home.y - half.y < panel[2].y &&
-                        panel[0].y < home.y + half.y;
-    if (covers) {
-        const float shift = (panel[0].y - kClearOfMessage * perUnit - half.y - home.y) / perUnit;
+    const Rect panel = ScreenRect(*message);
+    const Vector2 half = homeSize * perUnit / 2.0f;
+    if (Rect::MinMaxRect(home.x - half.x, home.y - half.y, home.x + half.x, home.y + half.y).Overlaps(panel)) {
+        const float shift = (panel.YMin() - kClearOfMessage * perUnit - half.y - home.y) / perUnit;
         frame.SetOffsetMin({0.0f, shift});
         frame.SetOffsetMax({0.0f, shift});
     }

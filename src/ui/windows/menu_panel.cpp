@@ -97,17 +97,15 @@ void MenuPanel::SetPanelOpen(bool open) {
         SetInteractive(true, false);
     } else {
         SetInteractive(false, true);
-        if (toastSpot) {
-            PopupManager::ReleaseToastSpot(*toastSpot);
-        }
+        PopupManager::HoldToastSpot(toastSpot, false);
         if (InterfaceRoot::ActiveMenuPanel().Get() == this) {
             InterfaceRoot::SetActiveMenuPanel({});
         }
     }
     GetGameObject().SetActive(open);
     isOpen = open;
-    if (open && toastSpot) {
-        PopupManager::SetToastSpot(toastSpot);
+    if (open) {
+        PopupManager::HoldToastSpot(toastSpot, true);
     }
 }
 

@@ -71,8 +71,8 @@ const std::vector<std::pair<IntPoint, int>>& WorldDetailStreamer::SiteCells() {
     return cells;
 }
 
-std::string WorldDetailStreamer::SiteName(int site) {
-    return fmt::format("site{}", site);
+std::string WorldDetailStreamer::SiteKey(std::string_view owner, int site) {
+    return fmt::format("{}site{}", owner, site);
 }
 
 int WorldDetailStreamer::SiteOf(IntPoint cell) {
@@ -117,7 +117,7 @@ void WorldDetailStreamer::LoadSiteSet(int site, const std::string& path, std::st
         }
     }
     if (asset->HasColliderRecords()) {
-        const std::string key = std::string(owner) + SiteName(site);
+        const std::string key = SiteKey(owner, site);
         for (const ColliderProxyRecord& stored : *asset->colliderRecords) {
             auto record = std::make_shared<ColliderProxyRecord>(stored);
             record->owner = key;
@@ -132,7 +132,7 @@ void WorldDetailStreamer::LoadSiteSet(int site, const std::string& path, std::st
 
 void WorldDetailStreamer::ShowSiteSet(const SiteContent& content, std::string_view owner, int site) {
     AddRenderables(content.effects);
-    CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), content.cameraBlocks);
+    CameraObstacles::SetPlacedBlocks(SiteKey(owner, site), content.cameraBlocks);
     // A site cell is activated each time it enters the window: its records go into the pool once, not again.
     const ColliderProxyPool::RecordList& known = colliderProxyPool->GetRecords();
     for (const std::shared_ptr<ColliderProxyRecord>& record : content.colliders) {
@@ -144,8 +144,8 @@ void WorldDetailStreamer::ShowSiteSet(const SiteContent& content, std::string_vi
 
 void WorldDetailStreamer::HideSiteSet(const SiteContent& content, std::string_view owner, int site) {
     RemoveRenderables(content.effects);
-    colliderProxyPool->RemoveRecordsOf(std::string(owner) + SiteName(site));
-    CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), {});
+    colliderProxyPool->RemoveRecordsOf(SiteKey(owner, site));
+    CameraObstacles::SetPlacedBlocks(SiteKey(owner, site), {});
 }
 
 void WorldDetailStreamer::ActivateTile(IntPoint cell) {
@@ -486,7 +486,7 @@ Routine WorldDetailStreamer::Deactivate() {
     // The company's buildings go with the world, and their blocks with them.
     const auto takeBlocks = [](const SiteMap& sets, std::string_view owner) {
         for (const auto& [site, content] : sets) {
-            CameraObstacles::SetPlacedBlocks(std::string(owner) + SiteName(site), {});
+            CameraObstacles::SetPlacedBlocks(SiteKey(owner, site), {});
         }
     };
     takeBlocks(workshops, kWorkshopOwner);

@@ -75,7 +75,8 @@ public:
     /// The cells of the town's company sites, each with the number of the site (1 to 4) whose workshop and filling
     /// station stand there.
     static const std::vector<std::pair<IntPoint, int>>& SiteCells();
-    static std::string SiteName(int site);
+    /// The name under which the owner's building on the site keeps its colliders and its camera blocks.
+    static std::string SiteKey(std::string_view owner, int site);
 
     // Content.
     void LoadTileData();

@@ -273,7 +273,7 @@ TEST_F(TownStreamingTest, TheCompanysWorkshopShowsWhileItIsOwned) {
     WorldDetailStreamer& detail = *WorldDetailStreamer::Instance();
     ColliderProxyPool& pool = detail.GetColliderProxyPool();
     // The town's workshop is the one that the company buys as its first, in the cell east of the east ring road.
-    const std::string owner = std::string(WorldDetailStreamer::kWorkshopOwner) + WorldDetailStreamer::SiteName(1);
+    const std::string owner = WorldDetailStreamer::SiteKey(WorldDetailStreamer::kWorkshopOwner, 1);
     auto owned = [&] {
         return std::count_if(pool.GetRecords().begin(), pool.GetRecords().end(),
                              [&](const auto& record) { return record->owner == owner; });
