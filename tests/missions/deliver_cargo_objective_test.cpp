@@ -82,6 +82,7 @@ children:
 
 const Vector3 kInDepot{-100, 32, -50};
 const Vector3 kOutside{0, 32, 0};
+const Vector3 kAtSupplier{170, 32, -180};
 
 class DeliverCargoObjectiveTest : public CargoMissionTest {
 protected:
@@ -243,38 +244,93 @@ TEST_F(DeliverCargoObjectiveTest, TheTaskTellsToTakeTheCargoThereOnceAllOfItIsLo
 }
 
 // The spots' task says where the cargo waits until every piece for a waiting spot is on a machine, and says so again
-// after a save and a load: the pallets brought on a flatbed are not sent back to the supplier.
-TEST_F(DeliverCargoObjectiveTest, TheSpotsTaskSaysTheCargoIsLoadedBeforeAndAfterALoad) {
-    const std::string first = Pallet(kOutside);
-    const std::string second = Pallet(kOutside + Vector3(3, 0, 0));
+// after a save and a load: the pallets brought on a flatbed are not sent back to the supplier. Set down loose away
+// from the supplier, the job's pallets lie where they were left, and the task says so, after a load too.
+TEST_F(DeliverCargoObjectiveTest, TheSpotsTaskSaysWhereTheCargoIsBeforeAndAfterALoad) {
+    const std::string first = Pallet(kAtSupplier);
+    const std::string second = Pallet(kAtSupplier + Vector3(3, 0, 0));
     Ref<Mission> mission = Start(kOwnSpotsMission, "test_own_spots");
     for (const std::string& id : {first, second}) {
         cargo->MarkPiece(id, "test_own_spots", "step_pallets");
     }
     Ref<DeliverCargoObjective> spots = Objective(mission);
-    const auto loaded = [&] {
-        return spots->GetTitle().find("The cargo is loaded: set each piece on its spot.") != std::string::npos;
+    const auto says = [&spots](std::string_view sentence) {
+        return spots->GetTitle().find(sentence) != std::string::npos;
     };
-    const auto waiting = [&] { return spots->GetTitle().find("The cargo waits at") != std::string::npos; };
-    EXPECT_TRUE(waiting());
+    constexpr std::string_view kLoaded = "The cargo is loaded: set each piece on its spot.";
+    constexpr std::string_view kWaiting = "The cargo waits at";
+    constexpr std::string_view kLeft = "The cargo lies where it was left: set each piece on its spot.";
+    EXPECT_TRUE(says(kWaiting)) << spots->GetTitle();
     cargo->FindPiece(first)->SetLoaded(true);
-    EXPECT_TRUE(waiting()) << "one of two is on the bed";
+    EXPECT_TRUE(says(kWaiting)) << "one of two is on the bed";
     cargo->FindPiece(second)->SetLoaded(true);
-    EXPECT_TRUE(loaded()) << spots->GetTitle();
-    EXPECT_FALSE(waiting());
-    const std::string before = spots->GetTitle();
+    EXPECT_TRUE(says(kLoaded)) << spots->GetTitle();
+    EXPECT_FALSE(says(kWaiting));
+    const std::string loaded = spots->GetTitle();
 
     mission = SaveAndLoad(mission, "test_own_spots");
     spots = Objective(mission);
     ASSERT_EQ(spots->GetState(), ObjectiveRunState::Active);
-    EXPECT_EQ(spots->GetTitle(), before);
+    EXPECT_EQ(spots->GetTitle(), loaded);
 
     // The first is set on its spot; the second, still on the bed, is all the last spot wants.
     spots->GetDropTargets().front()->Spawn(true, true, false);
     cargo->DestroyPiece(first);
-    EXPECT_TRUE(loaded()) << spots->GetTitle();
+    EXPECT_TRUE(says(kLoaded)) << spots->GetTitle();
+    // Unloaded on the way, it lies there, not at the supplier.
     cargo->FindPiece(second)->SetLoaded(false);
-    EXPECT_TRUE(waiting()) << "unloaded, it waits again";
+    MovePiece(second, kOutside);
+    EXPECT_TRUE(says(kLeft)) << spots->GetTitle();
+    EXPECT_FALSE(says(kWaiting));
+    const std::string left = spots->GetTitle();
+
+    mission = SaveAndLoad(mission, "test_own_spots");
+    spots = Objective(mission);
+    ASSERT_EQ(spots->GetState(), ObjectiveRunState::Active);
+    EXPECT_EQ(spots->GetTitle(), left);
+
+    MovePiece(second, kAtSupplier);
+    EXPECT_TRUE(says(kWaiting)) << "brought back to the supplier, it waits there again";
+}
+
+// A delivery into a place tells the same of the job's own cargo: one piece left away from the supplier while the
+// other still waits there sends the player to the supplier; with both left away, they lie where they were left.
+TEST_F(DeliverCargoObjectiveTest, TheTaskSaysTheJobsCargoLiesWhereItWasLeft) {
+    constexpr std::string_view kOwnPallets = R"(name: Own Pallets
+Mission:
+  data: {name: test_own_pallets, needsArea: false, evoStages: [1]}
+  stages: [Stage0]
+children:
+  - name: Stage0
+    MissionStage: {data: {name: stage0}, topObjectives: [Depot]}
+    children:
+      - name: Depot
+        DeliverCargoObjective:
+          data: {name: obj_depot, quantity: 2, unitPrice: 100}
+          targetKind: NamedLocation
+          locationName: TownDepot
+          cargoNames: [BlockPallet]
+          requiredCounts: [2]
+)";
+    const std::string first = Pallet(kAtSupplier);
+    const std::string second = Pallet(kAtSupplier + Vector3(3, 0, 0));
+    const Ref<Mission> mission = Start(kOwnPallets, "test_own_pallets");
+    for (const std::string& id : {first, second}) {
+        cargo->MarkPiece(id, "test_own_pallets", "step_pallets");
+    }
+    const Ref<DeliverCargoObjective> depot = Objective(mission);
+    const auto left = [&depot] {
+        return depot->GetTitle().find("The cargo lies where it was left: press and hold a piece to load it.") !=
+               std::string::npos;
+    };
+    MovePiece(first, kOutside);
+    EXPECT_FALSE(left()) << "the other still waits at the supplier: " << depot->GetTitle();
+    MovePiece(second, kOutside + Vector3(3, 0, 0));
+    EXPECT_TRUE(left()) << depot->GetTitle();
+    cargo->FindPiece(second)->SetLoaded(true);
+    EXPECT_TRUE(left()) << "one on board, the other still lies there";
+    cargo->FindPiece(first)->SetLoaded(true);
+    EXPECT_FALSE(left()) << depot->GetTitle();
 }
 
 // Asked whether to fetch the pallets first, the job's own place is named as its tasks name it; only a job without a

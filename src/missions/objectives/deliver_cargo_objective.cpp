@@ -93,20 +93,26 @@ std::string DeliverCargoObjective::GetDefaultHeading() {
 
 std::string DeliverCargoObjective::GetDefaultText() {
     return DeliverCargoObjectiveData::BuildTitle(targetKind, locationName, cargoNames, requiredCounts, cargoSource,
-                                                 sourceLocationName, IsCargoInHand());
+                                                 sourceLocationName, LocateCargo());
 }
 
-bool DeliverCargoObjective::IsCargoInHand() {
+CargoWhereabouts DeliverCargoObjective::LocateCargo() {
     if (GetState() != ObjectiveRunState::Active || targetKind == DeliveryTargetKind::None) {
-        return false;
+        return CargoWhereabouts::AtSource;
     }
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (!manager) {
-        return false;
+        return CargoWhereabouts::AtSource;
     }
+    const bool ownCargo = cargoSource == CargoSource::MissionSupplied;
     const std::vector<Ref<CargoInstance>> candidates =
-        cargoSource == CargoSource::MissionSupplied ? manager->GetPiecesByTag(GetMissionName()) : manager->GetPieces();
+        ownCargo ? manager->GetPiecesByTag(GetMissionName()) : manager->GetPieces();
+    // Only the job's own pieces tell where the player left them: pieces of the player's own lie anywhere.
+    const Ref<Location> source = ownCargo ? FindSourceLocation() : nullptr;
     std::int32_t missing = 0;
+    bool allInHand = true;
+    bool waitsAtSource = false;
+    bool leftElsewhere = false;
     std::vector<std::string> seen;
     for (const std::string& name : cargoNames) {
         if (std::ranges::find(seen, name) != seen.end()) {
@@ -119,17 +125,42 @@ bool DeliverCargoObjective::IsCargoInHand() {
                 ? static_cast<std::int32_t>(std::ranges::count_if(
                       dropTargets, [&name](const Ref<CargoPiece>& spot) { return spot && spot->cargoName == name; }))
                 : tally.Remaining(name);
-        // On a bed, on the forks or on the hook, and not yet counted inside the target.
-        const auto inHand = std::ranges::count_if(candidates, [&](const Ref<CargoInstance>& piece) {
-            return piece && piece->GetName() == name && !piece->IsLoose() &&
-                   std::ranges::find(deliveredIds, piece->GetId()) == deliveredIds.end();
-        });
-        if (inHand < needed) {
-            return false;
+        if (needed <= 0) {
+            continue;
         }
         missing += needed;
+        // On a bed, on the forks or on the hook, and not yet counted inside the target; or lying loose, at the
+        // pick-up place or away from it.
+        std::int32_t inHand = 0;
+        bool atSource = false;
+        bool away = false;
+        for (const Ref<CargoInstance>& piece : candidates) {
+            if (!piece || piece->GetName() != name || Contains(deliveredIds, piece->GetId())) {
+                continue;
+            }
+            if (!piece->IsLoose()) {
+                ++inHand;
+            } else if (!source || source->ContainsPoint(piece->GetPosition())) {
+                atSource = true;
+            } else {
+                away = true;
+            }
+        }
+        if (inHand >= needed) {
+            continue;
+        }
+        allInHand = false;
+        // Where some of what is not held waits at the pick-up place, the task may still send the player there.
+        waitsAtSource = waitsAtSource || atSource;
+        leftElsewhere = leftElsewhere || away;
     }
-    return missing > 0;
+    if (missing == 0) {
+        return CargoWhereabouts::AtSource;
+    }
+    if (allInHand) {
+        return CargoWhereabouts::InHand;
+    }
+    return leftElsewhere && !waitsAtSource ? CargoWhereabouts::LeftElsewhere : CargoWhereabouts::AtSource;
 }
 
 void DeliverCargoObjective::PrepareData() {

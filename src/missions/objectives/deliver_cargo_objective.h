@@ -93,8 +93,10 @@ public:
 
     /// Pieces of the type still wanted, for the HUD's cargo list; every spot of the type with `DropPoints`.
     std::int32_t RemainingCount(std::string_view cargoName) const;
-    /// Every piece still wanted is held by a machine (on a bed, on forks or on a hook): what is left is to bring it.
-    bool IsCargoInHand();
+    /// Where the pieces still wanted stand: every one held by a machine (on a bed, on forks or on a hook), so that
+    /// what is left is to bring it; or, of the job's own cargo, what is not held lying loose away from the pick-up
+    /// place, where the player left it; or else waiting at the pick-up place.
+    CargoWhereabouts LocateCargo();
     /// Takes every counted piece and every placed copy out of the world.
     void RemoveDeliveredCargo();
 

@@ -35,7 +35,7 @@ std::string ListLine(std::int32_t count, const std::string& cargoName) {
 std::string DeliverCargoObjectiveData::BuildTitle(DeliveryTargetKind kind, const std::string& locationName,
                                                   const std::vector<std::string>& cargoNames,
                                                   const std::vector<std::int32_t>& requiredCounts, CargoSource source,
-                                                  const std::string& sourceLocationName, bool cargoInHand) {
+                                                  const std::string& sourceLocationName, CargoWhereabouts where) {
     if (kind == DeliveryTargetKind::None) {
         return {};
     }
@@ -68,9 +68,13 @@ std::string DeliverCargoObjectiveData::BuildTitle(DeliveryTargetKind kind, const
     } else {
         from = ValueTextFormatter::NameLabelOrDefault(sourceLocationName);
     }
-    const TextId sentence = kind == DeliveryTargetKind::DropPoints
-                                ? (cargoInHand ? text::kDeliveryToSpotsLoadedTitle : text::kDeliveryToSpotsTitle)
-                                : (cargoInHand ? text::kDeliveryLoadedTitle : text::kDeliveryTitle);
+    const bool spots = kind == DeliveryTargetKind::DropPoints;
+    TextId sentence = spots ? text::kDeliveryToSpotsTitle : text::kDeliveryTitle;
+    if (where == CargoWhereabouts::InHand) {
+        sentence = spots ? text::kDeliveryToSpotsLoadedTitle : text::kDeliveryLoadedTitle;
+    } else if (where == CargoWhereabouts::LeftElsewhere) {
+        sentence = spots ? text::kDeliveryToSpotsLeftTitle : text::kDeliveryLeftTitle;
+    }
     return Localization::Format(sentence, target, list, from);
 }
 
