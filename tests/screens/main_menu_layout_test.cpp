@@ -8,10 +8,12 @@
 #include "hud/pick_lists/selection_list_window.h"
 #include "screens/career/career_window_id.h"
 #include "screens/main_menu_panel.h"
+#include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 #include "ui/screen_rects.h"
 #include "ui/ui_test_support.h"
+#include "ui/windows/menu_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +178,53 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
                                            "steer.");
              return std::vector<Corners>{};
          }},
+        {"the tallest hint box over the task's notice",
+         [](GameObject&) {
+             std::string hint;
+             for (int line = 0; line < 12; ++line) {
+                 hint += "Lower the forks under the pallet, lift it a little, and back out slowly. ";
+             }
+             PopupManager::ShowInstruction(hint);
+             PopupManager::ShowNotice("Drive to the marked spot", NoticePlacement::Top);
+             return std::vector<Corners>{
+                 RectTransform::Of(*PopupManager::Instance()->noticeView->noticeRect).WorldCorners()};
+         }},
+        {"the fleet's counters",
+         [this](GameObject& page) {
+             GameObject& list =
+                 *Instantiate(Resources::LoadPrefab("ui/hud/selection_list"), Ref<Transform>(&page.GetTransform()));
+             list.GetComponent<SelectionListWindow>()->Show(std::vector<SelectionListEntry>(2),
+                                                            SelectionListWindow::kMachines);
+             return std::vector<Corners>{RectTransform::Of(Find(list, "Panel/Title")).WorldCorners(),
+                                         RectTransform::Of(Find(list, "Panel/Fleet Summary")).WorldCorners()};
+         }},
+        {"a place's page",
+         [this](GameObject& page) {
+             GameObject& view = *Instantiate(Resources::LoadPrefab("ui/screens/locations/location_view"),
+                                             Ref<Transform>(&page.GetTransform()));
+             view.GetComponent<MenuPanel>()->Open(UIManager::kPageFlagsAll, 20);
+             return std::vector<Corners>{RectTransform::Of(Find(view, "Header")).WorldCorners(),
+                                         RectTransform::Of(Find(view, "Depot/Panel")).WorldCorners(),
+                                         RectTransform::Of(Find(view, "Service")).WorldCorners()};
+         }},
+        {"the machine menu",
+         [this](GameObject& page) {
+             GameObject& menu = *Instantiate(Resources::LoadPrefab("ui/screens/fleet/machine_menu"),
+                                             Ref<Transform>(&page.GetTransform()));
+             // Its spot as the open menu holds it; the cards themselves need the fleet.
+             PopupManager::HoldToastSpot(menu.GetComponent<MenuPanel>()->toastSpot, true);
+             std::vector<Corners> read;
+             for (const char* part : {"Panel/Header/Title", "Panel/Header/Tabs", "Panel/Header/Filter",
+                                      "Panel/Fleet/Summary", "Panel/Fleet Filter/Columns"}) {
+                 read.push_back(RectTransform::Of(Find(menu, part)).WorldCorners());
+             }
+             return read;
+         }},
     };
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{812, 375}, std::pair{800, 600}}) {
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{812, 375}, std::pair{800, 600}, std::pair{540, 960}}) {
         for (const Case& shown : cases) {
+            SCOPED_TRACE(fmt::format("{}x{} {}", width, height, shown.name));
             ShowOn(width, height, "ui/screens/main_menu", "Canvas: {referenceSize: [1136, 640]}");
             menu->SetActive(false);
             Instantiate(Resources::LoadPrefab("ui/popups/popups"));
@@ -195,7 +241,8 @@ TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
             ASSERT_TRUE(view.IsOpen());
             const Corners toast = RectTransform::Of(*view.root).WorldCorners();
             for (const Corners& part : read) {
-                EXPECT_FALSE(Overlap(toast, part)) << width << "x" << height << ": the toast covers " << shown.name;
+                EXPECT_FALSE(Overlap(toast, part)) << width << "x" << height << ": the toast covers part "
+                                                   << (&part - read.data()) << " of " << shown.name;
             }
             EXPECT_GE(toast[0].y, 0.0f) << width << "x" << height << " " << shown.name << ": off the screen";
             EXPECT_LE(toast[2].y, static_cast<float>(height)) << width << "x" << height << " " << shown.name;

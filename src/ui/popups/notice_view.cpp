@@ -6,6 +6,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "ui/animation/ui_state_animator.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,7 @@ void NoticeView::OnShow(const NoticeData& record) {
     Place(record.placement);
     noticeText->SetText(record.value != 0 ? fmt::format("{}  {}", record.text, record.value) : record.text);
     noticeAnimator->SetState(UIState::Normal);
+    PopupManager::PlaceToast();
 }
 
 void NoticeView::DoClose(bool keep) {
@@ -66,6 +68,7 @@ void NoticeView::DoClose(bool keep) {
 void NoticeView::FinishClose() {
     closing = false;
     PopupView::DoClose(closeKeeps);
+    PopupManager::PlaceToast();
 }
 
 void NoticeView::DescribeFields(FieldTable<NoticeView>& fields) {

@@ -191,6 +191,16 @@ Ref<RectTransform> PopupManager::ShownMessagePanel() {
     return Ref<RectTransform>(&RectTransform::Of(*manager->instructionView->root));
 }
 
+Ref<RectTransform> PopupManager::ShownNotice() {
+    const Ref<PopupManager> manager = Instance();
+    if (!manager || !manager->noticeView || !manager->noticeView->IsOpen() || !manager->noticeView->root ||
+        !manager->noticeView->root->IsActiveInHierarchy() || GameFlags::IsPlayCovered() ||
+        manager->gameMessagesCovered) {
+        return {};
+    }
+    return manager->noticeView->noticeRect;
+}
+
 Ref<RectTransform> PopupManager::ToastSpot() {
     return *toastSpot;
 }

@@ -67,6 +67,8 @@ public:
     static Ref<RectTransform> ToastSpot();
     /// The mission's message panel while it shows, for the toast to stand clear of; none otherwise.
     static Ref<RectTransform> ShownMessagePanel();
+    /// The notice line of the play while it shows, which a toast moved under the message panel stays clear of too.
+    static Ref<RectTransform> ShownNotice();
     /// Places an open toast again, after its spot or the message panel came or went.
     static void PlaceToast();
 

@@ -89,16 +89,22 @@ void ToastView::Place() {
         return;
     }
     const Vector2 pivot = toast.Pivot();
-    const Vector2 home{(spaceCorners[0].x + spaceCorners[2].x) / 2.0f +
-                           (homePosition.x + (0.5f - pivot.x) * homeSize.x) * perUnit,
-                       spaceCorners[2].y + (homePosition.y + (0.5f - pivot.y) * homeSize.y) * perUnit};
+    // The centre of a toast of that size standing where the toast stands over the play.
+    const auto homeCentre = [&](const Vector2& size) {
+        return Vector2{(spaceCorners[0].x + spaceCorners[2].x) / 2.0f +
+                           (homePosition.x + (0.5f - pivot.x) * size.x) * perUnit,
+                       spaceCorners[2].y + (homePosition.y + (0.5f - pivot.y) * size.y) * perUnit};
+    };
+    const Vector2 home = homeCentre(homeSize);
     const Ref<RectTransform> spot = PopupManager::ToastSpot();
     if (spot && spot->GetGameObject().IsActiveInHierarchy()) {
+        // The spot's size too: a window with no more than a strip clear keeps the toast inside it.
         const Rect target = ScreenRect(*spot);
-        const Vector2 shift = (target.Center() - home) / perUnit;
+        const Vector2 size{target.width / perUnit, target.height / perUnit};
+        const Vector2 shift = (target.Center() - homeCentre(size)) / perUnit;
         frame.SetOffsetMin(shift);
         frame.SetOffsetMax(shift);
-        toast.SetSizeDelta({target.width / perUnit, homeSize.y});
+        toast.SetSizeDelta(size);
         return;
     }
     // Over the play, the mission's message panel at the upper left may reach under the toast: the toast then stands
@@ -109,11 +115,23 @@ void ToastView::Place() {
     }
     const Rect panel = ScreenRect(*message);
     const Vector2 half = homeSize * perUnit / 2.0f;
-    if (Rect::MinMaxRect(home.x - half.x, home.y - half.y, home.x + half.x, home.y + half.y).Overlaps(panel)) {
-        const float shift = (panel.YMin() - kClearOfMessage * perUnit - half.y - home.y) / perUnit;
-        frame.SetOffsetMin({0.0f, shift});
-        frame.SetOffsetMax({0.0f, shift});
+    const auto standingAt = [&](float centreY) {
+        return Rect::MinMaxRect(home.x - half.x, centreY - half.y, home.x + half.x, centreY + half.y);
+    };
+    if (!standingAt(home.y).Overlaps(panel)) {
+        return;
     }
+    float centreY = panel.YMin() - kClearOfMessage * perUnit - half.y;
+    // Under a hint box grown tall, the toast would cover the notice line in the middle of the screen: it then stands
+    // just under the notice.
+    if (const Ref<RectTransform> notice = PopupManager::ShownNotice()) {
+        if (const Rect line = ScreenRect(*notice); standingAt(centreY).Overlaps(line)) {
+            centreY = line.YMin() - kClearOfMessage * perUnit - half.y;
+        }
+    }
+    const float shift = (centreY - home.y) / perUnit;
+    frame.SetOffsetMin({0.0f, shift});
+    frame.SetOffsetMax({0.0f, shift});
 }
 
 bool ToastView::TakesPresses() const {

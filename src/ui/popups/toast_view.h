@@ -24,7 +24,7 @@ public:
     void SetPressesPassThrough(bool passThrough);
     bool TakesPresses() const;
     /// Moves the view's frame, and the toast in it, from where the toast stands over the play onto the spot that
-    /// the open menu keeps for it (`PopupManager::HoldToastSpot`), as wide as the spot; with none, under the mission's
+    /// the open menu keeps for it (`PopupManager::HoldToastSpot`), of the spot's size; with none, under the mission's
     /// message panel when the two would overlap, or back.
     void Place();
 
