@@ -100,5 +100,46 @@ TEST_F(RedLightTest, RunningTheRedLightBooksTheRoadFineAndDrivingOnGreenOrAgains
     EXPECT_EQ(DriveThrough(-12, 10), start - 800);
 }
 
+TEST_F(RedLightTest, AMachineWhoseFrontEnteredBeforeTheRedIsNotFinedAsItsRearFollows) {
+    GameState& company = SaveSlotManager::GetCurrentGameState();
+    company.AddMoney(10000);
+    const std::int32_t start = company.GetMoney();
+    // A long machine at a crawl: its chassis enters the light on yellow, and the drum behind the cab, whose front
+    // lies well back, enters as the light has turned red. It went in before the red: one pass, and no fine.
+    light->phases = {{1000, TrafficLightState::Yellow}};
+    GameObject& mixer = Spawn(R"(name: Mixer
+position: [0, 1, -6]
+InertiaTunedMachine: {record: {id: 1}}
+children:
+  - name: Body
+    Rigidbody: {mass: 10, useGravity: false}
+    BoxCollider: {size: [2, 1, 4]}
+    TrafficFineTrigger: {body: .}
+    children:
+      - name: Drum
+        position: [0, 1, -1]
+        BoxCollider: {size: [2, 1.5, 1.5]}
+)");
+    RunFrames(1);
+    const Ref<Rigidbody> body = mixer.GetTransform().Find("Body")->GetComponent<Rigidbody>();
+    const Ref<TrafficFineTrigger> trigger = body->GetComponent<TrafficFineTrigger>();
+    bool turnedRed = false;
+    for (int step = 0; step < 400; ++step) {
+        body->SetVelocity({0, 0, 2});
+        RunFixedSteps(1);
+        if (!turnedRed && trigger->LastLight()) {
+            light->phases = {{1000, TrafficLightState::Red}};
+            turnedRed = true;
+        }
+    }
+    ASSERT_TRUE(turnedRed);
+    Destroy(&mixer);
+    RunFrames(1);
+    TakeErrors();
+    EXPECT_EQ(company.GetMoney(), start);
+    // The next machine that comes to the red light has run it.
+    EXPECT_EQ(DriveThrough(-12, 10), start - 800);
+}
+
 } // namespace
 } // namespace sitework::test

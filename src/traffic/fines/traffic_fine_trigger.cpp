@@ -32,7 +32,8 @@ constexpr std::int32_t kFineToastKind = -45;
 constexpr float kFineMemory = 30;
 /// Three fines within this span are quick.
 constexpr float kQuickSpan = 15;
-/// Within this time of its fine the same light fines no more: the rest of the machine is going through.
+/// Within this time of a part's entry the same light takes the next part that enters as the rest of the machine
+/// going through: a long machine at a crawl brings its parts in one after another.
 constexpr float kOnePassSeconds = 5;
 
 EngineStatic<std::vector<float>> fineTimes;
@@ -79,11 +80,12 @@ void TrafficFineTrigger::OnTriggerEnter(Collider& other) {
     contactCentre = other.GetTransform().TransformPoint(box->Center());
     const Vector3 along = other.GetTransform().Position() - contactCentre;
     movingTowards = Vector3::Dot(body->Velocity().Normalized(), along) > 0;
-    // Each part of the machine that has a collider enters the trigger in turn: one pass of the light is one fine.
-    const bool samePass = finedLight == light && Time::Now() - finedAt < kOnePassSeconds;
+    // Each part of the machine that has a collider enters the trigger in turn: one pass of the light is decided as
+    // its first part enters. A machine that went in before the red is not fined as its rear follows on red.
+    const bool samePass = passLight == light && Time::Now() - passAt < kOnePassSeconds;
+    passLight = light;
+    passAt = Time::Now();
     if (light->CurrentState() == TrafficLightState::Red && movingTowards && light->penaltyZone && !samePass) {
-        finedLight = light;
-        finedAt = Time::Now();
         const std::int32_t amount = PlayerLevelConfig::Settings().GetRoadFine();
         const std::string money = ValueTextFormatter::FormatMoney(amount, MoneyColor::Red);
         ChargeFine(amount, fmt::format(fmt::runtime(Localization::GetText(text::kTrafficRedLightFine)), money));

@@ -37,9 +37,9 @@ private:
     Ref<TrafficLight> lastLight;
     Vector3 contactCentre;
     bool movingTowards = false;
-    /// The light that fined last, and when.
-    Ref<TrafficLight> finedLight;
-    float finedAt = 0;
+    /// The light whose trigger a part of the machine entered last, and when: the pass that it belongs to.
+    Ref<TrafficLight> passLight;
+    float passAt = 0;
 };
 
 } // namespace sitework
