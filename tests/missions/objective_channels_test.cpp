@@ -162,6 +162,26 @@ TEST_F(ObjectiveChannelTest, ActionsMatchTheirFlagsAsAWholeAndTheFirstRuleDecide
     EXPECT_EQ(EventChannelRegistry::GameplayAction.Count(), 0u);
 }
 
+/// A job restored with the game activates its goals before the game's interface takes hints: the highlight, without
+/// which no menu reports the action, is made on the first frame that has them, and only once.
+TEST_F(ObjectiveChannelTest, AnActionGoalRestoredBeforeTheInterfaceHighlightsOnceTheInterfaceIsThere) {
+    MissionInterface::SetHints({});
+    auto& objective = SpawnObjective<ActionObjective>("ActionObjective: {actionFlags: 264, machineTypeId: 16}");
+    EXPECT_FALSE(objective.OnActivate(nullptr));
+    EXPECT_EQ(objective.EvaluateCompletion(), 0.0f);
+    EXPECT_EQ(hints->highlighted, 0);
+
+    MissionInterface::SetHints(hints);
+    EXPECT_EQ(objective.EvaluateCompletion(), 0.0f);
+    EXPECT_EQ(hints->highlighted, 264);
+    // Made once, it is not asked for again on every frame.
+    hints->highlighted = 0;
+    EXPECT_EQ(objective.EvaluateCompletion(), 0.0f);
+    EXPECT_EQ(hints->highlighted, 0);
+    objective.OnStop(EndKind::MissionAborted);
+    EXPECT_EQ(EventChannelRegistry::GameplayAction.Count(), 0u);
+}
+
 TEST_F(ObjectiveChannelTest, MachineStateGoalWatchesTheChangeItNames) {
     auto& fromDriving = SpawnObjective<MachineStateObjective>("MachineStateObjective: {fromState: 2, targetState: 4}");
     EXPECT_FALSE(fromDriving.OnActivate(nullptr));
