@@ -9,6 +9,7 @@
 #include "hud/map/map_stage_area.h"
 #include "hud/map/world_indicator_target.h"
 #include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
 
@@ -204,6 +205,65 @@ TEST_F(MapInfoTest, APlaceFoundOffersTravelThereAndOpenGroundOnlyTheWay) {
         place.SetUnlockedForLoad(c.found);
         panel->Select(true, panel->TakeView(), Flag(place));
         EXPECT_EQ(Rows(), c.rows) << c.name << (c.found ? " found" : " not found");
+    }
+}
+
+TEST_F(MapInfoTest, MarksLaidSideBySideAtTheEdgeOfTheScreenStayOnIt) {
+    // Three places that the map shows at one spot low on its left edge stand in a column there, the second above the
+    // first and the third below it: that one stood under the foot of the screen, out of sight and out of reach.
+    SaveSlotManager::SelectSlot(1);
+    GameObject& town = Spawn(R"(name: Town
+LocationManager:
+  locations:
+    - {name: Depot, kind: Depot, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+    - {name: Workshop, kind: Workshop, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+    - {name: Station, kind: FuelStation, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+)");
+    RunFrames();
+    for (const std::unique_ptr<Location>& place : town.GetComponent<LocationManager>()->GetMainLocations().Values()) {
+        place->Unlock(false);
+    }
+    panel->stageAreaPositions.clear();
+    panel->BuildTargets();
+    panel->Tick(0.1f);
+    const Rect room = RectTransform::Of(Find(*map, "Indicators")).GetRect();
+    const float half = RectTransform::Of(Find(*map, "Indicators/Mark")).SizeDelta().y / 2;
+    std::vector<Vector2> marks;
+    for (const std::shared_ptr<WorldIndicatorTarget>& target : panel->GetTargets()) {
+        ASSERT_TRUE(target->GetView());
+        EXPECT_EQ(target->Edge(), IndicatorEdge::Left);
+        marks.push_back(RectTransform::Of(*target->GetView()).AnchoredPosition());
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    for (const Vector2& mark : marks) {
+        EXPECT_GE(mark.y - half, room.YMin()) << "a mark stands below the screen's foot";
+        EXPECT_LE(mark.y + half, room.YMax());
+        for (const Vector2& other : marks) {
+            if (&other != &mark) {
+                EXPECT_GE((other - mark).Magnitude(), 2 * half) << "two marks cover each other";
+            }
+        }
+    }
+}
+
+TEST(MapSpread, MarksAlongALineKeepAStepApartAndStayBetweenTheEdges) {
+    struct Case {
+        const char* what;
+        std::vector<float> along;
+        std::vector<float> spaced;
+    };
+    // A row on a screen 1280 wide, the marks 70 apart and kept 44 in from either edge.
+    const Case cases[] = {
+        {"a spot inside", {500, 570, 640}, {500, 570, 640}},
+        {"a spot at the right edge", {1130, 1200, 1270}, {1096, 1166, 1236}},
+        {"two spots side by side at the top", {1000, 1010, 1080}, {1000, 1070, 1140}},
+        {"a spot at the left edge", {-26, 44, 114}, {44, 114, 184}},
+        {"a line longer than the room", {60, 130, 200}, {44, 114, 184}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> along = c.along;
+        MapPanel::SpaceAlong(along, 70, 44, c.along.back() == 200 ? 150 : 1236);
+        EXPECT_EQ(along, c.spaced) << c.what;
     }
 }
 

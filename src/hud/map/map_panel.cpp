@@ -247,6 +247,8 @@ void MapPanel::ReleaseAll() {
     activeViews.clear();
     spreadOrder.clear();
     spreadSpots.clear();
+    spreadLines.clear();
+    spreadAlong.clear();
 }
 
 // ---- Targets ------------------------------------------------------------------------------------------------------
@@ -509,23 +511,75 @@ void MapPanel::SpreadStacked() {
     const float width = RectTransform::Of(*viewPrefab).SizeDelta().x;
     const float step = width + kStackGap;
     spreadSpots.clear();
-    for (const Target& target : spreadOrder) {
-        const auto spot = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
+    spreadLines.clear();
+    for (std::size_t i = 0; i < spreadOrder.size(); ++i) {
+        const Target& target = spreadOrder[i];
+        const auto found = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
             return (s.first->ScreenPosition() - target->ScreenPosition()).SqrMagnitude() < width * width;
         });
-        if (spot == spreadSpots.end()) {
+        const auto spotIndex = static_cast<std::size_t>(found - spreadSpots.begin());
+        float along = 0.0f;
+        if (found == spreadSpots.end()) {
             spreadSpots.emplace_back(target, 1);
-            continue;
+        } else {
+            // The second goes to the right, the third to the left, the fourth two to the right, and so on; along
+            // the side edges, where marks are held in a column, up and down instead.
+            const int n = found->second++;
+            const float side = n % 2 == 1 ? 1.0f : -1.0f;
+            along = static_cast<float>((n + 1) / 2) * step * side;
         }
-        // The second goes to the right, the third to the left, the fourth two to the right, and so on; along the
-        // side edges, where marks are held in a column, up and down instead.
-        const int n = spot->second++;
-        const float side = n % 2 == 1 ? 1.0f : -1.0f;
-        const float along = static_cast<float>((n + 1) / 2) * step * side;
-        const IndicatorEdge edge = spot->first->Edge();
+        const Target& first = spreadSpots[spotIndex].first;
+        const IndicatorEdge edge = first->Edge();
         const bool column = edge == IndicatorEdge::Left || edge == IndicatorEdge::Right;
-        target->SetSpread(spot->first->ScreenPosition() - target->ScreenPosition() +
-                          (column ? Vector2(0.0f, along) : Vector2(along, 0.0f)));
+        const Vector2 point = first->ScreenPosition();
+        target->SetSpread(point - target->ScreenPosition() + (column ? Vector2(0.0f, along) : Vector2(along, 0.0f)));
+        // The marks held at one edge stand in one line; a spot on the screen is a line of its own.
+        const std::int32_t line = edge == IndicatorEdge::None ? kAllKinds + 1 + static_cast<std::int32_t>(spotIndex)
+                                                              : static_cast<std::int32_t>(edge);
+        spreadLines.push_back({line, (column ? point.y : point.x) + along, column, i});
+    }
+    // Along each line the marks keep a step apart and stay between the edges of the screen: two spots side by side
+    // at an edge do not lay their marks over each other, and a line that would run past an edge moves in.
+    std::stable_sort(spreadLines.begin(), spreadLines.end(), [](const SpreadPlace& a, const SpreadPlace& b) {
+        return a.line != b.line ? a.line < b.line : a.along < b.along;
+    });
+    const Vector2 lo = GetRectMin() + Vector2(edgeMargin, edgeMargin);
+    const Vector2 hi = GetRectMax() - Vector2(edgeMargin, edgeMargin);
+    for (auto begin = spreadLines.begin(); begin != spreadLines.end();) {
+        const auto end =
+            std::find_if(begin, spreadLines.end(), [&](const SpreadPlace& p) { return p.line != begin->line; });
+        spreadAlong.clear();
+        for (auto it = begin; it != end; ++it) {
+            spreadAlong.push_back(it->along);
+        }
+        SpaceAlong(spreadAlong, step, begin->column ? lo.y : lo.x, begin->column ? hi.y : hi.x);
+        for (auto it = begin; it != end; ++it) {
+            const float moved = spreadAlong[static_cast<std::size_t>(it - begin)] - it->along;
+            const Target& target = spreadOrder[it->index];
+            target->SetSpread(target->Spread() + (it->column ? Vector2(0.0f, moved) : Vector2(moved, 0.0f)));
+        }
+        begin = end;
+    }
+}
+
+void MapPanel::SpaceAlong(std::vector<float>& along, float step, float lo, float hi) {
+    if (along.empty()) {
+        return;
+    }
+    const auto forward = [&] {
+        along.front() = std::max(along.front(), lo);
+        for (std::size_t i = 1; i < along.size(); ++i) {
+            along[i] = std::max(along[i], along[i - 1] + step);
+        }
+    };
+    forward();
+    if (along.back() > hi) {
+        along.back() = hi;
+        for (std::size_t i = along.size() - 1; i-- > 0;) {
+            along[i] = std::min(along[i], along[i + 1] - step);
+        }
+        // A line longer than the room keeps its low end on the screen.
+        forward();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "hud/map/indicator_layer.h"
 #include "hud/map/map_action_button.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,6 +116,10 @@ public:
     static void CloseMap();
     /// Whether a place of the kind has a page that the info panel can open.
     static bool HasLocationPage(std::int32_t kind);
+    /// Spaces the points of a line of marks, low to high, at least a step apart and between `lo` and `hi`: moved on
+    /// from the low end, and back from the high end where they would run past it; a line longer than the room keeps
+    /// its low end.
+    static void SpaceAlong(std::vector<float>& along, float step, float lo, float hi);
 
     /// The once-a-frame work, also for tests.
     void Tick(float dt);
@@ -132,7 +137,8 @@ private:
     void MergeTargets(float dt);
     void ShowVisible(float dt);
     /// Lays marks that stand at one spot side by side: a place's flag keeps its point and the others take turns
-    /// to its right and left, so that each can be seen and tapped.
+    /// to its right and left, so that each can be seen and tapped; the marks held at one edge keep apart, and none
+    /// is laid off the screen.
     void SpreadStacked();
     bool PassesFilter(const WorldIndicatorTarget& target, float zoomShare) const;
     /// Whether `u` may join `t` and those taken with it without the group parting again at once.
@@ -158,11 +164,19 @@ private:
     std::vector<Target> newGroups;
     std::vector<Target> mergedAway;
     std::vector<Ref<MapIndicatorView>> activeViews;
-    /// Scratch of the spread: the shown marks in the order they claim their spots, and each spot's first mark with
-    /// the number of marks there.
+    /// Scratch of the spread: the shown marks in the order they claim their spots, each spot's first mark with the
+    /// number of marks there, and where each mark stands along its line, the marks of the line being spaced out.
     using SpreadSpot = std::pair<Target, int>;
+    struct SpreadPlace {
+        std::int32_t line = 0;
+        float along = 0.0f;
+        bool column = false;
+        std::size_t index = 0;
+    };
     std::vector<Target> spreadOrder;
     std::vector<SpreadSpot> spreadSpots;
+    std::vector<SpreadPlace> spreadLines;
+    std::vector<float> spreadAlong;
     std::vector<Ref<MapActionButton>> buttonPool;
     std::vector<Ref<MapActionButton>> activeButtons;
     bool infoShown = false;
