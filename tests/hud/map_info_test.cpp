@@ -246,6 +246,35 @@ LocationManager:
     }
 }
 
+TEST_F(MapInfoTest, MarksThatWouldCoverEachOtherStandSideBySide) {
+    // In the yard the flag's spot laid the machines beside it, and the machine in the player's hands, standing
+    // farther from the flag than a mark's width, kept a spot of its own under one of them.
+    const float w = RectTransform::Of(Find(*map, "Indicators/Mark")).SizeDelta().x;
+    const float step = w + 6;
+    const float c = -w - 10;
+    using Edge = IndicatorEdge;
+    struct Case {
+        const char* what;
+        std::vector<MapPanel::SpreadMark> marks;
+        std::vector<Vector2> laid;
+    };
+    const Case cases[] = {
+        {"apart, each keeps its point", {{{0, 0}, Edge::None}, {{3 * w, 0}, Edge::None}}, {{0, 0}, {3 * w, 0}}},
+        {"one at the flag, one beyond it and within a width of the first laid",
+         {{{0, 0}, Edge::None}, {{0, 2}, Edge::None}, {{w + 10, 0}, Edge::None}},
+         {{0, 0}, {step, 0}, {-step, 0}}},
+        {"a spot of its own that one laid later would cover",
+         {{{0, 0}, Edge::None}, {{c, 0}, Edge::None}, {{0, 1}, Edge::None}, {{0, 2}, Edge::None}},
+         // One row from the machine on: the machine, the left one of the flag's, the flag and its right one.
+         {{c + 2 * step, 0}, {c, 0}, {c + 3 * step, 0}, {c + step, 0}}},
+    };
+    std::vector<Vector2> laid;
+    for (const Case& c : cases) {
+        panel->LayOutSideBySide(c.marks, w, laid);
+        EXPECT_EQ(laid, c.laid) << c.what;
+    }
+}
+
 TEST(MapSpread, MarksAlongALineKeepAStepApartAndStayBetweenTheEdges) {
     struct Case {
         const char* what;
