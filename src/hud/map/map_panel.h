@@ -124,7 +124,8 @@ public:
     };
     /// Where marks at their points stand side by side, in the order they claim their spots: each mark whose point
     /// lies within a mark's width of a mark laid at a spot takes the next place there, and the marks of each line
-    /// (each edge's, and each spot's on the screen) keep a step apart between the edges of the layer.
+    /// keep a step apart between the edges of the layer. A line is an edge's marks, or a spot's on the screen,
+    /// together with the spots at about its height whose rows reach it.
     void LayOutSideBySide(const std::vector<SpreadMark>& marks, float width, std::vector<Vector2>& laid);
     /// Spaces the points of a line of marks, low to high, at least a step apart and between `lo` and `hi`: moved on
     /// from the low end, and back from the high end where they would run past it; a line longer than the room keeps
