@@ -9,6 +9,7 @@
 #include "hud/map/map_stage_area.h"
 #include "hud/map/world_indicator_target.h"
 #include "locations/core/location.h"
+#include "locations/core/location_manager.h"
 #include "ui/controls/animated_button.h"
 #include "ui/ui_test_support.h"
 
@@ -204,6 +205,94 @@ TEST_F(MapInfoTest, APlaceFoundOffersTravelThereAndOpenGroundOnlyTheWay) {
         place.SetUnlockedForLoad(c.found);
         panel->Select(true, panel->TakeView(), Flag(place));
         EXPECT_EQ(Rows(), c.rows) << c.name << (c.found ? " found" : " not found");
+    }
+}
+
+TEST_F(MapInfoTest, MarksLaidSideBySideAtTheEdgeOfTheScreenStayOnIt) {
+    // Three places that the map shows at one spot low on its left edge stand in a column there, the second above the
+    // first and the third below it: that one stood under the foot of the screen, out of sight and out of reach.
+    SaveSlotManager::SelectSlot(1);
+    GameObject& town = Spawn(R"(name: Town
+LocationManager:
+  locations:
+    - {name: Depot, kind: Depot, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+    - {name: Workshop, kind: Workshop, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+    - {name: Station, kind: FuelStation, position: [0, 20, 0], outline: [[-5, 20, -5], [5, 20, -5], [5, 20, 5]]}
+)");
+    RunFrames();
+    for (const std::unique_ptr<Location>& place : town.GetComponent<LocationManager>()->GetMainLocations().Values()) {
+        place->Unlock(false);
+    }
+    panel->stageAreaPositions.clear();
+    panel->BuildTargets();
+    panel->Tick(0.1f);
+    const Rect room = RectTransform::Of(Find(*map, "Indicators")).GetRect();
+    const float half = RectTransform::Of(Find(*map, "Indicators/Mark")).SizeDelta().y / 2;
+    std::vector<Vector2> marks;
+    for (const std::shared_ptr<WorldIndicatorTarget>& target : panel->GetTargets()) {
+        ASSERT_TRUE(target->GetView());
+        EXPECT_EQ(target->Edge(), IndicatorEdge::Left);
+        marks.push_back(RectTransform::Of(*target->GetView()).AnchoredPosition());
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    for (const Vector2& mark : marks) {
+        EXPECT_GE(mark.y - half, room.YMin()) << "a mark stands below the screen's foot";
+        EXPECT_LE(mark.y + half, room.YMax());
+        for (const Vector2& other : marks) {
+            if (&other != &mark) {
+                EXPECT_GE((other - mark).Magnitude(), 2 * half) << "two marks cover each other";
+            }
+        }
+    }
+}
+
+TEST_F(MapInfoTest, MarksThatWouldCoverEachOtherStandSideBySide) {
+    // In the yard the flag's spot laid the machines beside it, and the machine in the player's hands, standing
+    // farther from the flag than a mark's width, kept a spot of its own under one of them.
+    const float w = RectTransform::Of(Find(*map, "Indicators/Mark")).SizeDelta().x;
+    const float step = w + 6;
+    const float c = -w - 10;
+    using Edge = IndicatorEdge;
+    struct Case {
+        const char* what;
+        std::vector<MapPanel::SpreadMark> marks;
+        std::vector<Vector2> laid;
+    };
+    const Case cases[] = {
+        {"apart, each keeps its point", {{{0, 0}, Edge::None}, {{3 * w, 0}, Edge::None}}, {{0, 0}, {3 * w, 0}}},
+        {"one at the flag, one beyond it and within a width of the first laid",
+         {{{0, 0}, Edge::None}, {{0, 2}, Edge::None}, {{w + 10, 0}, Edge::None}},
+         {{0, 0}, {step, 0}, {-step, 0}}},
+        {"a spot of its own that one laid later would cover",
+         {{{0, 0}, Edge::None}, {{c, 0}, Edge::None}, {{0, 1}, Edge::None}, {{0, 2}, Edge::None}},
+         // One row from the machine on: the machine, the left one of the flag's, the flag and its right one.
+         {{c + 2 * step, 0}, {c, 0}, {c + 3 * step, 0}, {c + step, 0}}},
+    };
+    std::vector<Vector2> laid;
+    for (const Case& c : cases) {
+        panel->LayOutSideBySide(c.marks, w, laid);
+        EXPECT_EQ(laid, c.laid) << c.what;
+    }
+}
+
+TEST(MapSpread, MarksAlongALineKeepAStepApartAndStayBetweenTheEdges) {
+    struct Case {
+        const char* what;
+        std::vector<float> along;
+        std::vector<float> spaced;
+    };
+    // A row on a screen 1280 wide, the marks 70 apart and kept 44 in from either edge.
+    const Case cases[] = {
+        {"a spot inside", {500, 570, 640}, {500, 570, 640}},
+        {"a spot at the right edge", {1130, 1200, 1270}, {1096, 1166, 1236}},
+        {"two spots side by side at the top", {1000, 1010, 1080}, {1000, 1070, 1140}},
+        {"a spot at the left edge", {-26, 44, 114}, {44, 114, 184}},
+        {"a line longer than the room", {60, 130, 200}, {44, 114, 184}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> along = c.along;
+        MapPanel::SpaceAlong(along, 70, 44, c.along.back() == 200 ? 150 : 1236);
+        EXPECT_EQ(along, c.spaced) << c.what;
     }
 }
 

@@ -185,5 +185,19 @@ TEST_F(PlaceListTest, EveryTabsNameFitsWholeWithRoomToEitherSide) {
     }
 }
 
+TEST_F(PlaceListTest, APlacesNameStandsInTheMiddleOfItsRowBesideItsSign) {
+    // A place's row has no second line: its name stood at the top of the row over an empty strip.
+    list->Open(Places(), SelectionListWindow::kPlaces);
+    RunFrames();
+    ASSERT_FALSE(list->GetActiveRows().empty());
+    for (const Ref<SelectionListRow>& row : list->GetActiveRows()) {
+        const auto name = RectTransform::Of(*row->label).WorldCorners();
+        const auto sign = RectTransform::Of(*row->icon).WorldCorners();
+        const auto whole = RectTransform::Of(row->GetGameObject()).WorldCorners();
+        EXPECT_NEAR(name[0].y + name[1].y, whole[0].y + whole[1].y, 1.0f) << row->label->GetText();
+        EXPECT_NEAR(name[0].y + name[1].y, sign[0].y + sign[1].y, 1.0f) << row->label->GetText();
+    }
+}
+
 } // namespace
 } // namespace sitework

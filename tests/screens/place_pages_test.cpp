@@ -197,6 +197,22 @@ TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
     Picture("gas_station");
 }
 
+TEST_P(PlacePagesTest, TheLinesOfASitesCardStandClearOfEachOther) {
+    // Squeezed to the place page, the card's running cost ran into its state beneath: "Owned" over the sum.
+    UIManager::OpenLocationPage(Place("CompanyGasStation", LocationKind::FuelStation, 1));
+    ASSERT_TRUE(view->IsOpen());
+    RunFrames(2);
+    const SiteCard& card = *Page()->siteCard;
+    const std::vector<const Text*> lines{card.titleText.Get(), card.descriptionText.Get(), card.priceText.Get(),
+                                         card.stateText.Get(), card.valueText.Get()};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto above = RectTransform::Of(*lines[i - 1]).WorldCorners();
+        const auto below = RectTransform::Of(*lines[i]).WorldCorners();
+        EXPECT_LE(below[1].y, above[0].y)
+            << lines[i]->GetGameObject().Name() << " runs into " << lines[i - 1]->GetGameObject().Name();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PlacePagesTest, testing::Values(std::pair{1136, 640}, std::pair{2048, 1536}),
                          test::ScreenSizeName);
 

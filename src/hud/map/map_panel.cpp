@@ -58,6 +58,8 @@
 #include "ui/popups/popup_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace sitework {
 
@@ -246,7 +248,11 @@ void MapPanel::ReleaseAll() {
     targets.clear();
     activeViews.clear();
     spreadOrder.clear();
+    spreadMarks.clear();
+    spreadLaid.clear();
     spreadSpots.clear();
+    spreadLines.clear();
+    spreadAlong.clear();
 }
 
 // ---- Targets ------------------------------------------------------------------------------------------------------
@@ -505,27 +511,143 @@ void MapPanel::SpreadStacked() {
     }
     std::stable_sort(spreadOrder.begin(), spreadOrder.end(),
                      [&rank](const Target& a, const Target& b) { return rank(a->Kind()) < rank(b->Kind()); });
-    // A mark whose point lies within a mark's width of a spot's first mark joins that spot.
-    const float width = RectTransform::Of(*viewPrefab).SizeDelta().x;
-    const float step = width + kStackGap;
-    spreadSpots.clear();
+    spreadMarks.clear();
     for (const Target& target : spreadOrder) {
-        const auto spot = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
-            return (s.first->ScreenPosition() - target->ScreenPosition()).SqrMagnitude() < width * width;
+        spreadMarks.push_back({target->ScreenPosition(), target->Edge()});
+    }
+    LayOutSideBySide(spreadMarks, RectTransform::Of(*viewPrefab).SizeDelta().x, spreadLaid);
+    for (std::size_t i = 0; i < spreadOrder.size(); ++i) {
+        spreadOrder[i]->SetSpread(spreadLaid[i] - spreadMarks[i].point);
+    }
+}
+
+void MapPanel::LayOutSideBySide(const std::vector<SpreadMark>& marks, float width, std::vector<Vector2>& laid) {
+    // The second mark of a spot goes to the right of the first, the third to the left, the fourth two to the right,
+    // and so on; along the side edges, where marks are held in a column, up and down instead.
+    const float step = width + kStackGap;
+    const auto alongOf = [step](int n) {
+        const float side = n % 2 == 1 ? 1.0f : -1.0f;
+        return static_cast<float>((n + 1) / 2) * step * side;
+    };
+    const auto axisOf = [&marks](const SpreadSpot& spot) {
+        const IndicatorEdge edge = marks[spot.first].edge;
+        return edge == IndicatorEdge::Left || edge == IndicatorEdge::Right ? Vector2(0.0f, 1.0f) : Vector2(1.0f, 0.0f);
+    };
+    spreadSpots.clear();
+    spreadLines.clear();
+    laid.clear();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        // A mark whose point lies within a mark's width of a mark laid at a spot joins that spot.
+        const auto found = std::find_if(spreadSpots.begin(), spreadSpots.end(), [&](const SpreadSpot& s) {
+            for (int n = 0; n < s.second; ++n) {
+                const Vector2 place = marks[s.first].point + axisOf(s) * alongOf(n);
+                if ((place - marks[i].point).SqrMagnitude() < width * width) {
+                    return true;
+                }
+            }
+            return false;
         });
-        if (spot == spreadSpots.end()) {
-            spreadSpots.emplace_back(target, 1);
+        const auto spotIndex = static_cast<std::size_t>(found - spreadSpots.begin());
+        float along = 0.0f;
+        if (found == spreadSpots.end()) {
+            spreadSpots.emplace_back(i, 1);
+        } else {
+            along = alongOf(found->second++);
+        }
+        const SpreadSpot& spot = spreadSpots[spotIndex];
+        const IndicatorEdge edge = marks[spot.first].edge;
+        const Vector2 axis = axisOf(spot);
+        const bool column = axis.y != 0.0f;
+        const Vector2 point = marks[spot.first].point;
+        laid.push_back(point + axis * along);
+        // The marks held at one edge stand in one line; a spot on the screen is a line of its own.
+        const std::int32_t line = edge == IndicatorEdge::None ? kAllKinds + 1 + static_cast<std::int32_t>(spotIndex)
+                                                              : static_cast<std::int32_t>(edge);
+        spreadLines.push_back({line, (column ? point.y : point.x) + along, column, i});
+    }
+    // Two spots on the screen at about one height whose rows reach within a mark's width of each other are one row:
+    // a mark laid to the side of the one could stand over the other.
+    const auto reach = [&](std::int32_t line, float& low, float& high) {
+        low = std::numeric_limits<float>::max();
+        high = std::numeric_limits<float>::lowest();
+        for (const SpreadPlace& place : spreadLines) {
+            if (place.line == line) {
+                low = std::min(low, place.along);
+                high = std::max(high, place.along);
+            }
+        }
+    };
+    const std::int32_t firstSpotLine = kAllKinds + 1;
+    for (std::size_t b = 1; b < spreadSpots.size(); ++b) {
+        const auto lineB = firstSpotLine + static_cast<std::int32_t>(b);
+        if (marks[spreadSpots[b].first].edge != IndicatorEdge::None) {
             continue;
         }
-        // The second goes to the right, the third to the left, the fourth two to the right, and so on; along the
-        // side edges, where marks are held in a column, up and down instead.
-        const int n = spot->second++;
-        const float side = n % 2 == 1 ? 1.0f : -1.0f;
-        const float along = static_cast<float>((n + 1) / 2) * step * side;
-        const IndicatorEdge edge = spot->first->Edge();
-        const bool column = edge == IndicatorEdge::Left || edge == IndicatorEdge::Right;
-        target->SetSpread(spot->first->ScreenPosition() - target->ScreenPosition() +
-                          (column ? Vector2(0.0f, along) : Vector2(along, 0.0f)));
+        float lowB = 0.0f;
+        float highB = 0.0f;
+        reach(lineB, lowB, highB);
+        for (std::size_t a = 0; a < b; ++a) {
+            const SpreadMark& first = marks[spreadSpots[a].first];
+            if (first.edge != IndicatorEdge::None ||
+                std::abs(first.point.y - marks[spreadSpots[b].first].point.y) >= width) {
+                continue;
+            }
+            // The row of spot a, which may already have taken in others.
+            const std::int32_t lineA = spreadLines[spreadSpots[a].first].line;
+            float lowA = 0.0f;
+            float highA = 0.0f;
+            reach(lineA, lowA, highA);
+            if (lowB < highA + width && lowA < highB + width) {
+                for (SpreadPlace& place : spreadLines) {
+                    if (place.line == lineB) {
+                        place.line = lineA;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    // Along each line the marks keep a step apart and stay between the edges of the screen: two spots side by side
+    // at an edge do not lay their marks over each other, and a line that would run past an edge moves in.
+    std::stable_sort(spreadLines.begin(), spreadLines.end(), [](const SpreadPlace& a, const SpreadPlace& b) {
+        return a.line != b.line ? a.line < b.line : a.along < b.along;
+    });
+    const Vector2 lo = GetRectMin() + Vector2(edgeMargin, edgeMargin);
+    const Vector2 hi = GetRectMax() - Vector2(edgeMargin, edgeMargin);
+    for (auto begin = spreadLines.begin(); begin != spreadLines.end();) {
+        const auto end =
+            std::find_if(begin, spreadLines.end(), [&](const SpreadPlace& p) { return p.line != begin->line; });
+        spreadAlong.clear();
+        for (auto it = begin; it != end; ++it) {
+            spreadAlong.push_back(it->along);
+        }
+        SpaceAlong(spreadAlong, step, begin->column ? lo.y : lo.x, begin->column ? hi.y : hi.x);
+        for (auto it = begin; it != end; ++it) {
+            const float moved = spreadAlong[static_cast<std::size_t>(it - begin)] - it->along;
+            laid[it->index] += it->column ? Vector2(0.0f, moved) : Vector2(moved, 0.0f);
+        }
+        begin = end;
+    }
+}
+
+void MapPanel::SpaceAlong(std::vector<float>& along, float step, float lo, float hi) {
+    if (along.empty()) {
+        return;
+    }
+    const auto forward = [&] {
+        along.front() = std::max(along.front(), lo);
+        for (std::size_t i = 1; i < along.size(); ++i) {
+            along[i] = std::max(along[i], along[i - 1] + step);
+        }
+    };
+    forward();
+    if (along.back() > hi) {
+        along.back() = hi;
+        for (std::size_t i = along.size() - 1; i-- > 0;) {
+            along[i] = std::min(along[i], along[i + 1] - step);
+        }
+        // A line longer than the room keeps its low end on the screen.
+        forward();
     }
 }
 

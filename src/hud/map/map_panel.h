@@ -13,6 +13,7 @@
 #include "hud/map/indicator_layer.h"
 #include "hud/map/map_action_button.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ class Text;
 struct GesturePoint;
 struct MapStageArea;
 struct MissionOffersChangedArgs;
+enum class IndicatorEdge : std::int32_t;
 
 class MapPanel final : public ManagedBehaviour, public IIndicatorLayer {
 public:
@@ -115,6 +117,20 @@ public:
     static void CloseMap();
     /// Whether a place of the kind has a page that the info panel can open.
     static bool HasLocationPage(std::int32_t kind);
+    /// A shown mark's point on the layer and the edge it is held at, as the spread lays it out.
+    struct SpreadMark {
+        Vector2 point;
+        IndicatorEdge edge{};
+    };
+    /// Where marks at their points stand side by side, in the order they claim their spots: each mark whose point
+    /// lies within a mark's width of a mark laid at a spot takes the next place there, and the marks of each line
+    /// keep a step apart between the edges of the layer. A line is an edge's marks, or a spot's on the screen,
+    /// together with the spots at about its height whose rows reach it.
+    void LayOutSideBySide(const std::vector<SpreadMark>& marks, float width, std::vector<Vector2>& laid);
+    /// Spaces the points of a line of marks, low to high, at least a step apart and between `lo` and `hi`: moved on
+    /// from the low end, and back from the high end where they would run past it; a line longer than the room keeps
+    /// its low end.
+    static void SpaceAlong(std::vector<float>& along, float step, float lo, float hi);
 
     /// The once-a-frame work, also for tests.
     void Tick(float dt);
@@ -132,7 +148,8 @@ private:
     void MergeTargets(float dt);
     void ShowVisible(float dt);
     /// Lays marks that stand at one spot side by side: a place's flag keeps its point and the others take turns
-    /// to its right and left, so that each can be seen and tapped.
+    /// to its right and left, so that each can be seen and tapped; the marks held at one edge keep apart, and none
+    /// is laid off the screen.
     void SpreadStacked();
     bool PassesFilter(const WorldIndicatorTarget& target, float zoomShare) const;
     /// Whether `u` may join `t` and those taken with it without the group parting again at once.
@@ -158,11 +175,22 @@ private:
     std::vector<Target> newGroups;
     std::vector<Target> mergedAway;
     std::vector<Ref<MapIndicatorView>> activeViews;
-    /// Scratch of the spread: the shown marks in the order they claim their spots, and each spot's first mark with
-    /// the number of marks there.
-    using SpreadSpot = std::pair<Target, int>;
+    /// Scratch of the spread: the shown marks in the order they claim their spots with their points and where
+    /// they are laid, each spot's first mark (by its index) with the number of marks there, and where each mark
+    /// stands along its line, the marks of the line being spaced out.
+    using SpreadSpot = std::pair<std::size_t, int>;
+    struct SpreadPlace {
+        std::int32_t line = 0;
+        float along = 0.0f;
+        bool column = false;
+        std::size_t index = 0;
+    };
     std::vector<Target> spreadOrder;
+    std::vector<SpreadMark> spreadMarks;
+    std::vector<Vector2> spreadLaid;
     std::vector<SpreadSpot> spreadSpots;
+    std::vector<SpreadPlace> spreadLines;
+    std::vector<float> spreadAlong;
     std::vector<Ref<MapActionButton>> buttonPool;
     std::vector<Ref<MapActionButton>> activeButtons;
     bool infoShown = false;

@@ -59,6 +59,7 @@ public:
     /// same spot.
     void UpdateView(float step);
     void SetSpread(Vector2 offset) { spread = offset; }
+    Vector2 Spread() const { return spread; }
 
     /// One group of the targets given, groups among them flattened into it; none for an empty list.
     static std::shared_ptr<WorldIndicatorTarget> CreateMergedTarget(const Members& targets);
