@@ -60,5 +60,49 @@ TEST_F(HintHighlighterTest, HidingAnotherButtonWarnsAndAPauseFromElsewhereStays)
     EXPECT_EQ(fleetClicks, 1);
 }
 
+/// The HUD's top row: right-aligned, so a gap closed up would slide Travel under the lifted Fleet.
+class HintHighlighterRowTest : public test::UITest {
+protected:
+    HintHighlighterRowTest() {
+        root = &SpawnCanvas(R"([
+  {name: Panel, RectTransform: {}, CanvasGroup: {}, children: [
+    {name: Row, RectTransform: {size: [400, 80]}, HorizontalLayoutGroup: {spacing: 10, align: Right,
+     expandWidth: false}, children: [
+      {name: Travel, RectTransform: {size: [80, 80]}, Image: {}, AnimatedButton: {}},
+      {name: Fleet, RectTransform: {size: [80, 80]}, Image: {}, AnimatedButton: {}},
+      {name: Menu, RectTransform: {size: [80, 80]}, Image: {}, AnimatedButton: {}}]}]},
+  {name: Lifted, RectTransform: {}},
+  {name: Hint, active: false, RectTransform: {},
+   HintHighlighter: {frame: Frame, frameHome: ., buttonLayer: ../Lifted},
+   children: [{name: Frame, RectTransform: {size: [100, 100]}, Image: {}}]}])");
+        RunFrames(2);
+    }
+
+    GameObject* root = nullptr;
+};
+
+TEST_F(HintHighlighterRowTest, TheButtonsNeighboursInARowKeepTheirPlacesWhileItIsLifted) {
+    const Ref<HintHighlighter> highlighter = Find(*root, "Hint").GetComponent<HintHighlighter>();
+    Transform& row = Find(*root, "Panel/Row").GetTransform();
+    Transform& travel = Find(*root, "Panel/Row/Travel").GetTransform();
+    Transform& fleet = Find(*root, "Panel/Row/Fleet").GetTransform();
+    const Ref<AnimatedButton> fleetButton = fleet.GetGameObject().GetComponent<AnimatedButton>();
+    const Vector3 travelAt = travel.Position();
+    const Vector3 fleetAt = fleet.Position();
+
+    highlighter->Show(*fleetButton, kButtonClick);
+    RunFrames(2);
+    EXPECT_EQ(travel.Position(), travelAt) << "Travel stays beside the lifted Fleet, not under it";
+    EXPECT_EQ(fleet.Position(), fleetAt);
+
+    fleetButton->GetClickEvent().Raise();
+    RunFrames(2);
+    EXPECT_EQ(fleet.Parent().Get(), &row);
+    EXPECT_EQ(fleet.SiblingIndex(), 1);
+    EXPECT_EQ(row.ChildCount(), 3) << "the place it kept is gone";
+    EXPECT_EQ(travel.Position(), travelAt);
+    EXPECT_EQ(fleet.Position(), fleetAt);
+}
+
 } // namespace
 } // namespace sitework

@@ -35,6 +35,7 @@
 #include "missions/objectives/ground_mark_objective.h"
 #include "missions/objectives/ground_work_objective.h"
 #include "missions/objectives/ground_work_texts.h"
+#include "missions/objectives/group_objective.h"
 #include "missions/objectives/hook_load_objective.h"
 #include "missions/objectives/joint_range_objective.h"
 #include "missions/objectives/linked_objectives_objective.h"
@@ -653,8 +654,10 @@ TEST_F(ContentMissionsTest, AnExcavatorsDigLiesWithinItsBucketsReachFromAnywhere
 }
 
 // A job tells each stage's first task as the stage starts: the first top task carries the telling step, or, where it
-// is done at once (a machine set down in the player's hands), the first task under it. A delivery that opens with its
-// own "Where to?" question tells nothing more, and a stage that only hands over a machine has nothing to tell.
+// is done at once (a machine set down in the player's hands) or only groups the tasks under it, the first task under
+// it. A task that waits for the player's work, such as a machine to bring onto a stand, tells itself. A delivery that
+// opens with its own "Where to?" question tells nothing more, and a stage that only hands over a machine has nothing
+// to tell.
 TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
     for (const std::string& name : MissionNames()) {
         if (name == "intro_mission" || name == "tutorial_mission" || name == "practice_yard") {
@@ -673,9 +676,13 @@ TEST_F(ContentMissionsTest, EveryJobTellsEachStagesFirstTaskAsTheStageStarts) {
                 told = IsToldAsItStarts(*task);
                 const auto* delivery = dynamic_cast<const DeliverCargoObjective*>(task.Get());
                 told = told || (delivery && delivery->showTargetOnStart);
+                const bool takesAMachine = dynamic_cast<const UseMachineObjective*>(task.Get()) != nullptr;
                 if (task->children.empty()) {
-                    told = told || dynamic_cast<const UseMachineObjective*>(task.Get()) != nullptr;
+                    told = told || takesAMachine;
                     break;
+                }
+                if (!told && !takesAMachine && !dynamic_cast<const GroupObjective*>(task.Get())) {
+                    break; // a task that waits for the player's work, told by nothing until it is done
                 }
                 task = task->children.front();
             }

@@ -4,6 +4,9 @@
 #include "hud/interface/hint_highlighter.h"
 
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/layout_element.h"
+#include "engine_api/canvas/layout_group.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
@@ -24,6 +27,24 @@ Ref<Transform> EnclosingPanel(const Transform& button) {
         }
     }
     return button.Parent();
+}
+
+/// An empty rectangle of the button's size in its place among its neighbours. Without it a layout that orders the
+/// button's row would close up the gap and slide a neighbour under the lifted button.
+Ref<GameObject> KeepPlace(const Transform& button, const Ref<Transform>& home, int siblingIndex) {
+    if (!home || !home->GetGameObject().GetComponent<LayoutGroup>()) {
+        return {};
+    }
+    const Rect rect = RectTransform::Of(button.GetGameObject()).GetRect();
+    GameObject& place = GameObject::Create<RectTransform>("Lifted Button's Place", home);
+    RectTransform::Of(place).SetSizeDelta({rect.width, rect.height});
+    LayoutElement& size = place.AddComponent<LayoutElement>();
+    size.SetMinWidth(rect.width);
+    size.SetPreferredWidth(rect.width);
+    size.SetMinHeight(rect.height);
+    size.SetPreferredHeight(rect.height);
+    place.GetTransform().SetSiblingIndex(siblingIndex);
+    return &place;
 }
 
 } // namespace
@@ -47,6 +68,8 @@ void HintHighlighter::Show(AnimatedButton& shown, std::int32_t style) {
     button = &shown;
     buttonHome = buttonTransform.Parent();
     buttonSiblingIndex = buttonTransform.SiblingIndex();
+    DropPlace();
+    buttonPlace = KeepPlace(buttonTransform, buttonHome, buttonSiblingIndex);
     buttonTransform.SetParent(buttonLayer, true);
     if (shown.animator) {
         shown.animator->StartPulsing();
@@ -71,7 +94,15 @@ void HintHighlighter::Release() {
     Restore(true);
 }
 
+void HintHighlighter::DropPlace() {
+    if (buttonPlace) {
+        DestroyImmediate(buttonPlace);
+        buttonPlace = {};
+    }
+}
+
 void HintHighlighter::Restore(bool restoreListeners) {
+    DropPlace();
     if (button) {
         button->GetTransform().SetParent(buttonHome, true);
         // Back in its place among its neighbours: a layout orders its buttons by it.

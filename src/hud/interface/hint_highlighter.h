@@ -10,6 +10,7 @@
 namespace sitework {
 
 class AnimatedButton;
+class GameObject;
 class Transform;
 
 class HintHighlighter final : public ManagedBehaviour {
@@ -35,11 +36,14 @@ public:
 
 private:
     void Restore(bool restoreListeners);
+    void DropPlace();
 
     bool pausedHere = false;
     Ref<Transform> frameParent;
     Ref<Transform> buttonHome;
     int buttonSiblingIndex = 0;
+    /// Holds the lifted button's room in its row while the hint shows.
+    Ref<GameObject> buttonPlace;
     Ref<AnimatedButton> button;
 };
 

@@ -257,6 +257,19 @@ TEST_F(BakedTextsTest, AMessageOfSeveralSentencesEndsItsLastOneToo) {
     }
 }
 
+// The game calls its work a job wherever the player reads about it: the stand of the excavator's training once greeted
+// a newcomer as the "Mission machine stand".
+TEST_F(BakedTextsTest, NoTextSpeaksOfAMission) {
+    FileStore::Init();
+    LocalizationManager::LoadCulture();
+    LocalizationManager::LoadTexts(false);
+    const std::regex mission(R"(\bmissions?\b)", std::regex::icase);
+    for (const TextName& entry : AllTextNames()) {
+        const std::string& text = Localization::GetText(entry.id);
+        EXPECT_FALSE(std::regex_search(text, mission)) << entry.name << ": " << text;
+    }
+}
+
 TEST(ValueTextFormatter, FormatsMoneyAndColours) {
     EXPECT_EQ(ValueTextFormatter::FormatNumber(-1500, MoneyColor::BySign, true, true),
               "<color=#D7001BFF>$1,500</color>");
