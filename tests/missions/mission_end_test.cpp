@@ -127,6 +127,31 @@ TEST_F(MissionEndTest, FinishingTheIntroductionWinsFirstStepsThoughItIsNoMachine
     EXPECT_EQ(achievements.GetProgress(AchievementId::Missions), 2.0f);
 }
 
+// "Contractor" counts a finished job or site project twice and a training once; its tiers ask for as many jobs as
+// their goals say: the introduction is the first job, and the tenth job, not the fifth, reaches the second tier.
+TEST_F(MissionEndTest, ContractorsTiersComeWithAsManyJobsAsTheirGoalsSay) {
+    AchievementManager& achievements = AchievementManager::Get();
+    achievements.Initialise(AchievementCatalogue::Defaults());
+    const Achievement& contractor = *achievements.Find(AchievementId::Missions);
+    const auto finish = [this](std::int32_t missionKind) {
+        Ref<Mission> mission = Start(fmt::format("yard_job_{}", missionKind), missionKind);
+        mission->GetCurrentStage()->topObjectives[0]->CompleteNow();
+        for (int frame = 0; frame < 20 && mission; ++frame) {
+            PlayFrames(mission, 1);
+        }
+    };
+    ASSERT_FALSE(CompleteIntroduction(1));
+    EXPECT_TRUE(contractor.IsTierDone(1));
+    for (int job = 2; job < 10; ++job) {
+        finish(job % 2 == 0 ? 1 : 2);
+    }
+    finish(0); // a training: half a job
+    EXPECT_FALSE(contractor.IsTierDone(2)) << "nine jobs and a training";
+    finish(1);
+    EXPECT_TRUE(contractor.IsTierDone(2)) << "the tenth job";
+    EXPECT_EQ(contractor.GetProgress(), 21.0f);
+}
+
 TEST_F(MissionEndTest, TheDeveloperBonusOfTheIntroductionIsBookedAsAGrantedReward) {
     AppConfig::SetDeveloperBonusEnabled(true);
     const std::int32_t before = Profile().GetMoney();

@@ -291,8 +291,24 @@ TEST_F(CareerPagesTest, AchievementsListEveryTierReachedAndTheirProgress) {
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->ActiveRows().empty());
     const std::size_t rows = window->ActiveRows().size();
-    window->Reload(true);
-    EXPECT_EQ(window->ActiveRows().size(), rows) << "the rows go back to the pool and come out again";
+    const auto shownNames = [&] {
+        // The list shows its rows in the order of their objects.
+        std::vector<std::string> names;
+        for (const Transform* child : window->ActiveRows().front()->GetTransform().Parent()->Children()) {
+            if (child->GetGameObject().IsActiveSelf()) {
+                names.push_back(child->GetGameObject().Name());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> first = shownNames();
+    ASSERT_EQ(first.size(), rows);
+    EXPECT_EQ(first.front(), "Achievement 1 1");
+    for (int opening = 2; opening <= 3; ++opening) {
+        window->Reload(true);
+        EXPECT_EQ(window->ActiveRows().size(), rows) << "the rows go back to the pool and come out again";
+        EXPECT_EQ(shownNames(), first) << "opening " << opening << " lists them in the same order";
+    }
 }
 
 TEST_F(CareerPagesTest, ARowsGoalSaysWhatToDoAndHowMuch) {
@@ -317,6 +333,7 @@ TEST_F(CareerPagesTest, ARowsGoalSaysWhatToDoAndHowMuch) {
         {AchievementId::PlayTime, 1, "Play for an hour"},
         {AchievementId::PlayTime, 3, "Play for 50 hours"},
         {AchievementId::GroundWork, 2, "Jump a machine 25 m through the air"},
+        {AchievementId::Missions, 2, "Finish 10 jobs or site projects"},
     };
     for (const auto& [id, tier, goal] : cases) {
         EXPECT_EQ(goalOf(*achievements.Find(id), tier), goal) << EnumName(id) << " tier " << tier;

@@ -89,13 +89,16 @@ void AchievementsWindow::Populate() {
 }
 
 void AchievementsWindow::ClearContent() {
-    for (const Ref<AchievementRow>& row : activeRows) {
+    // From the last row back, so that the pool hands the first row out first: the list shows its rows in the order of
+    // their objects, and the next opening lists the achievements in the same order again.
+    while (!activeRows.empty()) {
+        const Ref<AchievementRow> row = activeRows.back();
+        activeRows.pop_back();
         if (row) {
             row->SetVisible(false);
             pooledRows.push_back(row);
         }
     }
-    activeRows.clear();
     rowList->Clear(false);
     if (picture) {
         picture->Unload();
