@@ -34,7 +34,9 @@ void main() {
     vec4 tinted = inColor * inInstance;
     paint = vec4(ToLinear(tinted.rgb), tinted.a);
     vec2 own = inUv1;
-    if (own.x < 0.0) {
+    // Window numbers start at 2, so texture coordinates a little below zero, copied into a mesh that has no
+    // surface stream, still read as no emission.
+    if (own.x <= -1.5) {
         float number = -own.x;
         // How far the code lies from a multiple of the number, safe from the rounding of the division.
         float quotient = max(windowLightCode, 1.0) / number;
