@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,6 +26,23 @@ constexpr int kLampPropKind = 9;
 /// The effect pool's kind of a chimney's smoke, and where the chimney's top stands on the gabled house.
 constexpr int kChimneySmokeKind = static_cast<int>(EffectKind::ChimneySmoke);
 constexpr Vector3 kChimneyTop{2.2f, 9.4f, -2.5f};
+// The numbers that a house's windows are turned through, so that no two neighbours light up alike: the factors of
+// the environment's window light code in the order in which the evening brings them, and 13, which it never brings.
+constexpr std::array<int, 6> kWindowNumbers{11, 7, 5, 3, 2, 13};
+
+/// The house's windows renumbered `turn` places on through `kWindowNumbers`.
+Vector2 TurnedWindow(Vector2 surface, int turn) {
+    if (surface.x >= 0) {
+        return surface;
+    }
+    const auto number = std::find(kWindowNumbers.begin(), kWindowNumbers.end(), static_cast<int>(-surface.x));
+    if (number == kWindowNumbers.end()) {
+        return surface;
+    }
+    const auto at = (static_cast<std::size_t>(number - kWindowNumbers.begin()) + static_cast<std::size_t>(turn)) %
+                    kWindowNumbers.size();
+    return {-static_cast<float>(kWindowNumbers[at]), surface.y};
+}
 /// Kinds of the instanced props (content/world/instanced_props.props.yaml): single trees and bins, grouped posts
 /// and shrubs.
 constexpr int kPineKind = 1;
@@ -842,7 +860,13 @@ void TownBuilder::BuildHouses() {
                 if (AcrossAnyDrive(Footprint(model, p, yaw))) {
                     continue;
                 }
+                engine::MeshBuilder& buildings = CellAt(p.x, p.y).buildings;
+                const int first = buildings.VertexCount();
                 Place(model, p.x, p.y, yaw, true, gable ? Color32{200, 120, 90, 255} : Color32{205, 212, 216, 255});
+                // Each house turns its windows one place on from the last one's, so that neighbours differ;
+                // no dice are thrown for it, so everything else stands where it stood.
+                const int turn = static_cast<int>(houses.size() % kWindowNumbers.size());
+                buildings.ChangeSurfaces(first, [turn](Vector2 surface) { return TurnedWindow(surface, turn); });
                 if (smokes) {
                     const Vector3 base(p.x, GroundHeight(town, p.x, p.y), p.y);
                     // The cone of the smoke points up out of the chimney's top.

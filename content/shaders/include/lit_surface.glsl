@@ -1,5 +1,6 @@
 // The body of the lit shaders: vertex colour x `color` x `mainTexture`, with emission and gloss from the second uv
-// stream and from the material, whichever is greater.
+// stream and from the material, whichever is greater. An emission below zero makes a building's window of that
+// number, which glows warm while the environment's window light code is a multiple of it.
 #pragma instance_vector color
 #pragma default color 1 1 1 1
 #pragma default mainTextureTransform 1 1 0 0
@@ -21,13 +22,29 @@ VARYING vec2 uv;
 uniform vec4 mainTextureTransform;
 uniform float emission;
 uniform float gloss;
+// A product of small primes, 1 by day; where nothing sets it, it is 0 and counts as 1.
+uniform float windowLightCode;
+
+// Lamplight behind the glass, linear; the emission brightens it by half again.
+const vec3 kLitWindow = vec3(0.55, 0.3, 0.08);
 
 void main() {
     world = ToWorld(inPosition);
     normal = NormalToWorld(inNormal);
     vec4 tinted = inColor * inInstance;
     paint = vec4(ToLinear(tinted.rgb), tinted.a);
-    surface = max(inUv1, vec2(emission, gloss));
+    vec2 own = inUv1;
+    // Window numbers start at 2, so texture coordinates a little below zero, copied into a mesh that has no
+    // surface stream, still read as no emission.
+    if (own.x <= -1.5) {
+        float number = -own.x;
+        // How far the code lies from a multiple of the number, safe from the rounding of the division.
+        float quotient = max(windowLightCode, 1.0) / number;
+        bool lit = abs(fract(quotient + 0.5) - 0.5) * number < 0.5;
+        paint.rgb = lit ? kLitWindow : paint.rgb;
+        own = lit ? vec2(0.9, 0.1) : vec2(0.0, own.y);
+    }
+    surface = max(own, vec2(emission, gloss));
 #ifdef TEXTURED
     uv = inUv0 * mainTextureTransform.xy + mainTextureTransform.zw;
 #endif

@@ -61,7 +61,7 @@ Routine EnvironmentController::OnInitialize() {
                            Shader::PropertyToID("_CloudLayerC")};
     cloudAmountId = Shader::PropertyToID("_CloudAmount");
     cloudLayerMatrixDId = Shader::PropertyToID("_CloudLayerD");
-    windowLightCodeId = Shader::PropertyToID("_WindowLightCode");
+    windowLightCodeId = Shader::PropertyToID("windowLightCode");
     skyPropertyIds = {Shader::PropertyToID("_SkyZenith"),    Shader::PropertyToID("_SkyBounce"),
                       Shader::PropertyToID("_SkySunGlow"),   Shader::PropertyToID("_SunDirection"),
                       Shader::PropertyToID("_SkyFalloff"),   Shader::PropertyToID("_SkyBrightness"),

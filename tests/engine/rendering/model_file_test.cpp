@@ -76,12 +76,31 @@ parts:
     EXPECT_EQ(shapes->Colors32().front(), Color32(0xE8, 0xA0, 0x2E, 0xFF));
 }
 
+/// A window keeps its gloss and carries its number below zero where the emission goes, a glowing lamp beside it
+/// its emission.
+TEST_F(ModelFileTest, AWindowCarriesItsNumberInPlaceOfItsEmission) {
+    WriteContent("models/windows.model.yaml", R"(
+parts:
+  - box: [1, 1, 0.1]
+    gloss: 0.8
+    window: 7
+  - box: [0.2, 0.2, 0.2]
+    glow: 0.7
+)");
+    const auto windows = Resources::Load<Mesh>("models/windows");
+    ASSERT_NE(windows, nullptr);
+    const std::vector<Vector2>& surfaces = windows->Uvs(Mesh::kSurfaceChannel);
+    EXPECT_EQ(surfaces.front(), Vector2(-7, 0.8f));
+    EXPECT_EQ(surfaces.back(), Vector2(0.7f, 0));
+}
+
 TEST_F(ModelFileTest, AMistakeIsReportedWithFileAndLine) {
     const std::pair<const char*, const char*> mistakes[] = {
         {"parts:\n  - at: [0, 1, 0]\n", "needs one shape"},
         {"parts:\n  - box: 1\n    color: rust\n", "no colour 'rust'"},
         {"parts:\n  - box: 1\n    mirror: w\n", "axes to mirror"},
         {"parts:\n  - box: 1\n    glitter: 1\n", "glitter"},
+        {"parts:\n  - box: 1\n    window: 1\n", "a window's number is 2 to"},
         {"parts: []\n", "no parts"},
     };
     for (const auto& [text, problem] : mistakes) {

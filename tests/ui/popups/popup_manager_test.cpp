@@ -6,6 +6,7 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "texts/common.h"
+#include "ui/controls/ui_text.h"
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
@@ -313,11 +314,14 @@ TEST_F(PopupManagerTest, PlacedNoticeStandsWhereItIsToldAndShowsItsTextAlone) {
     }
 }
 
+/// Shown, it lays its band over the picture with the game's name written in it.
 TEST_F(PopupManagerTest, ScreenshotOverlayHoldsItsPictureOnlyWhileShown) {
     GameObject& overlay = Find(*popups, "Screenshot Overlay");
     PopupManager::ShowScreenshotOverlay(true);
     EXPECT_TRUE(overlay.IsActiveSelf());
     EXPECT_TRUE(manager->screenshotOverlay->GetSprite());
+    RunFrames();
+    EXPECT_EQ(Find(overlay, "Title").GetComponent<UIText>()->GetText(), "Sitework");
     PopupManager::ShowScreenshotOverlay(false);
     EXPECT_FALSE(overlay.IsActiveSelf());
     EXPECT_FALSE(manager->screenshotOverlay->GetSprite());

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace sitework::test {
@@ -307,6 +308,25 @@ TEST_F(TownEdgeTest, AFenceRunsRoundTheTownJustOutsideTheWallThatStopsAMachine) 
         }
     }
     EXPECT_GT(looked, 600);
+}
+
+/// The houses' windows are numbered afresh from one house to the next, so that at nightfall the town's rooms light
+/// up here and there rather than the same window of every house at once; each number is one that the window light
+/// code can count (2 to 11, and 29 for all night), or 13, which it never does.
+TEST_F(TownEdgeTest, TheHousesWindowsLightUpByNumbersThatDifferFromHouseToHouse) {
+    std::set<int> numbers;
+    for (int x = -3; x <= 2; ++x) {
+        for (int z = -3; z <= 2; ++z) {
+            const std::optional<MeshData> mesh =
+                MeshDocumentLoader::Load(fmt::format("world/meshes/town_{}_{}_buildings.mesh", x, z));
+            for (const Vector2& surface : mesh ? mesh->uv2 : std::vector<Vector2>{}) {
+                if (surface.x < 0) {
+                    numbers.insert(static_cast<int>(-surface.x));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(numbers, (std::set<int>{2, 3, 5, 7, 11, 13, 29}));
 }
 
 } // namespace

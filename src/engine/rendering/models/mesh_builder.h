@@ -48,6 +48,15 @@ public:
     /// A flat polygon, convex, in order around its edge. Its front faces `outward`; a polygon of no area is left out.
     void Polygon(std::span<const Vector3> corners, const Vector3& outward);
 
+    /// Gives each vertex from `first` on the surface that `change` makes of its own: one placement's own look, such
+    /// as which of a house's windows light up together.
+    template <typename Change>
+    void ChangeSurfaces(int first, Change change) {
+        for (auto i = static_cast<std::size_t>(first); i < surfaces.size(); ++i) {
+            surfaces[i] = change(surfaces[i]);
+        }
+    }
+
     bool IsEmpty() const { return positions.empty(); }
     int VertexCount() const { return static_cast<int>(positions.size()); }
     /// Replaces the mesh's contents.

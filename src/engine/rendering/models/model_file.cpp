@@ -15,6 +15,8 @@ namespace sitework::engine {
 namespace {
 
 constexpr int kDefaultSides = 12;
+/// The second uv stream keeps half floats, which hold every whole number up to 2048 exactly.
+constexpr int kLargestWindowNumber = 2048;
 
 using Palette = std::map<std::string, Color, std::less<>>;
 
@@ -82,9 +84,17 @@ std::shared_ptr<Asset> ReadModel(const ContentNode& document) {
     MeshBuilder builder;
     for (const ContentNode& part : document["parts"].Items()) {
         part.ExpectKeys({"box", "cylinder", "extrusion", "lathe", "sphere", "grid", "model", "bevel", "at", "turn",
-                         "scale", "color", "gloss", "glow", "mirror"});
+                         "scale", "color", "gloss", "glow", "window", "mirror"});
         builder.SetColor(part.Find("color") ? Color32(ReadColor(part["color"], palette)) : Color32(Color::White()));
         builder.SetSurface(part.Get("glow", 0.0f), part.Get("gloss", 0.0f));
+        if (const ContentNode* window = part.Find("window")) {
+            // A window's number takes the place of its emission, below zero, for the lit shader to light it by.
+            const int number = window->As<int>();
+            if (number < 2 || number > kLargestWindowNumber) {
+                window->Fail(fmt::format("a window's number is 2 to {}", kLargestWindowNumber));
+            }
+            builder.SetSurface(-static_cast<float>(number), part.Get("gloss", 0.0f));
+        }
         const Matrix4x4 placement =
             Matrix4x4::TRS(part.Get("at", Vector3::Zero()), Quaternion::Euler(part.Get("turn", Vector3::Zero())),
                            part.Get("scale", Vector3::One()));
