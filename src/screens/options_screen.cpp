@@ -209,7 +209,7 @@ const std::vector<OptionRowSpec>& Table() {
          nullptr,
          &CanRaiseResolution,
          &CanLowerResolution},
-        {"Automatic Reverse",
+        {"Brake Holds",
          OptionRowKind::TwoValued,
          [] { return AsInt(GameOptions::GetDriveSwitchOption()); },
          [](std::int32_t on) { GameOptions::SetDriveSwitchOption(on != 0); },

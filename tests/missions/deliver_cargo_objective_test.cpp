@@ -294,7 +294,8 @@ TEST_F(DeliverCargoObjectiveTest, TheSpotsTaskSaysWhereTheCargoIsBeforeAndAfterA
 }
 
 // A delivery into a place tells the same of the job's own cargo: one piece left away from the supplier while the
-// other still waits there sends the player to the supplier; with both left away, they lie where they were left.
+// other still waits there sends the player to the supplier; with both left away, they lie where they were left, and
+// showing the way no longer asks whether to fetch them at the supplier first.
 TEST_F(DeliverCargoObjectiveTest, TheTaskSaysTheJobsCargoLiesWhereItWasLeft) {
     constexpr std::string_view kOwnPallets = R"(name: Own Pallets
 Mission:
@@ -323,10 +324,24 @@ children:
         return depot->GetTitle().find("The cargo lies where it was left: press and hold a piece to load it.") !=
                std::string::npos;
     };
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    const auto asksToFetch = [&] {
+        depot->ShowTarget();
+        const bool asked =
+            dialog->IsOpen() && dialog->bodyText->GetText().find("Fetch the cargo at") != std::string::npos;
+        if (dialog->IsOpen()) {
+            dialog->OnCancelClicked();
+        }
+        return asked;
+    };
+    EXPECT_TRUE(asksToFetch()) << "both wait at the supplier";
     MovePiece(first, kOutside);
     EXPECT_FALSE(left()) << "the other still waits at the supplier: " << depot->GetTitle();
+    EXPECT_TRUE(asksToFetch()) << "the other still waits at the supplier";
     MovePiece(second, kOutside + Vector3(3, 0, 0));
     EXPECT_TRUE(left()) << depot->GetTitle();
+    EXPECT_FALSE(asksToFetch()) << "nothing waits at the supplier";
+    EXPECT_FALSE(dialog->IsOpen());
     cargo->FindPiece(second)->SetLoaded(true);
     EXPECT_TRUE(left()) << "one on board, the other still lies there";
     cargo->FindPiece(first)->SetLoaded(true);

@@ -6,6 +6,7 @@
 #include "camera_input/camera/machine_camera_view.h"
 #include "camera_input/input/player_input.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/config/game_settings.h"
 #include "engine_api/input/input.h"
 #include "engine_api/math/bounds.h"
@@ -49,6 +50,9 @@ constexpr float kPivotDegreesPerRate = 5.0f;
 /// The rate of a frame's turn of the pivot after the orbit, and of one that reaches it whatever the angle.
 constexpr float kPivotFollowRate = 5.0f;
 constexpr float kPivotSnapRate = 360.0f;
+/// The most that the camera leans with the steering, in degrees: the steering times the top speed alone would turn a
+/// road machine's picture on its side.
+constexpr float kMostSteeringRoll = 8.0f;
 /// The share of the way to its target that the pitch eases per second.
 constexpr float kPitchEaseRate = 3.0f;
 /// The camera keeps this far above the first surface within `kGroundProbeHeight` over it.
@@ -195,6 +199,11 @@ Routine GameCameraController::OnInitialize() {
              }
          }});
     windowSubscription = Screen::WindowResized().Subscribe({this, &GameCameraController::OnWindowResized});
+    optionsSubscription = GameOptions::Subscribe({this, [this](GameOption option) {
+                                                      if (option == GameOption::CameraFollowsMachine) {
+                                                          SetRollWithSteering(GameOptions::GetCameraFollowsMachine());
+                                                      }
+                                                  }});
     EventChannelRegistry::MachineStateChanged += {this, &GameCameraController::OnMachineStateChanged};
     EventChannelRegistry::InGameChanged += {this, &GameCameraController::OnInGameChanged};
     if (GameFlags::IsInGame()) {
@@ -647,7 +656,9 @@ void GameCameraController::RotatePivot(float rate) {
     const float step = rate * kPivotDegreesPerRate;
     const Ref<Machine> machine = ControlledMachine();
     if (rollWithSteering && machine && machine->GetState() == Machine::kDriving) {
-        const Quaternion goal = Quaternion::Euler(pitch, yaw, -(steeringSmoothed * machine->GetMaxSpeed()));
+        const float roll =
+            Mathf::Clamp(steeringSmoothed * machine->GetMaxSpeed(), -kMostSteeringRoll, kMostSteeringRoll);
+        const Quaternion goal = Quaternion::Euler(pitch, yaw, -roll);
         orbitRotation = Quaternion::RotateTowards(orbitRotation, goal, step);
         if (pivot) {
             pivot->SetRotation(orbitRotation);

@@ -211,6 +211,8 @@ public:
     Subscription graphicsSubscription;
     /// A resized window draws at its full size until the stored resolution level is set for its new size.
     Subscription windowSubscription;
+    /// The player's camera-follow option reaches the roll with the steering through this.
+    Subscription optionsSubscription;
     bool rollWithSteering = false;
     float steeringSmoothingRate = 10.0f;
     float steeringDeadZone = 0.05f;

@@ -797,6 +797,10 @@ bool DeliverCargoObjective::IsPickUpBehind(const Location& source) {
         current && source.ContainsPoint(current->GetBodyTransform().Position())) {
         return true;
     }
+    // Or has left what is still wanted loose away from it: that lies where it was left, not at the pick-up place.
+    if (LocateCargo() == CargoWhereabouts::LeftElsewhere) {
+        return true;
+    }
     // Or has some of the cargo in hand: on the hook, on a bed or attached.
     const Ref<CargoManager> manager = CargoManager::Instance();
     if (!manager) {

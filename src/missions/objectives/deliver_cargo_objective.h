@@ -147,7 +147,8 @@ private:
     std::int32_t SpawnMissing(const std::string& cargoName, std::int32_t count, std::int32_t destination,
                               const std::string& where);
     Ref<Location> FindSourceLocation() const;
-    /// The player stands at the pick-up place or holds some of the cargo already: the fetching is done.
+    /// The player stands at the pick-up place or holds some of the cargo already, or what is still wanted lies where
+    /// the player left it away from the pick-up place: nothing is left to fetch there.
     bool IsPickUpBehind(const Location& source);
     std::int32_t CountWaitingTargets() const;
 

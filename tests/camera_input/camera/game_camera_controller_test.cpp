@@ -10,6 +10,7 @@
 #include "camera_input/gestures/standard_input_source.h"
 #include "camera_input/input/game_player_input.h"
 #include "data/config/game_flags.h"
+#include "data/config/game_options.h"
 #include "data/config/game_settings.h"
 #include "engine/input/input_event.h"
 #include "engine/rendering/frame_capture.h"
@@ -876,6 +877,28 @@ TEST_F(GameCameraControllerTest, SteeringIsSmoothedPastItsDeadZone) {
     EXPECT_NEAR(settled(0.05f), 0, 1e-6f) << "exactly the dead zone";
     EXPECT_NEAR(settled(1), 1, 1e-3f);
     EXPECT_NEAR(settled(-1), -1, 1e-3f);
+}
+
+// The player's camera-follow option leans the camera with the steering while the truck is driven, a little however
+// fast the truck can go; off, it stays level.
+TEST_F(GameCameraControllerTest, TheCameraFollowOptionRollsTheCameraWithTheSteering) {
+    GameOptions::SetControlMode(0);
+    const auto rollWhileSteering = [&](bool follows) {
+        GameOptions::SetCameraFollowsMachine(follows);
+        engine::QueueInput(engine::NamedAxisEvent{"Horizontal", 1});
+        RunSeconds(2);
+        const float roll = Mathf::DeltaAngle(0, Pivot().Rotation().EulerAngles().z);
+        engine::QueueInput(engine::NamedAxisEvent{"Horizontal", 0});
+        RunSeconds(2);
+        return roll;
+    };
+    EXPECT_NEAR(rollWhileSteering(false), 0, 0.1f);
+    const float leaning = rollWhileSteering(true);
+    EXPECT_LT(leaning, -1) << "leans into the turn";
+    EXPECT_GT(leaning, -10) << "the picture stays upright";
+    EXPECT_NEAR(Mathf::DeltaAngle(0, Pivot().Rotation().EulerAngles().z), 0, 0.5f) << "level again on a straight";
+    GameOptions::SetCameraFollowsMachine(false);
+    EXPECT_NEAR(rollWhileSteering(false), 0, 0.1f) << "switched off again";
 }
 
 TEST_F(GameCameraControllerTest, TheQualityPresetsViewDistanceSetsTheFarClipAndTheShadowsFollowIt) {
