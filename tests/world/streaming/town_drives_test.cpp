@@ -1,11 +1,14 @@
 #include "camera_input/camera/camera_obstacles.h"
 #include "data/localization/localization_manager.h"
 #include "data/mesh_format/mesh_document_loader.h"
+#include "engine/resources/resource_store.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
@@ -256,6 +259,108 @@ TEST_F(TownDrivesTest, TheCameraKeepsOutOfTheFillingStationsCanopyWhileTheCompan
     WorldDetailStreamer::Instance()->SetGasStationContent(kSite, false);
     EXPECT_FALSE(CameraObstacles::FirstEntry(over, under));
     EXPECT_FALSE(CameraObstacles::FirstEntry(cab, eye));
+}
+
+/// A point of the town as the game scene or a baked prefab writes it.
+Vector3 PointOf(const ContentNode& node) {
+    const std::span<const ContentNode> xyz = node.Items();
+    return {xyz[0].As<float>(), xyz[1].As<float>(), xyz[2].As<float>()};
+}
+
+/// Whether the line between the two points passes through the box, by its slabs in the box's own frame.
+bool Crosses(const ColliderProxyRecord& record, Vector3 from, Vector3 to) {
+    const Vector3 middle = record.position + record.rotation * Vector3::Scale(record.center, record.scale);
+    const Quaternion back = Quaternion::Inverse(record.rotation);
+    const Vector3 a = back * (from - middle);
+    const Vector3 d = back * (to - from);
+    const Vector3 half = Vector3::Scale(record.size, record.scale) * 0.5f;
+    float enter = 0;
+    float leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (std::abs(a[axis]) > half[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float t0 = (-half[axis] - a[axis]) / d[axis];
+        const float t1 = (half[axis] - a[axis]) / d[axis];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter <= leave;
+}
+
+// A townsperson leaves the world at a pavement's exit. A driver waiting at the lights must not see that happen: from
+// each stop line, the line from the driver's eye to the walker's head at every exit in view passes through a
+// building's walls. In view is what lies within 60 m, where the camera behind the machine looks round it, and what
+// lies ahead within 60 degrees of the lane's way, up to the 200 m at which the game lets a walker in view go anyway.
+TEST_F(TownDrivesTest, NoDriverAtTheLightsSeesATownspersonLeaveAtTheEndOfAPavement) {
+    constexpr float kSeenAround = 60;
+    constexpr float kSeenAhead = 200;
+    const float aheadCosine = std::cos(60 * Mathf::kDeg2Rad);
+    constexpr float kBuildingHeight = 3; ///< Lower boxes are fences, bins and posts, which a walker shows over.
+    struct StopLine {
+        Vector3 eye;
+        Vector3 forward;
+        std::string name;
+    };
+    std::vector<StopLine> stopLines;
+    const ContentNode* traffic =
+        engine::ResourceStore::Get().FindDocument(std::string("world/town_traffic") + engine::kPrefabSuffix);
+    ASSERT_NE(traffic, nullptr);
+    for (const ContentNode& group : (*traffic)["children"].Items()) {
+        if (group.Get<std::string>("name", "") != "Lights") {
+            continue;
+        }
+        for (const ContentNode& light : group["children"].Items()) {
+            // A light's trigger lies across its lane at the stop line, facing the way the lane runs; a truck's driver
+            // sits 2 m short of it, 2.5 m up.
+            const Vector3 forward = Quaternion::Euler(0, PointOf(light["rotation"]).y, 0) * Vector3(0, 0, 1);
+            stopLines.push_back({PointOf(light["position"]) - forward * 2 + Vector3(0, 2.5f, 0), forward,
+                                 light.Get<std::string>("name", "")});
+        }
+    }
+    ASSERT_GE(stopLines.size(), 8U);
+    std::vector<Vector3> exits;
+    const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
+    ASSERT_NE(scene, nullptr);
+    for (const ContentNode& object : (*scene)["objects"].Items()) {
+        if (object.Get<std::string>("name", "") != "Pedestrians") {
+            continue;
+        }
+        for (const ContentNode& pavement : object["children"].Items()) {
+            for (const ContentNode& waypoint : pavement["WalkArea"]["waypoints"].Items()) {
+                if (waypoint.Get<bool>("exit", false)) {
+                    exits.push_back(PointOf(waypoint["position"]) + Vector3(0, 1.7f, 0));
+                }
+            }
+        }
+    }
+    ASSERT_GE(exits.size(), 4U);
+    for (const Vector3& exit : exits) {
+        LookFrom({exit.x, 95, exit.z - 30}, {exit.x, 32, exit.z});
+        const auto& records = WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords();
+        ASSERT_TRUE(std::any_of(records.begin(), records.end(), [&](const auto& record) {
+            return record->size.y * record->scale.y >= kBuildingHeight &&
+                   Vector3::Distance(record->position, exit) < 60;
+        })) << "the town round the exit at " << exit.x << ", " << exit.z << " has come in";
+        for (const StopLine& stop : stopLines) {
+            const Vector3 toExit = Vector3::Scale(exit - stop.eye, Vector3(1, 0, 1));
+            const bool inView = toExit.Magnitude() <= kSeenAround ||
+                                (toExit.Magnitude() <= kSeenAhead &&
+                                 Vector3::Dot(toExit.Normalized(), stop.forward) >= aheadCosine);
+            if (!inView) {
+                continue;
+            }
+            bool hidden = false;
+            for (const auto& record : records) {
+                hidden |= record->size.y * record->scale.y >= kBuildingHeight && Crosses(*record, stop.eye, exit);
+            }
+            EXPECT_TRUE(hidden) << "the exit at " << exit.x << ", " << exit.z << " in sight of the driver at "
+                                << stop.name << " (" << stop.eye.x << ", " << stop.eye.z << ")";
+        }
+    }
 }
 
 class TownEdgeTest : public EngineTest {};
