@@ -1,6 +1,8 @@
+#include "engine/resources/resource_store.h"
 #include "engine_api/math/bounds.h"
 #include "engine_api/math/random.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/resources/content_node.h"
 #include "locations/ambient/ambient_character.h"
 #include "locations/ambient/location_area.h"
 #include "locations/ambient/walk_area.h"
@@ -10,6 +12,7 @@
 #include "support/engine_test.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -147,6 +150,80 @@ TEST_F(PedestrianTest, PeopleWalkTheirPavementAndLeaveByItsEnds) {
     // Those who reach an end leave for the pool, and others come in their place: three are about at any time.
     EXPECT_EQ(people.GetCharacters().size(), 3u);
     EXPECT_GT(comebacks, 0);
+}
+
+/// The waypoints of the game's pavements (content/scenes/game.scene.yaml), as lines for `SpawnPeople`, by pavement.
+std::map<std::string, std::string> GamePavements() {
+    std::map<std::string, std::string> pavements;
+    const ContentNode* scene = engine::ResourceStore::Get().FindDocument("scenes/game.scene.yaml");
+    for (const ContentNode& object : scene ? (*scene)["objects"].Items() : std::span<const ContentNode>()) {
+        if (object.Get<std::string>("name", "") != "Pedestrians") {
+            continue;
+        }
+        for (const ContentNode& pavement : object["children"].Items()) {
+            std::string& lines = pavements[pavement.Get<std::string>("name", "")];
+            for (const ContentNode& waypoint : pavement["WalkArea"]["waypoints"].Items()) {
+                const std::span<const ContentNode> at = waypoint["position"].Items();
+                std::vector<std::int32_t> links;
+                for (const ContentNode& link : waypoint["links"].Items()) {
+                    links.push_back(link.As<std::int32_t>());
+                }
+                lines += fmt::format("        - {{position: [{}, {}, {}], links: [{}], radius: {}, spawnable: {}, "
+                                     "exit: {}}}\n",
+                                     at[0].As<float>(), at[1].As<float>(), at[2].As<float>(), fmt::join(links, ", "),
+                                     waypoint.Get<float>("radius", 1), waypoint.Get<bool>("spawnable", false),
+                                     waypoint.Get<bool>("exit", false));
+            }
+        }
+    }
+    return pavements;
+}
+
+// The townspeople of the game's main street turn round at the ends of its pavements or go home by the ways off them,
+// and leave the world only at the doors those lead to: each way home is walked.
+TEST_F(PedestrianTest, TheMainStreetsPeopleLeaveOnlyAtTheDoorsTheyGoHomeTo) {
+    const std::map<std::string, std::string> pavements = GamePavements();
+    ASSERT_EQ(pavements.size(), 2u);
+    for (const auto& [name, waypoints] : pavements) {
+        SCOPED_TRACE(name);
+        Random::Seed(3);
+        GameObject& object = SpawnPeople(6, waypoints);
+        LocationArea& people = *object.GetComponent<LocationArea>();
+        RunFrames(2);
+        ASSERT_GT(people.Spawn(6), 0);
+        const WalkArea& area = *object.GetTransform().Find("Pavement")->GetGameObject().GetComponent<WalkArea>();
+        std::map<std::int32_t, int> left;
+        std::map<const AmbientCharacter*, Vector3> last;
+        for (int frame = 0; frame < 30 * 60 * 15; ++frame) {
+            people.Tick(1.0f / 30);
+            std::map<const AmbientCharacter*, Vector3> now;
+            for (const Ref<AmbientCharacter>& character : people.GetCharacters()) {
+                now[character.Get()] = character->Position();
+            }
+            // A walker who left shows as gone, or as a jump to a spawn point when the pool sent it straight back.
+            for (const auto& [character, at] : last) {
+                if (const auto found = now.find(character);
+                    found != now.end() && (found->second - at).Magnitude() < 3) {
+                    continue;
+                }
+                std::int32_t door = -1;
+                for (std::int32_t i = 0; i < static_cast<std::int32_t>(area.waypoints.size()); ++i) {
+                    const WalkWaypoint& waypoint = area.waypoints[static_cast<std::size_t>(i)];
+                    if (waypoint.exit && (waypoint.position - at).Magnitude() <= waypoint.radius + 0.5f) {
+                        door = i;
+                    }
+                }
+                EXPECT_GE(door, 0) << "a walker left at " << at.x << ", " << at.z;
+                ++left[door];
+            }
+            last = std::move(now);
+        }
+        std::int32_t exits = 0;
+        for (const WalkWaypoint& waypoint : area.waypoints) {
+            exits += waypoint.exit;
+        }
+        EXPECT_EQ(std::ssize(left), exits) << "not every way home was walked";
+    }
 }
 
 TEST_F(PedestrianTest, PeopleKeepOutOfAPlaceClosedToThemAndLeaveAWalkAreaHandedBack) {

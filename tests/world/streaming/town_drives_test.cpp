@@ -295,7 +295,7 @@ bool Crosses(const ColliderProxyRecord& record, Vector3 from, Vector3 to) {
 // each stop line, the line from the driver's eye to the walker's head at every exit in view passes through a
 // building's walls. In view is what lies within 60 m, where the camera behind the machine looks round it, and what
 // lies ahead within 60 degrees of the lane's way, up to the 200 m at which the game lets a walker in view go anyway.
-TEST_F(TownDrivesTest, NoDriverAtTheLightsSeesATownspersonLeaveAtTheEndOfAPavement) {
+TEST_F(TownDrivesTest, NoDriverAtTheLightsSeesATownspersonLeaveTheWorld) {
     constexpr float kSeenAround = 60;
     constexpr float kSeenAhead = 200;
     const float aheadCosine = std::cos(60 * Mathf::kDeg2Rad);
@@ -341,15 +341,17 @@ TEST_F(TownDrivesTest, NoDriverAtTheLightsSeesATownspersonLeaveAtTheEndOfAPaveme
     for (const Vector3& exit : exits) {
         LookFrom({exit.x, 95, exit.z - 30}, {exit.x, 32, exit.z});
         const auto& records = WorldDetailStreamer::Instance()->GetColliderProxyPool().GetRecords();
-        ASSERT_TRUE(std::any_of(records.begin(), records.end(), [&](const auto& record) {
-            return record->size.y * record->scale.y >= kBuildingHeight &&
-                   Vector3::Distance(record->position, exit) < 60;
-        })) << "the town round the exit at " << exit.x << ", " << exit.z << " has come in";
+        ASSERT_TRUE(std::any_of(records.begin(), records.end(),
+                                [&](const auto& record) {
+                                    return record->size.y * record->scale.y >= kBuildingHeight &&
+                                           Vector3::Distance(record->position, exit) < 60;
+                                }))
+            << "the town round the exit at " << exit.x << ", " << exit.z << " has come in";
         for (const StopLine& stop : stopLines) {
             const Vector3 toExit = Vector3::Scale(exit - stop.eye, Vector3(1, 0, 1));
-            const bool inView = toExit.Magnitude() <= kSeenAround ||
-                                (toExit.Magnitude() <= kSeenAhead &&
-                                 Vector3::Dot(toExit.Normalized(), stop.forward) >= aheadCosine);
+            const bool inView =
+                toExit.Magnitude() <= kSeenAround ||
+                (toExit.Magnitude() <= kSeenAhead && Vector3::Dot(toExit.Normalized(), stop.forward) >= aheadCosine);
             if (!inView) {
                 continue;
             }
