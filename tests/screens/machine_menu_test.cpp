@@ -659,8 +659,7 @@ overrides:
     tile.RefuelClicked();
     RunFrames(2);
     ASSERT_TRUE(DialogShown());
-    EXPECT_EQ(Dialog("Panel/Frame/Body"),
-              fmt::format("Buy {:.0f} L of fuel for {}?", quote->amount * 1000.0f, money))
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), fmt::format("Buy {:.0f} L of fuel for {}?", quote->amount * 1000.0f, money))
         << "the question names the fuel in litres and the price";
     GameOptions::SetUnitSystem(units);
     PopupManager::Instance()->dialogView->OnConfirmClicked();
