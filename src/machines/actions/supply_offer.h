@@ -29,8 +29,8 @@ public:
     static std::optional<SupplyQuote> QuoteRefuel(const FillContainer& tank);
     /// Asks before filling the tank; `after` runs once it is filled.
     static void OfferRefuel(Ref<FillContainer> tank, Action after = {});
-    /// Asks before selling `amount` cubic metres of `material` at `price`, then books the price and runs `fill`; a player
-    /// short of the money is told what it takes instead.
+    /// Asks before selling `amount` cubic metres of `material` at `price`, then books the price and runs `fill`; a
+    /// player short of the money is told what it takes instead.
     static void Offer(float amount, std::int32_t material, std::int32_t price, Action fill);
     /// The material as the questions name it.
     static std::string MaterialName(std::int32_t material);
