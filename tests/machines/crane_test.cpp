@@ -138,6 +138,21 @@ protected:
         return SpawnMachine("name: Crane Again\nprefab: machines/crane_truck\n", &loaded);
     }
 
+    /// The pieces on the bed, the truck on its outriggers and the boom let down onto the load, its key let go.
+    void LetTheBoomDownOnALoad(std::string_view cargoName, int count) {
+        const SpawnResult bought =
+            cargo->Trade().SpawnCargo(std::string(cargoName), count, CargoDestination::IntoHolder, {}, &Bed(), {}, {},
+                                      Vector3(), Quaternion::Identity(), false);
+        ASSERT_EQ(bought.spawned, count);
+        GameFlags::SetInGame(true);
+        ASSERT_TRUE(crane->SetState(Machine::kDriving));
+        RunSeconds(1);
+        ASSERT_TRUE(crane->ToggleWorkMode());
+        RunSeconds(4);
+        ASSERT_TRUE(crane->IsSupportDeployed());
+        Axis("Boom", -1, 3);
+    }
+
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
 
     Machine* crane = nullptr;
@@ -668,6 +683,33 @@ TEST_F(CraneTest, TheHookBlockHoldsItsPlaceUnderAHangingBeamAndATapOfTheSlewMove
     EXPECT_LT(longestStep, 0.02f);
     EXPECT_LT(Vector3::Distance(start, block.Position()), 0.05f);
     EXPECT_TRUE(Hook().HasLoad());
+}
+
+/// The boom left down on the load as the truck leaves work rests on it as it did: held stiffly there, it pushed the
+/// truck up off its rear wheels as it braked from backing, and the truck rolled on.
+TEST_F(CraneTest, TheBoomLeftDownOnTheLoadLetsTheTruckBrakeToAStandFromBacking) {
+    // A tank's lid is a body of its own, carried with the truck: it gives nothing to a boom pressed into it.
+    ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
+    RunSeconds(1);
+    ASSERT_TRUE(crane->ToggleWorkMode());
+    RunSeconds(4);
+    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    Spawn("name: Yard\nBoxCollider: {size: [60, 1, 400], center: [0, -0.51, -150]}");
+    Axis("Pedal", -1, 12);
+    const float backing = crane->GetSpeedKmh();
+    mapper.SetVirtualAxis("Pedal", 1);
+    float lowest = 1;
+    double braking = 0;
+    while (std::abs(crane->GetSpeedKmh()) > 0.5f && braking < 4) {
+        RunFrames(1);
+        braking += Time::FixedDeltaTime();
+        lowest = std::min(lowest, Vector3::Dot(crane->GetBodyTransform().Up(), Vector3::Up()));
+    }
+    mapper.SetVirtualAxis("Pedal", 0);
+    EXPECT_LT(backing, -9.0f) << "it backed away at speed";
+    EXPECT_LT(braking, 2.0) << "it braked to a stand";
+    EXPECT_GT(lowest, 0.999f) << "its rear rose off the ground as it braked";
+    GameFlags::SetInGame(false);
 }
 
 TEST_F(CraneTest, LoadedCargoStaysPutOnTheBedAtFullSpeedAndInCorners) {
@@ -1253,16 +1295,8 @@ TEST_F(CraneTest, TheWorkSwitchPutsTheTruckOnItsOutriggersAndLiftsThemAgain) {
 /// Held down on its own load while the truck stands on its outriggers, the boom stops on the load as on anything else
 /// and lies still on it; the truck stays on its wheels as the legs come up, and drives off with the load.
 TEST_F(CraneTest, TheBoomHeldDownOnTheLoadLiesStillOnItAndTheTruckDrivesOffOnItsWheels) {
-    const SpawnResult bought = cargo->Trade().SpawnCargo("BrickPallet", 5, CargoDestination::IntoHolder, {}, &Bed(), {},
-                                                         {}, Vector3(), Quaternion::Identity(), false);
-    ASSERT_EQ(bought.spawned, 5); // two rows of two, which the boom clears, and one behind under the boom's lowest
-    GameFlags::SetInGame(true);
-    ASSERT_TRUE(crane->SetState(Machine::kDriving));
-    RunSeconds(1);
-    ASSERT_TRUE(crane->ToggleWorkMode());
-    RunSeconds(4);
-    ASSERT_TRUE(crane->IsSupportDeployed());
-    Axis("Boom", -1, 3); // down onto the load
+    // Two rows of two, which the boom clears, and one behind under the boom's lowest.
+    ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("BrickPallet", 5));
     const Rigidbody& boom =
         *PartOf<JointedMachinePart>(*crane, "Body/Crane/Boom").GetGameObject().GetComponent<Rigidbody>();
     float fastest = 0;

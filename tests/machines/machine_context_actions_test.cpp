@@ -4,6 +4,7 @@
 #include "career/perks/perk_modifiers.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/objects/instantiate.h"
@@ -15,6 +16,7 @@
 #include "foundation/events/interface_events.h"
 #include "ground/containers/material_container.h"
 #include "machines/actions/machine_context_actions.h"
+#include "machines/actions/supply_offer.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
 #include "machines/machine_fixture.h"
@@ -263,7 +265,7 @@ protected:
         RunSeconds(0.5);
     }
 
-    /// A flatbed whose own fuel tank holds that many units before perks.
+    /// A flatbed whose own fuel tank holds that many cubic metres before perks.
     Machine& TruckWithTank(float level, float capacity = 100) {
         Machine& truck = SpawnMachine(fmt::format(R"(name: Truck
 prefab: machines/flatbed_truck
@@ -282,12 +284,16 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
     auto& tank = *truck.GetGameObject().GetComponentInChildren<FillContainer>();
     const float missing = 0.5f * tank.GetCapacity();
     const std::int32_t price = RoundMoney(missing * 500.0f);
+    const std::int32_t units = GameOptions::GetUnitSystem();
+    GameOptions::SetUnitSystem(0);
     const DialogData* dialog = Use(Actions(truck), text::kMachineRefill);
+    GameOptions::SetUnitSystem(units);
     ASSERT_TRUE(dialog);
     EXPECT_NE(dialog->text.find(ValueTextFormatter::FormatNumber(price, MoneyColor::None, true, true)),
               std::string::npos)
         << dialog->text;
-    EXPECT_NE(dialog->text.find(fmt::format("{:.0f} units", missing)), std::string::npos) << dialog->text;
+    EXPECT_NE(dialog->text.find(fmt::format("{:.0f} L of fuel", missing * 1000.0f)), std::string::npos)
+        << "in litres: " << dialog->text;
     EXPECT_EQ(Profile().GetMoney(), 100000) << "nothing is paid before the answer";
     Answer();
     EXPECT_EQ(Profile().GetMoney(), 100000 - price);
@@ -307,7 +313,7 @@ TEST_F(OnSiteServiceTest, RefuelingPricesWhatIsMissingAndChargesOnlyOnYes) {
 }
 
 TEST_F(OnSiteServiceTest, AFuelPriceOnAHalfIsRoundedToEvenAndChargedAsShown) {
-    // Half of a tank of 0.3125 units, 0.25 after the capacity factor, at 500 a unit: 62.5, which is 62 as every
+    // Half of a tank of 0.3125 m³, 0.25 after the capacity factor, at 500 a cubic metre: 62.5, which is 62 as every
     // payment rounds.
     Machine& truck = TruckWithTank(0.5f, 0.3125f);
     const DialogData* dialog = Use(Actions(truck), text::kMachineRefill);
@@ -330,8 +336,14 @@ TEST_F(OnSiteServiceTest, ALoadIsSoldFromTheMenuOnlyOutOfASingleBed) {
     const std::int32_t value = RoundMoney(EconomyManager::Get().GetMaterialSalePrice(bed.GetLoadState(), amount).value);
     ASSERT_GT(value, 0);
     ASSERT_TRUE(Entry(Actions(tipper), text::kMachineSellLoad)->enabled);
+    const std::int32_t units = GameOptions::GetUnitSystem();
+    GameOptions::SetUnitSystem(0);
     const DialogData* dialog = Use(Actions(tipper), text::kMachineSellLoad);
+    const std::string metric = SupplyOffer::AmountText(amount, bed.GetLoadState());
+    GameOptions::SetUnitSystem(units);
     ASSERT_TRUE(dialog);
+    EXPECT_THAT(dialog->text, ::testing::StartsWith("Sell " + metric + " of "));
+    EXPECT_THAT(dialog->text, ::testing::HasSubstr(" m³ of ")) << "the load by its volume";
     Answer();
     EXPECT_EQ(Profile().GetMoney(), 100000 + value);
     EXPECT_EQ(Booked(LedgerCategory::MaterialSale), value);

@@ -1,4 +1,7 @@
 #include "career/achievements/achievement_catalogue.h"
+#include "career/finance/loan_catalogue.h"
+#include "data/localization/localization_manager.h"
+#include "data/localization/value_text_formatter.h"
 #include "engine/resources/resource_store.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/content_node.h"
@@ -7,7 +10,9 @@
 #include "missions/mission_fixture.h"
 #include "missions/objectives/mission_objective.h"
 #include "missions/runtime/mission_stage.h"
+#include "screens/career/level_panel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +226,37 @@ TEST_F(CareerPaceTest, TheDealerOffersSomethingNewEveryFewLevelsUpToTheLast) {
     for (const DealerMachine& machine : dealer) {
         EXPECT_LE(machine.level, kLastLevel) << machine.name;
         EXPECT_LE(machine.stage, kLastStage) << machine.name;
+    }
+}
+
+TEST_F(CareerPaceTest, EachLevelsDescriptionSaysWhatReachingItOpens) {
+    const auto description = [](std::int32_t level) {
+        return LocalizationManager::GetTextByName(fmt::format("{}{:02}", LevelPanel::kDescriptionPrefix, level));
+    };
+    // A machine of the dealer by the last word of its name, as "KM9 Kernow mixer" is the mixer.
+    for (const DealerMachine& machine : dealer) {
+        if (machine.level <= 1) {
+            continue;
+        }
+        const std::string name = LocalizationManager::GetTextByName(machine.name);
+        const std::string kind = name.substr(name.rfind(' ') + 1);
+        EXPECT_NE(description(machine.level).find(kind), std::string::npos)
+            << "level " << machine.level << " opens the " << name;
+    }
+    for (const LoanOffer& loan : LoanCatalogue::Get().GetOffers(kLastLevel)) {
+        EXPECT_NE(description(loan.GetRequiredLevel()).find(ValueTextFormatter::FormatMoney(loan.GetAmount())),
+                  std::string::npos)
+            << "level " << loan.GetRequiredLevel() << " opens a loan";
+    }
+    // The building's slab, shell and roof each open the plot of the next stage.
+    const std::pair<const char*, const char*> buildings[] = {
+        {"building_foundations", "WestPlot"}, {"building_shell", "SouthPlot"}, {"building_roof", "FarSouthPlot"}};
+    for (const auto& [building, plot] : buildings) {
+        const Ref<Mission> mission = LoadMission(std::string("missions/") + building);
+        const std::int32_t level = mission->GetData()->requiredLevel;
+        Destroy(&mission->GetGameObject());
+        EXPECT_NE(description(level).find(LocalizationManager::GetTextByName(plot)), std::string::npos)
+            << "level " << level << " offers the job that opens the " << plot;
     }
 }
 

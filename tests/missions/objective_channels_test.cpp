@@ -20,12 +20,17 @@ public:
     bool goalHolds = false;
     std::vector<std::int32_t> released;
     std::int32_t highlighted = 0;
+    /// The times a goal was checked, each of which also shows its pointer while it does not hold.
+    int checks = 0;
 
     bool ShowControlHint(std::int32_t, std::int32_t) override { return true; }
     void HideControlHint(std::int32_t, std::int32_t) override {}
     void ShowPointer(bool, std::int32_t, const Vector3&) override {}
     void HidePointer() override {}
-    bool CheckInterfaceState(std::int32_t, bool) override { return goalHolds; }
+    bool CheckInterfaceState(std::int32_t, bool) override {
+        ++checks;
+        return goalHolds;
+    }
     void ReleaseInterfaceState(std::int32_t kind, bool) override { released.push_back(kind); }
     void HighlightActionButtons(std::int32_t flags, bool) override { highlighted = flags; }
     void ClearActionButtons(std::int32_t, bool) override { highlighted = 0; }
@@ -180,6 +185,32 @@ TEST_F(ObjectiveChannelTest, AnActionGoalRestoredBeforeTheInterfaceHighlightsOnc
     EXPECT_EQ(hints->highlighted, 0);
     objective.OnStop(EndKind::MissionAborted);
     EXPECT_EQ(EventChannelRegistry::GameplayAction.Count(), 0u);
+}
+
+TEST_F(ObjectiveChannelTest, AnInterfaceGoalRestoredBeforeTheInterfaceChecksOnceTheInterfaceIsThere) {
+    MissionInterface::SetHints({});
+    auto& pointed = SpawnObjective<InterfaceStateObjective>("InterfaceStateObjective: {interfaceState: 13}");
+    auto& holding = SpawnObjective<InterfaceStateObjective>("InterfaceStateObjective: {interfaceState: 2}");
+    EXPECT_FALSE(pointed.OnActivate(nullptr));
+    EXPECT_EQ(pointed.EvaluateCompletion(), 0.0f);
+
+    // The first frame with the interface shows the pointer, and only that frame.
+    MissionInterface::SetHints(hints);
+    EXPECT_EQ(pointed.EvaluateCompletion(), 0.0f);
+    EXPECT_EQ(pointed.EvaluateCompletion(), 0.0f);
+    EXPECT_EQ(hints->checks, 1);
+    EventChannelRegistry::InterfaceEvent.Raise({}, InterfaceEventArgs(ScreenEvent::ShowroomOpened));
+    EXPECT_EQ(pointed.EvaluateCompletion(), 1.0f);
+
+    // A goal that the interface already holds when it comes up is met on that frame.
+    MissionInterface::SetHints({});
+    EXPECT_FALSE(holding.OnActivate(nullptr));
+    MissionInterface::SetHints(hints);
+    hints->goalHolds = true;
+    EXPECT_EQ(holding.EvaluateCompletion(), 1.0f);
+    pointed.OnMissionEnd(EndKind::MissionAborted);
+    holding.OnMissionEnd(EndKind::MissionAborted);
+    EXPECT_EQ(EventChannelRegistry::InterfaceEvent.Count(), 0u);
 }
 
 TEST_F(ObjectiveChannelTest, MachineStateGoalWatchesTheChangeItNames) {

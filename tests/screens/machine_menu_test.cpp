@@ -4,6 +4,7 @@
 #include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_options.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/save/save_document.h"
 #include "data/serializer/binary_reader.h"
@@ -653,10 +654,14 @@ overrides:
     EXPECT_EQ(tile.refuelButton->label->GetText(), "Refuel: " + money);
     EXPECT_TRUE(tile.refuelButton->IsEnabled());
 
+    const std::int32_t units = GameOptions::GetUnitSystem();
+    GameOptions::SetUnitSystem(0);
     tile.RefuelClicked();
     RunFrames(2);
     ASSERT_TRUE(DialogShown());
-    EXPECT_NE(Dialog("Panel/Frame/Body").find(money), std::string::npos) << "the question names the price";
+    EXPECT_EQ(Dialog("Panel/Frame/Body"), fmt::format("Buy {:.0f} L of fuel for {}?", quote->amount * 1000.0f, money))
+        << "the question names the fuel in litres and the price";
+    GameOptions::SetUnitSystem(units);
     PopupManager::Instance()->dialogView->OnConfirmClicked();
     RunSeconds(0.5);
     EXPECT_EQ(tank.GetFillLevel(), 1.0f);
@@ -676,6 +681,32 @@ overrides:
     EXPECT_EQ(
         again.GetTransform().Find("Body/Fuel Tank")->GetGameObject().GetComponent<FillContainer>()->GetFillLevel(),
         1.0f);
+}
+
+TEST_F(MachineMenuTest, TheQuestionsNameAnAmountInTheUnitsOfTheOptions) {
+    // Contents are in cubic metres: fuel reads in whole litres or gallons, loads in cubic metres or yards to a tenth.
+    struct Case {
+        std::int32_t units;
+        float cubicMetres;
+        std::int32_t material;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {0, 0.2f, FillContainer::kTankMaterial, "200 L"},
+        {1, 0.2f, FillContainer::kTankMaterial, "53 gal"},
+        {0, 0.0002f, FillContainer::kTankMaterial, "1 L"},
+        {0, 10.0f, 4, "10 m³"},
+        {1, 10.0f, 4, "13.1 yd³"},
+        {0, 0.36f, SupplyOffer::kRefillMaterial, "0.4 m³"},
+        {0, 0.03f, SupplyOffer::kRefillMaterial, "0.03 m³"},
+    };
+    const std::int32_t before = GameOptions::GetUnitSystem();
+    for (const Case& each : cases) {
+        GameOptions::SetUnitSystem(each.units);
+        EXPECT_EQ(SupplyOffer::AmountText(each.cubicMetres, each.material), each.text)
+            << each.cubicMetres << " of material " << each.material << " in unit system " << each.units;
+    }
+    GameOptions::SetUnitSystem(before);
 }
 
 TEST_F(MachineMenuTest, FilterPageRowsAndTheirGroups) {

@@ -51,6 +51,32 @@ protected:
     Ref<GameObject> menu;
 };
 
+TEST_F(MainMenuLayoutTest, TheTravelListTakesTheScreensHeightLessItsMargins) {
+    // On a tall screen the list stood at the size that it has on a wide one, four rows and a half in the middle.
+    struct Case {
+        int width;
+        int height;
+        float rows;
+    };
+    for (const auto& [width, height, fewestRows] :
+         {Case{1280, 720, 4.5f}, Case{800, 600, 7.0f}, Case{540, 960, 20.0f}, Case{375, 812, 25.0f}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        ShowOn(width, height, "ui/hud/place_list", "Canvas: {referenceSize: [1136, 640]}");
+        menu->SetActive(true);
+        RunFrames();
+        const Corners panel = RectTransform::Of(Find(*menu, "Panel")).WorldCorners();
+        const Corners screen = RectTransform::Of(*menu).WorldCorners();
+        const float unit = (screen[2].y - screen[0].y) / RectTransform::Of(*menu).Size().y;
+        EXPECT_NEAR(panel[0].y, screen[0].y + 40 * unit, 0.01f) << "its margin below";
+        EXPECT_NEAR(panel[2].y, screen[2].y - 40 * unit, 0.01f) << "its margin above";
+        EXPECT_NEAR(panel[2].x - panel[0].x, 680 * unit, 0.01f) << "its width";
+        EXPECT_NEAR(panel[0].x - screen[0].x, screen[2].x - panel[2].x, 0.01f) << "in the middle";
+        const Corners list = RectTransform::Of(Find(*menu, "Panel/List/Viewport")).WorldCorners();
+        const float rows = (list[2].y - list[0].y) / (82 * unit);
+        EXPECT_GE(rows, fewestRows) << "rows in view";
+    }
+}
+
 TEST_F(MainMenuLayoutTest, TheSlotCardAndItsWindowStandTogetherInTheMiddleOfAWideScreen) {
     // The card of the slot at hand and the window about it are one group, as on the screen of the theme's size; on
     // an ultra-wide screen the card kept to the left edge and the window to the right, a screen's width apart.

@@ -716,7 +716,7 @@ Vector3 GameCameraController::ComputeCameraPosition(float /*dt*/) {
     return position;
 }
 
-float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) const {
+float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) {
     const Ref<Machine> machine = targetView ? targetView->GetMachineRef() : Ref<Machine>();
     if (!machine || !machine->boundsCollider) {
         return Mathf::kInfinity;
@@ -738,7 +738,18 @@ float GameCameraController::MostPullIn(const Vector3& desired, float pullIn) con
     if (const std::optional<float> entry = CameraObstacles::FirstEntry(targetPosition, desired)) {
         beyond = std::max(beyond, length - *entry);
     }
-    return beyond > 0 ? std::max(most, beyond + CameraWidth()) : most;
+    if (beyond > 0) {
+        return std::max(most, beyond + CameraWidth());
+    }
+    // Nothing stands on the line itself: only the near plane's corners met something beside it, nearer the machine
+    // than the camera may come, such as a parked excavator's bucket hanging over the dozer's cab. Brought in as far as
+    // the bounds allow, the camera would stand over the hood behind that very thing; it keeps to what the corners meet
+    // from there on out instead.
+    if (!pivot) {
+        return most;
+    }
+    const float clearance = collision->NearPlaneClearance(*pivot, desired, targetPosition, length - most);
+    return std::min(most, clearance > 0 ? clearance + pullInMargin + CameraWidth() : pullInMargin + CameraWidth());
 }
 
 Vector3 GameCameraController::ComputeCollisionOffset(CollisionKind kind, const Vector3& desired) {

@@ -160,8 +160,10 @@ public:
     /// The farthest that the camera may come in from `desired` toward the view, when the obstructions would pull
     /// it in by `pullIn`: the view lies in its own machine, whose colliders the casts see past, and a camera pulled
     /// in up to an obstruction next to the machine would stand inside it. It keeps out of the machine's bounds as far
-    /// as it keeps off a wall, but never comes past the first obstruction on its line to do so.
-    float MostPullIn(const Vector3& desired, float pullIn) const;
+    /// as it keeps off a wall, but never comes past the first obstruction on its line to do so. Where nothing stands
+    /// on the line and only the near plane's corners meet something that close to the machine, it comes in only as
+    /// far as what they meet beyond the bounds asks.
+    float MostPullIn(const Vector3& desired, float pullIn);
     /// The follow mode.
     void FollowViewStep(float dt);
     bool IsInsideGeometry() const { return insideGeometry; }

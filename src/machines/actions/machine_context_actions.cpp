@@ -487,7 +487,7 @@ void MachineContextActions::OfferSellLoad() {
         }
     };
     PopupManager::ShowConfirm(Localization::GetText(text::kSellLoadTitle),
-                              Localization::Format(text::kSellLoadText, SupplyOffer::AmountText(amount),
+                              Localization::Format(text::kSellLoadText, SupplyOffer::AmountText(amount, material),
                                                    SupplyOffer::MaterialName(material), SupplyOffer::MoneyText(value)),
                               std::move(sell), {}, Localization::GetText(text::kConfirm),
                               Localization::GetText(text::kCancel));

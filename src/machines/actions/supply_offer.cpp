@@ -6,6 +6,7 @@
 #include "career/finance/money_rounding.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
 #include "machines/parts/fill_container.h"
@@ -17,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sitework {
@@ -26,6 +28,11 @@ namespace {
 constexpr std::int32_t kFuelMaterial = FillContainer::kTankMaterial;
 /// What the supplier's silo gives and the tipper carries.
 constexpr std::int32_t kGravelMaterial = 4;
+/// The unit option's value for metric units; the other is imperial.
+constexpr std::int32_t kMetricUnits = 0;
+constexpr double kLitresPerCubicMetre = 1000.0;
+constexpr double kLitresPerGallon = 3.785411784;
+constexpr double kCubicMetresPerCubicYard = 0.764554857984;
 
 } // namespace
 
@@ -38,9 +45,24 @@ std::string SupplyOffer::MaterialName(std::int32_t material) {
     }
 }
 
-std::string SupplyOffer::AmountText(float units) {
-    const double tenths = std::round(static_cast<double>(units) * 10.0) / 10.0;
-    return tenths == std::floor(tenths) ? fmt::format("{:.0f}", tenths) : fmt::format("{:.1f}", tenths);
+std::string SupplyOffer::AmountText(float cubicMetres, std::int32_t material) {
+    const double volume = static_cast<double>(cubicMetres);
+    const bool metric = GameOptions::GetUnitSystem() == kMetricUnits;
+    if (material == kFuelMaterial) {
+        // A tank's worth is hundreds of litres: whole ones, and never none for a little that is missing.
+        const double litres = volume * kLitresPerCubicMetre;
+        const double shown = std::max(1.0, std::round(metric ? litres : litres / kLitresPerGallon));
+        return Localization::Format(metric ? text::kAmountLitres : text::kAmountGallons, fmt::format("{:.0f}", shown));
+    }
+    const double inUnit = metric ? volume : volume / kCubicMetresPerCubicYard;
+    // To a tenth without a trailing zero; an amount below a twentieth keeps the hundredths that it has.
+    double shown = std::round(inUnit * 10.0) / 10.0;
+    std::string number = shown == std::floor(shown) ? fmt::format("{:.0f}", shown) : fmt::format("{:.1f}", shown);
+    if (shown == 0.0 && inUnit > 0.0) {
+        shown = std::max(0.01, std::round(inUnit * 100.0) / 100.0);
+        number = fmt::format("{:.2f}", shown);
+    }
+    return Localization::Format(metric ? text::kAmountCubicMetres : text::kAmountCubicYards, number);
 }
 
 std::string SupplyOffer::MoneyText(std::int32_t value) {
@@ -95,7 +117,7 @@ void SupplyOffer::Offer(float amount, std::int32_t material, std::int32_t price,
     };
     PopupManager::ShowConfirm(
         Localization::GetText(text::kRefillTitle),
-        Localization::Format(text::kRefillText, AmountText(amount), MaterialName(material), MoneyText(price)),
+        Localization::Format(text::kRefillText, AmountText(amount, material), MaterialName(material), MoneyText(price)),
         std::move(buy), {}, Localization::GetText(text::kConfirm), Localization::GetText(text::kCancel));
 }
 

@@ -29,13 +29,14 @@ public:
     static std::optional<SupplyQuote> QuoteRefuel(const FillContainer& tank);
     /// Asks before filling the tank; `after` runs once it is filled.
     static void OfferRefuel(Ref<FillContainer> tank, Action after = {});
-    /// Asks before selling `amount` units of `material` at `price`, then books the price and runs `fill`; a player
-    /// short of the money is told what it takes instead.
+    /// Asks before selling `amount` cubic metres of `material` at `price`, then books the price and runs `fill`; a
+    /// player short of the money is told what it takes instead.
     static void Offer(float amount, std::int32_t material, std::int32_t price, Action fill);
     /// The material as the questions name it.
     static std::string MaterialName(std::int32_t material);
-    /// An amount as the questions name it: units to a tenth, without a trailing zero.
-    static std::string AmountText(float units);
+    /// An amount of `material` as the questions name it, in the unit system of the options: fuel in whole litres or
+    /// gallons, any other material in cubic metres or yards to a tenth. Contents are measured in cubic metres.
+    static std::string AmountText(float cubicMetres, std::int32_t material);
     /// Money as the questions name it.
     static std::string MoneyText(std::int32_t value);
 };

@@ -90,6 +90,7 @@ void JointPartDrive::Step() {
     if (owner.limitWorldAngle && !owner.IsLinear()) {
         ApplyWorldAngleLimit();
     }
+    restingOnOwnBody = false;
     if (owner.IsLinear()) {
         DriveLinear();
     } else {
@@ -410,6 +411,7 @@ void JointPartDrive::HoldOnOwnBody() {
     // as the contact pushes it out, and what the two leave over kicks the part off its joint and the machine with it.
     // It stands on the soft drive at rest instead, which the contact carries.
     owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
+    restingOnOwnBody = true;
 }
 
 void JointPartDrive::TellWhenHeldAgainstOwnBody(float input, float threshold) {

@@ -31,6 +31,11 @@ public:
     void ReturnToRest();
     bool IsDriving() const { return isDriving; }
     bool IsBoosting() const { return boosting; }
+    /// In its last step the part was left resting on its machine's own body, on the soft drive.
+    bool RestsOnOwnBody() const { return restingOnOwnBody; }
+    /// A part that its machine's own body (its cab, or a load held on its bed) stopped in its own motion holds on the
+    /// soft drive at rest, not on the stiff hold.
+    void HoldOnOwnBody();
     /// Contacts of the part's body, while it works: the machine's own body marks the chain as pushed into it.
     void HandleStay(const Collision& collision);
     /// Sets the blocking flags from one contact, and passes it up the chain.
@@ -61,9 +66,6 @@ private:
     Vector3 MotionDirection() const;
     /// A part up the chain that this one hangs on is driven in this step, and carries it along.
     bool IsCarriedByItsChain() const;
-    /// A part that its machine's own body (its cab, or a load held on its bed) stopped in its own motion holds on the
-    /// soft drive at rest, not on the stiff hold.
-    void HoldOnOwnBody();
     /// A notice when the player's input has pushed into the machine's own body for a moment.
     void TellWhenHeldAgainstOwnBody(float input, float threshold);
 
@@ -72,6 +74,7 @@ private:
     bool againstOwnBody = false;
     /// In the last step this part touched its machine's own body in the way of its motion.
     bool touchingOwnBody = false;
+    bool restingOnOwnBody = false;
     float ownBodyBlockTime = 0;
     float ownBodyBlockStart = 0;
     float nextOwnBodyNoticeTime = 0;

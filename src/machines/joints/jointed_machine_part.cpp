@@ -537,10 +537,16 @@ void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*
     SetKindHandlerActive(enabled);
     if (!enabled) {
         // Its steps stop with the state: a part still moving would keep its speed past its limits, as a boom raised
-        // while the machine leaves work would rise on over its top. It holds where it stands instead.
+        // while the machine leaves work would rise on over its top. It holds where it stands instead, and one that
+        // rests on its own machine or the load on its bed, as a boom let down onto that load, rests on as it did:
+        // held stiffly there it would push the machine about, and off its wheels as it brakes.
         joint->targetVelocity = {};
         joint->targetAngularVelocity = {};
-        SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+        if (drive.RestsOnOwnBody()) {
+            drive.HoldOnOwnBody();
+        } else {
+            SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
+        }
     }
 }
 

@@ -88,26 +88,13 @@ void ActionObjective::ShowInformation() {
 
 bool ActionObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     EventChannelRegistry::GameplayAction += {this, &ActionObjective::OnAction};
-    highlighted = false;
-    Highlight();
+    RequestHint();
     StartListening();
     return false;
 }
 
-float ActionObjective::EvaluateCompletion() {
-    // A job restored with the game comes back before the game's interface takes hints: the highlight, through which
-    // the menus report the action, is made on the first frame that has them.
-    if (IsListening() && !highlighted) {
-        Highlight();
-    }
-    return ListeningObjective::EvaluateCompletion();
-}
-
-void ActionObjective::Highlight() {
-    if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
-        hints->HighlightActionButtons(actionFlags, openActionPanel);
-        highlighted = true;
-    }
+void ActionObjective::MakeHint(IInterfaceHints& hints) {
+    hints.HighlightActionButtons(actionFlags, openActionPanel);
 }
 
 void ActionObjective::OnAction(const GameplayActionArgs& args) {
@@ -140,7 +127,6 @@ void ActionObjective::Unsubscribe() {
     if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
         hints->ClearActionButtons(actionFlags, openActionPanel);
     }
-    highlighted = false;
 }
 
 void ActionObjective::OnStop(EndKind /*kind*/) {

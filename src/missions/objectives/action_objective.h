@@ -43,8 +43,6 @@ public:
     std::string GetDefaultText() override;
     void ShowInformation() override;
     bool OnActivate(const ObjectiveState* savedState) override;
-    /// Also makes the highlight that the interface could not take at the activation.
-    float EvaluateCompletion() override;
     void OnStop(EndKind kind) override;
     /// A tutorial step: it cannot be reopened.
     bool CanReshowInfoByDefault() const override { return false; }
@@ -54,14 +52,11 @@ public:
 
 protected:
     void Unsubscribe() override;
+    /// Highlights the matching action buttons: the menus report only a highlighted action.
+    void MakeHint(IInterfaceHints& hints) override;
 
 private:
     void OnAction(const GameplayActionArgs& args);
-    /// Highlights the matching action buttons, once the game's interface takes hints.
-    void Highlight();
-
-    /// Whether the action buttons were highlighted for this activation: the menus report only a highlighted action.
-    bool highlighted = false;
 };
 
 } // namespace sitework

@@ -72,7 +72,16 @@ bool InterfaceStateObjective::OnActivate(const ObjectiveState* /*savedState*/) {
     }
     EventChannelRegistry::InterfaceEvent += {this, &InterfaceStateObjective::OnInterfaceEvent};
     StartListening();
+    if (!hints) {
+        DeferHint();
+    }
     return false;
+}
+
+void InterfaceStateObjective::MakeHint(IInterfaceHints& hints) {
+    if (hints.CheckInterfaceState(interfaceState, noPointer)) {
+        conditionMet = true;
+    }
 }
 
 void InterfaceStateObjective::OnInterfaceEvent(const InterfaceEventArgs& args) {

@@ -31,6 +31,8 @@ public:
 
 protected:
     void Unsubscribe() override;
+    /// Shows the pointer that leads to the goal, or notes the goal met when it holds already.
+    void MakeHint(IInterfaceHints& hints) override;
 
 private:
     void OnInterfaceEvent(const InterfaceEventArgs& args);

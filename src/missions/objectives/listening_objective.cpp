@@ -3,6 +3,8 @@
 // stage ends at once, the mission is aborted, the stage restarts or the objective goes.
 #include "missions/objectives/listening_objective.h"
 
+#include "missions/runtime/mission_interface.h"
+
 namespace sitework {
 
 void ListeningObjective::StopListening() {
@@ -11,9 +13,22 @@ void ListeningObjective::StopListening() {
     }
     Unsubscribe();
     listening = false;
+    hintDeferred = false;
+}
+
+void ListeningObjective::RequestHint() {
+    if (const Ref<IInterfaceHints> hints = MissionInterface::GetHints()) {
+        hintDeferred = false;
+        MakeHint(*hints);
+    } else {
+        hintDeferred = true;
+    }
 }
 
 float ListeningObjective::EvaluateCompletion() {
+    if (listening && hintDeferred) {
+        RequestHint();
+    }
     return conditionMet ? 1.0f : 0.0f;
 }
 

@@ -7,9 +7,11 @@
 
 namespace sitework {
 
+class IInterfaceHints;
+
 class ListeningObjective : public MissionObjective {
 public:
-    /// All or nothing: whether the report has come.
+    /// All or nothing: whether the report has come. It first makes a hint that waits for the game's interface.
     float EvaluateCompletion() override;
     void OnEnd(EndKind kind) override;
     Routine EndRoutine(EndKind kind) override;
@@ -29,10 +31,20 @@ protected:
     /// Takes the handler off its channel and withdraws what was shown meanwhile.
     virtual void Unsubscribe() = 0;
 
+    /// Has the game's interface show the objective's hint through `MakeHint`: at once, or, when the interface takes no
+    /// hints yet, on the first evaluated frame while listening that it does.
+    void RequestHint();
+    /// Leaves the hint to the first evaluated frame while listening whose game interface takes hints.
+    void DeferHint() { hintDeferred = true; }
+    /// Shows the objective's hint; called once for each request.
+    virtual void MakeHint(IInterfaceHints& /*hints*/) {}
+
     bool conditionMet = false;
 
 private:
     bool listening = false;
+    /// A hint asked for while the game's interface took none: a mission restored with the game comes back before it.
+    bool hintDeferred = false;
 };
 
 } // namespace sitework

@@ -16,10 +16,12 @@
 #include "engine/rendering/frame_capture.h"
 #include "engine/system/build_info.h"
 #include "engine_api/input/key_code.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/physics/box_collider.h"
+#include "engine_api/physics/physics.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/rendering/render_settings.h"
@@ -383,6 +385,41 @@ TEST_F(GameCameraControllerTest, AHouseBesideTheMachineKeepsTheCameraOutOfItsWal
         CameraObstacles::Clear();
         RunSeconds(1);
     }
+}
+
+// A parked excavator's bucket hanging beside the dozer, just off the camera's line: only a corner of the near plane
+// met it, nearer the machine than the camera may come, so the camera came in as far as the bounds allowed and stood
+// jammed over the hood, the bucket still in front of it. It keeps its distance past what hugs the machine, and what
+// the corners meet farther out still pulls it in.
+TEST_F(GameCameraControllerTest, SomethingBesideTheLineAgainstTheMachineLeavesTheCameraAtItsDistance) {
+    UseTheGamesMasks();
+    RunSeconds(1);
+    const Vector3 view = orbit->GetTransform().Position();
+    const float free = (CameraPosition() - view).Magnitude();
+    // Back along the orbit from the view, as the near plane's casts go.
+    const Vector3 back = -Pivot().Forward();
+    const Camera& camera = *GameCameraController::GetCamera();
+    const float corner = std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad) * camera.NearClipPlane();
+    // A small box whose lower face lies between the line and the near plane's upper corners.
+    const auto besideTheLine = [&](const char* name, float along, Vector3 size) -> GameObject& {
+        GameObject& thing = GameObject::Create(name);
+        thing.GetTransform().SetRotation(Pivot().Rotation());
+        thing.GetTransform().SetPosition(view + back * along + Pivot().Up() * (corner * 0.5f + size.y * 0.5f));
+        thing.AddComponent<BoxCollider>().SetSize(size);
+        return thing;
+    };
+    GameObject& bucket = besideTheLine("Bucket", 1.0f, {1, 0.3f, 0.6f});
+    RunSeconds(1);
+    ASSERT_FALSE(Physics::Linecast(view, CameraPosition(), QueryFilter::Solid(controller->collision->obstructionMask)))
+        << "the line itself is clear";
+    EXPECT_NEAR((CameraPosition() - view).Magnitude(), free, 0.3f) << "at its distance, not over the truck";
+
+    GameObject& farther = besideTheLine("Farther", 7.0f, {2, 0.3f, 0.6f});
+    RunSeconds(1);
+    EXPECT_LT((CameraPosition() - view).Magnitude(), 7.0f) << "pulled in short of what stands farther out";
+    EXPECT_GT((CameraPosition() - view).Magnitude(), 5.0f);
+    Destroy(&farther);
+    Destroy(&bucket);
 }
 
 // A tree's crown, which no machine meets, stops the camera as the wall does: driven past a tree, the chase camera

@@ -53,5 +53,40 @@ TEST_F(HouseModelsTest, EachHousesRoofLiesSquareOnItsWallsAndCoversThem) {
     }
 }
 
+// Each window is a pane just outside its wall that faces out of the house, where the street sees it lit at night: a
+// pane turned the wrong way is culled from every side.
+TEST_F(HouseModelsTest, EachWindowIsAPaneOnAWallFacingOutOfTheHouse) {
+    const struct {
+        const char* model;
+        Vector2 wallHalf; ///< Half the walls' width and depth.
+        int windows;
+    } houses[] = {
+        {"world/models/house_flat", {6, 4.5f}, 5},
+        {"world/models/house_gable", {4, 5}, 8},
+    };
+    for (const auto& house : houses) {
+        SCOPED_TRACE(house.model);
+        const std::shared_ptr<Mesh> mesh = Resources::Load<Mesh>(house.model);
+        ASSERT_TRUE(mesh);
+        const std::vector<Vector2>& surfaces = mesh->Uvs(Mesh::kSurfaceChannel);
+        int panes = 0;
+        for (std::size_t i = 0; i < surfaces.size(); ++i) {
+            if (surfaces[i].x > -1.5f) {
+                continue;
+            }
+            ++panes;
+            const Vector3 at = mesh->Vertices()[i];
+            const Vector3 normal = mesh->Normals()[i];
+            const bool onEnd = std::abs(normal.x) > 0.99f;
+            EXPECT_TRUE(onEnd || std::abs(normal.z) > 0.99f) << "a pane not upright on a wall";
+            const float out = onEnd ? at.x * normal.x : at.z * normal.z;
+            const float wall = onEnd ? house.wallHalf.x : house.wallHalf.y;
+            EXPECT_GT(out, wall) << "a pane inside its wall or facing into the house";
+            EXPECT_LT(out, wall + 0.05f) << "a pane standing off its wall";
+        }
+        EXPECT_EQ(panes, house.windows * 4);
+    }
+}
+
 } // namespace
 } // namespace sitework::test
