@@ -180,12 +180,15 @@ void PopupManager::PlaceToast() {
     }
 }
 
+bool PopupManager::ShowsOverPlay(const BasePopupView* view) const {
+    // Out of sight while a menu or a list covers the play, it leaves the toast where it stands.
+    return view && view->IsOpen() && view->root && view->root->IsActiveInHierarchy() && !GameFlags::IsPlayCovered() &&
+           !gameMessagesCovered;
+}
+
 Ref<RectTransform> PopupManager::ShownMessagePanel() {
     const Ref<PopupManager> manager = Instance();
-    // Out of sight while a menu or a list covers the play, it leaves the toast where it stands.
-    if (!manager || !manager->instructionView || !manager->instructionView->IsOpen() ||
-        !manager->instructionView->root || !manager->instructionView->root->IsActiveInHierarchy() ||
-        GameFlags::IsPlayCovered() || manager->gameMessagesCovered) {
+    if (!manager || !manager->ShowsOverPlay(manager->instructionView.Get())) {
         return {};
     }
     return Ref<RectTransform>(&RectTransform::Of(*manager->instructionView->root));
@@ -193,9 +196,7 @@ Ref<RectTransform> PopupManager::ShownMessagePanel() {
 
 Ref<RectTransform> PopupManager::ShownNotice() {
     const Ref<PopupManager> manager = Instance();
-    if (!manager || !manager->noticeView || !manager->noticeView->IsOpen() || !manager->noticeView->root ||
-        !manager->noticeView->root->IsActiveInHierarchy() || GameFlags::IsPlayCovered() ||
-        manager->gameMessagesCovered) {
+    if (!manager || !manager->ShowsOverPlay(manager->noticeView.Get())) {
         return {};
     }
     return manager->noticeView->noticeRect;

@@ -208,6 +208,8 @@ private:
     /// Shows the notice in place of the one shown, where there is a popup manager.
     static void EnqueueNotice(NoticeData notice);
     static PopupManager* Get();
+    /// Whether the view stands open over the play, where a toast makes way for it.
+    bool ShowsOverPlay(const BasePopupView* view) const;
     Routine DelayedToast(std::string text, std::int32_t id, bool playSound, float seconds, float delay);
     void ShowVersion();
     /// The reward view gives way to the busy state, the window slots and a cover over the play, keeping what it says
