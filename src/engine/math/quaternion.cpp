@@ -2,6 +2,9 @@
 #include "engine_api/math/quaternion.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace sitework {
@@ -12,8 +15,20 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 Quaternion AboutUnitAxis(float degrees, Vector3 axis) {
     const double half = degrees * kRadiansPerDegree * 0.5;
+    if (half == 0.0) {
+        // The sine of a zero is that zero, of its sign, and its cosine one: a wheel's turn about an axis it has none
+        // of, asked every frame, costs no sine.
+        const Vector3 v = axis * static_cast<float>(half);
+        return {v.x, v.y, v.z, 1.0f};
+    }
     const Vector3 v = axis * static_cast<float>(std::sin(half));
     return {v.x, v.y, v.z, static_cast<float>(std::cos(half))};
+}
+
+/// Whether a rotation times the turn of a positive zero degrees (zeros of the positive sign, w one) gives it back bit
+/// for bit: so it does when each of its parts does as a value under a turn of nothing.
+bool SurvivesTimesNoTurn(Quaternion q) {
+    return SurvivesNoTurn(q.x) && SurvivesNoTurn(q.y) && SurvivesNoTurn(q.z) && SurvivesNoTurn(q.w);
 }
 
 Quaternion WeightedSum(Quaternion a, float weightA, Quaternion b, float weightB) {
@@ -46,7 +61,12 @@ float ToPositiveDegrees(double radians) {
 } // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AboutUnitAxis(y, Vector3::Up()) * AboutUnitAxis(x, Vector3::Right()) * AboutUnitAxis(z, Vector3::Forward());
+    const Quaternion turned = AboutUnitAxis(y, Vector3::Up()) * AboutUnitAxis(x, Vector3::Right());
+    // No roll, as of a wheel that spins and steers: the last turn is (+0, +0, +0, 1), which leaves the product as it is.
+    if (std::bit_cast<std::uint32_t>(z) == 0 && SurvivesTimesNoTurn(turned)) {
+        return turned;
+    }
+    return turned * AboutUnitAxis(z, Vector3::Forward());
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {

@@ -271,7 +271,11 @@ void Suspension::Step(WheelCollider& wheel, const Rigidbody* body, float seconds
         return; // in the air: no collider, no force
     }
     const float compression = reach - ground->distance;
-    const Vector3 forward = Quaternion::AngleAxis(wheel.steerAngle, up) * transform.Forward();
+    // Unsteered, the wheel's forward turned by no angle about its finite up comes back as it was.
+    const Vector3 ahead = transform.Forward();
+    const Vector3 forward = wheel.steerAngle == 0.0f && SurvivesNoTurn(ahead) && up.IsFinite()
+                                ? ahead
+                                : Quaternion::AngleAxis(wheel.steerAngle, up) * ahead;
     const Vector3 normal = wheel.ContactNormal(ground->normal, up);
     result.point = ground->point;
     result.normal = normal;

@@ -18,7 +18,10 @@
 #include "foundation/physics/physics_layer_config.h"
 #include "machines/core/machine.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace sitework {
@@ -246,18 +249,27 @@ float VehicleWheelCollider::CorrectedSteerAngle(float angle, BodyAxes& axes) con
     const Transform& own = GetTransform();
     const Transform& body = bodyTransform ? *bodyTransform : own;
     if (axes.body != &body) {
-        axes = {&body, body.Up(), body.Forward(), body.Right()};
+        axes = {&body, body.Rotation(), body.Up(), body.Forward(), body.Right(), std::nullopt};
+    }
+    // A wheel's pivot that is only moved on its body takes the body's rotation, and with it the body's axes.
+    const bool bodyTurn = std::bit_cast<std::array<std::uint32_t, 4>>(own.Rotation()) ==
+                          std::bit_cast<std::array<std::uint32_t, 4>>(axes.rotation);
+    if (bodyTurn && angle == 0.0f && axes.unturned) {
+        return *axes.unturned;
     }
     // A wheel that no axle steers keeps its forward axis: turned by no angle about its finite up it comes back as it
     // was, so the turn's sines are left out.
-    const Vector3 up = own.Up();
-    const Vector3 forward = own.Forward();
-    const Vector3 turned = angle == 0.0f && SurvivesNoTurn(forward) && up.IsFinite()
-                               ? forward
-                               : Quaternion::AngleAxis(angle, up) * forward;
+    const Vector3 up = bodyTurn ? axes.up : own.Up();
+    const Vector3 forward = bodyTurn ? axes.forward : own.Forward();
+    const bool unturned = angle == 0.0f && SurvivesNoTurn(forward) && up.IsFinite();
+    const Vector3 turned = unturned ? forward : Quaternion::AngleAxis(angle, up) * forward;
     const Vector3 flat = Vector3::ProjectOnPlane(turned, axes.up);
     const float unsigned_ = Vector3::Angle(axes.forward, flat);
-    return Vector3::Dot(flat, axes.right) < 0.0f ? -unsigned_ : unsigned_;
+    const float corrected = Vector3::Dot(flat, axes.right) < 0.0f ? -unsigned_ : unsigned_;
+    if (bodyTurn && unturned) {
+        axes.unturned = corrected;
+    }
+    return corrected;
 }
 
 Vector3 VehicleWheelCollider::GetWorldCenter() const {

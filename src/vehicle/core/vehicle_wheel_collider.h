@@ -3,6 +3,7 @@
 /// because the vehicle controller computes the tyre forces. Every frame it places, steers and spins the visible wheel.
 #pragma once
 
+#include "engine_api/math/quaternion.h"
 #include "engine_api/math/vector3.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/ref.h"
@@ -67,9 +68,13 @@ public:
     /// every wheel of that body, so that a vehicle steering all its wheels in a frame takes them once.
     struct BodyAxes {
         const Transform* body = nullptr;
+        Quaternion rotation;
         Vector3 up;
         Vector3 forward;
         Vector3 right;
+        /// The angle of a wheel at no steering angle that is turned as the body is, to the bit: once worked out, the
+        /// same for every such wheel of the body.
+        std::optional<float> unturned;
     };
     /// Degrees. `axes`, when given, keeps the axes of the last body measured and hands them to the next wheel of it.
     void SetSteering(float angle, BodyAxes* axes = nullptr);
