@@ -62,7 +62,7 @@ float ToPositiveDegrees(double radians) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     const Quaternion turned = AboutUnitAxis(y, Vector3::Up()) * AboutUnitAxis(x, Vector3::Right());
-    // No roll, as of a wheel that spins and steers: the last turn is (+0, +0, +0, 1), which leaves the product as it is.
+    // No roll, as of a wheel that spins and steers: the last turn is (+0, +0, +0, 1), which leaves the product be.
     if (std::bit_cast<std::uint32_t>(z) == 0 && SurvivesTimesNoTurn(turned)) {
         return turned;
     }
