@@ -126,7 +126,9 @@ Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
     if (TurnsAndScalesNothing(localRotation, localScale) && SurvivesNoTurn(inParent)) {
         return inParent;
     }
-    return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
+    const Vector3 turned = Quaternion::Inverse(localRotation) * inParent;
+    // A value divided by one is that value, to the bit: a body of its own size, as nearly every one is, divides by none.
+    return localScale.Equals(Vector3::One()) ? turned : Unscale(turned, localScale);
 }
 
 Quaternion Transform::InverseTransformRotation(const Quaternion& rotation) const {
