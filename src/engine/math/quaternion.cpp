@@ -25,8 +25,8 @@ Quaternion AboutUnitAxis(float degrees, Vector3 axis) {
     return {v.x, v.y, v.z, static_cast<float>(std::cos(half))};
 }
 
-/// Whether a rotation times the turn of a positive zero degrees (zeros of the positive sign, w one) gives it back bit
-/// for bit: so it does when each of its parts does as a value under a turn of nothing.
+/// Whether a rotation times the turn of a positive zero degrees (zeros of the positive sign, w one), on either side,
+/// gives it back bit for bit: so it does when each of its parts does as a value under a turn of nothing.
 bool SurvivesTimesNoTurn(Quaternion q) {
     return SurvivesNoTurn(q.x) && SurvivesNoTurn(q.y) && SurvivesNoTurn(q.z) && SurvivesNoTurn(q.w);
 }
@@ -61,8 +61,12 @@ float ToPositiveDegrees(double radians) {
 } // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    const Quaternion turned = AboutUnitAxis(y, Vector3::Up()) * AboutUnitAxis(x, Vector3::Right());
-    // No roll, as of a wheel that spins and steers: the last turn is (+0, +0, +0, 1), which leaves the product be.
+    // A turn of a positive zero degrees is (+0, +0, +0, 1), which leaves what it multiplies be: no heading, as of a
+    // wheel that spins straight ahead, and no roll, as of every wheel.
+    const Quaternion pitch = AboutUnitAxis(x, Vector3::Right());
+    const Quaternion turned = std::bit_cast<std::uint32_t>(y) == 0 && SurvivesTimesNoTurn(pitch)
+                                  ? pitch
+                                  : AboutUnitAxis(y, Vector3::Up()) * pitch;
     if (std::bit_cast<std::uint32_t>(z) == 0 && SurvivesTimesNoTurn(turned)) {
         return turned;
     }

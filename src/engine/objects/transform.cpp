@@ -127,7 +127,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
         return inParent;
     }
     const Vector3 turned = Quaternion::Inverse(localRotation) * inParent;
-    // A value divided by one is that value, to the bit: a body of its own size, as nearly every one is, divides by none.
+    // A value divided by one is that value, to the bit: a body of its own size, as nearly all are, divides by none.
     return localScale.Equals(Vector3::One()) ? turned : Unscale(turned, localScale);
 }
 
