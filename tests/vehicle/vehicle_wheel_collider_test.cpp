@@ -155,6 +155,41 @@ TEST_F(VehicleWheelColliderTest, AWheelSteeredByNoAngleTakesWhatTheTurnByNoAngle
     }
 }
 
+TEST_F(VehicleWheelColliderTest, TheWheelsOfABodySteeredTogetherTakeTheAnglesEachTakesAlone) {
+    VehicleWheelCollider& first = MakeWheel(20.0f, 0.45f);
+    Transform& body = *first.GetTransform().Parent();
+    // Beside the first, a wheel on the body's axes, which shares the first's angle, and a toed one with its own.
+    const auto addWheel = [&body](const char* name, float x, float toe) -> VehicleWheelCollider& {
+        GameObject& pivot = GameObject::Create(name, body);
+        pivot.GetTransform().SetLocalPositionAndRotation({x, 0.0f, 0.0f}, Quaternion::Euler(0, toe, 0));
+        VehicleWheelCollider& wheel = pivot.AddComponent<VehicleWheelCollider>();
+        wheel.Reinitialise();
+        return wheel;
+    };
+    VehicleWheelCollider* const wheels[] = {&first, &addWheel("Second", 1.5f, 0.0f), &addWheel("Toed", -1.5f, 1.5f)};
+    const Quaternion bodies[] = {Quaternion::Identity(), Quaternion(-0.0f, 0.6f, -0.0f, 0.8f),
+                                 Quaternion::Euler(3, 71, -2)};
+    const float steering[][3] = {{0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, 0.0f}, {12.5f, 0.0f, 0.0f}, {0.0f, 12.5f, -7.0f}};
+    for (const Quaternion& turn : bodies) {
+        body.SetRotation(turn);
+        for (const auto& angles : steering) {
+            SCOPED_TRACE(testing::Message()
+                         << "body " << turn.y << ", steered " << angles[0] << " " << angles[1] << " " << angles[2]);
+            std::uint32_t alone[3];
+            for (int i = 0; i < 3; ++i) {
+                wheels[i]->SetSteering(angles[i]);
+                alone[i] = std::bit_cast<std::uint32_t>(wheels[i]->GetEngineCollider()->steerAngle);
+            }
+            VehicleWheelCollider::BodyAxes axes;
+            for (int i = 0; i < 3; ++i) {
+                wheels[i]->SetSteering(angles[i], &axes);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(wheels[i]->GetEngineCollider()->steerAngle), alone[i])
+                    << "wheel " << i;
+            }
+        }
+    }
+}
+
 TEST_F(VehicleWheelColliderTest, AVehicleWhoseWheelsLackTyresRefusesToRun) {
     // The bare controller makes four wheel nodes without colliders or tyres: a set-up fault, not a silent vehicle.
     GameObject& chassis = GameObject::Create("Chassis");
