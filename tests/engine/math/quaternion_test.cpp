@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace sitework {
@@ -24,8 +25,11 @@ Quaternion FullTurn(float degrees, Vector3 axis) {
 
 TEST(QuaternionTest, TurnsByNoAngleGiveTheFullProductsToTheBit) {
     // Zeros of either sign, turns whose parts come out as zeros of either sign (a negative pitch leaves -0 across its
-    // axis), a half turn whose w is a rounding's worth off zero, and angles too small to show.
-    const float angles[] = {0.0f, -0.0f, 30.0f, -30.0f, 180.0f, -180.0f, 360.0f, 1e-30f, -1e-30f, 271.5f};
+    // axis), a half turn whose w is a rounding's worth off zero, angles too small to show, and angles that are no
+    // number, whose turns are none either.
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float angles[] = {0.0f,   -0.0f,  360.0f,  1e-30f,    -1e-30f,    271.5f,
+                            -30.0f, 180.0f, -180.0f, kInfinity, -kInfinity, std::numeric_limits<float>::quiet_NaN()};
     for (const float x : angles) {
         for (const float y : angles) {
             for (const float z : angles) {
