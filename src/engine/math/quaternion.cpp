@@ -16,8 +16,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 Quaternion AboutUnitAxis(float degrees, Vector3 axis) {
     const double half = degrees * kRadiansPerDegree * 0.5;
     if (half == 0.0) {
-        // The sine of a zero is that zero, of its sign, and its cosine one: a wheel's turn about an axis it has none
-        // of, asked every frame, costs no sine.
+        // The sine of a zero is that zero, of its sign, and its cosine one: the turns of no angle that a wheel's pose
+        // asks for every frame cost no sine.
         const Vector3 v = axis * static_cast<float>(half);
         return {v.x, v.y, v.z, 1.0f};
     }
