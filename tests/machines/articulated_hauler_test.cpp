@@ -170,7 +170,7 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailga
 }
 
 /// A hauler saved with its body half raised comes back with it there, its rear body on its pin behind the cab and
-/// its tailgate as far open.
+/// its tailgate as far open, with the walls of an open tailgate from the first, before it is taken into play.
 TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
     ASSERT_TRUE(hauler->SetState(Machine::kWorking));
     Axis("Boom", 1, 3);
@@ -195,6 +195,7 @@ TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
     RunFrames(1);
 
     Machine& again = SpawnMachine("name: Hauler Again\nprefab: machines/articulated_hauler\n", &loaded);
+    EXPECT_EQ(TailgateWalls(again), kOpen) << "parked out of play, its walls stand where its leaves do";
     again.Activate();
     RunSeconds(1);
     EXPECT_NEAR(PartOf<JointedMachinePart>(again, "Body/Rear Frame/Tipping Body").GetPosition(), tip, 0.02f);
