@@ -22,9 +22,52 @@ void JointPairDrive::OnInitialize() {
     if (!jointB) {
         Log::Error(GetGameObject(), "The joint pair drive of machine {} has no second joint", machineId);
     }
+    if (jointA) {
+        restA = RestOf(*jointA);
+    }
+    if (jointB) {
+        restB = RestOf(*jointB);
+    }
+}
+
+JointPairDrive::RestPose JointPairDrive::RestOf(const ConfigurableJoint& joint) {
+    const Transform& own = joint.GetTransform();
+    const Ref<Rigidbody> connected = joint.ConnectedBody();
+    if (!connected) {
+        return {own.LocalRotation(), own.LocalPosition()};
+    }
+    const Transform& other = connected->GetTransform();
+    return {Quaternion::Inverse(other.Rotation()) * own.Rotation(),
+            other.InverseTransformPoint(own.TransformPoint(joint.Anchor()))};
+}
+
+void JointPairDrive::OnMachineLoaded() {
+    ApplyTargets();
+    if (jointA) {
+        PoseAtAngle(*jointA, restA);
+    }
+    if (jointB) {
+        PoseAtAngle(*jointB, restB);
+    }
+}
+
+void JointPairDrive::PoseAtAngle(ConfigurableJoint& joint, const RestPose& rest) const {
+    const Ref<Rigidbody> connected = joint.ConnectedBody();
+    if (!connected) {
+        return;
+    }
+    // The drive turns the body against its target, about the joint's axis, and the anchor stays on its pin.
+    const Transform& other = connected->GetTransform();
+    Transform& own = joint.GetTransform();
+    own.SetRotation(other.Rotation() * rest.rotation * Quaternion::AngleAxis(-angle, joint.Axis()));
+    own.SetPosition(other.TransformPoint(rest.anchor) - own.Rotation() * joint.Anchor());
 }
 
 void JointPairDrive::OnMachineUpdate() {
+    ApplyTargets();
+}
+
+void JointPairDrive::ApplyTargets() {
     const Quaternion target = Quaternion::Euler(angle, 0, 0);
     if (jointA) {
         jointA->targetRotation = target;

@@ -21,11 +21,26 @@ public:
     void OnMachineUpdate() override;
     void OnResetPlacement() override { ResetPose(); }
     void OnPoseRestored(int /*mode*/) override { ResetPose(); }
+    /// A machine loaded out of play shows the pair at the angle that the load gave it, as its drive would turn it.
+    void OnMachineLoaded() override;
 
     /// Back to the joints' zero.
     void ResetPose();
 
     static void DescribeFields(FieldTable<JointPairDrive>& fields);
+
+private:
+    /// Where a joint's body stands at the joint's zero, against the body it is connected to.
+    struct RestPose {
+        Quaternion rotation;
+        Vector3 anchor; // the joint's anchor, in the connected body's space
+    };
+    void ApplyTargets();
+    static RestPose RestOf(const ConfigurableJoint& joint);
+    void PoseAtAngle(ConfigurableJoint& joint, const RestPose& rest) const;
+
+    RestPose restA;
+    RestPose restB;
 };
 
 } // namespace sitework
