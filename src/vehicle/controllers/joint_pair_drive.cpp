@@ -22,45 +22,29 @@ void JointPairDrive::OnInitialize() {
     if (!jointB) {
         Log::Error(GetGameObject(), "The joint pair drive of machine {} has no second joint", machineId);
     }
-    if (jointA) {
-        restA = RestOf(*jointA);
-    }
-    if (jointB) {
-        restB = RestOf(*jointB);
-    }
-}
-
-JointPairDrive::RestPose JointPairDrive::RestOf(const ConfigurableJoint& joint) {
-    const Transform& own = joint.GetTransform();
-    const Ref<Rigidbody> connected = joint.ConnectedBody();
-    if (!connected) {
-        return {own.LocalRotation(), own.LocalPosition()};
-    }
-    const Transform& other = connected->GetTransform();
-    return {Quaternion::Inverse(other.Rotation()) * own.Rotation(),
-            other.InverseTransformPoint(own.TransformPoint(joint.Anchor()))};
 }
 
 void JointPairDrive::OnMachineLoaded() {
+    // A machine comes out of a load fresh from its prefab, the pair at the joints' zero: each body turns from there,
+    // and at the zero stays untouched.
+    if (angle == 0) {
+        return;
+    }
     ApplyTargets();
     if (jointA) {
-        PoseAtAngle(*jointA, restA);
+        TurnToAngle(*jointA);
     }
     if (jointB) {
-        PoseAtAngle(*jointB, restB);
+        TurnToAngle(*jointB);
     }
 }
 
-void JointPairDrive::PoseAtAngle(ConfigurableJoint& joint, const RestPose& rest) const {
-    const Ref<Rigidbody> connected = joint.ConnectedBody();
-    if (!connected) {
-        return;
-    }
-    // The drive turns the body against its target, about the joint's axis, and the anchor stays on its pin.
-    const Transform& other = connected->GetTransform();
+void JointPairDrive::TurnToAngle(ConfigurableJoint& joint) const {
+    // The drive turns the body against its target, and the anchor stays on its pin.
     Transform& own = joint.GetTransform();
-    own.SetRotation(other.Rotation() * rest.rotation * Quaternion::AngleAxis(-angle, joint.Axis()));
-    own.SetPosition(other.TransformPoint(rest.anchor) - own.Rotation() * joint.Anchor());
+    const Vector3 pin = own.TransformPoint(joint.Anchor());
+    own.SetRotation(own.Rotation() * Quaternion::AngleAxis(-angle, joint.Axis()));
+    own.SetPosition(own.Position() + (pin - own.TransformPoint(joint.Anchor())));
 }
 
 void JointPairDrive::OnMachineUpdate() {

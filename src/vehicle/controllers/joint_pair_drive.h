@@ -30,17 +30,9 @@ public:
     static void DescribeFields(FieldTable<JointPairDrive>& fields);
 
 private:
-    /// Where a joint's body stands at the joint's zero, against the body it is connected to.
-    struct RestPose {
-        Quaternion rotation;
-        Vector3 anchor; // the joint's anchor, in the connected body's space
-    };
     void ApplyTargets();
-    static RestPose RestOf(const ConfigurableJoint& joint);
-    void PoseAtAngle(ConfigurableJoint& joint, const RestPose& rest) const;
-
-    RestPose restA;
-    RestPose restB;
+    /// Turns the joint's body from the joint's zero to the angle, about the joint's axis through its anchor.
+    void TurnToAngle(ConfigurableJoint& joint) const;
 };
 
 } // namespace sitework
