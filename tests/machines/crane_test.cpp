@@ -153,6 +153,16 @@ protected:
         Axis("Boom", -1, 3);
     }
 
+    /// Four tank pallets on the bed, the boom let down onto them, and the truck off its outriggers, driving. A tank's
+    /// lid is a body of its own, carried with the truck: it gives nothing to a boom pressed into it.
+    void LeaveWorkWithTheBoomDownOnTanks() {
+        ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
+        RunSeconds(1);
+        ASSERT_TRUE(crane->ToggleWorkMode());
+        RunSeconds(4);
+        ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    }
+
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
 
     Machine* crane = nullptr;
@@ -688,12 +698,7 @@ TEST_F(CraneTest, TheHookBlockHoldsItsPlaceUnderAHangingBeamAndATapOfTheSlewMove
 /// The boom left down on the load as the truck leaves work rests on it as it did: held stiffly there, it pushed the
 /// truck up off its rear wheels as it braked from backing, and the truck rolled on.
 TEST_F(CraneTest, TheBoomLeftDownOnTheLoadLetsTheTruckBrakeToAStandFromBacking) {
-    // A tank's lid is a body of its own, carried with the truck: it gives nothing to a boom pressed into it.
-    ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
-    RunSeconds(1);
-    ASSERT_TRUE(crane->ToggleWorkMode());
-    RunSeconds(4);
-    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    ASSERT_NO_FATAL_FAILURE(LeaveWorkWithTheBoomDownOnTanks());
     Spawn("name: Yard\nBoxCollider: {size: [60, 1, 400], center: [0, -0.51, -150]}");
     Axis("Pedal", -1, 12);
     const float backing = crane->GetSpeedKmh();
@@ -715,11 +720,7 @@ TEST_F(CraneTest, TheBoomLeftDownOnTheLoadLetsTheTruckBrakeToAStandFromBacking) 
 /// Saved with its boom let down on the load and loaded again, the truck backs and brakes as it did before the save:
 /// the boom rests on the tank's lid as it did, rather than on the stiff hold that lifted the truck's rear as it braked.
 TEST_F(CraneTest, ATruckSavedWithItsBoomDownOnTheLoadBacksAndBrakesAfterALoadAsBefore) {
-    ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
-    RunSeconds(1);
-    ASSERT_TRUE(crane->ToggleWorkMode());
-    RunSeconds(4);
-    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    ASSERT_NO_FATAL_FAILURE(LeaveWorkWithTheBoomDownOnTanks());
     // Behind the ground's edge the yard falls away, so that the truck backs faster than its reverse gear takes it on
     // the flat.
     Spawn("name: Yard\nposition: [0, 0, -40]\nrotation: [-5, 0, 0]\n"
