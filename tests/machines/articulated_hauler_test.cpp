@@ -170,7 +170,7 @@ TEST_F(ArticulatedHaulerTest, AtWorkTheTipAxisRaisesTheBodyOnItsRamWithTheTailga
 }
 
 /// A hauler saved with its body half raised comes back with it there, its rear body on its pin behind the cab and
-/// its tailgate as far open.
+/// its tailgate as far open, with the walls of an open tailgate: from the first, parked before it is taken into play.
 TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
     ASSERT_TRUE(hauler->SetState(Machine::kWorking));
     Axis("Boom", 1, 3);
@@ -182,6 +182,11 @@ TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
         return machine.GetBodyTransform().InverseTransformPoint(machine.GetTransform().Find(path)->Position());
     };
     const Vector3 leaf = inFront(*hauler, "Body/Rear Frame/Tipping Body/Left Leaf/Leaf Centre");
+    const auto rightLeafTurn = [](Machine& machine) {
+        return Quaternion::Inverse(machine.GetBodyTransform().Rotation()) *
+               machine.GetTransform().Find("Body/Rear Frame/Tipping Body/Right Leaf")->Rotation();
+    };
+    const Quaternion rightLeaf = rightLeafTurn(*hauler);
 
     hauler->SaveToRecord();
     hauler->GetRecord()->saveRecord.state = MachineRecord::kInUse;
@@ -195,6 +200,10 @@ TEST_F(ArticulatedHaulerTest, ASaveKeepsTheBodysTipAndTheRearBodyOnItsPin) {
     RunFrames(1);
 
     Machine& again = SpawnMachine("name: Hauler Again\nprefab: machines/articulated_hauler\n", &loaded);
+    EXPECT_LT(Vector3::Distance(inFront(again, "Body/Rear Frame/Tipping Body/Left Leaf/Leaf Centre"), leaf), 0.1f)
+        << "parked out of play, the tailgate stands as far open";
+    EXPECT_LT(Quaternion::Angle(rightLeafTurn(again), rightLeaf), 1.0f) << "both leaves";
+    EXPECT_EQ(TailgateWalls(again), kOpen) << "and its walls stand where its leaves do";
     again.Activate();
     RunSeconds(1);
     EXPECT_NEAR(PartOf<JointedMachinePart>(again, "Body/Rear Frame/Tipping Body").GetPosition(), tip, 0.02f);

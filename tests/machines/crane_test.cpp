@@ -153,6 +153,16 @@ protected:
         Axis("Boom", -1, 3);
     }
 
+    /// Four tank pallets on the bed, the boom let down onto them, and the truck off its outriggers, driving. A tank's
+    /// lid is a body of its own, carried with the truck: it gives nothing to a boom pressed into it.
+    void LeaveWorkWithTheBoomDownOnTanks() {
+        ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
+        RunSeconds(1);
+        ASSERT_TRUE(crane->ToggleWorkMode());
+        RunSeconds(4);
+        ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    }
+
     static constexpr std::string_view kBlock = "Body/Crane/Boom/Jib/Rope Top/Hook Block";
 
     Machine* crane = nullptr;
@@ -688,12 +698,7 @@ TEST_F(CraneTest, TheHookBlockHoldsItsPlaceUnderAHangingBeamAndATapOfTheSlewMove
 /// The boom left down on the load as the truck leaves work rests on it as it did: held stiffly there, it pushed the
 /// truck up off its rear wheels as it braked from backing, and the truck rolled on.
 TEST_F(CraneTest, TheBoomLeftDownOnTheLoadLetsTheTruckBrakeToAStandFromBacking) {
-    // A tank's lid is a body of its own, carried with the truck: it gives nothing to a boom pressed into it.
-    ASSERT_NO_FATAL_FAILURE(LetTheBoomDownOnALoad("TankPallet", 4));
-    RunSeconds(1);
-    ASSERT_TRUE(crane->ToggleWorkMode());
-    RunSeconds(4);
-    ASSERT_EQ(crane->GetState(), Machine::kDriving);
+    ASSERT_NO_FATAL_FAILURE(LeaveWorkWithTheBoomDownOnTanks());
     Spawn("name: Yard\nBoxCollider: {size: [60, 1, 400], center: [0, -0.51, -150]}");
     Axis("Pedal", -1, 12);
     const float backing = crane->GetSpeedKmh();
@@ -709,6 +714,63 @@ TEST_F(CraneTest, TheBoomLeftDownOnTheLoadLetsTheTruckBrakeToAStandFromBacking) 
     EXPECT_LT(backing, -9.0f) << "it backed away at speed";
     EXPECT_LT(braking, 2.0) << "it braked to a stand";
     EXPECT_GT(lowest, 0.999f) << "its rear rose off the ground as it braked";
+    GameFlags::SetInGame(false);
+}
+
+/// Saved with its boom let down on the load and loaded again, the truck backs and brakes as it did before the save:
+/// the boom rests on the tank's lid as it did, rather than on the stiff hold that lifted the truck's rear as it braked.
+TEST_F(CraneTest, ATruckSavedWithItsBoomDownOnTheLoadBacksAndBrakesAfterALoadAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(LeaveWorkWithTheBoomDownOnTanks());
+    // Behind the ground's edge the yard falls away, so that the truck backs faster than its reverse gear takes it on
+    // the flat.
+    Spawn("name: Yard\nposition: [0, 0, -40]\nrotation: [-5, 0, 0]\n"
+          "BoxCollider: {size: [60, 1, 400], center: [0, -0.5, -200]}");
+    const Vector3 yardUp = Quaternion::Euler(-5, 0, 0) * Vector3::Up();
+    MachineSaveState saved = SavedAndReadBack(*crane);
+
+    struct Stop {
+        float lowest = 1; // the body's up against the yard's, at its most tilted
+        double seconds = 0;
+        float metres = 0;
+    };
+    // Backed up to 15 km/h and braked to a stand.
+    const auto backAndBrake = [this, yardUp](Machine& truck) {
+        for (int i = 0; i < 1500 && truck.GetSpeedKmh() > -15.0f; ++i) {
+            mapper.SetVirtualAxis("Pedal", -1);
+            RunFrames(1);
+        }
+        EXPECT_LE(truck.GetSpeedKmh(), -15.0f) << "it backed away at speed";
+        mapper.SetVirtualAxis("Pedal", 1);
+        Stop stop;
+        const Vector3 from = truck.GetPosition();
+        while (std::abs(truck.GetSpeedKmh()) > 0.5f && stop.seconds < 4) {
+            RunFrames(1);
+            stop.seconds += Time::FixedDeltaTime();
+            stop.lowest = std::min(stop.lowest, Vector3::Dot(truck.GetBodyTransform().Up(), yardUp));
+        }
+        mapper.SetVirtualAxis("Pedal", 0);
+        stop.metres = Vector3::Distance(from, truck.GetPosition());
+        return stop;
+    };
+    const Stop before = backAndBrake(*crane);
+    EXPECT_GT(before.lowest, 0.999f);
+
+    crane->Despawn();
+    Destroy(crane->GetGameObject());
+    cargo->ClearAll();
+    RunFrames(2);
+    // Where the fleet spawns a saved machine: at its saved pose, before it is set up.
+    Machine& again = *Spawn("name: Crane Again\nprefab: machines/crane_truck\n").GetComponent<Machine>();
+    again.GetTransform().SetPositionAndRotation(saved.position, saved.rotation);
+    again.Setup(&saved);
+    again.Activate();
+    RunSeconds(2);
+    ASSERT_EQ(again.GetState(), Machine::kDriving);
+    ASSERT_EQ(again.GetComponentInChildren<CargoHolder>()->GetLoadedPieces().size(), 4u) << "the load came back";
+    const Stop after = backAndBrake(again);
+    EXPECT_GT(after.lowest, 0.999f) << "its rear rose off the ground as it braked";
+    EXPECT_NEAR(after.seconds, before.seconds, 0.1) << "it took as long to stop";
+    EXPECT_NEAR(after.metres, before.metres, 0.1f) << "and as far";
     GameFlags::SetInGame(false);
 }
 

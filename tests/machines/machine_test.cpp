@@ -22,6 +22,25 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
+/// Takes the count of the part it follows once a load has put the machine back, and counts how often it was told.
+class CountFollower final : public MachineComponent {
+public:
+    Ref<CounterPart> source;
+    int seen = -1;
+    int told = 0;
+
+    void OnMachineLoaded() override {
+        seen = source->count;
+        ++told;
+    }
+
+    static void DescribeFields(FieldTable<CountFollower>& fields) {
+        fields.Inherit<MachineComponent>();
+        fields.Add("source", &CountFollower::source);
+    }
+};
+SITEWORK_MACHINE_PART(CountFollower);
+
 Bytes FromHex(std::string hex) {
     std::erase(hex, ' ');
     Bytes bytes;
@@ -347,6 +366,22 @@ TEST_F(MachineTest, SavesItsPoseAndPartStatesAndComesBackFromThem) {
     EXPECT_EQ(copy.GetRecord()->GetCondition(), 0.25f);
     copy.Activate();
     EXPECT_EQ(copy.GetState(), Machine::kWorking);
+}
+
+/// A part that follows another, with no id of its own and ahead of it in part order, is told of the load once every
+/// part has read its state back, and finds what it follows as saved; nothing tells it where no load took place.
+TEST_F(MachineTest, AFollowerIsPutInPlaceOnceEveryPartOfALoadedMachineIsBack) {
+    const std::string yaml = std::string(kTestTruck) +
+                             "      - {name: Follower, CountFollower: {stateMask: 6, order: 10, source: ../Saver}}\n";
+    Machine& truck = SpawnMachine(yaml);
+    EXPECT_EQ(PartOf<CountFollower>(truck, "Body/Follower").told, 0);
+    PartOf<CounterPart>(truck, "Body/Saver").count = 42;
+    MachineSaveState saved = SavedAndReadBack(truck);
+
+    Machine& copy = SpawnMachine(yaml, &saved);
+    const CountFollower& follower = PartOf<CountFollower>(copy, "Body/Follower");
+    EXPECT_EQ(follower.seen, 42);
+    EXPECT_EQ(follower.told, 1);
 }
 
 TEST_F(MachineTest, APartThatFailsToSaveLosesOnlyItsOwnState) {

@@ -67,6 +67,9 @@ public:
     /// A part with state calls this base, which makes a plain record when there is none, then takes its values from
     /// `saveState` when that is a record of its own class.
     virtual void ReadSaveState();
+    /// Once a load has read back every part of the machine, for every part in part order, with an id or without: a
+    /// part that only follows others (a ram's half, a linkage, a hose) puts itself where they stand now.
+    virtual void OnMachineLoaded() {}
 
     // Set-up, run by the machine over all parts, each step before the next.
 

@@ -69,12 +69,15 @@ void MachineSaving::Load(Machine& machine, MachineSaveState* saveRecord) {
             parts[static_cast<std::size_t>(index)]->saveState = partState;
         }
     }
-    // Every part with an id reads back, an unsaved one (`kFirstUnsavedId` and up) too: a part that only follows
-    // others, such as a ram half, a linkage or a hose, is put again where the load has put them.
     for (const Ref<MachineComponent>& part : parts) {
         if (part->id != 0) {
             part->ReadSaveState();
         }
+    }
+    // Only now that every part is back do those that follow others put themselves in place, each after what it
+    // follows: the part order puts a ram on a linkage after the linkage, and the linkage after the arm.
+    for (const Ref<MachineComponent>& part : parts) {
+        part->OnMachineLoaded();
     }
     kept.pending = false;
 }

@@ -46,11 +46,7 @@ public:
 
     void OnInitialize() override { Init(); }
     void OnMachineUpdate() override { UpdateIfChanged(); }
-    /// Right after a load, once the parts that shape the curves have come back to their saved poses.
-    void ReadSaveState() override {
-        MachineComponent::ReadSaveState();
-        UpdateIfChanged();
-    }
+    void OnMachineLoaded() override { UpdateIfChanged(); }
 
     static void DescribeFields(FieldTable<TubeMesh>& fields);
 

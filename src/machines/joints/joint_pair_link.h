@@ -23,11 +23,7 @@ public:
 
     void OnMachineUpdate() override { Apply(); }
     void OnPoseRestored(int /*mode*/) override { Apply(); }
-    /// Right after a load, once its source has come back to its saved travel.
-    void ReadSaveState() override {
-        MachineComponent::ReadSaveState();
-        Apply();
-    }
+    void OnMachineLoaded() override { Apply(); }
 
     void Apply();
 

@@ -457,19 +457,30 @@ void JointPartDrive::HandleStay(const Collision& collision) {
     // the chain like anything else; the parts it stops say so once their input has pushed into it for a moment. A
     // part that it stops in its own motion, as a boom let down onto the load, holds softly on it; one that the parts
     // it hangs on carry into it, as a boom slewed into the cab, keeps its stiff hold, so that they stop there.
-    // Only a collider on the machine's object or below it can be of the machine (unless a nearer one holds it): what
-    // lies elsewhere, as the ground, is passed by without a search of the components above it.
-    const Machine& machine = owner.GetMachine();
-    if (collision.collider && collision.collider->GetTransform().IsChildOf(machine.GetTransform()) &&
-        collision.collider->GetComponentInParent<Machine>().Get() == &machine) {
+    if (IsOwnMachine(collision)) {
         for (JointedMachinePart* part = &owner; part; part = part->parentPart.Get()) {
             part->drive.againstOwnBody = true;
         }
-        touchingOwnBody =
-            touchingOwnBody || (owner.setupValid && owner.joint &&
-                                std::abs(Vector3::Dot(contact.normal, MotionDirection())) > kContactThreshold);
+        touchingOwnBody = touchingOwnBody || MeetsItsMotion(contact);
     }
     HandleContact(false, contact.point, contact.normal, contact.normal, kContactThreshold);
+}
+
+bool JointPartDrive::StoppedByOwnMachine(const Collision& collision) const {
+    return !collision.contacts.empty() && IsOwnMachine(collision) && MeetsItsMotion(collision.contacts.front());
+}
+
+bool JointPartDrive::IsOwnMachine(const Collision& collision) const {
+    // Only a collider on the machine's object or below it can be of the machine (unless a nearer one holds it): what
+    // lies elsewhere, as the ground, is passed by without a search of the components above it.
+    const Machine& machine = owner.GetMachine();
+    return collision.collider && collision.collider->GetTransform().IsChildOf(machine.GetTransform()) &&
+           collision.collider->GetComponentInParent<Machine>().Get() == &machine;
+}
+
+bool JointPartDrive::MeetsItsMotion(const ContactPoint& contact) const {
+    return owner.setupValid && owner.joint &&
+           std::abs(Vector3::Dot(contact.normal, MotionDirection())) > kContactThreshold;
 }
 
 void JointPartDrive::HandleContact(bool fromTool, const Vector3& point, const Vector3& normal, const Vector3& direction,

@@ -11,6 +11,7 @@
 namespace sitework {
 
 struct Collision;
+struct ContactPoint;
 class JointedMachinePart;
 
 class JointPartDrive {
@@ -38,6 +39,8 @@ public:
     void HoldOnOwnBody();
     /// Contacts of the part's body, while it works: the machine's own body marks the chain as pushed into it.
     void HandleStay(const Collision& collision);
+    /// The contact is with the machine's own body, in the way of the part's own motion.
+    bool StoppedByOwnMachine(const Collision& collision) const;
     /// Sets the blocking flags from one contact, and passes it up the chain.
     void HandleContact(bool fromTool, const Vector3& point, const Vector3& normal, const Vector3& direction,
                        float threshold);
@@ -68,6 +71,10 @@ private:
     bool IsCarriedByItsChain() const;
     /// A notice when the player's input has pushed into the machine's own body for a moment.
     void TellWhenHeldAgainstOwnBody(float input, float threshold);
+    /// The collider is the machine's own (its body, a part, or a load held on its bed).
+    bool IsOwnMachine(const Collision& collision) const;
+    /// The contact pushes along the part's motion, not across it.
+    bool MeetsItsMotion(const ContactPoint& contact) const;
 
     JointedMachinePart& owner;
     bool isDriving = false;

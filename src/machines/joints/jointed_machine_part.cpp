@@ -516,6 +516,7 @@ void JointedMachinePart::OnPoseRestored(int /*mode*/) {
     }
     joint->targetVelocity = {};
     joint->targetAngularVelocity = {};
+    seekingRestAfterLoad = false;
     // The machine's own body holds the poses of the parts nested in it, so the part goes back to its set-up pose here,
     // the drive's target with it: a drive still aiming at the old pose would swing it straight back there.
     SnapToPosition(true, setUpPosition);
@@ -532,9 +533,13 @@ void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*
     if (!setupValid) {
         return;
     }
-    // Contacts are heard only while the part works, so an idle machine costs nothing per step.
+    // Contacts are heard only while the part works, so an idle machine costs nothing per step; and outside its states
+    // by a part that a load put back, until they tell whether it rests on its own machine.
     const bool enabled = IsEnabledInMachineState();
-    SetKindHandlerActive(enabled);
+    if (enabled) {
+        seekingRestAfterLoad = false;
+    }
+    SetKindHandlerActive(enabled || seekingRestAfterLoad);
     if (!enabled) {
         // Its steps stop with the state: a part still moving would keep its speed past its limits, as a boom raised
         // while the machine leaves work would rise on over its top. It holds where it stands instead, and one that
@@ -547,6 +552,21 @@ void JointedMachinePart::OnMachineStateChanged(int /*oldState*/, int /*newState*
         } else {
             SetDriveMode(DriveMode::Position, kHoldDamper, kHoldMaxForce);
         }
+    }
+}
+
+void JointedMachinePart::HandleStay(const Collision& collision) {
+    if (IsEnabledInMachineState()) {
+        drive.HandleStay(collision);
+        return;
+    }
+    // Saved while it rested on its own machine out of its states, as a boom let down on the load as the truck left
+    // work, a part comes back from the load on the stiff hold, and pushes the machine about as it did before it
+    // rested softly. Its first contacts with its own machine in the way of its motion tell that it rests there again.
+    if (seekingRestAfterLoad && drive.StoppedByOwnMachine(collision)) {
+        seekingRestAfterLoad = false;
+        SetKindHandlerActive(false);
+        drive.HoldOnOwnBody();
     }
 }
 
@@ -571,6 +591,7 @@ void JointedMachinePart::ReadSaveState() {
     }
     position = state->position;
     SnapToPosition(false, position);
+    seekingRestAfterLoad = setupValid;
     toggleState = state->toggleState;
     if (setupValid) {
         MeasurePosition();

@@ -239,12 +239,13 @@ public:
     bool IsBlockedByShape() override { return hints.HasHighlightMesh(); }
     Ref<GameObject> GetPreviewObject() override;
 
-    // Contacts of its body, while the part works.
+    // Contacts of its body, while the part works, and after a load until it is known whether it rests on its own
+    // machine.
     int GetKind() const override { return kPhysicsStay; }
     Ref<CollisionKindHandler> GetKindHandler() const override { return kindHandler; }
     void SetKindHandler(Ref<CollisionKindHandler> handler) override { kindHandler = handler; }
     GameObject& GetEventSource() override { return GetGameObject(); }
-    void HandleStay(const Collision& collision) override { drive.HandleStay(collision); }
+    void HandleStay(const Collision& collision) override;
     void HandleEnter(const Collision& collision) override;
     void HandleExit(const Collision& collision) override;
 
@@ -288,6 +289,9 @@ private:
     bool blockedForward = false;
     bool blockedBackward = false;
     bool contactThisStep = false;
+    /// Put back by a load, the part does not know yet whether it rests on its own machine: until its contacts say so,
+    /// or it works again, it listens to them outside its states too.
+    bool seekingRestAfterLoad = false;
     /// A contact with the machine's own body reached this part in the last step.
     Ref<IPartCondition> condition;
     Ref<CollisionKindHandler> kindHandler;

@@ -24,11 +24,7 @@ public:
     void OnMachineLateUpdate() override { Apply(); }
     void OnPoseRestored(int /*mode*/) override { Apply(); }
     void OnResetPlacement() override { Apply(); }
-    /// Right after a load, once its source has come back to its saved travel.
-    void ReadSaveState() override {
-        MachineComponent::ReadSaveState();
-        Apply();
-    }
+    void OnMachineLoaded() override { Apply(); }
 
     /// Takes where it stands as the start.
     void Setup();

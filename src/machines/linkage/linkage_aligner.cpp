@@ -29,11 +29,6 @@ void LinkageAligner::OnInitialize() {
     }
 }
 
-void LinkageAligner::ReadSaveState() {
-    MachineComponent::ReadSaveState();
-    Solve();
-}
-
 void LinkageAligner::Setup() {
     if (!usePivotField) {
         pivot = GetTransform().Parent();

@@ -31,7 +31,7 @@ public:
     void OnInitialize() override;
     void OnMachineLateUpdate() override { Solve(); }
     void OnResetPlacement() override { Solve(); }
-    void ReadSaveState() override;
+    void OnMachineLoaded() override { Solve(); }
 
     void Setup();
     void Solve();

@@ -58,11 +58,6 @@ void ColliderSetSwitch::OnMachineUpdate() {
     }
 }
 
-void ColliderSetSwitch::ReadSaveState() {
-    MachineComponent::ReadSaveState();
-    Apply();
-}
-
 void ColliderSetSwitch::OnPoseRestored(int /*mode*/) {
     Apply();
 }

@@ -22,7 +22,7 @@ public:
 
     void OnInitialize() override;
     void OnMachineUpdate() override;
-    void ReadSaveState() override;
+    void OnMachineLoaded() override { Apply(); }
     void OnPoseRestored(int mode) override;
 
     /// Enables the set that fits the part's position.

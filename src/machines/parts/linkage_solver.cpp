@@ -43,11 +43,6 @@ void LinkageSolver::Init() {
     }
 }
 
-void LinkageSolver::ReadSaveState() {
-    MachineComponent::ReadSaveState();
-    Solve();
-}
-
 void LinkageSolver::Solve() {
     if (!solverEnabled || !valid) {
         return;

@@ -45,8 +45,7 @@ public:
     // of play stands as its parts were put.
     void OnMachineLateUpdate() override { Solve(); }
     void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { Solve(); }
-    /// Right after a load, once the parts before it have put the driven point back.
-    void ReadSaveState() override;
+    void OnMachineLoaded() override { Solve(); }
 
     void Init() override;
     void Solve();

@@ -16,11 +16,6 @@ void LookAtPart::Aim() {
     self.SetLocalRotation(Quaternion::Euler(euler.x * axisFactors.x, euler.y * axisFactors.y, euler.z * axisFactors.z));
 }
 
-void LookAtPart::ReadSaveState() {
-    MachineComponent::ReadSaveState();
-    Aim(); // right after a load, before the first tick
-}
-
 void LookAtPart::DescribeFields(FieldTable<LookAtPart>& fields) {
     fields.Inherit<MachineComponent>();
     fields.Add("target", &LookAtPart::target);

@@ -15,14 +15,14 @@ public:
     /// Multiply the local Euler angles (degrees) after aiming; 0 clears a turn, 1 keeps it.
     Vector3 axisFactors{1, 1, 1};
 
-    // Aimed in every phase, so that it follows bodies moved by physics as well as by the frame; and at set-up and at
-    // each change of state, so that a machine out of play shows it on its target too.
+    // Aimed in every phase, so that it follows bodies moved by physics as well as by the frame; and at set-up, after a
+    // load and at each change of state, so that a machine out of play shows it on its target too.
     void OnInitialize() override { Aim(); }
     void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { Aim(); }
     void OnMachineUpdate() override { Aim(); }
     void OnMachineLateUpdate() override { Aim(); }
     void OnMachineFixedUpdate() override { Aim(); }
-    void ReadSaveState() override;
+    void OnMachineLoaded() override { Aim(); }
 
     void Aim();
 

@@ -17,11 +17,7 @@ public:
 
     void OnMachineLateUpdate() override { Follow(); }
     void OnResetPlacement() override { Snap(); }
-    /// Right after a load, once its driver has come back to its saved travel.
-    void ReadSaveState() override {
-        MachineComponent::ReadSaveState();
-        Follow();
-    }
+    void OnMachineLoaded() override { Follow(); }
 
     /// Where the driver's position puts it, from the start point (0) to the end point (1).
     void Follow();

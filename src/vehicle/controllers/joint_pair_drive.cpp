@@ -24,7 +24,34 @@ void JointPairDrive::OnInitialize() {
     }
 }
 
+void JointPairDrive::OnMachineLoaded() {
+    // A machine comes out of a load fresh from its prefab, the pair at the joints' zero: each body turns from there,
+    // and at the zero stays untouched.
+    if (angle == 0) {
+        return;
+    }
+    ApplyTargets();
+    if (jointA) {
+        TurnToAngle(*jointA);
+    }
+    if (jointB) {
+        TurnToAngle(*jointB);
+    }
+}
+
+void JointPairDrive::TurnToAngle(ConfigurableJoint& joint) const {
+    // The drive turns the body against its target, and the anchor stays on its pin.
+    Transform& own = joint.GetTransform();
+    const Vector3 pin = own.TransformPoint(joint.Anchor());
+    own.SetRotation(own.Rotation() * Quaternion::AngleAxis(-angle, joint.Axis()));
+    own.SetPosition(own.Position() + (pin - own.TransformPoint(joint.Anchor())));
+}
+
 void JointPairDrive::OnMachineUpdate() {
+    ApplyTargets();
+}
+
+void JointPairDrive::ApplyTargets() {
     const Quaternion target = Quaternion::Euler(angle, 0, 0);
     if (jointA) {
         jointA->targetRotation = target;

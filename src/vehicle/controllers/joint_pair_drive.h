@@ -21,11 +21,18 @@ public:
     void OnMachineUpdate() override;
     void OnResetPlacement() override { ResetPose(); }
     void OnPoseRestored(int /*mode*/) override { ResetPose(); }
+    /// A machine loaded out of play shows the pair at the angle that the load gave it, as its drive would turn it.
+    void OnMachineLoaded() override;
 
     /// Back to the joints' zero.
     void ResetPose();
 
     static void DescribeFields(FieldTable<JointPairDrive>& fields);
+
+private:
+    void ApplyTargets();
+    /// Turns the joint's body from the joint's zero to the angle, about the joint's axis through its anchor.
+    void TurnToAngle(ConfigurableJoint& joint) const;
 };
 
 } // namespace sitework
