@@ -1228,6 +1228,40 @@ TEST_F(ContentMissionsTest, AMachineThatAJobBringsToBeLoadedComesEmpty) {
     EXPECT_GE(loads, 6u) << "the tippers of the pit, the footing, the drains and the trenches";
 }
 
+// A dig whose spoil the job wants in the tipper says so as it is told: the yard's pit, its drain and the west plot's
+// trench said only "Dig out the zone at this site down to the marked depth", and their tipper's load was told only
+// when asked for, so that a player who tipped the spoil beside the pit found the dig done and the job stuck. These
+// three, where the tipper stands beside the excavator, say too how a bucket's stroke goes, with the keys of the bucket
+// and the house, which work alike in every operating mode.
+TEST_F(ContentMissionsTest, EveryDigIntoTheTipperSaysWhereTheSpoilGoes) {
+    constexpr std::int32_t kTipper = 7;
+    std::size_t digs = 0;
+    std::size_t strokes = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        const bool intoTipper = std::ranges::any_of(tasks, [](const Ref<MissionObjective>& task) {
+            const auto* load = dynamic_cast<const MachinePartValueObjective*>(task.Get());
+            return load && load->compareMode == MachinePartValueObjective::kRising &&
+                   load->valueKind == MachineValueKind::LooseLoad && load->machineTypeId == kTipper;
+        });
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (!intoTipper || !dynamic_cast<const GroundDigObjective*>(task.Get())) {
+                continue;
+            }
+            const std::string title = task->GetTitle();
+            EXPECT_NE(title.find("into the tipper"), std::string::npos) << task->GetGameObject().Name() << ": " << title;
+            ++digs;
+            if (title.find("beside the excavator") != std::string::npos) {
+                for (const char* key : {">Right</color>", ">Left</color>", ">A</color>", ">D</color>"}) {
+                    EXPECT_NE(title.find(key), std::string::npos) << key << " in " << title;
+                }
+                ++strokes;
+            }
+        }
+    });
+    EXPECT_GE(digs, 6u) << "the pit, the footing, the drains and the trenches";
+    EXPECT_EQ(strokes, 3u) << "the yard's pit and drain and the west plot's trench";
+}
+
 /// Every machine id that the node's tasks and steps name a machine by.
 void CollectMachineIds(const ContentNode& node, std::set<std::int32_t>& into) {
     if (node.IsList()) {
