@@ -31,6 +31,7 @@
 #include "missions/objectives/ground_dig_objective.h"
 #include "missions/objectives/ground_fill_objective.h"
 #include "missions/objectives/ground_flag_objective.h"
+#include "missions/objectives/ground_flatten_objective.h"
 #include "missions/objectives/ground_level_objective.h"
 #include "missions/objectives/ground_mark_objective.h"
 #include "missions/objectives/ground_work_objective.h"
@@ -1002,6 +1003,34 @@ TEST_F(ContentMissionsTest, TheYardPlotsDozerTasksSayWhereTheBladeGoesDownAndHow
     Destroy(&mission->GetGameObject());
 }
 
+// A dozer's cut or grade of a plot's pad, strip or yard says how the blade does it, as the yard plot's tasks do: the
+// plots' cuts said only "Level the zone at this site to the marked height", and nothing told which key lets the blade
+// down, nor that it goes down on the outline's edge and comes up at the lane's far end, off which it pushes the spoil.
+TEST_F(ContentMissionsTest, EveryDozersCutSaysWhereTheBladeGoesDownAndUp) {
+    std::size_t told = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& taken : tasks) {
+            const auto* dozer = dynamic_cast<const UseMachineObjective*>(taken.Get());
+            if (!dozer || dozer->machineTypeId != 5) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& task : taken->children) {
+                const MissionObjective& objective = *task;
+                if (typeid(objective) != typeid(GroundFlattenObjective) &&
+                    typeid(objective) != typeid(GroundLevelObjective)) {
+                    continue;
+                }
+                const std::string title = task->GetTitle();
+                for (const char* words : {">F</color>", ">R</color>", "blade"}) {
+                    EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
+                }
+                ++told;
+            }
+        }
+    });
+    EXPECT_GE(told, 6u) << "the west, south, north, east and far north plots' cuts and the far north handover's heap";
+}
+
 // A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
 // ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
 // under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and
@@ -1248,7 +1277,8 @@ TEST_F(ContentMissionsTest, EveryDigIntoTheTipperSaysWhereTheSpoilGoes) {
                 continue;
             }
             const std::string title = task->GetTitle();
-            EXPECT_NE(title.find("into the tipper"), std::string::npos) << task->GetGameObject().Name() << ": " << title;
+            EXPECT_NE(title.find("into the tipper"), std::string::npos)
+                << task->GetGameObject().Name() << ": " << title;
             ++digs;
             if (title.find("beside the excavator") != std::string::npos) {
                 for (const char* key : {">Right</color>", ">Left</color>", ">A</color>", ">D</color>"}) {
