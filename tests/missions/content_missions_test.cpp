@@ -1031,6 +1031,34 @@ TEST_F(ContentMissionsTest, EveryDozersCutSaysWhereTheBladeGoesDownAndUp) {
     EXPECT_GE(told, 6u) << "the west, south, north, east and far north plots' cuts and the far north handover's heap";
 }
 
+// A wheel loader's fill says where its soil comes from and how the bucket takes it: the south plot's said only "Fill
+// the zone at this site with soil up to the marked height", and nothing told of the heap, nor that the arm moves only
+// at work and the loader drives only when switched back, so that the bucket is let down at work, driven into the heap
+// and curled there at work again.
+TEST_F(ContentMissionsTest, EveryLoadersFillSaysWhereTheSoilComesFromAndHowTheBucketTakesIt) {
+    std::size_t told = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& taken : tasks) {
+            const auto* loader = dynamic_cast<const UseMachineObjective*>(taken.Get());
+            if (!loader || loader->machineTypeId != 3) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& task : taken->children) {
+                if (!dynamic_cast<const GroundFillObjective*>(task.Get())) {
+                    continue;
+                }
+                const std::string title = task->GetTitle();
+                for (const char* words :
+                     {"heap", ">Work</color>", ">Drive</color>", ">Left</color>", ">Right</color>"}) {
+                    EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
+                }
+                ++told;
+            }
+        }
+    });
+    EXPECT_GE(told, 1u) << "the south plot's car park";
+}
+
 // A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
 // ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
 // under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and
