@@ -277,6 +277,10 @@ protected:
     /// as the player reads it.
     std::vector<std::pair<std::string, std::string>> TaskTitles(bool (*which)(const MissionObjective& task));
 
+    /// The title of each task that `which` picks among those that follow the taking of a machine of the type, in every
+    /// mission of the content folder: what the player reads once at its controls.
+    std::vector<std::string> TitlesAfterTaking(std::int32_t machineTypeId, bool (*which)(const MissionObjective& task));
+
     /// Seen from above, as the least and most x, z and y of a box's corners: the props, the pieces and the machines
     /// stand upright.
     struct Footprint {
@@ -381,6 +385,25 @@ ContentMissionsTest::TaskTitles(bool (*which)(const MissionObjective& task)) {
         }
         Destroy(&mission->GetGameObject());
     }
+    return titles;
+}
+
+std::vector<std::string> ContentMissionsTest::TitlesAfterTaking(std::int32_t machineTypeId,
+                                                                bool (*which)(const MissionObjective& task)) {
+    std::vector<std::string> titles;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& taken : tasks) {
+            const auto* take = dynamic_cast<const UseMachineObjective*>(taken.Get());
+            if (!take || take->machineTypeId != machineTypeId) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& task : taken->children) {
+                if (task && which(*task)) {
+                    titles.push_back(task->GetTitle());
+                }
+            }
+        }
+    });
     return titles;
 }
 
@@ -1007,28 +1030,15 @@ TEST_F(ContentMissionsTest, TheYardPlotsDozerTasksSayWhereTheBladeGoesDownAndHow
 // plots' cuts said only "Level the zone at this site to the marked height", and nothing told which key lets the blade
 // down, nor that it goes down on the outline's edge and comes up at the lane's far end, off which it pushes the spoil.
 TEST_F(ContentMissionsTest, EveryDozersCutSaysWhereTheBladeGoesDownAndUp) {
-    std::size_t told = 0;
-    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
-        for (const Ref<MissionObjective>& taken : tasks) {
-            const auto* dozer = dynamic_cast<const UseMachineObjective*>(taken.Get());
-            if (!dozer || dozer->machineTypeId != 5) {
-                continue;
-            }
-            for (const Ref<MissionObjective>& task : taken->children) {
-                const MissionObjective& objective = *task;
-                if (typeid(objective) != typeid(GroundFlattenObjective) &&
-                    typeid(objective) != typeid(GroundLevelObjective)) {
-                    continue;
-                }
-                const std::string title = task->GetTitle();
-                for (const char* words : {">F</color>", ">R</color>", "blade"}) {
-                    EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
-                }
-                ++told;
-            }
-        }
+    const auto titles = TitlesAfterTaking(5, [](const MissionObjective& task) {
+        return typeid(task) == typeid(GroundFlattenObjective) || typeid(task) == typeid(GroundLevelObjective);
     });
-    EXPECT_GE(told, 6u) << "the west, south, north, east and far north plots' cuts and the far north handover's heap";
+    for (const std::string& title : titles) {
+        for (const char* words : {">F</color>", ">R</color>", "blade"}) {
+            EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
+        }
+    }
+    EXPECT_GE(titles.size(), 6u) << "the west, south, north, east and far north plots' cuts and the far north handover";
 }
 
 // A wheel loader's fill says where its soil comes from and how the bucket takes it: the south plot's said only "Fill
@@ -1036,27 +1046,14 @@ TEST_F(ContentMissionsTest, EveryDozersCutSaysWhereTheBladeGoesDownAndUp) {
 // at work and the loader drives only when switched back, so that the bucket is let down at work, driven into the heap
 // and curled there at work again.
 TEST_F(ContentMissionsTest, EveryLoadersFillSaysWhereTheSoilComesFromAndHowTheBucketTakesIt) {
-    std::size_t told = 0;
-    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
-        for (const Ref<MissionObjective>& taken : tasks) {
-            const auto* loader = dynamic_cast<const UseMachineObjective*>(taken.Get());
-            if (!loader || loader->machineTypeId != 3) {
-                continue;
-            }
-            for (const Ref<MissionObjective>& task : taken->children) {
-                if (!dynamic_cast<const GroundFillObjective*>(task.Get())) {
-                    continue;
-                }
-                const std::string title = task->GetTitle();
-                for (const char* words :
-                     {"heap", ">Work</color>", ">Drive</color>", ">Left</color>", ">Right</color>"}) {
-                    EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
-                }
-                ++told;
-            }
+    const auto titles = TitlesAfterTaking(
+        3, [](const MissionObjective& task) { return dynamic_cast<const GroundFillObjective*>(&task) != nullptr; });
+    for (const std::string& title : titles) {
+        for (const char* words : {"heap", ">Work</color>", ">Drive</color>", ">Left</color>", ">Right</color>"}) {
+            EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
         }
-    });
-    EXPECT_GE(told, 1u) << "the south plot's car park";
+    }
+    EXPECT_GE(titles.size(), 1u) << "the south plot's car park";
 }
 
 // A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
