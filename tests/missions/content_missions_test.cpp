@@ -31,6 +31,7 @@
 #include "missions/objectives/ground_dig_objective.h"
 #include "missions/objectives/ground_fill_objective.h"
 #include "missions/objectives/ground_flag_objective.h"
+#include "missions/objectives/ground_flatten_objective.h"
 #include "missions/objectives/ground_level_objective.h"
 #include "missions/objectives/ground_mark_objective.h"
 #include "missions/objectives/ground_work_objective.h"
@@ -276,6 +277,10 @@ protected:
     /// as the player reads it.
     std::vector<std::pair<std::string, std::string>> TaskTitles(bool (*which)(const MissionObjective& task));
 
+    /// The title of each task that `which` picks among those that follow the taking of a machine of the type, in every
+    /// mission of the content folder: what the player reads once at its controls.
+    std::vector<std::string> TitlesAfterTaking(std::int32_t machineTypeId, bool (*which)(const MissionObjective& task));
+
     /// Seen from above, as the least and most x, z and y of a box's corners: the props, the pieces and the machines
     /// stand upright.
     struct Footprint {
@@ -380,6 +385,25 @@ ContentMissionsTest::TaskTitles(bool (*which)(const MissionObjective& task)) {
         }
         Destroy(&mission->GetGameObject());
     }
+    return titles;
+}
+
+std::vector<std::string> ContentMissionsTest::TitlesAfterTaking(std::int32_t machineTypeId,
+                                                                bool (*which)(const MissionObjective& task)) {
+    std::vector<std::string> titles;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        for (const Ref<MissionObjective>& taken : tasks) {
+            const auto* take = dynamic_cast<const UseMachineObjective*>(taken.Get());
+            if (!take || take->machineTypeId != machineTypeId) {
+                continue;
+            }
+            for (const Ref<MissionObjective>& task : taken->children) {
+                if (task && which(*task)) {
+                    titles.push_back(task->GetTitle());
+                }
+            }
+        }
+    });
     return titles;
 }
 
@@ -1002,6 +1026,36 @@ TEST_F(ContentMissionsTest, TheYardPlotsDozerTasksSayWhereTheBladeGoesDownAndHow
     Destroy(&mission->GetGameObject());
 }
 
+// A dozer's cut or grade of a plot's pad, strip or yard says how the blade does it, as the yard plot's tasks do: the
+// plots' cuts said only "Level the zone at this site to the marked height", and nothing told which key lets the blade
+// down, nor that it goes down on the outline's edge and comes up at the lane's far end, off which it pushes the spoil.
+TEST_F(ContentMissionsTest, EveryDozersCutSaysWhereTheBladeGoesDownAndUp) {
+    const auto titles = TitlesAfterTaking(5, [](const MissionObjective& task) {
+        return typeid(task) == typeid(GroundFlattenObjective) || typeid(task) == typeid(GroundLevelObjective);
+    });
+    for (const std::string& title : titles) {
+        for (const char* words : {">F</color>", ">R</color>", "blade"}) {
+            EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
+        }
+    }
+    EXPECT_GE(titles.size(), 6u) << "the west, south, north, east and far north plots' cuts and the far north handover";
+}
+
+// A wheel loader's fill says where its soil comes from and how the bucket takes it: the south plot's said only "Fill
+// the zone at this site with soil up to the marked height", and nothing told of the heap, nor that the arm moves only
+// at work and the loader drives only when switched back, so that the bucket is let down at work, driven into the heap
+// and curled there at work again.
+TEST_F(ContentMissionsTest, EveryLoadersFillSaysWhereTheSoilComesFromAndHowTheBucketTakesIt) {
+    const auto titles = TitlesAfterTaking(
+        3, [](const MissionObjective& task) { return dynamic_cast<const GroundFillObjective*>(&task) != nullptr; });
+    for (const std::string& title : titles) {
+        for (const char* words : {"heap", ">Work</color>", ">Drive</color>", ">Left</color>", ">Right</color>"}) {
+            EXPECT_NE(title.find(words), std::string::npos) << words << " in " << title;
+        }
+    }
+    EXPECT_GE(titles.size(), 1u) << "the south plot's car park";
+}
+
 // A roll that follows a cut leaves out the cut's west column and south row. The drum marks a cell only where the
 // ground's height there, the mean of the cell and its west, south and south-west neighbours, lies within half a cell
 // under it; a blade cuts deeper past the planned cells than on them, so those edge cells read the deeper ground and
@@ -1226,6 +1280,41 @@ TEST_F(ContentMissionsTest, AMachineThatAJobBringsToBeLoadedComesEmpty) {
         }
     });
     EXPECT_GE(loads, 6u) << "the tippers of the pit, the footing, the drains and the trenches";
+}
+
+// A dig whose spoil the job wants in the tipper says so as it is told: the yard's pit, its drain and the west plot's
+// trench said only "Dig out the zone at this site down to the marked depth", and their tipper's load was told only
+// when asked for, so that a player who tipped the spoil beside the pit found the dig done and the job stuck. These
+// three, where the tipper stands beside the excavator, say too how a bucket's stroke goes, with the keys of the bucket
+// and the house, which work alike in every operating mode.
+TEST_F(ContentMissionsTest, EveryDigIntoTheTipperSaysWhereTheSpoilGoes) {
+    constexpr std::int32_t kTipper = 7;
+    std::size_t digs = 0;
+    std::size_t strokes = 0;
+    ForEachMission([&](const Mission&, const std::vector<Ref<MissionObjective>>& tasks) {
+        const bool intoTipper = std::ranges::any_of(tasks, [](const Ref<MissionObjective>& task) {
+            const auto* load = dynamic_cast<const MachinePartValueObjective*>(task.Get());
+            return load && load->compareMode == MachinePartValueObjective::kRising &&
+                   load->valueKind == MachineValueKind::LooseLoad && load->machineTypeId == kTipper;
+        });
+        for (const Ref<MissionObjective>& task : tasks) {
+            if (!intoTipper || !dynamic_cast<const GroundDigObjective*>(task.Get())) {
+                continue;
+            }
+            const std::string title = task->GetTitle();
+            EXPECT_NE(title.find("into the tipper"), std::string::npos)
+                << task->GetGameObject().Name() << ": " << title;
+            ++digs;
+            if (title.find("beside the excavator") != std::string::npos) {
+                for (const char* key : {">Right</color>", ">Left</color>", ">A</color>", ">D</color>"}) {
+                    EXPECT_NE(title.find(key), std::string::npos) << key << " in " << title;
+                }
+                ++strokes;
+            }
+        }
+    });
+    EXPECT_GE(digs, 6u) << "the pit, the footing, the drains and the trenches";
+    EXPECT_EQ(strokes, 3u) << "the yard's pit and drain and the west plot's trench";
 }
 
 /// Every machine id that the node's tasks and steps name a machine by.
