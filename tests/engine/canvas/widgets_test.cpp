@@ -2,6 +2,7 @@
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/button.h"
 #include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/canvas/widgets/scroll_rect.h"
@@ -141,6 +142,38 @@ TEST_F(CanvasTest, AFlungListCoastsAndSlowsDown) {
     EXPECT_EQ(scroll.Velocity().y, 0);
     EXPECT_LT(scroll.VerticalNormalizedPosition(), 1);
     EXPECT_GE(scroll.VerticalNormalizedPosition(), 0) << "elastic ends bring it back";
+}
+
+constexpr std::string_view kListOfButtons = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [200, 300]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, horizontal: false},
+   children: [{name: Content, RectTransform: {anchor: StretchTop, height: 1000},
+               children: [{name: Row, RectTransform: {anchor: StretchBottom, height: 1000}, Image: {},
+                           Button: {}}]}]}])";
+
+// A quick flick as the window gives it: the press, the moves and the release all wait for one frame, and the canvas
+// sees the press in one frame and the moves with the release in the next.
+TEST_F(CanvasTest, AQuickFlickScrollsTheWholeWayCoastsOnAndClicksNothing) {
+    GameObject& canvas = SpawnCanvas(kListOfButtons);
+    ScrollRect& scroll = *Find(canvas, "View").GetComponent<ScrollRect>();
+    int clicks = 0;
+    Find(canvas, "View/Content/Row").GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    const RectTransform& content = Find(canvas, "View/Content");
+
+    MoveTo({100, 50});
+    Press();
+    for (const float y : {80.0f, 120.0f, 160.0f}) {
+        MoveTo({100, y});
+    }
+    MoveTo({100, 200});
+    Release();
+    RunFrames(2);
+    const float flung = content.AnchoredPosition().y;
+    EXPECT_GE(flung, 150) << "the content followed the pointer the whole way";
+    EXPECT_GT(scroll.Velocity().y, 100) << "and coasts on";
+    RunFrames(5);
+    EXPECT_GT(content.AnchoredPosition().y, flung);
+    EXPECT_EQ(clicks, 0) << "a flick is no press on the row it began on";
 }
 
 TEST_F(CanvasTest, AListIsClippedByItsMaskAndScrolledByCodeAndWheel) {
