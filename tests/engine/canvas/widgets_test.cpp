@@ -109,6 +109,49 @@ TEST_F(CanvasTest, SlidersFollowThePointerAndReportOnlyChanges) {
     EXPECT_THAT(values, ElementsAre(7, 3, 10)) << "clamped, and only on change";
 }
 
+constexpr std::string_view kSliderInList = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [300, 300]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, horizontal: false, inertia: false},
+   children: [{name: Content, RectTransform: {anchor: StretchTop, height: 1000},
+               children: [{name: Slider, RectTransform: {anchor: TopLeft, position: [50, -100], size: [200, 20]},
+                           Slider: {fill: Track/Fill, minValue: 0, maxValue: 10, wholeNumbers: true},
+                           Image: {},
+                           children: [{name: Track, RectTransform: {},
+                                       children: [{name: Fill, RectTransform: {}, Image: {}}]}]}]}]}])";
+
+// A slider on a row of a list that scrolls up and down: a drag up or down from it scrolls the list and leaves the
+// number as it was; a drag along it or a tap on it still sets the number.
+TEST_F(CanvasTest, ASliderInAListHandsADragAcrossItsTrackToTheList) {
+    GameObject& canvas = SpawnCanvas(kSliderInList);
+    Slider& slider = *Find(canvas, "View/Content/Slider").GetComponent<Slider>();
+    const RectTransform& content = Find(canvas, "View/Content");
+    const Vector2 onTrack = CenterOf(Find(canvas, "View/Content/Slider")) + Vector2{60, 0};
+    const auto drag = [&](Vector2 from, Vector2 by) {
+        MoveTo(from);
+        RunFrames();
+        Press();
+        RunFrames();
+        for (int frame = 1; frame <= 4; ++frame) {
+            MoveTo(from + by * (static_cast<float>(frame) / 4));
+            RunFrames();
+        }
+        Release();
+        RunFrames();
+    };
+
+    drag(onTrack, {0, 80});
+    EXPECT_NEAR(content.AnchoredPosition().y, 80, 1) << "the list followed the pointer";
+    EXPECT_EQ(slider.Value(), 0) << "and the slider kept its number";
+
+    const Vector2 track = CenterOf(Find(canvas, "View/Content/Slider"));
+    drag(track + Vector2{-100, 0}, {200 * 0.7f, 4});
+    EXPECT_EQ(slider.Value(), 7);
+    EXPECT_NEAR(content.AnchoredPosition().y, 80, 1);
+
+    Click(track + Vector2{-100 + 200 * 0.2f, 0});
+    EXPECT_EQ(slider.Value(), 2);
+}
+
 constexpr std::string_view kScrollList = R"([
   {name: View, RectTransform: {anchor: BottomLeft, size: [200, 300]}, Image: {}, Mask: {},
    ScrollRect: {content: Content, horizontal: false},
