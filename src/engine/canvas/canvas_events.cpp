@@ -6,6 +6,7 @@
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
+#include "engine_api/time/time.h"
 
 namespace sitework::engine {
 namespace {
@@ -96,6 +97,15 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
     EnterAndExit(data, current);
 
     bool& isHeld = held[data.pointerId];
+    if (pressed && FollowsAClickThatWentAway(data.pointerId, position, current)) {
+        isHeld = true;
+        data.pressPosition = position;
+        data.eligibleForClick = false;
+        data.dragging = false;
+        data.pointerPress = {};
+        data.pointerDrag = {};
+        pressed = false;
+    }
     if (pressed) {
         isHeld = true;
         data.pressPosition = position;
@@ -141,6 +151,7 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         Execute(press, &IPointerUpHandler::OnPointerUp, data);
         const Ref<GameObject> clickHandler = FindHandler<IPointerClickHandler>(current);
         if (press && press == clickHandler && data.eligibleForClick) {
+            lastClicks[data.pointerId] = {Time::UnscaledTime(), position, press};
             Execute(press, &IPointerClickHandler::OnPointerClick, data);
         }
         if (data.dragging) {
@@ -158,6 +169,15 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
     if (scroll.SqrMagnitude() > 0) {
         ExecuteHierarchy(current, &IScrollHandler::OnScroll, data);
     }
+}
+
+bool CanvasEvents::FollowsAClickThatWentAway(int pointerId, Vector2 position, Ref<GameObject> current) const {
+    const auto last = lastClicks.find(pointerId);
+    if (last == lastClicks.end() || Time::UnscaledTime() - last->second.time >= kDoubleClickSeconds ||
+        (position - last->second.position).SqrMagnitude() >= kDoubleClickPixels * kDoubleClickPixels) {
+        return false;
+    }
+    return FindHandler<IPointerClickHandler>(current) != last->second.clicked;
 }
 
 void CanvasEvents::ProcessKeys() {

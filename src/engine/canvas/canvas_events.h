@@ -9,7 +9,9 @@
 namespace sitework::engine {
 
 /// For each pointer: enter and exit as it moves (also while pressed), then down; on release up, then the click
-/// if it ends on the object that took the press, then the end of a drag; a finger that lifts also exits.
+/// if it ends on the object that took the press, then the end of a drag; a finger that lifts also exits. The second
+/// press of a double click whose first click took away what it clicked (a page closed, a popup opened over it) reaches
+/// nothing: what now lies there was never aimed at.
 class CanvasEvents {
 public:
     void Process();
@@ -20,16 +22,26 @@ public:
     const std::map<int, PointerEventData>& Pointers() const { return pointers; }
 
     static constexpr float kDragThreshold = 10; ///< Pixels.
+    static constexpr float kDoubleClickSeconds = 0.4f;
+    static constexpr float kDoubleClickPixels = 6;
 
 private:
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool isFinger,
                         Vector2 scroll);
     void EnterAndExit(PointerEventData& data, Ref<GameObject> target);
     void ProcessKeys();
+    /// Whether a press at `position` on `current` is the second half of a double click whose first went elsewhere.
+    bool FollowsAClickThatWentAway(int pointerId, Vector2 position, Ref<GameObject> current) const;
 
     std::map<int, PointerEventData> pointers;
     std::map<int, Ref<GameObject>> entered;
     std::map<int, bool> held;
+    struct LastClick {
+        float time = 0;
+        Vector2 position;
+        Ref<GameObject> clicked;
+    };
+    std::map<int, LastClick> lastClicks;
     Ref<GameObject> selected;
     bool selecting = false;
 };

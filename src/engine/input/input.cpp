@@ -49,6 +49,10 @@ bool Input::IsTextEntryActive() {
     return Query([](const InputSystem& system) { return system.textEntryActive; });
 }
 
+bool Input::WasPressedWhileTyping(KeyCode key) {
+    return Query([key](const InputSystem& system) { return system.WentDownWhileTyping(key); });
+}
+
 Vector2 Input::MousePosition() {
     return Query([](const InputSystem& system) { return system.MousePosition(); });
 }

@@ -159,6 +159,7 @@ bool InputSystem::ApplyKey(const KeyEvent& event) {
         if (!held[index]) {
             held[index] = true;
             wentDown[index] = true;
+            downWhileTyping[index] = textEntryActive;
         }
         repeated[index] = true;
     } else {

@@ -35,6 +35,7 @@ public:
     bool WentDown(KeyCode key) const { return wentDown[Index(key)]; }
     bool WentUp(KeyCode key) const { return wentUp[Index(key)]; }
     bool Repeated(KeyCode key) const { return repeated[Index(key)]; }
+    bool WentDownWhileTyping(KeyCode key) const { return downWhileTyping[Index(key)]; }
     const std::string& TypedText() const { return typed; }
     Vector2 MousePosition() const { return mousePosition; }
     Vector2 WheelNotches() const { return wheel; }
@@ -71,6 +72,8 @@ private:
     std::bitset<kKeyCodeCount> wentDown;
     std::bitset<kKeyCodeCount> wentUp;
     std::bitset<kKeyCodeCount> repeated;
+    /// Each key's last press came while a text field had the keyboard.
+    std::bitset<kKeyCodeCount> downWhileTyping;
     struct KeyWaiter {
         Ref<Component> component;
         KeyCode key;

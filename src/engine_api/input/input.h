@@ -34,6 +34,9 @@ public:
     /// Set while a text field has the keyboard. Keys then move no named axis.
     static void SetTextEntryActive(bool active);
     static bool IsTextEntryActive();
+    /// Whether the key's last press came while a text field had the keyboard: the field took it, also when the
+    /// field let go of the keyboard in that frame, and its release is the field's too.
+    static bool WasPressedWhileTyping(KeyCode key);
 
     static Vector2 MousePosition();
     static bool GetMouseButton(MouseButton button);

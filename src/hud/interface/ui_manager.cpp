@@ -87,7 +87,8 @@ Routine UIManager::OnInitialize() {
 }
 
 void UIManager::Tick() {
-    if (Input::GetKeyUp(KeyCode::Escape)) {
+    // An Escape pressed into a text field undid the edit there; it goes no further back.
+    if (Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) {
         HandleBackKey();
     }
     // Return answers only a popup that was open as the key went down: one that a press of it brought up, such as a

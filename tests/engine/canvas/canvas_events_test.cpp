@@ -1,4 +1,5 @@
 #include "canvas_test_support.h"
+#include "engine/canvas/canvas_events.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
@@ -52,6 +53,46 @@ TEST_F(CanvasTest, AReleaseElsewhereClicksNothingAndEnterAndExitComeDuringThePre
     Release();
     RunFrames();
     EXPECT_THAT(TakeEvents(), ElementsAre("Ok exit", "Cancel enter", "Ok up"));
+}
+
+constexpr std::string_view kPageOverBar = R"([
+  {name: Bar, RectTransform: {anchor: BottomLeft, size: [400, 100]}, Image: {},
+   children: [{name: Leave, RectTransform: {anchor: BottomLeft, size: [100, 50]}, Image: {}, Button: {}}]},
+  {name: Page, RectTransform: {anchor: BottomLeft, size: [400, 300]}, Image: {},
+   children: [{name: Close, RectTransform: {anchor: BottomLeft, size: [100, 50]}, Image: {}, Button: {}},
+              {name: Plus, RectTransform: {anchor: BottomLeft, position: [200, 0], size: [100, 50]}, Image: {},
+               Button: {}}]}])";
+
+// A double click on a page's close lets the page go with its first click; its second click is not the player's
+// press on what the page had covered. A button that stays takes both clicks, and a later click goes through.
+TEST_F(CanvasTest, TheSecondClickOfADoubleClickOnlyReachesWhatTheFirstClicked) {
+    GameObject& canvas = SpawnCanvas(kPageOverBar);
+    GameObject& page = Find(canvas, "Page").GetGameObject();
+    int leaves = 0;
+    int pluses = 0;
+    Find(canvas, "Bar/Leave").GetComponent<Button>()->onClick.Add([&] { ++leaves; });
+    Find(canvas, "Page/Plus").GetComponent<Button>()->onClick.Add([&] { ++pluses; });
+    Find(canvas, "Page/Close").GetComponent<Button>()->onClick.Add([&] { page.SetActive(false); });
+
+    const auto doubleClick = [&](Vector2 point) {
+        MoveTo(point);
+        RunFrames();
+        for (int click = 0; click < 2; ++click) {
+            Press();
+            RunFrames();
+            Release();
+            RunFrames();
+        }
+    };
+    doubleClick(CenterOf(Find(canvas, "Page/Plus")));
+    EXPECT_EQ(pluses, 2);
+    doubleClick(CenterOf(Find(canvas, "Page/Close")));
+    EXPECT_FALSE(page.IsActiveSelf());
+    EXPECT_EQ(leaves, 0) << "the second click went through to the bar";
+
+    RunSeconds(engine::CanvasEvents::kDoubleClickSeconds);
+    Click(CenterOf(Find(canvas, "Bar/Leave")));
+    EXPECT_EQ(leaves, 1);
 }
 
 TEST_F(CanvasTest, ThePressedObjectCanBeHandedOver) {

@@ -2,6 +2,7 @@
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/canvas/widgets/button.h"
 #include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/canvas/widgets/input_field.h"
 #include "engine_api/canvas/widgets/scroll_rect.h"
@@ -108,6 +109,49 @@ TEST_F(CanvasTest, SlidersFollowThePointerAndReportOnlyChanges) {
     EXPECT_THAT(values, ElementsAre(7, 3, 10)) << "clamped, and only on change";
 }
 
+constexpr std::string_view kSliderInList = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [300, 300]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, horizontal: false, inertia: false},
+   children: [{name: Content, RectTransform: {anchor: StretchTop, height: 1000},
+               children: [{name: Slider, RectTransform: {anchor: TopLeft, position: [50, -100], size: [200, 20]},
+                           Slider: {fill: Track/Fill, minValue: 0, maxValue: 10, wholeNumbers: true},
+                           Image: {},
+                           children: [{name: Track, RectTransform: {},
+                                       children: [{name: Fill, RectTransform: {}, Image: {}}]}]}]}]}])";
+
+// A slider on a row of a list that scrolls up and down: a drag up or down from it scrolls the list and leaves the
+// number as it was; a drag along it or a tap on it still sets the number.
+TEST_F(CanvasTest, ASliderInAListHandsADragAcrossItsTrackToTheList) {
+    GameObject& canvas = SpawnCanvas(kSliderInList);
+    Slider& slider = *Find(canvas, "View/Content/Slider").GetComponent<Slider>();
+    const RectTransform& content = Find(canvas, "View/Content");
+    const Vector2 onTrack = CenterOf(Find(canvas, "View/Content/Slider")) + Vector2{60, 0};
+    const auto drag = [&](Vector2 from, Vector2 by) {
+        MoveTo(from);
+        RunFrames();
+        Press();
+        RunFrames();
+        for (int frame = 1; frame <= 4; ++frame) {
+            MoveTo(from + by * (static_cast<float>(frame) / 4));
+            RunFrames();
+        }
+        Release();
+        RunFrames();
+    };
+
+    drag(onTrack, {0, 80});
+    EXPECT_NEAR(content.AnchoredPosition().y, 80, 1) << "the list followed the pointer";
+    EXPECT_EQ(slider.Value(), 0) << "and the slider kept its number";
+
+    const Vector2 track = CenterOf(Find(canvas, "View/Content/Slider"));
+    drag(track + Vector2{-100, 0}, {200 * 0.7f, 4});
+    EXPECT_EQ(slider.Value(), 7);
+    EXPECT_NEAR(content.AnchoredPosition().y, 80, 1);
+
+    Click(track + Vector2{-100 + 200 * 0.2f, 0});
+    EXPECT_EQ(slider.Value(), 2);
+}
+
 constexpr std::string_view kScrollList = R"([
   {name: View, RectTransform: {anchor: BottomLeft, size: [200, 300]}, Image: {}, Mask: {},
    ScrollRect: {content: Content, horizontal: false},
@@ -141,6 +185,38 @@ TEST_F(CanvasTest, AFlungListCoastsAndSlowsDown) {
     EXPECT_EQ(scroll.Velocity().y, 0);
     EXPECT_LT(scroll.VerticalNormalizedPosition(), 1);
     EXPECT_GE(scroll.VerticalNormalizedPosition(), 0) << "elastic ends bring it back";
+}
+
+constexpr std::string_view kListOfButtons = R"([
+  {name: View, RectTransform: {anchor: BottomLeft, size: [200, 300]}, Image: {}, Mask: {},
+   ScrollRect: {content: Content, horizontal: false},
+   children: [{name: Content, RectTransform: {anchor: StretchTop, height: 1000},
+               children: [{name: Row, RectTransform: {anchor: StretchBottom, height: 1000}, Image: {},
+                           Button: {}}]}]}])";
+
+// A quick flick as the window gives it: the press, the moves and the release all wait for one frame, and the canvas
+// sees the press in one frame and the moves with the release in the next.
+TEST_F(CanvasTest, AQuickFlickScrollsTheWholeWayCoastsOnAndClicksNothing) {
+    GameObject& canvas = SpawnCanvas(kListOfButtons);
+    ScrollRect& scroll = *Find(canvas, "View").GetComponent<ScrollRect>();
+    int clicks = 0;
+    Find(canvas, "View/Content/Row").GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    const RectTransform& content = Find(canvas, "View/Content");
+
+    MoveTo({100, 50});
+    Press();
+    for (const float y : {80.0f, 120.0f, 160.0f}) {
+        MoveTo({100, y});
+    }
+    MoveTo({100, 200});
+    Release();
+    RunFrames(2);
+    const float flung = content.AnchoredPosition().y;
+    EXPECT_GE(flung, 150) << "the content followed the pointer the whole way";
+    EXPECT_GT(scroll.Velocity().y, 100) << "and coasts on";
+    RunFrames(5);
+    EXPECT_GT(content.AnchoredPosition().y, flung);
+    EXPECT_EQ(clicks, 0) << "a flick is no press on the row it began on";
 }
 
 TEST_F(CanvasTest, AListIsClippedByItsMaskAndScrolledByCodeAndWheel) {

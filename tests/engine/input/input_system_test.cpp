@@ -168,6 +168,23 @@ TEST_F(InputSystemTest, KeysMoveNoAxisWhileTextIsEntered) {
     EXPECT_TRUE(Input::GetKey(KeyCode::D));
 }
 
+// A field that ends its edit on Escape lets go of the keyboard in the frame of the press; the press and its release
+// stay the field's, and the next press, with no field typed into, is free again.
+TEST_F(InputSystemTest, AKeyPressedIntoATextFieldStaysTheFieldsUntilItsRelease) {
+    Input::SetTextEntryActive(true);
+    Press(KeyCode::Escape);
+    RunFrames();
+    Input::SetTextEntryActive(false);
+    EXPECT_TRUE(Input::WasPressedWhileTyping(KeyCode::Escape));
+    Release(KeyCode::Escape);
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(Input::WasPressedWhileTyping(KeyCode::Escape));
+    Press(KeyCode::Escape);
+    RunFrames();
+    EXPECT_FALSE(Input::WasPressedWhileTyping(KeyCode::Escape));
+}
+
 TEST_F(InputSystemTest, TouchesGoThroughTheirPhases) {
     QueueInput(engine::TouchEvent{3, TouchPhase::Began, {10, 10}});
     QueueInput(engine::TouchEvent{3, TouchPhase::Ended, {10, 10}});

@@ -173,7 +173,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
     }
     dragging = true;
     dragStep = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(Viewport(), event.position, {}, dragPoint);
+    // The content follows the pointer from where it was before this frame's move: a quick flick whose press, moves
+    // and release came in one or two frames still moves it the whole way.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(Viewport(), event.position - event.delta, {}, dragPoint);
 }
 
 void ScrollRect::OnDrag(PointerEventData& event) {
@@ -207,7 +209,11 @@ void ScrollRect::OnDrag(PointerEventData& event) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& event) {
-    if (event.IsPrimary()) {
+    if (event.IsPrimary() && dragging) {
+        // A release in the frame of the last move: that move still counts toward the speed the list coasts on.
+        if (dragStep != Vector2{}) {
+            TrackDragSpeed(Time::UnscaledDeltaTime());
+        }
         dragging = false;
     }
 }

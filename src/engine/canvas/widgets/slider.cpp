@@ -3,6 +3,7 @@
 
 #include "engine/canvas/widgets/track.h"
 #include "engine_api/canvas/rect_transform_utility.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/resources/field_table.h"
 
 #include <cmath>
@@ -79,26 +80,86 @@ float Slider::ShareAt(Vector2 screenPoint) const {
     return engine::ShareAlong(track, direction, screenPoint);
 }
 
+Ref<ScrollRect> Slider::CrossScroll() const {
+    const Ref<ScrollRect> list = GetComponentInParent<ScrollRect>();
+    if (!list) {
+        return {};
+    }
+    const bool horizontal = engine::AxisOf(direction) == RectAxis::Horizontal;
+    const bool across = horizontal ? list->IsVertical() : list->IsHorizontal();
+    const bool along = horizontal ? list->IsHorizontal() : list->IsVertical();
+    return across && !along ? list : Ref<ScrollRect>();
+}
+
 void Slider::OnPointerDown(PointerEventData& event) {
     Selectable::OnPointerDown(event);
     if (!Accepts(event)) {
         return;
     }
-    grabOffset = 0;
-    if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, event.position)) {
-        grabOffset = ShareAt(event.position) - NormalizedValue();
-    } else {
-        SetNormalizedValue(ShareAt(event.position));
+    pendingPress = event.position;
+    if (!CrossScroll()) {
+        TakePress();
     }
 }
 
+void Slider::TakePress() {
+    if (!pendingPress) {
+        return;
+    }
+    const Vector2 pressed = *std::exchange(pendingPress, std::nullopt);
+    grabOffset = 0;
+    if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, pressed)) {
+        grabOffset = ShareAt(pressed) - NormalizedValue();
+    } else {
+        SetNormalizedValue(ShareAt(pressed));
+    }
+}
+
+void Slider::OnPointerUp(PointerEventData& event) {
+    Selectable::OnPointerUp(event);
+    // A tap on the track of a slider in a list.
+    if (!scrollingList && Accepts(event)) {
+        TakePress();
+    }
+    pendingPress.reset();
+}
+
 void Slider::OnInitializePotentialDrag(PointerEventData& event) {
+    if (const Ref<ScrollRect> list = CrossScroll()) {
+        // The press waits to see which way it goes; meanwhile it stops the list as a press on it would.
+        list->OnInitializePotentialDrag(event);
+        return;
+    }
     event.useDragThreshold = false;
 }
 
+void Slider::OnBeginDrag(PointerEventData& event) {
+    const Ref<ScrollRect> list = pendingPress ? CrossScroll() : Ref<ScrollRect>();
+    if (!list) {
+        return;
+    }
+    const Vector2 moved = event.position - *pendingPress;
+    const bool horizontal = engine::AxisOf(direction) == RectAxis::Horizontal;
+    if ((horizontal ? std::abs(moved.y) > std::abs(moved.x) : std::abs(moved.x) > std::abs(moved.y))) {
+        pendingPress.reset();
+        scrollingList = list;
+        list->OnBeginDrag(event);
+    } else {
+        TakePress();
+    }
+}
+
 void Slider::OnDrag(PointerEventData& event) {
-    if (Accepts(event)) {
+    if (scrollingList) {
+        scrollingList->OnDrag(event);
+    } else if (Accepts(event) && !pendingPress) {
         SetNormalizedValue(ShareAt(event.position) - grabOffset);
+    }
+}
+
+void Slider::OnEndDrag(PointerEventData& event) {
+    if (const Ref<ScrollRect> list = std::exchange(scrollingList, {})) {
+        list->OnEndDrag(event);
     }
 }
 
