@@ -10,6 +10,7 @@
 #include "engine_api/system/screen.h"
 #include "game_interface.h"
 #include "hud/controls/virtual_joystick.h"
+#include "hud/core/hud_button_control.h"
 #include "hud/core/hud_controller.h"
 #include "hud/map/minimap.h"
 #include "hud/widgets/speed_display_widget.h"
@@ -198,6 +199,27 @@ TEST_P(MessagePanelLayoutTest, AToastCoversNoControlOfAnyMachineNorTheGoal) {
         EXPECT_GE(shown, 5) << c.machine;
         PopupManager::Instance()->toastView->DoClose(false);
         RunSeconds(0.5);
+    }
+}
+
+TEST_P(MessagePanelLayoutTest, TheTurnLeverOfAHangingLoadStandsOffTheMiddleClearOfTheCranesOtherControls) {
+    // The crane truck at work with a load on its hook: Hook, now Release, and the lever that turns the load. A crane's
+    // view shows the spot under the load below the middle of the picture, where nothing may stand.
+    SetupControls(Machine::kWorking);
+    hud->ShowAttachButton(true, true, 2);
+    hud->SetAttachHolding(true);
+    hud->ShowReleaseButton(true, true);
+    RunFrames();
+    ASSERT_TRUE(hud->releaseButton->GetGameObject().IsActiveInHierarchy());
+    const Corners lever = RectTransform::Of(hud->releaseButton->GetGameObject()).WorldCorners();
+    const float middle = static_cast<float>(Screen::Width()) / 2;
+    EXPECT_TRUE(lever[0].x > middle || lever[2].x < middle) << Screen() << ": the lever stands in the middle";
+    for (GameObject* other : std::array{&hud->attachButton->GetGameObject(), &hud->leftStick->GetGameObject(),
+                                        &hud->rightStick->GetGameObject(), &hud->thirdStick->GetGameObject(),
+                                        &hud->stateButton->GetGameObject()}) {
+        ASSERT_TRUE(other->IsActiveInHierarchy()) << other->Name();
+        EXPECT_FALSE(Overlap(lever, RectTransform::Of(*other).WorldCorners()))
+            << Screen() << ": the lever covers " << other->Name();
     }
 }
 

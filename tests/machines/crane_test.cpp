@@ -195,6 +195,34 @@ TEST_F(CraneTest, TheColumnSlewsAndTheJibRunsOutOnlyOnceTheBoomIsLiftedOffItsRes
     PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
 }
 
+/// Laid back into its rest and set to work again after a drive, the boom holds the column and the jib once more until
+/// it is lifted clear, as on the first time.
+TEST_F(CraneTest, TheBoomLaidBackInItsRestHoldsTheColumnAgainAtTheNextWork) {
+    std::map<std::string, bool> marked;
+    PartUnlockSequenceHooks::Get().setAxisControlHighlight = [&](const std::string& axis, bool on) {
+        marked[axis] = on;
+    };
+    const Transform& column = *crane->GetTransform().Find("Body/Crane");
+    const auto slews = [&] {
+        const Quaternion before = column.LocalRotation();
+        Axis("Swing", 1, 1);
+        const bool moved = Quaternion::Angle(before, column.LocalRotation()) > 5.0f;
+        Axis("Swing", -1, 1);
+        return moved;
+    };
+    Axis("Boom", 1, 1);
+    ASSERT_TRUE(slews()) << "lifted clear";
+    Axis("Boom", -1, 6);
+    ASSERT_TRUE(crane->SetState(Machine::kDriving));
+    ASSERT_TRUE(crane->SetState(Machine::kWorking));
+    RunFrames(2);
+    EXPECT_EQ(marked, (std::map<std::string, bool>{{"Stick", true}, {"Swing", true}}));
+    EXPECT_FALSE(slews()) << "the boom lies in its rest";
+    Axis("Boom", 1, 1);
+    EXPECT_TRUE(slews()) << "lifted clear again";
+    PartUnlockSequenceHooks::Get().setAxisControlHighlight = {};
+}
+
 /// For the road the boom is down, anywhere from its lowest up to just over its rest, and the jib in: with the boom up
 /// or the jib out the truck refuses to drive, as it comes it drives.
 TEST_F(CraneTest, TheTruckDrivesOnlyWithItsBoomDownAndItsJibIn) {

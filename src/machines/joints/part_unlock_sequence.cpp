@@ -65,6 +65,15 @@ void PartUnlockSequence::RefreshHighlights() {
     }
 }
 
+void PartUnlockSequence::OnMachineStateChanged(int oldState, int /*newState*/) {
+    if (IsEnabledInMachineState() && (stateMask & oldState) == 0) {
+        RestartWithHighlights();
+        Advance();
+        return;
+    }
+    RefreshHighlights();
+}
+
 void PartUnlockSequence::Advance() {
     if (SwitchedOff() || currentStep == kFinished || currentStep >= static_cast<int>(steps.size())) {
         return;

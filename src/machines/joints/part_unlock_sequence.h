@@ -49,7 +49,9 @@ public:
 
     void OnInitialize() override { Restart(); }
     void OnMachineUpdate() override { Advance(); }
-    void OnMachineStateChanged(int /*oldState*/, int /*newState*/) override { RefreshHighlights(); }
+    /// Set to work from a state it does not work in, it starts over: a boom laid back in its rest holds the parts
+    /// again until it is lifted clear, and one that stands clear frees them at once.
+    void OnMachineStateChanged(int oldState, int newState) override;
     void OnResetPlacement() override { RestartWithHighlights(); }
 
     void ResetSteps();
