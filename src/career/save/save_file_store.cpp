@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ranges>
 
 namespace sitework {
@@ -404,7 +405,14 @@ int SaveFileStore::GetBackupCounter() {
 }
 
 std::vector<BackupEntry> SaveFileStore::ListBackups(int slot) {
-    return SaveBackups::List(SaveSlotPaths::BackupFolder(slot), SaveSlotPaths::SaveFile(slot));
+    const std::filesystem::path folder = SaveSlotPaths::BackupFolder(slot);
+    const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
+    // Listed by their times, which drops the empty ones, and then put in the order in which they were written: with
+    // the clock set back between two saves, the later one still comes after the earlier.
+    SaveBackups::List(folder, saveFile);
+    std::vector<BackupEntry> entries = SaveBackups::ListNewestFirst(slot, folder, saveFile);
+    std::ranges::reverse(entries);
+    return entries;
 }
 
 SaveFileStoreEvents& SaveFileStore::Events() {

@@ -95,7 +95,8 @@ public:
     static SaveResult TrySaveGame();
 
     static int GetBackupCounter();
-    /// Oldest first.
+    /// The backups that hold anything, the first written first, by the slot's counter rather than the files' times;
+    /// empty ones are removed.
     static std::vector<BackupEntry> ListBackups(int slot);
 
     static SaveFileStoreEvents& Events();
