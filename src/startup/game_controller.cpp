@@ -219,9 +219,17 @@ void GameController::AutoSave() {
     saveInProgress = false;
     const SaveResult result = SaveFileStore::TrySaveGame();
     if (!result.saved) {
-        // The game goes on; the player knows that the company on the disk is the one of the last save.
+        // The game goes on; the player knows that the company on the disk is the one of the last save. The first
+        // failure after a save that worked waits its turn among the messages and stays until it is read: a toast
+        // would be gone behind the loading overlay or the question that a new company starts with.
+        const bool first = saveFailure.empty();
         saveFailure = result.message;
-        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, saveFailure));
+        const std::string told = Localization::Format(text::kMenuSaveFailed, saveFailure);
+        if (first) {
+            PopupManager::ShowMessage(Localization::GetText(text::kSaveFailedTitle), told);
+        } else {
+            PopupManager::ShowToast(told);
+        }
         return;
     }
     saveFailure.clear();
