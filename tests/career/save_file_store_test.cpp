@@ -306,6 +306,20 @@ TEST_F(SaveTest, OfferedBytesReplaceASaveOnlyWhenTheyAreOne) {
     EXPECT_EQ(SaveFileStore::ReadSlotTimestamp(3), DateTime());
 }
 
+TEST_F(SaveTest, ASaveReplacedByOfferedBytesIsKeptAmongTheBackups) {
+    SaveAs("offered");
+    const Bytes offered = ReadFile(SaveFile());
+    SaveAs("played on");
+    const Bytes playedOn = ReadFile(SaveFile());
+    const std::size_t backupsBefore = SaveFileStore::ListBackups(1).size();
+
+    ASSERT_TRUE(SaveFileStore::WriteSlotFileBytes(offered, 1));
+    EXPECT_EQ(ReadFile(SaveFile()), offered);
+    const std::vector<BackupEntry> backups = SaveFileStore::ListBackups(1);
+    ASSERT_EQ(backups.size(), backupsBefore + 1);
+    EXPECT_EQ(ReadFile(backups.back().path), playedOn) << "the company that was replaced can be restored";
+}
+
 TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {
     SaveAs("kept");
     const Bytes before = ReadFile(SaveFile());

@@ -314,6 +314,13 @@ bool SaveFileStore::WriteSlotFileBytes(ByteSpan bytes, int slot) {
         return false;
     }
     SaveSlotPaths::EnsureSlotFolder(slot);
+    // The company that the bytes replace stays among the slot's backups, whatever the clocks that dated the two said.
+    try {
+        SaveBackups::WriteBackup(slot, SaveSlotPaths::SaveFile(slot), SaveSlotPaths::BackupFolder(slot));
+    } catch (const std::exception& error) {
+        Log::Warning("The save of slot {} cannot be backed up, so it stays as it was: {}", slot, error.what());
+        return false;
+    }
     WriteFileAtomically(SaveSlotPaths::SaveFile(slot), bytes);
     return true;
 }
