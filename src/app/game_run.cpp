@@ -20,6 +20,7 @@
 #include "engine_api/resources/scene_manager.h"
 #include "engine_api/system/application.h"
 #include "engine_api/time/thread_clock.h"
+#include "foundation/io/folder_lock.h"
 #include "startup/startup_controller.h"
 #include "traffic/fines/speed_camera_network.h"
 #include "traffic/manager/traffic_manager.h"
@@ -133,6 +134,13 @@ public:
         }
         if (!options.headless) {
             RequireDisplay();
+        }
+        // Two games on one folder would each write their own company over the other's saves and settings.
+        const FolderLock dataFolder(options.dataDirectory);
+        if (!dataFolder.Held()) {
+            throw std::runtime_error(fmt::format("another game is running on the data folder {}. Close it first, or "
+                                                 "give this one a folder of its own: --data-dir",
+                                                 options.dataDirectory.string()));
         }
         engine::Engine engine(RunSettingsFor(options));
         if (!options.report.empty()) {

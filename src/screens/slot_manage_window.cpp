@@ -15,6 +15,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/log.h"
 #include "screens/main_menu_panel.h"
 #include "screens/menu_window_id.h"
 #include "screens/slot_info_panel.h"
@@ -159,11 +160,27 @@ void SlotManageWindow::ResetCurrentSlot() {
     if (SaveSlotManager::GetCurrentGameState().cloudSync) {
         CloudSlotCopies::DeleteSlotFromCloud(slot);
     }
-    SaveSlotManager::ResetSlot(slot);
+    ResetSlotFiles(slot);
     OpenBackWindow();
     if (const Ref<UIWindow> back = GetBackWindow()) {
         back->Reload(false);
     }
+}
+
+bool SlotManageWindow::ResetSlotFiles(int slot) {
+    try {
+        SaveSlotManager::ResetSlot(slot);
+        return true;
+    } catch (const std::exception& error) {
+        Log::Warning("slot {} could not be reset: {}", slot, error.what());
+        const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
+        PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
+                                  Localization::Format(text::kManageResetFailed, slot,
+                                                       fileError ? fileError->code().message() : error.what()));
+    }
+    // What is left of the company reads as a slot does after any damage.
+    SaveSlotManager::LoadSlotStates();
+    return false;
 }
 
 void SlotManageWindow::AskExportCode() {

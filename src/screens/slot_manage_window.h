@@ -52,6 +52,9 @@ public:
     static bool CopyBackupToSlot(int slot, const std::filesystem::path& path);
     void ConfirmReset();
     void ResetCurrentSlot();
+    /// Deletes the slot's company and its copies. A folder that will not let them go tells the player why, and the
+    /// slots are read again as they stand; false then.
+    static bool ResetSlotFiles(int slot);
     void AskExportCode();
     void EditCompany();
 

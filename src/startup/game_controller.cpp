@@ -219,9 +219,17 @@ void GameController::AutoSave() {
     saveInProgress = false;
     const SaveResult result = SaveFileStore::TrySaveGame();
     if (!result.saved) {
-        // The game goes on; the player knows that the company on the disk is the one of the last save.
+        // The game goes on; the player knows that the company on the disk is the one of the last save. The first
+        // failure after a save that worked waits its turn among the messages and stays until it is read: a toast
+        // would be gone behind the loading overlay or the question that a new company starts with.
+        const bool first = saveFailure.empty();
         saveFailure = result.message;
-        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, saveFailure));
+        const std::string told = Localization::Format(text::kMenuSaveFailed, saveFailure);
+        if (first) {
+            PopupManager::ShowMessage(Localization::GetText(text::kSaveFailedTitle), told);
+        } else {
+            PopupManager::ShowToast(told);
+        }
         return;
     }
     saveFailure.clear();
@@ -275,13 +283,9 @@ Routine GameController::LeaveGameJob() {
     }
     co_await DeactivateAll();
     // The popups still up or waiting their turn belong to the game left behind, and so do the notices that its pieces
-    // gave as they were taken down (a load's straps let go): the menu comes up clear of them. A save that failed is
-    // told again, since it tells of the company on the disk.
+    // gave as they were taken down (a load's straps let go): the menu comes up clear of them.
     if (const Ref<PopupManager> popups = PopupManager::Instance()) {
         popups->CloseAllViews();
-    }
-    if (!saveFailure.empty()) {
-        PopupManager::ShowToast(Localization::Format(text::kMenuSaveFailed, saveFailure));
     }
     loadingWorld.reset();
     EconomyManager::Get().Stop();
@@ -301,6 +305,12 @@ void GameController::OnPlayRequested() {
 
 void GameController::OnMenuShown() {
     GameLoadRoutine::ShowMenu(true);
+    // A save that failed is told again once the menu is up, where it stays until read: the slot holds the company of
+    // the last save that was written, and the player may be about to quit.
+    if (!saveFailure.empty()) {
+        PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
+                                  Localization::Format(text::kMenuSaveFailed, saveFailure));
+    }
 }
 
 void GameController::OnApplicationQuit() {

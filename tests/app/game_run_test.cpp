@@ -16,6 +16,7 @@
 #include "engine_api/system/application.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"
+#include "foundation/io/folder_lock.h"
 #include "support/temporary_directory.h"
 
 #include <SDL.h>
@@ -236,6 +237,23 @@ TEST_F(GameRunTest, WithoutADisplayTheGameSaysHowToRunWithoutAWindow) {
     if (!display.empty()) {
         setenv("DISPLAY", display.c_str(), 1);
     }
+}
+
+TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndWritesNothingThere) {
+    WriteStartupScene("  - {name: Yard}\n");
+    {
+        const FolderLock first(options.dataDirectory);
+        ASSERT_TRUE(first.Held());
+        EXPECT_EQ(Run(), kExitFailure);
+        EXPECT_THAT(errors, ElementsAre(AllOf(HasSubstr("another game is running on the data folder"),
+                                              HasSubstr(options.dataDirectory.string()))));
+        for (const auto& entry : std::filesystem::directory_iterator(options.dataDirectory)) {
+            EXPECT_EQ(entry.path().filename(), FolderLock::kFileName) << "the first game's files are left alone";
+        }
+    }
+    // Once the first game has ended, the folder is the next one's.
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_THAT(errors, testing::IsEmpty());
 }
 
 /// A component that asks for a frame rate, as the menu does.

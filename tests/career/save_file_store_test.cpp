@@ -4,6 +4,7 @@
 #include "cargo/save/cargo_record.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
+#include "engine_api/system/preferences.h"
 #include "foundation/io/whole_file.h"
 #include "machines/save/machine_save_state.h"
 
@@ -137,6 +138,27 @@ TEST_F(SaveTest, ADamagedSaveFallsBackToTheNewestGoodBackupAndKeepsTheRest) {
 
     EXPECT_EQ(SlotNote(), "B");
     EXPECT_EQ(SaveSlotManager::GetSlotRecovery(1), SlotRecovery::None) << "the restored save reads as it is";
+}
+
+TEST_F(SaveTest, ABackupCounterLostWithThePreferencesGoesOnAfterTheBackupWrittenLast) {
+    // Save n backs up save n - 1 into backup (n - 1) % 21: backup 1 holds save 22, backup 2 the oldest, save 2.
+    for (int save = 0; save <= 23; ++save) {
+        SaveAs(std::to_string(save));
+    }
+    auto time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
+    for (int back = SaveBackups::kCount; back >= 1; --back) {
+        std::filesystem::last_write_time(Backup((2 - back + SaveBackups::kCount) % SaveBackups::kCount),
+                                         time += std::chrono::hours(1));
+    }
+    Preferences::DeleteKey(SaveBackups::CounterKey(1));
+    Damage(SaveFile());
+
+    EXPECT_EQ(SlotNote(), "22") << "the newest backup takes the damaged save's place";
+    EXPECT_FALSE(TakeWarnings().empty());
+    SaveAs("24");
+    EXPECT_EQ(SaveFileStore::GetBackupCounter(), 3) << "the next backup wrote over the oldest, backup 2";
+    Damage(SaveFile());
+    EXPECT_EQ(SlotNote(), "22") << "and is the first to be tried after it";
 }
 
 TEST_F(SaveTest, EverySectionIsCheckedBeforeTheSaveIsTaken) {
@@ -282,6 +304,20 @@ TEST_F(SaveTest, OfferedBytesReplaceASaveOnlyWhenTheyAreOne) {
     EXPECT_EQ(SaveFileStore::ReadDocumentBytes(before), SaveFileStore::ReadSlotTimestamp(2));
     EXPECT_GT(SaveFileStore::ReadSlotTimestamp(2), DateTime());
     EXPECT_EQ(SaveFileStore::ReadSlotTimestamp(3), DateTime());
+}
+
+TEST_F(SaveTest, ASaveReplacedByOfferedBytesIsKeptAmongTheBackups) {
+    SaveAs("offered");
+    const Bytes offered = ReadFile(SaveFile());
+    SaveAs("played on");
+    const Bytes playedOn = ReadFile(SaveFile());
+    const std::size_t backupsBefore = SaveFileStore::ListBackups(1).size();
+
+    ASSERT_TRUE(SaveFileStore::WriteSlotFileBytes(offered, 1));
+    EXPECT_EQ(ReadFile(SaveFile()), offered);
+    const std::vector<BackupEntry> backups = SaveFileStore::ListBackups(1);
+    ASSERT_EQ(backups.size(), backupsBefore + 1);
+    EXPECT_EQ(ReadFile(backups.back().path), playedOn) << "the company that was replaced can be restored";
 }
 
 TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {

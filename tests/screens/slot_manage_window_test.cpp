@@ -1,11 +1,17 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "data/localization/localization_manager.h"
+#include "engine_api/canvas/text.h"
+#include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/resources.h"
 #include "foundation/io/file_store.h"
 #include "foundation/io/whole_file.h"
 #include "screens/slot_manage_window.h"
 #include "support/engine_test.h"
 #include "support/temporary_directory.h"
+#include "ui/popups/dialog_view.h"
+#include "ui/popups/popup_manager.h"
 
 #include <fstream>
 
@@ -16,6 +22,7 @@ namespace {
 class SlotManageWindowTest : public test::EngineTest {
 protected:
     SlotManageWindowTest() {
+        LocalizationManager::LoadTexts(true);
         FileStore::Init(DataFolders{folder.Path(), folder.Path(), folder.Path() / "player"});
         SaveSlotManager::SelectSlot(1);
         SaveSlotManager::GetCurrentGameState().name = "Kept Company";
@@ -76,6 +83,51 @@ TEST_F(SlotManageWindowTest, ABackupRestoredBringsBackTheGroundThatWentWithItsSa
     EXPECT_FALSE(std::filesystem::exists(slotFolder / "7_Body.bed"));
     SaveSlotManager::LoadSlotStates();
     EXPECT_EQ(SaveSlotManager::GetSlotGameState(1).name, "Kept Company");
+}
+
+TEST_F(SlotManageWindowTest, AResetThatTheFolderRefusesTellsThePlayerWhyAndKeepsTheCompany) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(1);
+    // The saves folder has become a file: nothing under it can be deleted or made again.
+    const std::filesystem::path root = SaveSlotManager::GetSaveRootPath();
+    const std::filesystem::path aside = root.string() + ".aside";
+    std::filesystem::rename(root, aside);
+    WriteFileAtomically(root, AsBytes("in the way"));
+
+    EXPECT_FALSE(SlotManageWindow::ResetSlotFiles(1));
+    RunFrames(10);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->bodyText->GetText(), "Slot 1 could not be reset: Not a directory. What could not be deleted "
+                                           "stays in its folder.");
+    EXPECT_FALSE(TakeWarnings().empty());
+    TakeErrors(); // the slots that cannot be reached are logged as they are read again
+
+    std::filesystem::remove(root);
+    std::filesystem::rename(aside, root);
+    SaveSlotManager::LoadSlotStates();
+    EXPECT_EQ(SaveSlotManager::GetSlotGameState(1).name, "Kept Company");
+}
+
+TEST_F(SlotManageWindowTest, TheBackupsAreListedInTheOrderTheyWereWrittenEvenWithTheClockSetBack) {
+    SaveSlotManager::GetCurrentGameState().name = "Second";
+    SaveFileStore::SaveGame();
+    SaveFileStore::SaveGame();
+    // The first two backups were written before the clock went back a day, the third after it.
+    const std::vector<BackupEntry> written = SaveFileStore::ListBackups(1);
+    ASSERT_EQ(written.size(), 2u);
+    SaveFileStore::SaveGame();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(written[0].path, now - std::chrono::hours(2));
+    std::filesystem::last_write_time(written[1].path, now - std::chrono::hours(1));
+    const std::vector<BackupEntry> backups = SaveFileStore::ListBackups(1);
+    ASSERT_EQ(backups.size(), 3u);
+    std::filesystem::last_write_time(backups[2].path, now - std::chrono::hours(24));
+    const std::vector<BackupEntry> listed = SaveFileStore::ListBackups(1);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].path, written[0].path);
+    EXPECT_EQ(listed[1].path, written[1].path);
+    EXPECT_EQ(listed[2].path, backups[2].path) << "the backup written last stays the last, dated as it may be";
 }
 
 TEST_F(SlotManageWindowTest, BackupRowsAreTitledByTheCompanyWithoutSpaces) {

@@ -11,6 +11,7 @@
 #include "machines/fleet/fleet_manager.h"
 #include "startup/game_controller.h"
 #include "support/engine_test.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 
@@ -114,6 +115,26 @@ TEST_F(GameControllerTest, WhatTheGameLeftBehindShowsNothingOverTheMenu) {
     RunSeconds(1.0);
     EXPECT_FALSE(popups->toastView->IsOpen());
     EXPECT_FALSE(PopupManager::IsDialogOpen());
+}
+
+TEST_F(GameControllerTest, TheFirstSaveThatFailsIsToldInAMessageThatStaysAndTheNextOnesInAToast) {
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    RunFrames(1);
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    ASSERT_TRUE(popups);
+    // Something in the way of the new file, as a full or read-only folder refuses it.
+    std::filesystem::create_directories(SaveSlotManager::GetCurrentSaveFilePath().string() + ".next/in the way");
+    controller->RequestSave(false, false);
+    RunSeconds(5.0);
+    EXPECT_TRUE(popups->dialogView->IsOpen()) << "the message waits to be read";
+    popups->dialogView->OnConfirmClicked();
+    RunSeconds(1.0);
+
+    controller->RequestSave(false, false);
+    RunFrames(10);
+    EXPECT_FALSE(popups->dialogView->IsOpen());
+    EXPECT_TRUE(popups->toastView->IsOpen()) << "a failure told already is told again in passing";
+    EXPECT_EQ(TakeErrors().size(), 2u);
 }
 
 TEST_F(GameControllerTest, SavesByItselfAfterTenMinutesInGame) {

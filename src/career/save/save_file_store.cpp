@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ranges>
 
 namespace sitework {
@@ -313,6 +314,13 @@ bool SaveFileStore::WriteSlotFileBytes(ByteSpan bytes, int slot) {
         return false;
     }
     SaveSlotPaths::EnsureSlotFolder(slot);
+    // The company that the bytes replace stays among the slot's backups, whatever the clocks that dated the two said.
+    try {
+        SaveBackups::WriteBackup(slot, SaveSlotPaths::SaveFile(slot), SaveSlotPaths::BackupFolder(slot));
+    } catch (const std::exception& error) {
+        Log::Warning("The save of slot {} cannot be backed up, so it stays as it was: {}", slot, error.what());
+        return false;
+    }
     WriteFileAtomically(SaveSlotPaths::SaveFile(slot), bytes);
     return true;
 }
@@ -404,7 +412,14 @@ int SaveFileStore::GetBackupCounter() {
 }
 
 std::vector<BackupEntry> SaveFileStore::ListBackups(int slot) {
-    return SaveBackups::List(SaveSlotPaths::BackupFolder(slot), SaveSlotPaths::SaveFile(slot));
+    const std::filesystem::path folder = SaveSlotPaths::BackupFolder(slot);
+    const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
+    // Listed by their times, which drops the empty ones, and then put in the order in which they were written: with
+    // the clock set back between two saves, the later one still comes after the earlier.
+    SaveBackups::List(folder, saveFile);
+    std::vector<BackupEntry> entries = SaveBackups::ListNewestFirst(slot, folder, saveFile);
+    std::ranges::reverse(entries);
+    return entries;
 }
 
 SaveFileStoreEvents& SaveFileStore::Events() {

@@ -81,7 +81,8 @@ public:
     static DateTime ReadDocumentBytes(ByteSpan bytes);
     /// Empty without a save.
     static Bytes ReadSlotFileBytes(int slot);
-    /// Replaces the slot's save with the bytes, only once they have been read as a save with a profile.
+    /// Replaces the slot's save with the bytes, only once they have been read as a save with a profile; the save that
+    /// they replace becomes the slot's newest backup first, and one that cannot be backed up stays.
     static bool WriteSlotFileBytes(ByteSpan bytes, int slot);
     /// Puts the backup back in the slot as the player chose it: its save and the beds and tiles that went with it as
     /// one set, and the slot's ground files that it has no copy of gone, since the backup's save knows that ground as
@@ -95,7 +96,8 @@ public:
     static SaveResult TrySaveGame();
 
     static int GetBackupCounter();
-    /// Oldest first.
+    /// The backups that hold anything, the first written first, by the slot's counter rather than the files' times;
+    /// empty ones are removed.
     static std::vector<BackupEntry> ListBackups(int slot);
 
     static SaveFileStoreEvents& Events();

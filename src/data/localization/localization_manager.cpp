@@ -42,6 +42,9 @@ struct TextState {
     std::vector<std::string> cultureNames;
     TextSourceTable source;
     bool loaded = false;
+    /// The player's copy is older than the game's own document and could not be replaced (a folder that cannot be
+    /// written): the game's own is read first.
+    bool copyBehind = false;
     bool fallbackAllowed = false;
     std::unordered_set<std::string> machineTypeNames;
     Event<const LanguageChange&> languageChanged;
@@ -238,12 +241,19 @@ void LocalizationManager::LoadTexts(bool force) {
             Log::Error("The game has no text document at {}", StreamingCopyPath().string());
             return;
         }
-        FileStore::Copy(LocalizationDocument::kRelativePath, LocalizationDocument::kRelativePath);
+        state->copyBehind = !FileStore::Copy(LocalizationDocument::kRelativePath, LocalizationDocument::kRelativePath);
+        if (state->copyBehind) {
+            Log::Warning("The text document could not be copied to {}; the game's own is read", playerCopy.string());
+        }
+    } else {
+        state->copyBehind = false;
     }
     if (!state->current) {
         LoadCulture();
     }
-    if (FileStore::FileExists(playerCopy)) {
+    if (state->copyBehind) {
+        LoadCultureTexts(*state->current, true);
+    } else if (FileStore::FileExists(playerCopy)) {
         LoadCultureTexts(*state->current, true);
     } else {
         Log::Error("There is no text document at {}", playerCopy.string());
@@ -255,7 +265,11 @@ void LocalizationManager::LoadCultureTexts(const Culture& culture, bool logError
     if (!state->textsPresent) {
         Install({}, {});
     }
-    // The player's copy, or the game's own document when the copy cannot be read and could not be replaced.
+    // The player's copy, or the game's own document when the copy cannot be read and could not be replaced, or is
+    // older than it and could not be replaced.
+    if (state->copyBehind && LoadCultureTextsFrom(StreamingCopyPath(), culture, logErrors)) {
+        return;
+    }
     if (!LoadCultureTextsFrom(PlayerCopyPath(), culture, logErrors) && PlayerCopyPath() != StreamingCopyPath()) {
         if (LoadCultureTextsFrom(StreamingCopyPath(), culture, logErrors) && logErrors) {
             Log::Warning("The texts were loaded from the game's own document");
@@ -325,7 +339,7 @@ void LocalizationManager::LoadTextsForLanguageName(std::string_view name) {
     } else {
         state->current = name.starts_with(Culture::German().Name()) ? Culture::German() : Culture::English();
     }
-    if (FileStore::FileExists(PlayerCopyPath())) {
+    if (state->copyBehind || FileStore::FileExists(PlayerCopyPath())) {
         LoadCultureTexts(*state->current, true);
     } else {
         Log::Error("There is no text document at {}", PlayerCopyPath().string());

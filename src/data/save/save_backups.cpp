@@ -1,6 +1,7 @@
 // The rotating copies of a slot's save file, written before each save and used when the save cannot be read.
 #include "data/save/save_backups.h"
 
+#include "data/save/save_slot_paths.h"
 #include "engine_api/system/log.h"
 #include "engine_api/system/preferences.h"
 #include "foundation/io/whole_file.h"
@@ -20,13 +21,41 @@ std::string SaveBackups::CounterKey(int slot) {
     return fmt::format("save.slot{}.nextBackup", slot);
 }
 
+namespace {
+
+/// The number after the backup of the slot that was written last, by the times of the files; 0 when it has none.
+int CounterFromFiles(int slot) {
+    const std::filesystem::path folder = SaveSlotPaths::BackupFolder(slot);
+    const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(slot);
+    int newest = -1;
+    std::filesystem::file_time_type newestTime;
+    for (int number = 0; number < SaveBackups::kCount; ++number) {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(SaveBackups::BackupPath(folder, saveFile, number), error);
+        if (!error && (newest < 0 || written > newestTime)) {
+            newest = number;
+            newestTime = written;
+        }
+    }
+    if (newest < 0) {
+        return 0;
+    }
+    Log::Warning("The backup counter of slot {} was missing; the backups go on after backup {}, the last written", slot,
+                 newest);
+    return (newest + 1) % SaveBackups::kCount;
+}
+
+} // namespace
+
 int SaveBackups::GetCounter(int slot) {
     const std::string key = CounterKey(slot);
     const int counter = Preferences::GetInt(key, -1);
     if (counter < 0 || counter >= kCount) {
-        // Missing, or changed by hand: the rotation starts again at the first backup.
-        Preferences::SetInt(key, 0);
-        return 0;
+        // Lost with the preferences, or changed by hand: the rotation goes on after the backup written last, so that
+        // the newest backup is still tried first and the next one writes over the oldest.
+        const int recounted = CounterFromFiles(slot);
+        Preferences::SetInt(key, recounted);
+        return recounted;
     }
     return counter;
 }
@@ -38,6 +67,9 @@ void SaveBackups::SetCounter(int slot, int counter) {
 void SaveBackups::AdvanceCounter(int slot) {
     const int counter = GetCounter(slot);
     SetCounter(slot, counter < kCount - 1 ? counter + 1 : 0);
+    // On the disk with the backup that it counts, so that a game killed before the end of its frame does not order
+    // the backups one behind.
+    Preferences::Save();
 }
 
 void SaveBackups::WriteBackup(int slot, const std::filesystem::path& saveFile,

@@ -27,10 +27,11 @@ public:
                                             const std::filesystem::path& saveFile, int number);
 
     static std::string CounterKey(int slot);
-    /// 0 to 20; 0 when none is stored.
+    /// 0 to 20. When none is stored (the preferences were lost), the number after the slot's backup file written
+    /// last, or 0 when there is none.
     static int GetCounter(int slot);
     static void SetCounter(int slot, int counter);
-    /// The next number, back to 0 after 20.
+    /// The next number, back to 0 after 20, written to the disk at once.
     static void AdvanceCounter(int slot);
 
     /// Copies the save file over the backup of the slot's counter, then advances it. The ground that goes with the

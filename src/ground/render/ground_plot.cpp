@@ -1,5 +1,6 @@
 // A plot of diggable ground laid into the scene: world tiles at the given indices, each read from its saved file or its
-// built-in default, else flat at the base height, created when the game starts and saved and removed when it is left.
+// built-in default, else flat at the base height, created when the game starts and removed when it is left. Its ground
+// is written only with the save of the game, as one set with it.
 #include "ground/render/ground_plot.h"
 
 #include "engine_api/resources/field_table.h"
@@ -30,8 +31,9 @@ Routine GroundPlot::OnPrepare() {
 
 Routine GroundPlot::Deactivate() {
     GroundTileTable& table = GroundTileManager::Table();
+    // Written here, the ground would outrun the slot's save whenever the save on leaving failed or was not made.
     for (const GroundPlotTile& tile : tiles) {
-        table.RemoveTile(tile.x, tile.z, true);
+        table.RemoveTile(tile.x, tile.z, false);
     }
     laid = false;
     co_await WaitOneFrame();

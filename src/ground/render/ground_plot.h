@@ -1,6 +1,6 @@
 /// A plot of diggable ground laid into the scene: world tiles at the given indices, each read from its saved file or
-/// its built-in default, else flat at the base height, created when the game starts and saved and removed when it is
-/// left.
+/// its built-in default, else flat at the base height, created when the game starts and removed when it is left. Its
+/// ground is written with the game's save alone.
 #pragma once
 
 #include "foundation/containers/int_point.h"

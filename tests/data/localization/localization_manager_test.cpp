@@ -131,6 +131,20 @@ TEST_F(LocalizationManagerTest, ACopyThatCannotBeReplacedGivesWayToTheGamesOwnTe
     TakeWarnings();
 }
 
+TEST_F(LocalizationManagerTest, AnOlderCopyThatCannotBeReplacedGivesWayToTheGamesNewerTexts) {
+    Ship(Table("first"), day);
+    LocalizationManager::LoadTexts(true);
+    // The game was updated, and the player's folder can no longer be written.
+    Ship(Table("later"), day + TimeSpan::FromSeconds(60));
+    std::filesystem::create_directories(LocalizationManager::PlayerCopyPath().string() + ".new/in the way");
+    LocalizationManager::LoadTexts(true);
+    EXPECT_EQ(Localization::GetText(text::kOk), "later");
+    LocalizationManager::LoadTextsForLanguageName("en-US");
+    EXPECT_EQ(Localization::GetText(text::kOk), "later") << "and so after a change of language";
+    EXPECT_EQ(TakeErrors().size(), 1u) << "the failed copy is logged";
+    EXPECT_FALSE(TakeWarnings().empty());
+}
+
 TEST_F(LocalizationManagerTest, AFailedLoadKeepsIdsAndTextsTogether) {
     Ship(Table(), day);
     LocalizationManager::LoadTexts(true);
