@@ -1,3 +1,4 @@
+#include "data/config/game_flags.h"
 #include "engine_api/physics/rigidbody.h"
 #include "machines/core/i_machine_camera.h"
 #include "machines/core/i_machine_vehicle.h"
@@ -103,7 +104,7 @@ TEST_F(ProvideMachineStepTest, LeftWhereItStandsTheMachineIsStillHandedToThePlay
     EXPECT_FALSE(step->IsProvided()) << "an owned machine in use is neither brought nor lent";
 }
 
-TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAndGivenBackAtItsEnd) {
+TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAndGivenBackAtItsEndInPlay) {
     step->machineId = 3;
     step->placementMode = ProvideMachineStep::kNotMoved;
     step->makeCurrent = false;
@@ -118,6 +119,14 @@ TEST_F(ProvideMachineStepTest, AMachineThePlayerDoesNotOwnIsLentForTheMissionAnd
     EXPECT_TRUE(step->IsProvided());
     EXPECT_TRUE(step->GetMarkedMachines().empty()) << "a lent machine is no requirement of the job";
 
+    // The game left with the job running takes the job down after its save: the lent machine stays lent, with what
+    // it carries and the files that hold it, as the save has them.
+    step->OnMissionEnd(EndKind::MissionAborted);
+    RunFrames(3);
+    EXPECT_TRUE(fleet->GetMachineRecord(3)->IsInWorld()) << "the game is left, which ends no job";
+    EXPECT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kOnMission);
+
+    GameFlags::SetInGame(true);
     step->OnMissionEnd(EndKind::MissionCompleted);
     RunFrames(3);
     EXPECT_FALSE(fleet->GetMachineRecord(3)->IsInWorld());

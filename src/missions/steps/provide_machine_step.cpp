@@ -3,6 +3,7 @@
 // mission ends.
 #include "missions/steps/provide_machine_step.h"
 
+#include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine_api/coroutines/routine.h"
 #include "engine_api/objects/transform.h"
@@ -176,6 +177,12 @@ Routine ProvideMachineStep::RestoreRoutine() {
 }
 
 void ProvideMachineStep::GiveBack() {
+    // Leaving the game ends no job: the save, written first, holds the lent machine with what it carries, and both
+    // come back with the game. Sent away now, its loads would be cleared and their files deleted behind the save.
+    // Jobs only end in play, so a job ended out of play is one that the game takes down as it is left.
+    if (!GameFlags::IsInGame()) {
+        return;
+    }
     const Ref<FleetManager> fleet = FleetManager::Instance();
     const Ref<Machine> machine = fleet && machineId != 0 ? fleet->GetMachineInstance(machineId) : nullptr;
     if (!machine) {
