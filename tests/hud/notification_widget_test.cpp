@@ -254,6 +254,15 @@ TEST_F(NotificationWidgetTest, APlaceTellsItsKindAndRingsOnlyWhenItOpensForTheFi
     EXPECT_EQ(widget->locationKindText->GetText(), "Supplier");
     RunSeconds(3.2);
     EXPECT_FALSE(Shown()) << "in, a hold of two seconds, out";
+
+    // Every plot is a company site: the one that the company expanded to is named under it.
+    yard.name = "SouthPlot";
+    yard.requiredStage = 3;
+    RewardNotices::ShowRewardPopup(yard);
+    RunFrames(2);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(widget->locationKindText->GetText(), "Company site");
+    EXPECT_EQ(widget->locationLevelText->GetText(), "South plot");
 }
 
 // A name long enough to fill the notice's first line: the line breaks before the tier's word, and the number never

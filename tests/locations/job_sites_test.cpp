@@ -37,7 +37,11 @@ children:
   - name: Ground
     GroundTileManager: {priority: 1}
   - name: Locations
-    LocationManager: {priority: 2}
+    LocationManager:
+      priority: 2
+      locations:
+        - {name: WestPlot, kind: StageYard, requiredStage: 2, position: [-165, 32, 140],
+           outline: [[-175, 32, 130], [-155, 32, 130], [-155, 32, 150], [-175, 32, 150]]}
   - name: Job Sites
     JobSiteRegistry: {priority: 3}
     children:
@@ -334,7 +338,11 @@ children:
   - name: Ground
     GroundTileManager: {priority: 1}
   - name: Locations
-    LocationManager: {priority: 2}
+    LocationManager:
+      priority: 2
+      locations:
+        - {name: WestPlot, kind: StageYard, requiredStage: 2, position: [-165, 32, 140],
+           outline: [[-175, 32, 130], [-155, 32, 130], [-155, 32, 150], [-175, 32, 150]]}
   - name: Job Sites
     JobSiteRegistry: {priority: 3}
     children:
@@ -430,8 +438,10 @@ TEST_F(SiteStageTest, TheNewStagesMessageSendsThePlayerToExpandOnlyWhileTheCompa
     profile.SetEvoStage(1);
     profile.SetSiteStage(1);
     locations->SetSiteStage(2, true);
-    EXPECT_EQ(messages(), std::vector<std::string>{Localization::GetText(text::kSiteStageReached)})
-        << "the plot of stage 2 waits to be bought";
+    const std::string westPlot = LocationManager::Lookup("WestPlot")->GetDisplayName();
+    EXPECT_EQ(westPlot, "West plot");
+    EXPECT_EQ(messages(), std::vector<std::string>{Localization::Format(text::kSiteStageReached, westPlot)})
+        << "the plot of stage 2 waits to be bought, and the message names it";
     PopupManager::Instance()->dialogView->ClearQueue();
 
     // The developer menu's stage expands to the plot first, then moves the building on.

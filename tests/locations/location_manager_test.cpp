@@ -1,11 +1,14 @@
+#include "career/notifications/reward_notices.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_file_store.h"
+#include "data/config/game_flags.h"
 #include "data/datafile/data_file_section.h"
 #include "data/localization/localization.h"
 #include "data/save/save_section_writers.h"
 #include "locations/core/location_manager.h"
 #include "locations/location_fixture.h"
 #include "locations/menu/location_panel.h"
+#include "machines/core/i_gate_marker.h"
 #include "machines/core/i_located_cargo.h"
 #include "machines/core/i_location_cargo.h"
 #include "machines/core/i_location_missions.h"
@@ -209,6 +212,47 @@ TEST_F(LocationManagerTest, AJumpInStageUnlocksTheStagesYardQuietlyAndTellsOnce)
     EXPECT_TRUE(manager->FindLocation("SouthPlot")->IsUnlocked());
     EXPECT_THAT(log.evoStages, ElementsAre(3));
     EXPECT_TRUE(unlocks.empty()); // not the next stage: no notice
+}
+
+/// A plot's gate that keeps its presentation's end until the test lets it end.
+class TestGateMarker final : public Trackable, public IGateMarker {
+public:
+    void SetTextKey(const std::string& key) override { textKey = key; }
+    void SetNoticeStyle(bool /*notice*/) override {}
+    void Activate(Action onDone) override { done = std::move(onDone); }
+
+    std::string textKey = "WestPlotGate";
+    Action done;
+};
+
+/// Takes the places whose opening the interface would announce.
+class PlaceNoticeLog final : public Trackable, public IRewardNotices {
+public:
+    void ShowRewardPopup(Location& location) override { places.push_back(location.name); }
+    void ShowRewardPopup(const Achievement& /*achievement*/, std::int32_t /*tier*/) override {}
+    void ShowRewardPopup(std::int32_t /*messageId*/, std::int32_t /*value*/) override {}
+
+    std::vector<std::string> places;
+};
+
+TEST_F(LocationManagerTest, TheNextStageBoughtInPlayAnnouncesItsPlotAndIsToldWhenTheFlightOverItEnds) {
+    TestGateMarker gate;
+    PlaceNoticeLog notices;
+    manager->FindLocation("SouthPlot")->SetGateMarker(Ref<IGateMarker>(gate));
+    RewardNotices::SetView(Ref<IRewardNotices>(notices));
+    SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+    GameFlags::SetInGame(true);
+    manager->SetEvoStage(3);
+    EXPECT_THAT(notices.places, ElementsAre("SouthPlot")) << "the player is told which plot the company took over";
+    EXPECT_EQ(gate.textKey, "") << "the gate's own words give way to the notice";
+    EXPECT_TRUE(log.evoStages.empty()) << "the stage is told once the camera's flight over the plot ends";
+    ASSERT_TRUE(gate.done);
+    gate.done();
+    EXPECT_THAT(log.evoStages, ElementsAre(3));
+    EXPECT_TRUE(manager->FindLocation("SouthPlot")->IsUnlocked());
+    GameFlags::SetInGame(false);
+    RewardNotices::SetView({});
+    TakeErrors(); // the fixture has no reveal points for the rockets
 }
 
 TEST_F(LocationManagerTest, AJobSiteWithNoSpotsOfItsOwnIsReachedThroughItsPlotAndListedOnce) {

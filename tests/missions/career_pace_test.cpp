@@ -6,6 +6,7 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/content_node.h"
 #include "engine_api/resources/resources.h"
+#include "locations/core/location_manager.h"
 #include "missions/data/mission_data.h"
 #include "missions/mission_fixture.h"
 #include "missions/objectives/mission_objective.h"
@@ -242,6 +243,13 @@ TEST_F(CareerPaceTest, EachLevelsDescriptionSaysWhatReachingItOpens) {
         const std::string kind = name.substr(name.rfind(' ') + 1);
         EXPECT_NE(description(machine.level).find(kind), std::string::npos)
             << "level " << machine.level << " opens the " << name;
+        // A machine of a later stage is sold only to a company on that stage's plot, as the dealer's lock says.
+        if (machine.stage > kFirstStage) {
+            const std::string plot =
+                LocalizationManager::GetTextByName(LocationManager::GetLocationNameForKind(machine.stage));
+            EXPECT_NE(description(machine.level).find(plot), std::string::npos)
+                << "level " << machine.level << " opens the " << name << " on the " << plot;
+        }
     }
     for (const LoanOffer& loan : LoanCatalogue::Get().GetOffers(kLastLevel)) {
         EXPECT_NE(description(loan.GetRequiredLevel()).find(ValueTextFormatter::FormatMoney(loan.GetAmount())),

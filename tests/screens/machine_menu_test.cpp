@@ -257,13 +257,17 @@ TEST_F(MachineMenuTest, ALockedCardSaysTheStageOrTheLevelThatOpensIt) {
     dealer->SetFilter(5, 1, MachineDealerWindow::kAnyState);
     Open(kDealerWindowId);
     MachineTile& dozer = Tile(*dealer, "Dozer");
-    for (const Case& c :
-         {Case{2, 1, "Opens at stage 3, level 20"}, Case{2, 3, "Opens at level 20"}, Case{20, 2, "Opens at stage 3"}}) {
+    for (const Case& c : {Case{2, 1, "Opens with the South plot at level 20"}, Case{2, 3, "Opens at level 20"},
+                          Case{20, 2, "Opens with the South plot"}}) {
         ReachLevel(c.level);
         Profile().SetEvoStage(c.stage);
         dozer.RefreshDetails();
         EXPECT_EQ(dozer.lockInfoButton->label->GetText(), c.caption) << c.level << ", " << c.stage;
     }
+    // Its requirements, when the lock is tapped, name the stage by its plot as well.
+    Profile().SetEvoStage(2);
+    EXPECT_NE(Record(5).GetRequirementText().find("Needs the company on the South plot."), std::string::npos)
+        << Record(5).GetRequirementText();
     Profile().SetEvoStage(3);
     dozer.RefreshDetails();
     EXPECT_FALSE(dozer.lockObject->IsActiveSelf()) << "open at the stage and the level";

@@ -193,7 +193,8 @@ TEST_P(PlacePagesTest, TheFillingStationOfAStageNotYetOpenIsLockedOnItsCard) {
     EXPECT_EQ(view->GetCurrentPage()->windowId, 22);
     EXPECT_FALSE(Page()->siteCard->actionButton->IsEnabled()) << "site 2 opens with expansion stage 2";
     EXPECT_FALSE(ActionShown());
-    EXPECT_NE(Status().find("stage 2"), std::string::npos) << Status();
+    EXPECT_NE(Status().find("Opens with the West plot"), std::string::npos)
+        << "the stage named by its plot: " << Status();
     Picture("gas_station");
 }
 

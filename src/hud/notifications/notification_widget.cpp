@@ -78,10 +78,17 @@ void NotificationWidget::ShowLocation(const RewardData& record) {
     locationPanel->SetActive(true);
     const Location* location = record.location.Get();
     if (location) {
-        // The stage of the site from which the place is open; a place open from the start names none.
-        locationLevelText->SetText(location->requiredStage > 0 ? LocalizationManager::GetTextForEnum(
-                                                                     static_cast<SiteStage>(location->requiredStage))
-                                                               : std::string());
+        // A plot that the company expands to is named, as every plot is "Company site": the player learns which
+        // one is theirs now. Another place tells the stage of the site from which it is open; a place open from
+        // the start names none.
+        if (location->kind == LocationKind::StageYard && LocalizationManager::IsTextName(location->name)) {
+            locationLevelText->SetText(location->GetDisplayName());
+        } else {
+            locationLevelText->SetText(
+                location->requiredStage > 0
+                    ? LocalizationManager::GetTextForEnum(static_cast<SiteStage>(location->requiredStage))
+                    : std::string());
+        }
         locationKindText->SetText(LocalizationManager::GetTextForEnum(location->kind));
         const Ref<UIManager> interface = UIManager::Instance();
         locationIcon->SetSprite(

@@ -5,10 +5,12 @@
 #include "audio/core/audio_manager.h"
 #include "career/achievements/achievement.h"
 #include "career/achievements/achievement_manager.h"
+#include "career/notifications/reward_notices.h"
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -16,6 +18,7 @@
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/box_probe_queries.h"
+#include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site.h"
 #include "locations/job_sites/job_site_registry.h"
@@ -129,6 +132,8 @@ void ConstructionStages::SetEvoStage(std::int32_t stage) {
             if (const Ref<AudioManager> audio = AudioManager::Instance()) {
                 audio->PlayUISound(kStageUnlockSound);
             }
+            // The plot's notice names what opened while the camera flies over it; the gate itself says nothing.
+            RewardNotices::ShowRewardPopup(*location);
             marker->SetTextKey({});
             marker->Activate({&manager, [self, stage] { RaiseEvoStage(self, stage); }});
             sequenceStarted = true;
@@ -190,8 +195,12 @@ void ConstructionStages::SetSiteStage(std::int32_t stage, bool store) {
     // offers no expansion any more.
     if (stage == Profile().GetSiteStage() + 1 && stage > 1 && stage <= kSiteStepCount + 1 &&
         Profile().GetEvoStage() < stage) {
+        // It names the plot, which a player would otherwise have to hunt for over the whole town.
+        const Location* plot = manager.Find(LocationManager::GetLocationNameForKind(stage));
+        const std::string plotName =
+            plot ? plot->GetDisplayName() : LocalizationManager::GetTextForEnum(LocationKind::StageYard);
         PopupManager::ShowMessage(Localization::GetText(kSiteSteps[static_cast<std::size_t>(stage - 2)].doneTitle),
-                                  Localization::GetText(text::kSiteStageReached));
+                                  Localization::Format(text::kSiteStageReached, plotName));
     }
     if (store) {
         Profile().SetSiteStage(stage);

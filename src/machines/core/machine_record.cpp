@@ -7,6 +7,7 @@
 #include "data/localization/localization_manager.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/resources/field_table.h"
+#include "machines/core/expansion_stage.h"
 #include "machines/core/i_location_missions.h"
 #include "machines/core/i_machine_company.h"
 #include "machines/core/i_machine_economy.h"
@@ -102,9 +103,11 @@ std::string MachineRecord::GetRequirementText() const {
     IMachineCompany& company = MachineServices::Company();
     const std::string level =
         company.GetLevel() < requiredLevel ? Localization::Format(text::kRequiredLevel, requiredLevel) : std::string();
-    const std::string stage = company.GetEvoStage() < requiredStage
-                                  ? Localization::Format(text::kRequiredStage, requiredStage)
-                                  : std::string();
+    const std::string stage =
+        company.GetEvoStage() < requiredStage
+            ? Localization::Format(text::kRequiredStage,
+                                   LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(requiredStage)))
+            : std::string();
     return Localization::Format(text::kRequirements, level, stage);
 }
 

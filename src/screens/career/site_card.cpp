@@ -6,12 +6,14 @@
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
+#include "machines/core/expansion_stage.h"
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
 #include "screens/career/sites_overview_window.h"
@@ -73,7 +75,9 @@ void SiteCard::Refresh() {
             statusImage->SetSprite(Resources::Load<Sprite>(kLockIcon));
             statusImage->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
         }
-        stateText->SetText(Localization::Format(text::kSiteLocked, record->GetRequiredStage()));
+        stateText->SetText(Localization::Format(
+            text::kSiteLocked,
+            LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(record->GetRequiredStage()))));
         valueText->SetText(ValueTextFormatter::FormatMoney(record->GetPrice()));
         actionButton->SetLabel(Localization::GetText(text::kFleetBuy));
         actionButton->SetEnabled(false);

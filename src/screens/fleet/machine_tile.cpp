@@ -23,6 +23,7 @@
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"
 #include "machines/actions/supply_offer.h"
+#include "machines/core/expansion_stage.h"
 #include "machines/core/i_machine_company.h"
 #include "machines/core/machine_services.h"
 #include "machines/fleet/fleet_manager.h"
@@ -167,6 +168,10 @@ std::string MachineTile::ClassCaption(const MachineRecord& record) {
         fmt::format("Category{}", EnumName(static_cast<MachineCategory>(record.machineType))));
 }
 
+std::string MachineTile::PlotOfStage(std::int32_t stage) {
+    return LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(stage));
+}
+
 std::string MachineTile::LockCaption(const MachineRecord& record) {
     // What the lock itself asks of the company.
     IMachineCompany& company = MachineServices::Company();
@@ -175,11 +180,11 @@ std::string MachineTile::LockCaption(const MachineRecord& record) {
     const bool levelMissing = level < record.GetRequiredLevel();
     const bool stageMissing = stage < record.GetRequiredStage();
     if (levelMissing && stageMissing) {
-        return Localization::Format(text::kFleetOpensAtStageAndLevel, record.GetRequiredStage(),
+        return Localization::Format(text::kFleetOpensAtStageAndLevel, PlotOfStage(record.GetRequiredStage()),
                                     record.GetRequiredLevel());
     }
     if (stageMissing) {
-        return Localization::Format(text::kFleetOpensAtStage, record.GetRequiredStage());
+        return Localization::Format(text::kFleetOpensAtStage, PlotOfStage(record.GetRequiredStage()));
     }
     if (levelMissing) {
         return Localization::Format(text::kFleetOpensAtLevel, record.GetRequiredLevel());

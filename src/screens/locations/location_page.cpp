@@ -13,6 +13,7 @@
 #include "engine_api/resources/field_table.h"
 #include "locations/core/location.h"
 #include "machines/actions/supply_offer.h"
+#include "machines/core/expansion_stage.h"
 #include "machines/core/machine_record.h"
 #include "machines/fleet/fleet_manager.h"
 #include "machines/parts/fill_container.h"
@@ -99,7 +100,9 @@ void LocationPage::Populate() {
         const Ref<MachineRecord> machine = ServicedMachine();
         const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         if (site && profile && site->IsLocked(profile->GetEvoStage())) {
-            statusText->SetText(Localization::Format(text::kSiteLocked, site->GetRequiredStage()));
+            statusText->SetText(Localization::Format(
+                text::kSiteLocked,
+                LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(site->GetRequiredStage()))));
         } else if (!site || !site->IsOwned()) {
             statusText->SetText(Localization::GetText(text::kPlaceBuyFirst));
         } else if (!machine) {
