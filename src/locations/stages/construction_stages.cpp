@@ -129,8 +129,10 @@ void ConstructionStages::SetEvoStage(std::int32_t stage) {
             return;
         }
         if (const Ref<IGateMarker> marker = location->GetGateMarker()) {
+            // The plot's fanfare over silence: the game's track stops, and the next one follows after its pause.
             if (const Ref<AudioManager> audio = AudioManager::Instance()) {
                 audio->PlayUISound(kStageUnlockSound);
+                audio->musicPlayer.StopGameMusic();
             }
             // The plot's notice names what opened while the camera flies over it; the gate itself says nothing.
             RewardNotices::ShowRewardPopup(*location);
