@@ -56,6 +56,8 @@ struct AppServices {
     std::function<void(const std::filesystem::path& file)> saveScreenshot;
     /// Runs after each frame: what a benchmark changes in the game between its frames. Empty in the game.
     std::function<void()> afterFrame;
+    /// Tells a player at a desktop why the game does not start, beside the log; empty where nobody would see it.
+    std::function<void(const std::string& text)> showStartFailure;
 
     engine::FrameStats LastFrameStats() const { return lastFrameStats ? lastFrameStats() : engine::FrameStats{}; }
     /// Throws when the picture cannot be saved.

@@ -25,6 +25,7 @@
 #include "traffic/fines/speed_camera_network.h"
 #include "traffic/manager/traffic_manager.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -138,9 +139,17 @@ public:
         // Two games on one folder would each write their own company over the other's saves and settings.
         const FolderLock dataFolder(options.dataDirectory);
         if (!dataFolder.Held()) {
-            throw std::runtime_error(fmt::format("another game is running on the data folder {}. Close it first, or "
+            const std::string told = fmt::format("another game is running on the data folder {}. Close it first, or "
                                                  "give this one a folder of its own: --data-dir",
-                                                 options.dataDirectory.string()));
+                                                 options.dataDirectory.string());
+            // A game started from a launcher has no terminal: with a display, the desktop shows it too. A headless
+            // run never waits on a box that nobody closes.
+            if (!options.headless && services.showStartFailure) {
+                std::string sentence = told;
+                sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+                services.showStartFailure(sentence);
+            }
+            throw std::runtime_error(told);
         }
         engine::Engine engine(RunSettingsFor(options));
         if (!options.report.empty()) {

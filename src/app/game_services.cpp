@@ -5,6 +5,7 @@
 #include "camera_input/camera/game_camera_controller.h"
 #include "cargo/hook/crane_hook.h"
 #include "engine/input/widget_locator.h"
+#include "engine/system/window.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/screen.h"
 #include "ground/tiles/ground_tile_manager.h"
@@ -156,7 +157,8 @@ AppServices GameServices() {
                        .heldHook = HeldHook,
                        .heldTeethDepth = HeldTeethDepth,
                        .lastFrameStats = engine::LastFrameStats,
-                       .saveScreenshot = engine::SaveScreenshot};
+                       .saveScreenshot = engine::SaveScreenshot,
+                       .showStartFailure = engine::Window::ShowStartFailure};
 }
 
 } // namespace sitework::app

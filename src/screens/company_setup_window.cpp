@@ -9,6 +9,7 @@
 #include "data/config/game_options.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
+#include "data/save/file_failure_text.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
@@ -453,7 +454,7 @@ void CompanySetupWindow::ApplyAndStart() {
     if (!saved.saved) {
         // A data folder that may not be written: the player is told, and the set-up stays open to try again.
         PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
-                                  Localization::Format(text::kMenuSaveFailed, saved.message));
+                                  WithDataFolder(Localization::Format(text::kMenuSaveFailed, saved.message)));
         return;
     }
     SaveSlotManager::SelectSlot(slot);

@@ -8,6 +8,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
 #include "data/localization/value_text_formatter.h"
+#include "data/save/file_failure_text.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/destroy_game_objects.h"
@@ -173,10 +174,9 @@ bool SlotManageWindow::ResetSlotFiles(int slot) {
         return true;
     } catch (const std::exception& error) {
         Log::Warning("slot {} could not be reset: {}", slot, error.what());
-        const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
-        PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
-                                  Localization::Format(text::kManageResetFailed, slot,
-                                                       fileError ? fileError->code().message() : error.what()));
+        PopupManager::ShowMessage(
+            Localization::GetText(text::kSlotNoticeTitle),
+            WithDataFolder(Localization::Format(text::kManageResetFailed, slot, FileFailureReason(error))));
     }
     // What is left of the company reads as a slot does after any damage.
     SaveSlotManager::LoadSlotStates();

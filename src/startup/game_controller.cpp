@@ -15,6 +15,7 @@
 #include "data/localization/culture.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_manager.h"
+#include "data/save/file_failure_text.h"
 #include "devtools/log/log_file_writer.h"
 #include "devtools/panels/developer_tools.h"
 #include "engine_api/resources/field_table.h"
@@ -224,7 +225,7 @@ void GameController::AutoSave() {
         // would be gone behind the loading overlay or the question that a new company starts with.
         const bool first = saveFailure.empty();
         saveFailure = result.message;
-        const std::string told = Localization::Format(text::kMenuSaveFailed, saveFailure);
+        const std::string told = WithDataFolder(Localization::Format(text::kMenuSaveFailed, saveFailure));
         if (first) {
             PopupManager::ShowMessage(Localization::GetText(text::kSaveFailedTitle), told);
         } else {
@@ -309,7 +310,7 @@ void GameController::OnMenuShown() {
     // the last save that was written, and the player may be about to quit.
     if (!saveFailure.empty()) {
         PopupManager::ShowMessage(Localization::GetText(text::kSlotNoticeTitle),
-                                  Localization::Format(text::kMenuSaveFailed, saveFailure));
+                                  WithDataFolder(Localization::Format(text::kMenuSaveFailed, saveFailure)));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -254,6 +255,32 @@ TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndWritesNothingThere) {
     // Once the first game has ended, the folder is the next one's.
     EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_THAT(errors, testing::IsEmpty());
+}
+
+TEST_F(GameRunTest, ASecondGameAtADesktopShowsWhyOnItAndAHeadlessOneOnlyLogsIt) {
+    WriteStartupScene("  - {name: Yard}\n");
+    std::vector<std::string> shown;
+    services.showStartFailure = [&shown](const std::string& text) { shown.push_back(text); };
+    const FolderLock first(options.dataDirectory);
+    ASSERT_TRUE(first.Held());
+
+    // A run with no window shows nothing that would wait for a player to close it.
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_THAT(shown, testing::IsEmpty());
+
+    // At a desktop the player who started it from a launcher reads the same as the log.
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> kept = display ? std::optional<std::string>(display) : std::nullopt;
+    setenv("DISPLAY", ":99", 1);
+    options.headless = false;
+    EXPECT_EQ(Run(), kExitFailure);
+    ASSERT_THAT(shown, ElementsAre(HasSubstr("Another game is running on the data folder")));
+    EXPECT_THAT(errors, ElementsAre(HasSubstr(shown[0].substr(1))));
+    if (kept) {
+        setenv("DISPLAY", kept->c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
 }
 
 /// A component that asks for a frame rate, as the menu does.

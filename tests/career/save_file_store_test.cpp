@@ -2,11 +2,14 @@
 #include "career/save/save_file_store.h"
 #include "career_fixture.h"
 #include "cargo/save/cargo_record.h"
+#include "data/localization/localization_manager.h"
+#include "data/save/file_failure_text.h"
 #include "data/save/save_section_writers.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/system/preferences.h"
 #include "foundation/io/whole_file.h"
 #include "machines/save/machine_save_state.h"
+#include "support/company_test.h"
 
 #include <algorithm>
 #include <cstring>
@@ -320,16 +323,66 @@ TEST_F(SaveTest, ASaveReplacedByOfferedBytesIsKeptAmongTheBackups) {
     EXPECT_EQ(ReadFile(backups.back().path), playedOn) << "the company that was replaced can be restored";
 }
 
-TEST_F(SaveTest, AFailedSaveSaysWhyAndLeavesThePreviousSave) {
-    SaveAs("kept");
-    const Bytes before = ReadFile(SaveFile());
+/// The texts in the player's language.
+struct FileFailureTextTest : test::EngineTest {
+    FileFailureTextTest() { LocalizationManager::LoadTexts(true); }
+};
+
+TEST_F(FileFailureTextTest, TellsWhatTheSystemAnsweredInThePlayersWords) {
+    struct Case {
+        std::error_code code;
+        FileFailure kind;
+    };
+    const Case cases[] = {
+        {std::make_error_code(std::errc::no_space_on_device), FileFailure::DiskFull},
+        {{EDQUOT, std::generic_category()}, FileFailure::DiskFull},
+        {std::make_error_code(std::errc::permission_denied), FileFailure::FolderRefused},
+        {std::make_error_code(std::errc::read_only_file_system), FileFailure::FolderRefused},
+        {std::make_error_code(std::errc::not_a_directory), FileFailure::FolderRefused},
+        {std::make_error_code(std::errc::device_or_resource_busy), FileFailure::InUse},
+        {std::make_error_code(std::errc::io_error), FileFailure::Other},
+        {std::make_error_code(std::errc::is_a_directory), FileFailure::Other},
+        {{}, FileFailure::Other},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(ClassifyFileFailure(each.code), each.kind) << each.code.message();
+    }
+    // The answer is read from each kind of failure that carries one, and a failure with none is told as any other.
+    const std::filesystem::filesystem_error refused("x", std::make_error_code(std::errc::read_only_file_system));
+    EXPECT_EQ(FileFailureCode(refused), std::errc::read_only_file_system);
+    EXPECT_EQ(FileFailureReason(FormatError("there is no version 9.0")), "a file could not be written");
+}
+
+TEST_F(FileFailureTextTest, AWriteToAFullDiskIsToldAsAFullDisk) {
+    // The system's full device answers every write with a full disk.
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no full device here";
+    }
+    try {
+        WriteFileToDisk("/dev/full", AsBytes("a company"));
+        FAIL() << "the write cannot succeed";
+    } catch (const IoError& error) {
+        EXPECT_EQ(FileFailureReason(error), "the disk is full");
+        EXPECT_NE(std::string(error.what()).find("/dev/full"), std::string::npos) << "the log keeps the detail";
+    }
+}
+
+/// A company in slot 1, told in the player's language.
+struct FailedSaveTest : test::CompanyTest {};
+
+TEST_F(FailedSaveTest, SaysWhyInThePlayersWordsAndLeavesThePreviousSave) {
+    SaveFileStore::SaveGame();
+    const std::filesystem::path saveFile = SaveSlotPaths::SaveFile(1);
+    const Bytes before = ReadFile(saveFile);
     // Something in the way of the new file.
-    std::filesystem::create_directories(SaveFile().string() + ".next/blocked");
+    std::filesystem::create_directories(saveFile.string() + ".next/blocked");
     const SaveResult result = SaveFileStore::TrySaveGame();
     EXPECT_FALSE(result.saved);
-    EXPECT_NE(result.message.find(SaveFile().string()), std::string::npos) << result.message;
-    EXPECT_EQ(ReadFile(SaveFile()), before);
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(result.message, "a file could not be written");
+    EXPECT_EQ(ReadFile(saveFile), before);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(saveFile.string() + ".next"), std::string::npos) << "the log names the file";
 }
 
 struct UnwritableFolderTest : test::CareerTest {};

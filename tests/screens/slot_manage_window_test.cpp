@@ -5,6 +5,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/application.h"
 #include "foundation/io/file_store.h"
 #include "foundation/io/whole_file.h"
 #include "screens/slot_manage_window.h"
@@ -98,8 +99,10 @@ TEST_F(SlotManageWindowTest, AResetThatTheFolderRefusesTellsThePlayerWhyAndKeeps
     RunFrames(10);
     const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
     ASSERT_TRUE(dialog->IsOpen());
-    EXPECT_EQ(dialog->bodyText->GetText(), "Slot 1 could not be reset: Not a directory. What could not be deleted "
-                                           "stays in its folder.");
+    EXPECT_EQ(dialog->bodyText->GetText(),
+              "Slot 1 could not be reset: the data folder may not be written to. What could not be deleted stays in "
+              "its folder.\nYour data folder: " +
+                  Application::PersistentDataPath().string());
     EXPECT_FALSE(TakeWarnings().empty());
     TakeErrors(); // the slots that cannot be reached are logged as they are read again
 

@@ -6,6 +6,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
+#include "data/save/file_failure_text.h"
 #include "data/save/save_generation.h"
 #include "data/save/save_section_checks.h"
 #include "data/save/save_section_writers.h"
@@ -403,7 +404,7 @@ SaveResult SaveFileStore::TrySaveGame() {
         return {true, {}};
     } catch (const std::exception& error) {
         Log::Error("The game could not be saved: {}", error.what());
-        return {false, error.what()};
+        return {false, FileFailureReason(error)};
     }
 }
 

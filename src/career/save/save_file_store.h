@@ -19,7 +19,7 @@ class GameStateData;
 /// What a save did, for whoever asked for it.
 struct SaveResult {
     bool saved = false;
-    /// Why not, for the player.
+    /// Why not, in the player's words (`FileFailureReason`); the log has the system's.
     std::string message;
 };
 

@@ -3,6 +3,7 @@
 #include "data/save/save_generation.h"
 
 #include "engine_api/system/log.h"
+#include "foundation/io/system_io_error.h"
 #include "foundation/io/whole_file.h"
 
 #include <fmt/format.h>
@@ -67,8 +68,11 @@ void SaveGeneration::Write(const std::filesystem::path& path, ByteSpan bytes) {
     // flushed once for the whole set, before the list.
     try {
         WriteFileToDisk(NextOf(path), bytes);
-    } catch (const IoError&) {
+    } catch (const IoError& failure) {
         spoilt = true;
+        if (!spoiltBy) {
+            spoiltBy = SystemAnswer(failure);
+        }
         std::error_code error;
         std::filesystem::remove(NextOf(path), error);
         throw;
@@ -81,8 +85,9 @@ void SaveGeneration::Write(const std::filesystem::path& path, ByteSpan bytes) {
 void SaveGeneration::Commit() {
     if (spoilt) {
         Discard();
-        throw IoError(
-            fmt::format("A file of the save in {} could not be written; the previous save stays", folder.string()));
+        throw SystemIoError(
+            fmt::format("A file of the save in {} could not be written; the previous save stays", folder.string()),
+            spoiltBy);
     }
     std::string list;
     for (const std::filesystem::path& path : written) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace sitework {
@@ -49,6 +50,8 @@ private:
     std::filesystem::path folder;
     std::vector<std::filesystem::path> written;
     bool spoilt = false;
+    /// What the system answered to the first write that failed.
+    std::error_code spoiltBy;
     bool committed = false;
 };
 

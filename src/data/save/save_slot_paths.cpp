@@ -3,6 +3,7 @@
 
 #include "foundation/io/bytes.h"
 #include "foundation/io/file_store.h"
+#include "foundation/io/system_io_error.h"
 
 #include <fmt/format.h>
 
@@ -32,8 +33,9 @@ void SaveSlotPaths::EnsureDirectory(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error || !std::filesystem::is_directory(path)) {
-        throw IoError(fmt::format("The save folder {} cannot be made: {}", path.string(),
-                                  error ? error.message() : "something else is in its place"));
+        throw SystemIoError(fmt::format("The save folder {} cannot be made: {}", path.string(),
+                                        error ? error.message() : "something else is in its place"),
+                            error ? error : std::make_error_code(std::errc::not_a_directory));
     }
 }
 

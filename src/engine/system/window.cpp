@@ -3,6 +3,7 @@
 
 #include "engine/system/host.h"
 #include "engine_api/system/engine_static.h"
+#include "engine_api/system/log.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -98,6 +99,12 @@ void Window::Open() {
         if (Screen::Dpi() == 0.0f) {
             Host::SetDpi(DisplayDpi(window));
         }
+    }
+}
+
+void Window::ShowStartFailure(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr) != 0) {
+        Log::Warning("the message could not be shown on the desktop: {}", SDL_GetError());
     }
 }
 

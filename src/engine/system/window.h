@@ -4,6 +4,7 @@
 #include "engine_api/system/screen.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace sitework::engine {
 
@@ -39,6 +40,11 @@ public:
 
     /// Shows what was drawn to the default framebuffer. Does nothing without a window.
     static void Swap();
+
+    /// Tells the player why the game cannot start, in a box of the desktop's own that waits until it is closed; for a
+    /// game started from a launcher, which has no terminal to read. Needs a display, not a window; without one it
+    /// does nothing.
+    static void ShowStartFailure(const std::string& text);
 };
 
 } // namespace sitework::engine

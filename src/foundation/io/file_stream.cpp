@@ -1,6 +1,8 @@
 // An open file.
 #include "foundation/io/file_stream.h"
 
+#include "foundation/io/system_io_error.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -81,8 +83,8 @@ void FileStream::FlushToDisk() {
 }
 
 void FileStream::Fail(std::string_view action) const {
-    const std::string reason = std::generic_category().message(errno);
-    throw IoError(fmt::format("Cannot {} {}: {}", action, path.string(), reason));
+    const std::error_code code(errno, std::generic_category());
+    throw SystemIoError(fmt::format("Cannot {} {}: {}", action, path.string(), code.message()), code);
 }
 
 } // namespace sitework

@@ -2,6 +2,7 @@
 #include "foundation/io/whole_file.h"
 
 #include "foundation/io/file_stream.h"
+#include "foundation/io/system_io_error.h"
 
 #include <fmt/format.h>
 
@@ -26,7 +27,7 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteSpan bytes) {
         WriteFileToDisk(temporary, bytes);
         std::filesystem::rename(temporary, path, error);
         if (error) {
-            throw IoError(fmt::format("Cannot replace {}: {}", path.string(), error.message()));
+            throw SystemIoError(fmt::format("Cannot replace {}: {}", path.string(), error.message()), error);
         }
     } catch (const IoError&) {
         std::filesystem::remove(temporary, error);
