@@ -103,11 +103,9 @@ std::string MachineRecord::GetRequirementText() const {
     IMachineCompany& company = MachineServices::Company();
     const std::string level =
         company.GetLevel() < requiredLevel ? Localization::Format(text::kRequiredLevel, requiredLevel) : std::string();
-    const std::string stage =
-        company.GetEvoStage() < requiredStage
-            ? Localization::Format(text::kRequiredStage,
-                                   LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(requiredStage)))
-            : std::string();
+    const std::string stage = company.GetEvoStage() < requiredStage
+                                  ? Localization::Format(text::kRequiredStage, PlotOfStage(requiredStage))
+                                  : std::string();
     return Localization::Format(text::kRequirements, level, stage);
 }
 

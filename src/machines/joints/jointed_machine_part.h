@@ -288,11 +288,11 @@ private:
     float range = 0;
     bool blockedForward = false;
     bool blockedBackward = false;
+    /// A contact with the machine's own body reached this part in the last step.
     bool contactThisStep = false;
     /// Put back by a load, the part does not know yet whether it rests on its own machine: until its contacts say so,
     /// or it works again, it listens to them outside its states too.
     bool seekingRestAfterLoad = false;
-    /// A contact with the machine's own body reached this part in the last step.
     Ref<IPartCondition> condition;
     Ref<CollisionKindHandler> kindHandler;
     JointSupportGroup support{*this};

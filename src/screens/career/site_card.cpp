@@ -6,7 +6,6 @@
 #include "career/save/save_slot_manager.h"
 #include "career/sites/site_record.h"
 #include "data/localization/localization.h"
-#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
@@ -75,9 +74,7 @@ void SiteCard::Refresh() {
             statusImage->SetSprite(Resources::Load<Sprite>(kLockIcon));
             statusImage->SetColor(ValueTextFormatter::PaletteTint(kShownColour));
         }
-        stateText->SetText(Localization::Format(
-            text::kSiteLocked,
-            LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(record->GetRequiredStage()))));
+        stateText->SetText(Localization::Format(text::kSiteLocked, PlotOfStage(record->GetRequiredStage())));
         valueText->SetText(ValueTextFormatter::FormatMoney(record->GetPrice()));
         actionButton->SetLabel(Localization::GetText(text::kFleetBuy));
         actionButton->SetEnabled(false);

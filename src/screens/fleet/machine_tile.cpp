@@ -168,10 +168,6 @@ std::string MachineTile::ClassCaption(const MachineRecord& record) {
         fmt::format("Category{}", EnumName(static_cast<MachineCategory>(record.machineType))));
 }
 
-std::string MachineTile::PlotOfStage(std::int32_t stage) {
-    return LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(stage));
-}
-
 std::string MachineTile::LockCaption(const MachineRecord& record) {
     // What the lock itself asks of the company.
     IMachineCompany& company = MachineServices::Company();

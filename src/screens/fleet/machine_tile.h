@@ -95,8 +95,6 @@ public:
     /// What a locked card says on its lock: the stage or the level that opens the machine, or both ("Opens at
     /// stage 4, level 14"), of those that the company has not reached yet.
     static std::string LockCaption(const MachineRecord& record);
-    /// The plot that a stage opens, by which a lock names the stage.
-    static std::string PlotOfStage(std::int32_t stage);
     /// The purchase price after perks, with the perk saving when there is one.
     static std::string PriceText(std::int32_t typeId);
     /// The rent per minute: the period's leasing fee over the period's minutes.

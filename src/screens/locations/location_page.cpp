@@ -100,9 +100,7 @@ void LocationPage::Populate() {
         const Ref<MachineRecord> machine = ServicedMachine();
         const GameState* profile = SaveSlotManager::TryGetCurrentGameState();
         if (site && profile && site->IsLocked(profile->GetEvoStage())) {
-            statusText->SetText(Localization::Format(
-                text::kSiteLocked,
-                LocalizationManager::GetTextForEnum(static_cast<ExpansionStage>(site->GetRequiredStage()))));
+            statusText->SetText(Localization::Format(text::kSiteLocked, PlotOfStage(site->GetRequiredStage())));
         } else if (!site || !site->IsOwned()) {
             statusText->SetText(Localization::GetText(text::kPlaceBuyFirst));
         } else if (!machine) {
