@@ -301,6 +301,10 @@ DateTime SaveFileStore::ReadDocumentBytes(ByteSpan bytes) {
     return {};
 }
 
+bool SaveFileStore::IsWholeSave(ByteSpan bytes, std::string_view what) {
+    return !bytes.empty() && DecodeBytes(bytes, std::string(what)).has_value();
+}
+
 Bytes SaveFileStore::ReadSlotFileBytes(int slot) {
     const std::filesystem::path path = SaveSlotPaths::SaveFile(slot);
     return std::filesystem::is_regular_file(path) ? ReadFile(path) : Bytes{};

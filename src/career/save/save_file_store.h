@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -79,6 +80,9 @@ public:
     static DateTime ReadSlotTimestamp(int slot);
     /// When a save given as bytes was written; the earliest date for bytes that are not a save.
     static DateTime ReadDocumentBytes(ByteSpan bytes);
+    /// Whether the bytes are a save that a slot can take whole: every section checked, as `WriteSlotFileBytes` checks
+    /// them. The reason for a no is logged.
+    static bool IsWholeSave(ByteSpan bytes, std::string_view what);
     /// Empty without a save.
     static Bytes ReadSlotFileBytes(int slot);
     /// Replaces the slot's save with the bytes, only once they have been read as a save with a profile; the save that

@@ -3,7 +3,6 @@
 
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
-#include "engine_api/system/date_time.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/whole_file.h"
 #include "services/web/server_file_job.h"
@@ -33,33 +32,38 @@ bool SaveFileTransfer::Download(std::string_view code, int slot, Action onDone) 
     auto job =
         std::make_shared<ServerFileJob>(fmt::format("{}{}", TransferCode::kRequestPrefix, WebClient::Encode(code)),
                                         ServerFileAddresses::FromSettings());
-    job->Run([](ByteSpan bytes) { return SaveFileStore::ReadDocumentBytes(bytes) != DateTime(); },
-             [slot, onDone](ServerFileJob& finished) {
-                 if (finished.HasFailed()) {
-                     return;
-                 }
-                 try {
-                     const Bytes bytes = ReadFile(ServerFileJob::TempFilePath());
-                     // The bytes are known to be a save: only now does the slot make way for them.
-                     if (SaveFileStore::ReadDocumentBytes(bytes) == DateTime()) {
-                         Log::Warning("slot {}: the fetched file is no save; the slot stays as it was", slot);
-                         return;
-                     }
-                     SaveSlotManager::ResetSlot(slot);
-                     if (!SaveFileStore::WriteSlotFileBytes(bytes, slot)) {
-                         return;
-                     }
-                     std::error_code ignored;
-                     std::filesystem::remove(ServerFileJob::TempFilePath(), ignored);
-                     Log::Info("slot {}: the fetched company is in place", slot);
-                 } catch (const std::exception& error) {
-                     Log::Error("slot {}: the fetched company could not be put in place: {}", slot, error.what());
-                     return;
-                 }
-                 if (onDone) {
-                     onDone();
-                 }
-             });
+    // The whole file is checked as the slot will take it before the service is told that it arrived: a file that
+    // reads a date but is damaged further on, or was written by a newer game, fails the fetch and is not confirmed.
+    job->Run(
+        [slot](ByteSpan bytes) {
+            return SaveFileStore::IsWholeSave(bytes, fmt::format("The company fetched for slot {}", slot));
+        },
+        [slot, onDone](ServerFileJob& finished) {
+            if (finished.HasFailed()) {
+                return;
+            }
+            try {
+                const Bytes bytes = ReadFile(ServerFileJob::TempFilePath());
+                // The bytes are known to be a save: only now does the slot make way for them.
+                if (!SaveFileStore::IsWholeSave(bytes, fmt::format("The company fetched for slot {}", slot))) {
+                    Log::Warning("slot {}: the fetched file is no save; the slot stays as it was", slot);
+                    return;
+                }
+                SaveSlotManager::ResetSlot(slot);
+                if (!SaveFileStore::WriteSlotFileBytes(bytes, slot)) {
+                    return;
+                }
+                std::error_code ignored;
+                std::filesystem::remove(ServerFileJob::TempFilePath(), ignored);
+                Log::Info("slot {}: the fetched company is in place", slot);
+            } catch (const std::exception& error) {
+                Log::Error("slot {}: the fetched company could not be put in place: {}", slot, error.what());
+                return;
+            }
+            if (onDone) {
+                onDone();
+            }
+        });
     return true;
 }
 

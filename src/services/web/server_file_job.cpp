@@ -12,6 +12,7 @@
 #include "services/service_settings.h"
 #include "services/web/https_transport.h"
 #include "services/web/i_web_transport.h"
+#include "services/web/transfer_code.h"
 #include "services/web/web_client.h"
 #include "texts/services.h"
 #include "ui/popups/popup_manager.h"
@@ -34,6 +35,13 @@ EngineStatic<JobQueue> queue;
 WebRequest Post(std::string url, std::string body, int timeoutMs) {
     return HttpsTransport::TextPost(std::move(url), std::move(body), std::string(IWebTransport::kFormContentType),
                                     timeoutMs);
+}
+
+/// What the failure notice names the file by: the code of a company sent under one, as the player typed it.
+std::string_view NoticeName(std::string_view requestText) {
+    return requestText.starts_with(TransferCode::kRequestPrefix)
+               ? requestText.substr(TransferCode::kRequestPrefix.size())
+               : requestText;
 }
 
 } // namespace
@@ -181,8 +189,8 @@ void ServerFileJob::Finish(std::string failureText) {
         std::error_code error;
         std::filesystem::remove(TempFilePath(), error);
         Log::Warning("server file for '{}' failed: {}", requestText, failure);
-        PopupManager::ShowToast(Localization::Format(text::kTransferFetchFailed, requestText, failure), 0, true,
-                                kNoticeSeconds);
+        PopupManager::ShowToast(Localization::Format(text::kTransferFetchFailed, NoticeName(requestText), failure), 0,
+                                true, kNoticeSeconds);
     }
     queue->busy = false;
     if (done) {

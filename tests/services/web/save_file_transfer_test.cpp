@@ -3,8 +3,10 @@
 #include "career/save/save_file_transfer.h"
 #include "career/save/save_slot_manager.h"
 #include "data/save/save_slot_paths.h"
+#include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/date_time.h"
 #include "foundation/io/file_store.h"
 #include "foundation/io/whole_file.h"
 #include "services/service_settings.h"
@@ -37,13 +39,16 @@ protected:
         SaveSlotManager::ResetSlot(1);
         own = SaveAs(2, "mine");
         SaveSlotManager::SelectSlot(0);
+        // Its header and date read well; a value three quarters in does not match its checksum.
+        damaged = fetched;
+        damaged[damaged.size() * 3 / 4] ^= 0xFF;
 
         httplib::Server& routes = server.Routes();
         routes.Post("/request", [](const httplib::Request& asked, httplib::Response& answer) {
             static const std::map<std::string, std::string> tokens = {
-                {"code=GOOD01", "tok-good"}, {"code=PAGE01", "tok-page"},  {"code=CUT001", "tok-cut"},
-                {"code=SLOW01", "tok-slow"}, {"code=MOVE01", "tok-moved"}, {"code=EVIL01", "../../player/x"},
-                {"code=NONE01", ""}};
+                {"code=GOOD01", "tok-good"}, {"code=PAGE01", "tok-page"},   {"code=CUT001", "tok-cut"},
+                {"code=SLOW01", "tok-slow"}, {"code=MOVE01", "tok-moved"},  {"code=EVIL01", "../../player/x"},
+                {"code=NONE01", ""},         {"code=DMGD01", "tok-damaged"}};
             const auto found = tokens.find(asked.body);
             if (found == tokens.end()) {
                 answer.status = 404;
@@ -63,6 +68,8 @@ protected:
                                                 sink.write(reinterpret_cast<const char*>(fetched.data()), 100);
                                                 return false;
                                             });
+            } else if (name == "tok-damaged") {
+                answer.set_content(std::string(damaged.begin(), damaged.end()), "application/octet-stream");
             } else if (name == "tok-slow") {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 answer.set_content("late", "text/plain");
@@ -110,6 +117,7 @@ protected:
     test::TemporaryDirectory folder;
     test::LoopbackServer server;
     Bytes fetched;
+    Bytes damaged;
     Bytes own;
     std::mutex mutex;
     std::vector<std::string> confirmations;
@@ -153,6 +161,20 @@ TEST_F(SaveFileTransferTest, EveryBadAnswerEndsTheFetchOnceClearsTheBusyFlagAndL
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x"));
     EXPECT_TRUE(Confirmations().empty());
     EXPECT_FALSE(PopupManager::Instance()->toastView->Queue().empty()) << "the player was told";
+}
+
+TEST_F(SaveFileTransferTest, AFetchedFileDamagedBeyondItsDateIsToldAndNeitherConfirmedNorPutInPlace) {
+    ASSERT_NE(SaveFileStore::ReadDocumentBytes(damaged), DateTime()) << "the damage lies past the save's date";
+    bool placed = false;
+    ASSERT_TRUE(SaveFileTransfer::Download("DMGD01", 2, {[&placed] { placed = true; }}));
+    RunUntil([] { return !ServerFileJob::IsBusy(); });
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(ReadFile(SaveSlotPaths::SaveFile(2)), own);
+    EXPECT_FALSE(std::filesystem::exists(ServerFileJob::TempFilePath()));
+    EXPECT_TRUE(Confirmations().empty()) << "the service keeps the company for another try";
+    // The notice names the code as the player typed it.
+    const std::string notice = PopupManager::Instance()->toastView->label->GetText();
+    EXPECT_NE(notice.find("code DMGD01 "), std::string::npos) << notice;
 }
 
 TEST_F(SaveFileTransferTest, TwoFetchesStartedTogetherRunOneAfterTheOther) {
