@@ -236,7 +236,8 @@ void SaveSlotScreen::EndCloudCheck() {
 
 void SaveSlotScreen::OnCloudCheckResult(const CloudCheckResultArgs& result) {
     EndCloudCheck();
-    if (result.value == 1) {
+    // A restore that found only older, damaged or refused copies ends as done too, but brought nothing back.
+    if (result.value == 1 && CloudSlotCopies::BroughtBackAny()) {
         PopupManager::ShowToast(Localization::GetText(text::kCloudRestoredNotice));
     }
     if (IsOpen()) {

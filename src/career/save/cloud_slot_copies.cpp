@@ -34,6 +34,7 @@ struct CloudState {
     std::vector<int> pendingDeletions;
     bool restorePending = false;
     float restoreDeadline = 0.0f;
+    bool broughtBack = false;
 };
 EngineStatic<CloudState> state;
 
@@ -82,6 +83,10 @@ void CloudSlotCopies::Initialize() {
 
 bool CloudSlotCopies::IsUploading() {
     return state->uploading;
+}
+
+bool CloudSlotCopies::BroughtBackAny() {
+    return state->broughtBack;
 }
 
 int CloudSlotCopies::SlotFromFileName(std::string_view name) {
@@ -201,6 +206,7 @@ void CloudSlotCopies::CheckCloudRestore() {
 
 void CloudSlotCopies::RestoreCloudSaves(std::vector<std::string> names) {
     state->restorePending = true;
+    state->broughtBack = false;
     // The time runs from the start of the restore, not from the check: an answer that took long does not use it up.
     state->restoreDeadline = Time::UnscaledTime() + kRestoreSeconds;
     bool allDownloaded = true;
@@ -279,7 +285,11 @@ CloudCopyOutcome CloudSlotCopies::DownloadSlotFromCloud(std::string_view name) {
             return CloudCopyOutcome::Skipped;
         }
     }
-    return SaveFileStore::WriteSlotFileBytes(*bytes, slot) ? CloudCopyOutcome::Written : CloudCopyOutcome::Skipped;
+    if (!SaveFileStore::WriteSlotFileBytes(*bytes, slot)) {
+        return CloudCopyOutcome::Skipped;
+    }
+    state->broughtBack = true;
+    return CloudCopyOutcome::Written;
 }
 
 void CloudSlotCopies::AskToReplace(int slot, Bytes bytes, std::string cloudTime, std::string localTime) {
@@ -289,6 +299,7 @@ void CloudSlotCopies::AskToReplace(int slot, Bytes bytes, std::string cloudTime,
         Localization::Format(text::kCloudReplaceText, slot, cloudTime, localTime),
         [slot, kept] {
             if (SaveFileStore::WriteSlotFileBytes(*kept, slot)) {
+                state->broughtBack = true;
                 Log::Info("cloud: slot {} replaced by its cloud copy, as the player chose", slot);
                 SaveSlotManager::LoadSlotStates();
                 RaiseFinished(true);

@@ -57,6 +57,9 @@ public:
     static void Tick();
 
     static bool IsUploading();
+    /// Whether a copy went into a slot since the last restore started: a restore whose copies were all older,
+    /// damaged or refused by the player finishes all the same, having brought nothing back.
+    static bool BroughtBackAny();
 
     /// The restore behind the loading screen.
     static Routine WaitForCloudRestore();

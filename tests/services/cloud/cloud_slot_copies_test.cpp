@@ -121,6 +121,7 @@ TEST_F(CloudSlotCopiesTest, WithEverySlotEmptyTheCheckAsksAndOnlyAYesWritesTheCo
     Answer(true);
     EXPECT_EQ(Note(2), "from the cloud");
     EXPECT_EQ(finished, std::vector<int>{1});
+    EXPECT_TRUE(CloudSlotCopies::BroughtBackAny());
     RunSeconds(3);
 }
 
@@ -166,6 +167,8 @@ TEST_F(CloudSlotCopiesTest, ASavedSlotIsReplacedOnlyByANewerSaveOrWithThePlayers
             Answer(c.answer);
         }
         EXPECT_EQ(Note(1), c.expectedNote);
+        EXPECT_EQ(CloudSlotCopies::BroughtBackAny(), std::string(c.expectedNote) == "cloud")
+            << "what the player is told was brought back";
         if (std::string(c.expectedNote) == "local") {
             EXPECT_EQ(ReadFile(SaveSlotPaths::SaveFile(1)), local) << "the slot's save is whole";
         }
