@@ -8,7 +8,11 @@
 
 namespace sitework {
 
-WebRequest HttpsTransport::TextPost(std::string url, std::string body, std::string contentType, int timeoutMs) {
+HttpsTransport::HttpsTransport(std::filesystem::path trustedCertificate)
+    : trustedCertificate(std::move(trustedCertificate)) {}
+
+WebRequest HttpsTransport::TextPost(std::string url, std::string body, std::string contentType, int timeoutMs,
+                                    std::filesystem::path trustedCertificate) {
     WebRequest request;
     request.method = WebMethod::Post;
     request.url = std::move(url);
@@ -16,14 +20,14 @@ WebRequest HttpsTransport::TextPost(std::string url, std::string body, std::stri
     request.contentType = std::move(contentType);
     request.timeoutMs = timeoutMs;
     request.maxBytes = 4096;
-    request.trustedCertificate = ServiceSettings::TrustedCertificate();
+    request.trustedCertificate = std::move(trustedCertificate);
     return request;
 }
 
 std::string HttpsTransport::PostText(std::string_view url, std::string_view body, std::string_view contentType,
                                      int timeoutMs) {
-    WebResponse response =
-        WebClient::Perform(TextPost(std::string(url), std::string(body), std::string(contentType), timeoutMs));
+    WebResponse response = WebClient::Perform(
+        TextPost(std::string(url), std::string(body), std::string(contentType), timeoutMs, trustedCertificate));
     if (!response.Succeeded()) {
         throw WebRequestError(response.error);
     }
@@ -40,7 +44,7 @@ void HttpsTransport::StartUpload(std::string_view url, const std::filesystem::pa
 }
 
 void HttpsTransport::Install() {
-    SaveSlotUpload::SetTransport(std::make_shared<HttpsTransport>());
+    SaveSlotUpload::SetTransport(std::make_shared<HttpsTransport>(ServiceSettings::TrustedCertificate()));
     SaveSlotUpload::SetSettings({ServiceSettings::Get(ServiceSettings::kTransferUploadKey),
                                  ServiceSettings::Get(ServiceSettings::kTransferVerifyKey)});
 }

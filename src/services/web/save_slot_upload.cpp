@@ -10,6 +10,7 @@
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/whole_file.h"
+#include "foundation/tasks/task_library_host.h"
 #include "services/web/transfer_code.h"
 #include "texts/services.h"
 #include "ui/popups/popup_manager.h"
@@ -25,6 +26,15 @@ struct UploadSetup {
     SaveSlotUploadSettings settings;
 };
 EngineStatic<UploadSetup> setup;
+
+/// Whether the service at the address accepts the code; throws `WebRequestError` when it cannot be asked. Any thread.
+TextId AskService(IWebTransport& transport, const std::string& address, std::string_view code) {
+    const std::string body = fmt::format("{}{}", TransferCode::kRequestPrefix, code);
+    return transport.PostText(address, body, IWebTransport::kFormContentType, SaveSlotUpload::kTimeoutMs) ==
+                   SaveSlotUpload::kAcceptance
+               ? TextId::None
+               : text::kTransferCodeRefused;
+}
 } // namespace
 
 void SaveSlotUpload::SetTransport(std::shared_ptr<IWebTransport> transport) {
@@ -56,28 +66,43 @@ TextId SaveSlotUpload::CodeRefusal(std::string_view code) {
         Log::Info("no transfer service is set up to verify a code");
         return text::kTransferNoService;
     }
-    const std::string body = fmt::format("{}{}", TransferCode::kRequestPrefix, code);
-    if (setup->transport->PostText(setup->settings.verificationAddress, body, IWebTransport::kFormContentType,
-                                   kTimeoutMs) != kAcceptance) {
-        return text::kTransferCodeRefused;
-    }
-    return TextId::None;
+    return AskService(*setup->transport, setup->settings.verificationAddress, code);
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
-    // The verification refuses a malformed code before asking the service; a request that failed is told, not
-    // thrown into the button that asked. Whatever stops the sending is told to the player, who held the button for it.
-    TextId refusal = TextId::None;
-    try {
-        refusal = CodeRefusal(code);
-    } catch (const WebRequestError& error) {
-        Log::Warning("the transfer service could not verify the code: {}", error.what());
-        refusal = text::kTransferUnreachable;
-    }
-    if (refusal != TextId::None) {
-        TellNotSent(refusal);
+    // A malformed code, or no service to ask, is refused before anything goes out.
+    if (!TransferCode::IsValid(code)) {
+        TellNotSent(text::kTransferCodeMalformed);
         return;
     }
+    if (!setup->transport || setup->settings.verificationAddress.empty()) {
+        Log::Info("no transfer service is set up to verify a code");
+        TellNotSent(text::kTransferNoService);
+        return;
+    }
+    // The service is asked on the worker pool, so that one that answers slowly, or not at all until the time-out,
+    // leaves the game running; the sending goes on in the frame that has its answer. A failed request is told, not
+    // thrown into the button that asked.
+    TaskLibraryHost::RunInBackground<TextId>(
+        [transport = setup->transport, address = setup->settings.verificationAddress, code = std::string(code)] {
+            try {
+                return AskService(*transport, address, code);
+            } catch (const WebRequestError& error) {
+                Log::Warning("the transfer service could not verify the code: {}", error.what());
+                return text::kTransferUnreachable;
+            }
+        },
+        [slot, code = std::string(code)](ResultTask<TextId>& task) {
+            const TextId refusal = task.IsFailed() ? text::kTransferUnreachable : task.Result();
+            if (refusal != TextId::None) {
+                TellNotSent(refusal);
+                return;
+            }
+            SendVerified(slot, code);
+        });
+}
+
+void SaveSlotUpload::SendVerified(int slot, std::string_view code) {
     // The slot's file as it stands on disk; a slot never saved sends nothing.
     const std::filesystem::path saved = SaveSlotPaths::SaveFile(slot);
     const Bytes bytes = std::filesystem::is_regular_file(saved) ? ReadFile(saved) : Bytes{};

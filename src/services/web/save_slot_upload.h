@@ -38,8 +38,9 @@ public:
     static const SaveSlotUploadSettings& GetSettings();
 
     /// Nothing unless the code is six letters or digits and the service accepts it; the save is then copied to the
-    /// temporary cache and its upload started. A failed verification request is logged and sends nothing. The player
-    /// is told why when nothing goes.
+    /// temporary cache and its upload started. The service is asked on the worker pool and its answer taken on the
+    /// main thread in a later frame, so the game runs on while it is awaited. A failed verification request is logged
+    /// and sends nothing. The player is told why when nothing goes.
     static void SendSlotWithCode(int slot, std::string_view code);
     /// Whether the service accepts the code; a code of anything but six letters or digits is refused unasked. The
     /// request blocks until the answer or the time-out.
@@ -51,6 +52,8 @@ public:
     static std::filesystem::path UploadFilePath(std::string_view code);
 
 private:
+    /// The sending once the service has accepted the code.
+    static void SendVerified(int slot, std::string_view code);
     static void TellNotSent(TextId reason);
 };
 

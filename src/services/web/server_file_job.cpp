@@ -32,9 +32,9 @@ struct JobQueue {
 };
 EngineStatic<JobQueue> queue;
 
-WebRequest Post(std::string url, std::string body, int timeoutMs) {
+WebRequest Post(std::string url, std::string body, int timeoutMs, const ServerFileAddresses& addresses) {
     return HttpsTransport::TextPost(std::move(url), std::move(body), std::string(IWebTransport::kFormContentType),
-                                    timeoutMs);
+                                    timeoutMs, addresses.trustedCertificate);
 }
 
 /// What the failure notice names the file by: the code of a company sent under one, as the player typed it.
@@ -55,7 +55,7 @@ struct ServerFileJob::Outcome {
 ServerFileAddresses ServerFileAddresses::FromSettings() {
     return {ServiceSettings::Get(ServiceSettings::kTransferRequestKey),
             ServiceSettings::Get(ServiceSettings::kTransferDownloadKey),
-            ServiceSettings::Get(ServiceSettings::kTransferConfirmKey)};
+            ServiceSettings::Get(ServiceSettings::kTransferConfirmKey), ServiceSettings::TrustedCertificate()};
 }
 
 ServerFileJob::ServerFileJob(std::string requestText, ServerFileAddresses addresses)
@@ -100,7 +100,7 @@ void ServerFileJob::Run(Check checkBytes, std::function<void(ServerFileJob&)> on
 ServerFileJob::Outcome ServerFileJob::Transfer(const std::string& requestText, const ServerFileAddresses& addresses,
                                                int timeoutMs) {
     Outcome outcome;
-    const WebResponse answer = WebClient::Perform(Post(addresses.request, requestText, timeoutMs));
+    const WebResponse answer = WebClient::Perform(Post(addresses.request, requestText, timeoutMs, addresses));
     if (!answer.Succeeded()) {
         outcome.failure = answer.error;
         return outcome;
@@ -126,7 +126,7 @@ ServerFileJob::Outcome ServerFileJob::Transfer(const std::string& requestText, c
     head.method = WebMethod::Head;
     head.url = addresses.downloadBase + token + std::string(kSaveExtension);
     head.timeoutMs = timeoutMs;
-    head.trustedCertificate = ServiceSettings::TrustedCertificate();
+    head.trustedCertificate = addresses.trustedCertificate;
     const WebResponse probe = WebClient::Perform(head);
     if (!probe.Succeeded()) {
         outcome.failure = probe.error;
@@ -175,7 +175,7 @@ void ServerFileJob::Begin() {
                 // Told only of a good download; its answer is not needed.
                 WebClient::Start(Post(self->addresses.confirmation,
                                       self->requestText + std::string(kConfirmationSeparator) + outcome.token,
-                                      self->timeoutMs),
+                                      self->timeoutMs, self->addresses),
                                  {});
             }
             self->Finish(std::move(outcome.failure));

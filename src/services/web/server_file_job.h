@@ -25,8 +25,11 @@ struct ServerFileAddresses {
     /// The token and the save extension follow it.
     std::string downloadBase;
     std::string confirmation;
+    /// The certificate that the requests trust; empty for the system's store.
+    std::filesystem::path trustedCertificate;
 
-    /// The transfer service's addresses from the settings.
+    /// The transfer service's addresses from the settings, read on the main thread: the transfer itself runs on a
+    /// worker.
     static ServerFileAddresses FromSettings();
 };
 

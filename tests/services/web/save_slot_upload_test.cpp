@@ -12,19 +12,34 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace sitework {
 namespace {
 
-/// Answers every verification with `answer` and keeps what was asked of it; an upload waits for the test to end it.
+/// Answers every verification with `answer`, on the worker that asks it, and keeps what was asked of it; a silent
+/// one answers only once the test lets it (or after a few seconds). An upload waits for the test to end it.
 class FakeTransport final : public IWebTransport {
 public:
     std::string PostText(std::string_view url, std::string_view body, std::string_view contentType,
                          int timeoutMs) override {
+        std::unique_lock lock(mutex);
         posts.push_back(fmt::format("{} {} {} {}", url, body, contentType, timeoutMs));
+        answering.wait_for(lock, std::chrono::seconds(5), [this] { return !silent; });
+        ++answered;
         if (unreachable) {
             throw WebRequestError("connection refused");
         }
         return answer;
+    }
+    void Speak() {
+        const std::lock_guard lock(mutex);
+        silent = false;
+        answering.notify_all();
     }
     void StartUpload(std::string_view url, const std::filesystem::path& file, std::string_view formValue,
                      Delegate<void(bool)> onDone) override {
@@ -35,6 +50,10 @@ public:
 
     std::string answer = std::string(SaveSlotUpload::kAcceptance);
     bool unreachable = false;
+    bool silent = false;
+    std::atomic<int> answered = 0;
+    std::mutex mutex;
+    std::condition_variable answering;
     std::vector<std::string> posts;
     std::vector<std::string> uploads;
     Bytes uploaded;
@@ -55,13 +74,26 @@ protected:
     }
     ~SaveSlotUploadTest() override { SaveSlotUpload::SetTransport({}); }
 
+    /// Sends, and runs frames until the service's answer, when it is asked, has been taken on the main thread.
+    void Send(int slot, std::string_view code, bool asks = true) {
+        const int before = transport->answered;
+        SaveSlotUpload::SendSlotWithCode(slot, code);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (asks && transport->answered == before && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The worker hands the answer on as it ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RunFrames(3);
+    }
+
     test::TemporaryDirectory folder;
     Bytes save = {1, 2, 3, 4};
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
 };
 
 TEST_F(SaveSlotUploadTest, AnAcceptedCodeSendsACopyOfTheSaveAndACompletedUploadIsConfirmed) {
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9");
     ASSERT_EQ(transport->posts.size(), 1u);
     EXPECT_EQ(transport->posts[0], "https://transfer.example/verify code=Ab12Z9 "
                                    "application/x-www-form-urlencoded; charset=utf-8 30000");
@@ -75,9 +107,25 @@ TEST_F(SaveSlotUploadTest, AnAcceptedCodeSendsACopyOfTheSaveAndACompletedUploadI
     EXPECT_EQ(toasts[0].text, "The company is on its way under its code.");
 }
 
+// A service that is slow to answer, or silent until the time-out, leaves the game running: the button's press returns
+// at once, and the sending goes on in the frame that has the answer.
+TEST_F(SaveSlotUploadTest, TheGameRunsOnWhileTheServiceIsAskedAndTheSendingGoesOnWithItsAnswer) {
+    transport->silent = true;
+    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    EXPECT_TRUE(transport->uploads.empty()) << "the press waited for the service's answer";
+    transport->Speak();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (transport->uploads.empty() && std::chrono::steady_clock::now() < end) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(transport->uploads.size(), 1u);
+    EXPECT_EQ(transport->uploads[0], "https://transfer.example/upload upload_Ab12Z9.sav save");
+}
+
 TEST_F(SaveSlotUploadTest, ACodeThatIsNotSixLettersOrDigitsAsksNoServer) {
     for (const std::string_view code : {"Ab12Z", "Ab12Z9X", "", "../../", "ab 12c", "abc%2F"}) {
-        SaveSlotUpload::SendSlotWithCode(2, code);
+        Send(2, code, false);
         EXPECT_FALSE(SaveSlotUpload::VerifyCode(code)) << code;
     }
     EXPECT_TRUE(transport->posts.empty());
@@ -86,23 +134,23 @@ TEST_F(SaveSlotUploadTest, ACodeThatIsNotSixLettersOrDigitsAsksNoServer) {
 
 // The player held the button for it: a sending that stops on the way says why, and sends nothing.
 TEST_F(SaveSlotUploadTest, ASendingThatStopsOnTheWaySaysWhyAndSendsNothing) {
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z");
+    Send(2, "Ab12Z", false);
     transport->answer = "NO";
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9");
     transport->answer = std::string(SaveSlotUpload::kAcceptance);
     transport->unreachable = true;
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9");
     transport->unreachable = false;
-    SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
+    Send(3, "Ab12Z9");
     EXPECT_TRUE(transport->uploads.empty());
 
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9");
     ASSERT_EQ(transport->uploads.size(), 1u);
     transport->done(false);
 
     // And with no transfer service at all, as in a game that has none set up.
     SaveSlotUpload::SetTransport({});
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9", false);
     EXPECT_EQ(test::ToastTexts(), (std::vector<std::string>{
                                       "The company could not be sent: a code is six letters or digits.",
                                       "The company could not be sent: the transfer service did not accept the code.",
@@ -131,11 +179,11 @@ TEST_F(SaveSlotUploadTest, TheReasonReadsInThePlayersLanguage) {
     document.Write();
     ASSERT_TRUE(LocalizationManager::LoadCultureTextsFrom(path, Culture::German(), true));
 
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z");
+    Send(2, "Ab12Z", false);
     transport->answer = "NO";
-    SaveSlotUpload::SendSlotWithCode(2, "Ab12Z9");
+    Send(2, "Ab12Z9");
     transport->answer = std::string(SaveSlotUpload::kAcceptance);
-    SaveSlotUpload::SendSlotWithCode(3, "Ab12Z9");
+    Send(3, "Ab12Z9");
     EXPECT_EQ(test::ToastTexts(),
               (std::vector<std::string>{"Nicht gesendet: sechs Zeichen.", "Nicht gesendet: Code abgelehnt.",
                                         "Nicht gesendet: kein Spielstand."}));
