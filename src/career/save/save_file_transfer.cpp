@@ -3,6 +3,7 @@
 
 #include "career/save/save_file_store.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
 #include "engine_api/system/log.h"
 #include "foundation/io/whole_file.h"
 #include "services/web/server_file_job.h"
@@ -33,10 +34,17 @@ bool SaveFileTransfer::Download(std::string_view code, int slot, Action onDone) 
         std::make_shared<ServerFileJob>(fmt::format("{}{}", TransferCode::kRequestPrefix, WebClient::Encode(code)),
                                         ServerFileAddresses::FromSettings());
     // The whole file is checked as the slot will take it before the service is told that it arrived: a file that
-    // reads a date but is damaged further on, or was written by a newer game, fails the fetch and is not confirmed.
+    // reads a date but is damaged further on, or was written by a newer game, fails the fetch and is not confirmed,
+    // and so does a fetch that ends while the slot is being played, which the company must not be put under.
     job->Run(
-        [slot](ByteSpan bytes) {
-            return SaveFileStore::IsWholeSave(bytes, fmt::format("The company fetched for slot {}", slot));
+        [slot](ByteSpan bytes) -> std::string {
+            if (GameFlags::IsInGame() && SaveSlotManager::GetCurrentSlot() == slot) {
+                return fmt::format("slot {} is in play", slot);
+            }
+            if (!SaveFileStore::IsWholeSave(bytes, fmt::format("The company fetched for slot {}", slot))) {
+                return "the file is not what was asked for";
+            }
+            return {};
         },
         [slot, onDone](ServerFileJob& finished) {
             if (finished.HasFailed()) {

@@ -167,8 +167,8 @@ void ServerFileJob::Begin() {
                 } catch (const IoError& error) {
                     outcome.failure = error.what();
                 }
-                if (outcome.failure.empty() && self->check && !self->check(bytes)) {
-                    outcome.failure = "the file is not what was asked for";
+                if (outcome.failure.empty() && self->check) {
+                    outcome.failure = self->check(bytes);
                 }
             }
             if (outcome.failure.empty()) {

@@ -44,8 +44,9 @@ public:
     /// How long the failure notice stays, in seconds.
     static constexpr float kNoticeSeconds = 2.0f;
 
-    /// Whether the downloaded bytes are what was asked for; run on the main thread.
-    using Check = std::function<bool(ByteSpan bytes)>;
+    /// Why the downloaded bytes cannot be taken, for the notice; empty when they can. Run on the main thread, before
+    /// the download is confirmed to the service.
+    using Check = std::function<std::string(ByteSpan bytes)>;
 
     ServerFileJob(std::string requestText, ServerFileAddresses addresses);
 

@@ -2,6 +2,7 @@
 #include "career/save/save_file_store.h"
 #include "career/save/save_file_transfer.h"
 #include "career/save/save_slot_manager.h"
+#include "data/config/game_flags.h"
 #include "data/save/save_slot_paths.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
@@ -148,8 +149,11 @@ TEST_F(SaveFileTransferTest, EveryBadAnswerEndsTheFetchOnceClearsTheBusyFlagAndL
         auto job = std::make_shared<ServerFileJob>("code=" + std::string(code), ServerFileAddresses::FromSettings());
         job->SetTimeoutMs(500);
         int calls = 0;
-        job->Run([](ByteSpan bytes) { return SaveFileStore::ReadDocumentBytes(bytes) != DateTime(); },
-                 [&calls](ServerFileJob&) { ++calls; });
+        job->Run(
+            [](ByteSpan bytes) {
+                return SaveFileStore::ReadDocumentBytes(bytes) != DateTime() ? std::string() : std::string("no save");
+            },
+            [&calls](ServerFileJob&) { ++calls; });
         RunUntil([&] { return calls > 0; });
         RunFrames(3);
         EXPECT_EQ(calls, 1) << code;
@@ -175,6 +179,22 @@ TEST_F(SaveFileTransferTest, AFetchedFileDamagedBeyondItsDateIsToldAndNeitherCon
     // The notice names the code as the player typed it.
     const std::string notice = PopupManager::Instance()->toastView->label->GetText();
     EXPECT_NE(notice.find("code DMGD01 "), std::string::npos) << notice;
+}
+
+// A fetch that ends while its slot is being played leaves the running company alone: nothing of the slot is reset
+// under the game, and the service keeps the company for another try.
+TEST_F(SaveFileTransferTest, AFetchThatEndsWhileItsSlotIsPlayedLeavesTheRunningCompanyAlone) {
+    bool placed = false;
+    ASSERT_TRUE(SaveFileTransfer::Download("GOOD01", 2, {[&placed] { placed = true; }}));
+    SaveSlotManager::SelectSlot(2);
+    GameFlags::SetInGame(true);
+    RunUntil([] { return !ServerFileJob::IsBusy(); });
+    GameFlags::SetInGame(false);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(ReadFile(SaveSlotPaths::SaveFile(2)), own);
+    EXPECT_TRUE(Confirmations().empty());
+    const std::string notice = PopupManager::Instance()->toastView->label->GetText();
+    EXPECT_NE(notice.find("slot 2 is in play"), std::string::npos) << notice;
 }
 
 TEST_F(SaveFileTransferTest, TwoFetchesStartedTogetherRunOneAfterTheOther) {
