@@ -57,9 +57,11 @@ RunReport::RunReport()
 
 void RunReport::AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame,
                          double wallSeconds) {
-    frameMilliseconds.push_back(std::max(processorSeconds - deviceSeconds, 0.0) * 1000.0);
-    mainMilliseconds.push_back(std::max(processorSeconds, 0.0) * 1000.0);
-    deviceMilliseconds.push_back(std::max(deviceSeconds, 0.0) * 1000.0);
+    ++frames;
+    lastFrameMilliseconds = std::max(processorSeconds - deviceSeconds, 0.0) * 1000.0;
+    frameMilliseconds.Add(lastFrameMilliseconds);
+    mainMilliseconds.Add(std::max(processorSeconds, 0.0) * 1000.0);
+    deviceMilliseconds.Add(std::max(deviceSeconds, 0.0) * 1000.0);
     lastInGame = inGame;
     if (inGame) {
         ++inGameFrames;
@@ -78,30 +80,39 @@ void RunReport::NoteDeviceInUse(bool inUse) {
 }
 
 void RunReport::NoteMapFrame() {
-    if (!frameMilliseconds.empty()) {
+    if (frames > 0) {
         ++mapFrames;
-        longestMapFrame = std::max(longestMapFrame, frameMilliseconds.back());
+        longestMapFrame = std::max(longestMapFrame, lastFrameMilliseconds);
     }
 }
 
 void RunReport::NoteDeviceWork(int drawCalls, int stateChanges, int uploads) {
     if (lastInGame) {
-        inGameDrawCalls.push_back(drawCalls);
-        inGameStateChanges.push_back(stateChanges);
-        inGameUploads.push_back(uploads);
+        inGameDrawCalls.Add(drawCalls);
+        inGameStateChanges.Add(stateChanges);
+        inGameUploads.Add(uploads);
     }
 }
 
-/// The nearest rank: the smallest time that this share of the frames stays within.
-double RunReport::Percentile(const std::vector<double>& milliseconds, double share) {
-    if (milliseconds.empty()) {
+void ValueTally::Add(double value) {
+    ++counts[std::llround(value / resolution)];
+    ++count;
+}
+
+double ValueTally::Percentile(double share) const {
+    if (count == 0) {
         return 0;
     }
-    std::vector<double> sorted = milliseconds;
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-    const auto nth = sorted.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, sorted.size()) - 1);
-    std::nth_element(sorted.begin(), nth, sorted.end());
-    return *nth;
+    const auto rank =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(share * static_cast<double>(count))), 1, count);
+    std::int64_t below = 0;
+    for (const auto& [steps, times] : counts) {
+        below += times;
+        if (below >= rank) {
+            return static_cast<double>(steps) * resolution;
+        }
+    }
+    return static_cast<double>(counts.rbegin()->first) * resolution;
 }
 
 std::string RunReport::ToJson() const {
@@ -137,11 +148,11 @@ std::string RunReport::ToJson() const {
               "speeding": [{}]}}
 }}
 )",
-        Frames(), Errors(), Percentile(frameMilliseconds, 0.5), Percentile(frameMilliseconds, 0.99),
-        Percentile(frameMilliseconds, 1.0), Percentile(mainMilliseconds, 0.5), Percentile(mainMilliseconds, 0.99),
-        Percentile(deviceMilliseconds, 0.5), Percentile(deviceMilliseconds, 0.99), inGameFrames, inGameWallSeconds,
-        physicsSeconds, solverSeconds, mostDrawCalls, Percentile(inGameDrawCalls, 0.5),
-        Percentile(inGameStateChanges, 0.5), Percentile(inGameUploads, 0.5), PeakResidentMegabytes(), stateHash,
+        Frames(), Errors(), frameMilliseconds.Percentile(0.5), frameMilliseconds.Percentile(0.99),
+        frameMilliseconds.Percentile(1.0), mainMilliseconds.Percentile(0.5), mainMilliseconds.Percentile(0.99),
+        deviceMilliseconds.Percentile(0.5), deviceMilliseconds.Percentile(0.99), inGameFrames, inGameWallSeconds,
+        physicsSeconds, solverSeconds, mostDrawCalls, inGameDrawCalls.Percentile(0.5),
+        inGameStateChanges.Percentile(0.5), inGameUploads.Percentile(0.5), PeakResidentMegabytes(), stateHash,
         mostNonFinite, fmt::join(residentMegabytes, ", "),
         deviceFirstFrame ? std::to_string(*deviceFirstFrame) : std::string("null"), fmt::join(waits, ", "), mapFrames,
         longestMapFrame, CompanyJson(company), traffic.throughBuildings, traffic.throughCars, traffic.leftStuck,

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,26 @@ struct TrafficReport {
     std::vector<Speeding> speeding;
 };
 
+/// How often each value came, at a fixed resolution: the share of a run's frames within a time, kept in as much
+/// memory as the values seen are different, however long the run plays.
+class ValueTally {
+public:
+    /// Values are counted to the nearest multiple of `resolution`.
+    explicit ValueTally(double resolution) : resolution(resolution) {}
+
+    void Add(double value);
+    std::int64_t Count() const { return count; }
+    /// The different values kept, each with its count: what the tally holds in memory.
+    std::size_t Distinct() const { return counts.size(); }
+    /// The nearest rank: the smallest value that this share of the counted values stays within; 0 when none was.
+    double Percentile(double share) const;
+
+private:
+    double resolution;
+    std::map<std::int64_t, std::int64_t> counts; ///< by the value in steps of the resolution
+    std::int64_t count = 0;
+};
+
 /// Counts the errors and caught exceptions of the log from the moment it is made.
 class RunReport {
 public:
@@ -79,7 +100,7 @@ public:
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
-    int Frames() const { return static_cast<int>(frameMilliseconds.size()); }
+    int Frames() const { return frames; }
     int Errors() const { return errors; }
 
     std::string ToJson() const;
@@ -87,22 +108,25 @@ public:
     void Write(const std::filesystem::path& file) const;
 
 private:
-    static double Percentile(const std::vector<double>& milliseconds, double share);
+    /// Frame times are told to the microsecond; the counts of the device's work are whole.
+    static constexpr double kMillisecondResolution = 0.001;
 
-    std::vector<double> frameMilliseconds;
+    int frames = 0;
+    double lastFrameMilliseconds = 0;
+    ValueTally frameMilliseconds{kMillisecondResolution};
     int mapFrames = 0;
     double longestMapFrame = 0;
-    std::vector<double> mainMilliseconds;
-    std::vector<double> deviceMilliseconds;
+    ValueTally mainMilliseconds{kMillisecondResolution};
+    ValueTally deviceMilliseconds{kMillisecondResolution};
     double physicsSeconds = 0;
     double solverSeconds = 0;
     int inGameFrames = 0;
     double inGameWallSeconds = 0;
     int mostDrawCalls = 0;
     // Per frame in play: draw calls, state changes and uploads.
-    std::vector<double> inGameDrawCalls;
-    std::vector<double> inGameStateChanges;
-    std::vector<double> inGameUploads;
+    ValueTally inGameDrawCalls{1};
+    ValueTally inGameStateChanges{1};
+    ValueTally inGameUploads{1};
     bool lastInGame = false;
     int mostNonFinite = 0;
     std::vector<double> residentMegabytes; // one each kFramesPerMemorySample frames

@@ -416,6 +416,52 @@ TEST(RunReportTest, TheFirstFrameThatUsedTheGraphicsDeviceIsReportedAndNoLaterOn
     EXPECT_THAT(report.ToJson(), HasSubstr(R"("device_first_frame": 3,)"));
 }
 
+TEST(RunReportTest, AFrameTimeShareIsTheNearestRankOfTheTimesTold) {
+    struct Case {
+        std::vector<double> milliseconds;
+        double share;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {{}, 0.5, 0},
+        {{4.0}, 0.99, 4.0},
+        {{3.0, 1.0, 2.0}, 0.5, 2.0},
+        {{1.0, 2.0, 3.0, 4.0}, 0.5, 2.0},
+        {{1.0, 2.0, 3.0, 4.0}, 0.0, 1.0},
+        {{1.0, 2.0, 3.0, 4.0}, 1.0, 4.0},
+        {{0.1741, 0.1752, 0.1749}, 0.5, 0.175}, // to the microsecond
+        {{5.0, 5.0, 5.0, 9.0}, 0.99, 9.0},
+    };
+    for (const Case& c : cases) {
+        ValueTally tally(0.001);
+        for (const double value : c.milliseconds) {
+            tally.Add(value);
+        }
+        EXPECT_NEAR(tally.Percentile(c.share), c.expected, 1e-9)
+            << c.milliseconds.size() << " times, share " << c.share;
+    }
+}
+
+TEST(RunReportTest, AnEveningOfFramesIsHeldAsTheDifferentTimesItTookAndNoMore) {
+    // Four hours at 60 frames a second, whose times keep to a few hundred values: the report holds each of them
+    // once with its count, where a list of every frame grew for as long as the game ran, with a report or without.
+    ValueTally tally(0.001);
+    constexpr int kFrames = 4 * 60 * 60 * 60;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        tally.Add(16.0 + (frame % 500) * 0.001);
+    }
+    EXPECT_EQ(tally.Count(), kFrames);
+    EXPECT_EQ(tally.Distinct(), 500u);
+    EXPECT_NEAR(tally.Percentile(1.0), 16.499, 1e-9);
+
+    RunReport report;
+    for (int frame = 0; frame < 10000; ++frame) {
+        report.AddFrame(frame % 100 == 0 ? 0.050 : 0.002, 0, 0, true, 0.002);
+    }
+    EXPECT_EQ(report.Frames(), 10000);
+    EXPECT_THAT(report.ToJson(), HasSubstr(R"("frame_ms": {"p50": 2.000, "p99": 2.000, "max": 50.000})"));
+}
+
 TEST_F(GameRunTest, AReplayEndsTheRunAndFailsItWhenTheGameLogsAnError) {
     WriteStartupScene("  - {name: Digger, Wanderer: {complainAt: 10}}\n");
     WriteReplay("wait 100ms\n");

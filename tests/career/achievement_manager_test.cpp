@@ -1,6 +1,7 @@
 #include "career/achievements/achievement_catalogue.h"
 #include "career/achievements/achievement_manager.h"
 #include "career/notifications/reward_notices.h"
+#include "career/profile/profile_events.h"
 #include "career/save/save_file_store.h"
 #include "data/datafile/data_file_section.h"
 #include "data/save/save_section_writers.h"
@@ -196,6 +197,27 @@ TEST_F(AchievementManagerTest, ASavedGameRestoresTheAchievements) {
     EXPECT_FLOAT_EQ(manager().GetProgress(AchievementId::Locations), 6.0f);
     EXPECT_TRUE(manager().Find(AchievementId::Locations)->IsTierDone(2));
     EXPECT_EQ(manager().CountTiers(), 60);
+}
+
+TEST_F(AchievementManagerTest, PlayTimeCountsEveryFrameLateInALongCareer) {
+    // An hour played at the screen's rate, from a start on the way to the last tier: a frame's step added to so
+    // much time in a float would be counted short, or at 144 frames a second past 36 hours not at all.
+    struct Case {
+        float start;
+        int framesPerSecond;
+    };
+    for (const Case c : {Case{0.0f, 30}, Case{100'000.0f, 60}, Case{140'000.0f, 144}, Case{140'000.0f, 500}}) {
+        std::vector<Achievement> definitions;
+        definitions.emplace_back(AchievementId::PlayTime, 0, Tiers({3'600, 36'000, 180'000}));
+        manager().Initialise(std::move(definitions));
+        manager().Load({{static_cast<std::int32_t>(AchievementId::PlayTime), 1, c.start}});
+        const float step = 1.0f / static_cast<float>(c.framesPerSecond);
+        for (int frame = 0; frame < 3'600 * c.framesPerSecond; ++frame) {
+            ProfileEvents::Get().playTimeAdvanced.Raise(step);
+        }
+        EXPECT_NEAR(manager().GetProgress(AchievementId::PlayTime), c.start + 3'600.0f, 1.0f)
+            << "from " << c.start << " s at " << c.framesPerSecond << " frames a second";
+    }
 }
 
 TEST_F(AchievementManagerTest, MedalsByTier) {

@@ -1,7 +1,11 @@
 #include "career/profile/game_state.h"
+#include "career/profile/machine_type_stats.h"
 #include "career/profile/player_statistics.h"
+#include "career_fixture.h"
 #include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
+#include "machines/core/i_machine_company.h"
+#include "machines/core/machine_services.h"
 #include "support/engine_test.h"
 #include "texts/career.h"
 
@@ -16,6 +20,7 @@ namespace sitework {
 namespace {
 
 using PlayerStatisticsRows = test::EngineTest;
+using MachineOdometer = test::CareerTest;
 
 TEST_F(PlayerStatisticsRows, ThePlayTimeReadsInHoursAndMinutesAsTheCompanysSlotShowsIt) {
     LocalizationManager::LoadTexts(true);
@@ -40,6 +45,21 @@ TEST_F(PlayerStatisticsRows, AMachinesRowsReadTimeAtWorkTimeOwnedAndDistanceInTh
         {text::kStatMachineDistance, "12.3 km"},
     };
     EXPECT_EQ(statistics.BuildMachineStatisticsList(3), rows); // the time at work first, the distance last
+}
+
+TEST_F(MachineOdometer, CountsEveryFrameLateInALongCareer) {
+    // A kilometre driven a few centimetres a frame, by a type that has hundreds of kilometres behind it already:
+    // each step added to so much in a float would be counted long or short, or past 2,000 km not at all.
+    constexpr std::int32_t kType = 3;
+    GameState& profile = SelectNewSlot();
+    for (const float start : {0.0f, 200'000.0f, 3'000'000.0f}) {
+        profile.GetMachineTypeStats(kType).distance = start;
+        constexpr float kStep = 0.02f; // 10 km/h at 144 frames a second
+        for (int frame = 0; frame < 50'000; ++frame) {
+            MachineServices::Company().AddTypeDistance(kType, kStep);
+        }
+        EXPECT_NEAR(profile.GetMachineTypeStats(kType).distance, start + 1'000.0f, 1.0f) << "from " << start << " m";
+    }
 }
 
 TEST_F(PlayerStatisticsRows, TheCompanyPageCountsTheTimeOfThisRunOnceAsTheSlotDoes) {

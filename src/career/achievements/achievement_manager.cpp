@@ -86,11 +86,8 @@ void AchievementManager::Initialise(std::vector<Achievement> definitions) {
     EventChannelRegistry::LevelChanged.Add({this, &AchievementManager::OnLevelChanged});
     subscriptions.push_back(ProfileEvents::Get().highestMoneyReached.Subscribe(
         [this](std::int32_t money) { SetProgressAtLeast(AchievementId::MoneyMark, static_cast<float>(money)); }));
-    subscriptions.push_back(ProfileEvents::Get().playTimeAdvanced.Subscribe([this](float seconds) {
-        if (!IsCompleted(AchievementId::PlayTime)) {
-            AddProgress(AchievementId::PlayTime, seconds);
-        }
-    }));
+    subscriptions.push_back(
+        ProfileEvents::Get().playTimeAdvanced.Subscribe([this](float seconds) { OnPlayTimeAdvanced(seconds); }));
     subscriptions.push_back(SaveSectionWriters::Register(SaveSection::Achievements,
                                                          [this](DataFileSection& section) { section.Add(Save()); }));
     serviceSource = std::make_shared<ServiceSource>(*this);
@@ -103,6 +100,18 @@ AchievementManager::~AchievementManager() {
 
 void AchievementManager::OnLevelChanged(const LevelChangedArgs&) {
     AddProgress(AchievementId::Levels, 1.0f);
+}
+
+void AchievementManager::OnPlayTimeAdvanced(float seconds) {
+    if (IsCompleted(AchievementId::PlayTime)) {
+        return;
+    }
+    playSecondsUncounted += seconds;
+    if (playSecondsUncounted >= 1.0) {
+        const double whole = std::floor(playSecondsUncounted);
+        playSecondsUncounted -= whole;
+        AddProgress(AchievementId::PlayTime, static_cast<float>(whole));
+    }
 }
 
 Achievement* AchievementManager::Find(AchievementId id) {
@@ -169,6 +178,7 @@ void AchievementManager::ResetAll() {
     for (Achievement& achievement : achievements) {
         achievement.Reset();
     }
+    playSecondsUncounted = 0;
 }
 
 std::vector<AchievementRecord> AchievementManager::Save() const {

@@ -72,12 +72,17 @@ public:
 
 private:
     void OnLevelChanged(const LevelChangedArgs& args);
+    void OnPlayTimeAdvanced(float seconds);
 
     std::vector<Achievement> achievements;
     std::unordered_map<AchievementId, std::size_t> byId;
     std::map<AchievementId, std::int32_t> pendingProgress;
     std::vector<std::string> pendingUnlocks;
     float speedTarget = -1.0f;
+    /// Play under a second not yet counted toward the play-time achievement. It is counted by the whole second: a
+    /// frame's step added to tens of hours in a float would round to less than it is, or to nothing at a high frame
+    /// rate, and the fifty hours would never come.
+    double playSecondsUncounted = 0;
     std::vector<Subscription> subscriptions;
     std::shared_ptr<const IAchievementProgressSource> serviceSource;
 };

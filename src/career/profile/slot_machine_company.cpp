@@ -6,6 +6,9 @@
 #include "machines/core/i_machine_company.h"
 #include "machines/core/machine_services.h"
 
+#include <cmath>
+#include <map>
+
 namespace sitework {
 
 namespace {
@@ -21,7 +24,13 @@ public:
     bool IsTypeUsed(std::int32_t type) override { return Profile().GetMachineTypeStats(type).used; }
     void SetTypeUsed(std::int32_t type, bool used) override { Profile().GetMachineTypeStats(type).used = used; }
     void AddTypeDistance(std::int32_t type, float metres) override {
-        Profile().GetMachineTypeStats(type).distance += metres;
+        double& uncounted = uncountedMetres[type];
+        uncounted += metres;
+        if (uncounted >= 1.0) {
+            const double whole = std::floor(uncounted);
+            uncounted -= whole;
+            Profile().GetMachineTypeStats(type).distance += static_cast<float>(whole);
+        }
     }
     void AddTypeOperatingTime(std::int32_t type, float seconds) override {
         Profile().GetMachineTypeStats(type).operatingTime += seconds;
@@ -32,6 +41,10 @@ public:
 
 private:
     static GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
+
+    /// The distance under a metre of each type not yet counted: a frame's few centimetres added to hundreds of
+    /// kilometres in a float would round to more or less than they are, or to nothing, so it is counted by the metre.
+    std::map<std::int32_t, double> uncountedMetres;
 };
 
 SlotMachineCompany company;

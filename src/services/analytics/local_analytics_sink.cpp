@@ -25,9 +25,18 @@ void LocalAnalyticsSink::AddResourceEvent(AnalyticsFlow flow, std::string_view c
                        JsonText::Escape(itemId)));
 }
 
+std::filesystem::path LocalAnalyticsSink::PreviousFile() const {
+    return file.parent_path() / (file.stem().string() + "-previous" + file.extension().string());
+}
+
 void LocalAnalyticsSink::Append(const std::string& line) {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
+    std::error_code missing;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, missing);
+    if (!missing && bytes + line.size() + 1 > mostBytes) {
+        std::filesystem::rename(file, PreviousFile(), ignored);
+    }
     std::ofstream out(file, std::ios::app);
     out << line << '\n';
     if (!out && !warned) {

@@ -1,11 +1,15 @@
 #include "engine_api/system/application.h"
 #include "services/analytics/analytics_events.h"
+#include "services/analytics/local_analytics_sink.h"
 #include "support/engine_test.h"
 #include "support/recording_analytics_sink.h"
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace sitework {
 namespace {
@@ -82,6 +86,37 @@ TEST_F(AnalyticsEventsTest, TheDefaultSinkKeepsEventsOnThisMachine) {
     std::string line;
     ASSERT_TRUE(std::getline(file, line));
     EXPECT_EQ(line, R"({"design":"CargoOrdered:Gravel","value":12})");
+}
+
+TEST_F(AnalyticsEventsTest, YearsOfEventsKeepToTwoFilesOfTheirMostBytes) {
+    const std::filesystem::path file = Application::PersistentDataPath() / "analytics" / "long.jsonl";
+    constexpr std::uintmax_t kMost = 4096;
+    LocalAnalyticsSink sink(file, kMost);
+    for (int event = 0; event < 1000; ++event) {
+        sink.AddDesignEvent("Event:" + std::to_string(event), static_cast<float>(event));
+    }
+    EXPECT_LE(std::filesystem::file_size(file), kMost);
+    EXPECT_LE(std::filesystem::file_size(sink.PreviousFile()), kMost);
+    EXPECT_EQ(sink.PreviousFile().filename(), "long-previous.jsonl");
+
+    // The newest events are whole and in order across the two files.
+    const auto lines = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);) {
+            read.push_back(line);
+        }
+        return read;
+    };
+    const std::vector<std::string> previous = lines(sink.PreviousFile());
+    const std::vector<std::string> current = lines(file);
+    ASSERT_FALSE(previous.empty());
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back(), R"({"design":"Event:999","value":999})");
+    const auto number = [](const std::string& line) {
+        return std::stoi(line.substr(line.find(':', line.find("Event")) + 1));
+    };
+    EXPECT_EQ(number(current.front()), number(previous.back()) + 1);
 }
 
 } // namespace
