@@ -196,6 +196,13 @@ TEST_F(MainMenuLayoutTest, ThePickListShowsMoreOfAFleetOnATallerScreenAndStandsO
             whole += corners[0].y >= view[0].y - 0.5f && corners[2].y <= view[2].y + 0.5f ? 1 : 0;
         }
         EXPECT_GE(whole, screen.whole) << where << ": rows shown whole";
+
+        // Three camera views leave no empty panel below them on a tall screen: it is as tall as on the theme's shape.
+        std::vector<SelectionListEntry> views(3);
+        window->Show(std::move(views), SelectionListWindow::kCameraViews);
+        RunFrames(2);
+        EXPECT_NEAR(RectTransform::Of(Find(list, "Panel")).Size().y, 520.0f, 0.5f) << where << ": the camera views";
+        window->Close();
     }
 }
 
