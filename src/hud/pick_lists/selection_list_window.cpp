@@ -92,13 +92,13 @@ void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32
             LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
         }
         FitPanel();
-        SubscribeLateUpdate(InterfaceRoot::LateUpdateChannel());
+        SubscribeUpdate(InterfaceRoot::UpdateChannel());
     }
     list->ScrollToStart(true);
     NotifyShown();
 }
 
-void SelectionListWindow::OnManagedLateUpdate() {
+void SelectionListWindow::OnManagedUpdate() {
     if (visible) {
         FitPanel();
     }
@@ -147,7 +147,7 @@ bool SelectionListWindow::Close() {
     const bool wasOpen = visible;
     ReturnRows();
     mode = kClosed;
-    UnsubscribeLateUpdate();
+    UnsubscribeUpdate();
     SetVisible(false);
     SetHudVisible(true);
     playCover.Hold(false);

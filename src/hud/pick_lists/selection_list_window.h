@@ -72,7 +72,7 @@ public:
     bool Close() override;
 
 protected:
-    void OnManagedLateUpdate() override;
+    void OnManagedUpdate() override;
     /// A row from the pool, set up with the entry and the mode, added to the list and shown.
     void AddRow(const SelectionListEntry& entry);
     std::vector<SelectionListEntry>& Entries() { return entries; }
