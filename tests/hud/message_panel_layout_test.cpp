@@ -225,7 +225,8 @@ TEST_P(MessagePanelLayoutTest, TheTurnLeverOfAHangingLoadStandsOffTheMiddleClear
 
 INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,
                          testing::Values(std::pair{1136, 640}, std::pair{1280, 720}, std::pair{1024, 768},
-                                         std::pair{1920, 1080}));
+                                         std::pair{1920, 1080}, std::pair{3440, 1440}, std::pair{1080, 1920},
+                                         std::pair{640, 360}));
 
 } // namespace
 } // namespace sitework

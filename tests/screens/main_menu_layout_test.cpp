@@ -165,6 +165,47 @@ TEST_F(MainMenuLayoutTest, AToastOverAWindowLeavesItsTitleAndTheHeadersButtonsCl
     }
 }
 
+TEST_F(MainMenuLayoutTest, ThePickListShowsMoreOfAFleetOnATallerScreenAndStandsOnItWhole) {
+    // A fleet of ten machines. The panel was 520 high on every screen, and showed four and a half of them in the
+    // middle of a 4:3 screen or a tall window with the rest of the screen empty around it.
+    struct Screen {
+        int width;
+        int height;
+        std::size_t whole;
+    };
+    for (const Screen& screen : {Screen{1136, 640, 4}, Screen{1024, 768, 7}, Screen{1080, 1920, 10}}) {
+        const std::string where = fmt::format("{}x{}", screen.width, screen.height);
+        ShowOn(screen.width, screen.height, "ui/screens/main_menu", "Canvas: {referenceSize: [1136, 640]}");
+        menu->SetActive(false);
+        GameObject& list = *Instantiate(Resources::LoadPrefab("ui/hud/selection_list"),
+                                        Ref<Transform>(&menu->GetTransform().Parent()->GetGameObject().GetTransform()));
+        std::vector<SelectionListEntry> fleet(10);
+        for (SelectionListEntry& machine : fleet) {
+            machine.caption = "RR10 Pressick road roller";
+        }
+        const Ref<SelectionListWindow> window = list.GetComponent<SelectionListWindow>();
+        window->Show(std::move(fleet), SelectionListWindow::kMachines);
+        RunFrames(2);
+        const Corners panel = RectTransform::Of(Find(list, "Panel")).WorldCorners();
+        EXPECT_GE(panel[0].y, 0.0f) << where << ": the panel runs off the foot of the screen";
+        EXPECT_LE(panel[2].y, static_cast<float>(screen.height)) << where << ": the panel runs off the top";
+        const Corners view = RectTransform::Of(Find(list, "Panel/List/Viewport")).WorldCorners();
+        std::size_t whole = 0;
+        for (const Ref<SelectionListRow>& row : window->GetActiveRows()) {
+            const Corners corners = RectTransform::Of(*row).WorldCorners();
+            whole += corners[0].y >= view[0].y - 0.5f && corners[2].y <= view[2].y + 0.5f ? 1 : 0;
+        }
+        EXPECT_GE(whole, screen.whole) << where << ": rows shown whole";
+
+        // Three camera views leave no empty panel below them on a tall screen: it is as tall as on the theme's shape.
+        std::vector<SelectionListEntry> views(3);
+        window->Show(std::move(views), SelectionListWindow::kCameraViews);
+        RunFrames(2);
+        EXPECT_NEAR(RectTransform::Of(Find(list, "Panel")).Size().y, 520.0f, 0.5f) << where << ": the camera views";
+        window->Close();
+    }
+}
+
 TEST_F(MainMenuLayoutTest, InPlayAToastLeavesWhatThePlayerReadsClear) {
     // Under the HUD's buttons the toast covered the title and the first row of the camera views, the top of the
     // career menu's window under its header, and the mission's message panel at the upper left.

@@ -8,6 +8,7 @@
 #include "engine_api/canvas/widgets/slider.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/screen.h"
 #include "foundation/io/file_store.h"
 #include "hud/interface/ui_manager.h"
 #include "hud/map/map_panel.h"
@@ -34,6 +35,7 @@
 #include "ui/ui_test_support.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -521,6 +523,26 @@ TEST_F(MissionWindowsTest, AnOffersTileNamesTwoMachinesWhole) {
     const RectTransform& list = *RectTransform::Of(tile->GetGameObject()).ParentRect();
     EXPECT_LE(RectTransform::Of(tile->GetGameObject()).GetRect().height, list.GetRect().height)
         << "the tile stands whole in its list";
+}
+
+TEST_F(MissionWindowsTest, AFewOffersStayInTheMiddleOfThePageAsTheWindowChangesItsShape) {
+    const Ref<MissionManager> manager = Spawn("MissionManager: {missionNames: []}").GetComponent<MissionManager>();
+    RunFrames(2);
+    const Ref<MissionTile> tile = ShowOnlyOffer(*manager, MakeMission("pit", 2, {}), MissionOffersWindow::kJobs);
+    ASSERT_TRUE(tile);
+    const auto middle = [](const GameObject& object) {
+        const std::array<Vector3, 4> corners = RectTransform::Of(object).WorldCorners();
+        return (corners[0].x + corners[2].x) / 2;
+    };
+    const auto list = panel->GetPage(ToWindowId(CareerWindowId::MissionList)).As<MissionOffersWindow>();
+    const GameObject& page = list->GetGameObject();
+    for (const auto& [width, height] : {std::pair{3440, 1440}, std::pair{1080, 1920}, std::pair{1136, 640}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(3);
+        ASSERT_EQ(list->carousel->ActiveCells().size(), 1u);
+        const GameObject& shown = list->carousel->ActiveCells().front()->GetGameObject();
+        EXPECT_NEAR(middle(shown), middle(page), 1.0f) << width << "x" << height << ": the tile is off the middle";
+    }
 }
 
 TEST_F(MissionWindowsTest, AnOffersTileNamesTheLongestJobWhole) {

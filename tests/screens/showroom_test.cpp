@@ -8,6 +8,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "engine/system/build_info.h"
 #include "engine_api/canvas/image.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
@@ -16,6 +17,7 @@
 #include "engine_api/rendering/mesh_renderer.h"
 #include "engine_api/rendering/texture.h"
 #include "engine_api/resources/resources.h"
+#include "engine_api/system/screen.h"
 #include "foundation/io/file_store.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/tool_coupler.h"
@@ -36,6 +38,8 @@
 #include "ui/windows/ui_window.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <string>
@@ -211,6 +215,27 @@ TEST_F(ShowroomTest, TheScreenPausesTheGameAndOffersOnlyWhatTheMachineShownNeeds
     screen->Show(Record(2));
     EXPECT_FALSE(screen->nextButton->IsEnabled());
     EXPECT_FALSE(screen->previousButton->IsEnabled());
+}
+
+TEST_F(ShowroomTest, TheMachinesCardStandsAroundItsFiguresOnAScreenOfAnyShape) {
+    // The machine's three statistics; the card ran down the whole height of a tall window, over the machine.
+    Profile().GetStatistics().machineTypes[2].distance = 1500.0f;
+    screen->Show(Record(2));
+    GameObject& card = screen->machineEntry->GetGameObject();
+    const Transform& statistics = Find(card, "Statistics").GetTransform();
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string where = fmt::format("{}x{}", width, height);
+        const GameObject& last = statistics.Child(statistics.ChildCount() - 1).GetGameObject();
+        ASSERT_TRUE(last.IsActiveSelf()) << where << ": the statistics are shown";
+        const auto box = RectTransform::Of(card).WorldCorners();
+        const auto row = RectTransform::Of(last).WorldCorners();
+        EXPECT_GE(row[0].y, box[0].y) << where << ": the last statistic runs out of the card";
+        EXPECT_LE(row[0].y - box[0].y, 20.0f) << where << ": the card runs on below its figures";
+        const auto button = RectTransform::Of(screen->repairButton->GetGameObject()).WorldCorners();
+        EXPECT_GT(box[0].y, button[2].y) << where << ": the card stands over the buttons at the foot";
+    }
 }
 
 // The fleet is a page of the machines' own menu, where the dealer buys and sells: the fleet button leaves for it.

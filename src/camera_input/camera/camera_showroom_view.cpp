@@ -6,6 +6,7 @@
 #include "camera_input/camera/i_showroom_rig.h"
 #include "camera_input/camera/machine_camera_view.h"
 #include "data/config/game_flags.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
 #include "engine_api/rendering/camera.h"
 #include "engine_api/system/engine_static.h"
@@ -14,6 +15,7 @@
 #include "engine_api/time/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sitework {
 
@@ -26,6 +28,21 @@ constexpr float kShowroomLookHold = 1.0f;
 /// A drag moves the showroom spot by a fifth of its pixels, at most this share of the paths a call.
 constexpr float kShowroomDragGain = 0.2f;
 constexpr float kShowroomDragStep = 0.05f;
+
+/// The shape of screen that the showroom's paths frame the machine for: that of the interface's reference size.
+constexpr float kStageAspect = 1136.0f / 640.0f;
+
+/// The vertical field of view that shows as much across on the present screen as `framed` shows on the stage's
+/// shape: a narrower screen (4:3, or a window taller than wide) opens the view upward and downward instead of
+/// cutting the machine's ends off, and a wider one keeps it.
+float FieldOfViewAcross(float framed) {
+    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(Screen::Height(), 1));
+    if (aspect >= kStageAspect) {
+        return framed;
+    }
+    const float halfAcross = std::tan(framed * 0.5f * Mathf::kDeg2Rad) * kStageAspect;
+    return 2.0f * std::atan(halfAcross / aspect) * Mathf::kRad2Deg;
+}
 
 /// The showroom screen's close-up switch.
 EngineStatic<bool> showroomCloseUp;
@@ -52,6 +69,8 @@ void CameraShowroomView::SetShowroomView(bool on) {
         showroomSpot = 0;
         showroomLookPoint = showroomRig->GetTargetPoint(0);
         if (controller.mainCamera) {
+            framedFieldOfView = controller.mainCamera->FieldOfView();
+            controller.mainCamera->SetFieldOfView(FieldOfViewAcross(framedFieldOfView));
             Transform& camera = controller.mainCamera->GetTransform();
             camera.SetPosition(showroomRig->GetCameraPoint(0));
             camera.LookAt(showroomLookPoint);
@@ -64,6 +83,9 @@ void CameraShowroomView::SetShowroomView(bool on) {
         return;
     }
     showroomViewActive = false;
+    if (controller.mainCamera) {
+        controller.mainCamera->SetFieldOfView(framedFieldOfView);
+    }
     controller.InstallFollowMode();
     controller.ResetOrbitToView();
     controller.FollowViewStep(Time::UnscaledDeltaTime());
@@ -76,6 +98,8 @@ void CameraShowroomView::ShowroomViewStep(float dt) {
     if (!showroomRig || !controller.mainCamera) {
         return;
     }
+    // The window may change its shape while the showroom is open.
+    controller.mainCamera->SetFieldOfView(FieldOfViewAcross(framedFieldOfView));
     Transform& camera = controller.mainCamera->GetTransform();
     const Vector3 spot = showroomRig->GetCameraPoint(showroomSpot);
     if (Vector3::Distance(camera.Position(), spot) > kShowroomSnapDistance) {

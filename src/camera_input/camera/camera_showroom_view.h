@@ -40,6 +40,8 @@ private:
     bool showroomViewActive = false;
     Vector3 showroomLookPoint;
     float showroomSpot = 0;
+    /// The camera's field of view as the showroom opened, which it frames the stage with and gives back on closing.
+    float framedFieldOfView = 60.0f;
 };
 
 } // namespace sitework

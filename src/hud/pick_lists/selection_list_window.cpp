@@ -2,6 +2,7 @@
 #include "hud/pick_lists/selection_list_window.h"
 
 #include "data/localization/localization_manager.h"
+#include "engine_api/canvas/layout_rebuilder.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
@@ -11,9 +12,13 @@
 #include "hud/core/hud_controller.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "screens/fleet/fleet_summary_widget.h"
+#include "ui/canvas/interface_root.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitework {
 namespace {
@@ -38,6 +43,9 @@ void SelectionListWindow::DescribeFields(FieldTable<SelectionListWindow>& fields
     fields.Add("placesTitle", &SelectionListWindow::placesTitle);
     fields.Add("cameraViewsTitle", &SelectionListWindow::cameraViewsTitle);
     fields.Add("toastSpot", &SelectionListWindow::toastSpot);
+    fields.Add("panel", &SelectionListWindow::panel);
+    fields.Add("panelLeastHeight", &SelectionListWindow::panelLeastHeight);
+    fields.Add("panelMargin", &SelectionListWindow::panelMargin);
 }
 SITEWORK_COMPONENT(SelectionListWindow);
 
@@ -79,8 +87,38 @@ void SelectionListWindow::Show(std::vector<SelectionListEntry> shown, std::int32
     }
     Fill();
     SetVisible(true);
+    if (panel) {
+        if (const Ref<RectTransform> content = list->Content()) {
+            LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+        }
+        FitPanel();
+        SubscribeUpdate(InterfaceRoot::UpdateChannel());
+    }
     list->ScrollToStart(true);
     NotifyShown();
+}
+
+void SelectionListWindow::OnManagedUpdate() {
+    if (visible) {
+        FitPanel();
+    }
+}
+
+void SelectionListWindow::FitPanel() {
+    const Ref<RectTransform> page = panel ? panel->ParentRect() : Ref<RectTransform>();
+    const Ref<RectTransform> content = list->Content();
+    if (!page || !content) {
+        return;
+    }
+    // The title, the counters and the list's frame take what the panel has over the list's view.
+    const float frame = panel->Size().y - list->Viewport().Size().y;
+    const float room = page->Size().y - 2 * panelMargin;
+    const float height = std::max(panelLeastHeight, std::min(content->Size().y + frame, room));
+    const float inset = std::round((page->Size().y - height) / 2);
+    if (panel->OffsetMin().y != inset || panel->OffsetMax().y != -inset) {
+        panel->SetOffsetMin({panel->OffsetMin().x, inset});
+        panel->SetOffsetMax({panel->OffsetMax().x, -inset});
+    }
 }
 
 void SelectionListWindow::Fill() {
@@ -109,6 +147,7 @@ bool SelectionListWindow::Close() {
     const bool wasOpen = visible;
     ReturnRows();
     mode = kClosed;
+    UnsubscribeUpdate();
     SetVisible(false);
     SetHudVisible(true);
     playCover.Hold(false);

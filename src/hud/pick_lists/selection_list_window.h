@@ -41,6 +41,12 @@ public:
     std::int32_t cameraViewsTitle = 0;
     /// Where a toast stands while the list is open, clear of its title and its first rows.
     Ref<RectTransform> toastSpot;
+    /// The panel round the list, stretched over the window's height. When it is set, the panel is as tall as its
+    /// rows need, from `panelLeastHeight` up to the window's height less `panelMargin` above and below, and follows
+    /// the window's height while the list is open: a taller screen shows more rows, and a short list no empty panel.
+    Ref<RectTransform> panel;
+    float panelLeastHeight = 0;
+    float panelMargin = 0;
 
     static void DescribeFields(FieldTable<SelectionListWindow>& fields);
 
@@ -66,11 +72,14 @@ public:
     bool Close() override;
 
 protected:
+    void OnManagedUpdate() override;
     /// A row from the pool, set up with the entry and the mode, added to the list and shown.
     void AddRow(const SelectionListEntry& entry);
     std::vector<SelectionListEntry>& Entries() { return entries; }
 
 private:
+    void FitPanel();
+
     RowPool<SelectionListRow> rows;
     std::vector<SelectionListEntry> entries;
     std::int32_t mode = kClosed;

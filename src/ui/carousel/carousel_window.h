@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "ui/carousel/carousel_cell.h"
 #include "ui/carousel/carousel_data_source.h"
 #include "ui/carousel/snap_carousel.h"
@@ -35,11 +36,42 @@ protected:
     virtual float ItemSize(int /*dataIndex*/) const { return kItemSize; }
 
     /// Reloads from the start. A sideways list shorter than its page is narrowed to its items and centred, so that a
-    /// few cards do not sit at the left with the page empty beside them; a longer one keeps the page's width.
+    /// few cards do not sit at the left with the page empty beside them; a longer one keeps the page's width. When
+    /// the page changes its width, as the window its shape, the list is centred on it again where it was scrolled to.
     void ReloadCentred() {
+        centring = true;
+        Centre();
+        carousel->ReloadData(0);
+    }
+
+    /// Subclasses that set themselves up call this first.
+    void Initialize() override {
+        carousel->Init();
+        carousel->onCellVisibilityChanged = {this, &CarouselWindow::OnCellVisibilityChanged};
+        carousel->onScrollingChanged = {this, &CarouselWindow::OnScrollingChanged};
+        carousel->onPageResized = {this, &CarouselWindow::OnPageResized};
+        carousel->SetDataSource(Ref<ICarouselDataSource>(this));
+    }
+    void OnOpened() override {
+        UIWindow::OnOpened();
+        carousel->SetListening(true);
+    }
+    void OnClosed() override {
+        carousel->SetListening(false);
+        UIWindow::OnClosed();
+    }
+
+private:
+    bool centring = false;
+    bool framed = false;
+    Vector2 baseOffsetMin;
+    Vector2 baseOffsetMax;
+
+    /// Insets the carousel's frame by half of the room that its items leave on the page.
+    void Centre() {
         RectTransform& frame = RectTransform::Of(*carousel);
-        if (!centring) {
-            centring = true;
+        if (!framed) {
+            framed = true;
             baseOffsetMin = frame.OffsetMin();
             baseOffsetMax = frame.OffsetMax();
         }
@@ -58,29 +90,15 @@ protected:
         }
         frame.SetOffsetMin({baseOffsetMin.x + inset, baseOffsetMin.y});
         frame.SetOffsetMax({baseOffsetMax.x - inset, baseOffsetMax.y});
-        carousel->ReloadData(0);
     }
 
-    /// Subclasses that set themselves up call this first.
-    void Initialize() override {
-        carousel->Init();
-        carousel->onCellVisibilityChanged = {this, &CarouselWindow::OnCellVisibilityChanged};
-        carousel->onScrollingChanged = {this, &CarouselWindow::OnScrollingChanged};
-        carousel->SetDataSource(Ref<ICarouselDataSource>(this));
+    void OnPageResized(SnapCarousel& owner) {
+        if (centring) {
+            const float position = owner.GetScrollRect()->HorizontalNormalizedPosition();
+            Centre();
+            owner.ReloadData(position);
+        }
     }
-    void OnOpened() override {
-        UIWindow::OnOpened();
-        carousel->SetListening(true);
-    }
-    void OnClosed() override {
-        carousel->SetListening(false);
-        UIWindow::OnClosed();
-    }
-
-private:
-    bool centring = false;
-    Vector2 baseOffsetMin;
-    Vector2 baseOffsetMax;
 
     void OnCellVisibilityChanged(CarouselCell& cell) { cell.OnActiveChanged(cell.active); }
     void OnScrollingChanged(SnapCarousel& owner, bool scrolling) { owner.NotifyScrolling(scrolling); }

@@ -67,8 +67,14 @@ void SnapCarousel::Init() {
     recycleBin = &RectTransform::Of(bin);
     bin.SetActive(false);
     lastViewportSize = ViewportSize();
+    lastPageSize = PageSize();
     lastLoop = loop;
     lastScrollbarMode = scrollbarMode;
+}
+
+Vector2 SnapCarousel::PageSize() const {
+    const Ref<RectTransform> page = viewport->ParentRect();
+    return page ? page->Size() : Vector2();
 }
 
 void SnapCarousel::SetListening(bool on) {
@@ -105,6 +111,7 @@ int SnapCarousel::CellCount() {
 
 void SnapCarousel::ReloadData(float normalizedPosition) {
     reloadPending = false;
+    lastPageSize = PageSize();
     RecycleAll();
     if (dataSource) {
         Rebuild(false);
@@ -350,6 +357,10 @@ void SnapCarousel::OnScrollRectChanged(Vector2 normalized) {
 void SnapCarousel::OnManagedUpdate() {
     if (reloadPending) {
         ReloadData(0.0f);
+    }
+    if (const Vector2 page = PageSize(); page != lastPageSize) {
+        lastPageSize = page;
+        onPageResized(*this);
     }
     if ((loop && lastViewportSize != ViewportSize()) || loop != lastLoop) {
         Rebuild(true);

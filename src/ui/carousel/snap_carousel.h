@@ -107,6 +107,9 @@ public:
     Delegate<void(SnapCarousel&, int, int)> onSnapped;
     Delegate<void(SnapCarousel&, bool)> onScrollingChanged;
     Delegate<void(SnapCarousel&, bool)> onTweeningChanged;
+    /// Raised in the update of a frame in which the rectangle that holds the carousel has another size than in the
+    /// last, as when the window changes its shape.
+    Delegate<void(SnapCarousel&)> onPageResized;
 
     static void DescribeFields(FieldTable<SnapCarousel>& fields);
 
@@ -117,6 +120,8 @@ protected:
 
 private:
     bool Vertical() const { return direction == CarouselDirection::Vertical; }
+    /// The size of the rectangle that holds the carousel's own.
+    Vector2 PageSize() const;
     float LeadingPadding() const;
     float MaxScrollPosition() const;
     /// The length of one copy of the items in a looping carousel.
@@ -159,6 +164,7 @@ private:
     float wrapLowLimit = 0.0f;
     float wrapHighLimit = 0.0f;
     float lastViewportSize = 0.0f;
+    Vector2 lastPageSize;
     bool lastLoop = false;
     int snapCellIndex = 0;
     int snapDataIndex = 0;

@@ -41,10 +41,12 @@ void ActivityIndicatorView::Place() {
 
 void ActivityIndicatorView::Begin() {
     Place();
+    windowSubscription = Screen::WindowResized().Subscribe({this, &ActivityIndicatorView::Place});
     spinner->Begin();
 }
 
 void ActivityIndicatorView::End() {
+    windowSubscription.Cancel();
     spinner->End();
 }
 

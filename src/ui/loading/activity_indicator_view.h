@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine_api/math/vector2.h"
+#include "engine_api/objects/subscription.h"
 #include "foundation/core/managed_behaviour.h"
 
 namespace sitework {
@@ -27,6 +28,7 @@ public:
     static Vector2 CornerFor(Vector2 screen, bool phone);
 
     void Place();
+    /// Places the spinner and starts it; while it turns, a window that changes its size places it again.
     void Begin();
     void End();
 
@@ -34,6 +36,9 @@ public:
     Ref<Spinner> spinner;
 
     static void DescribeFields(FieldTable<ActivityIndicatorView>& fields);
+
+private:
+    Subscription windowSubscription;
 };
 
 } // namespace sitework

@@ -1068,6 +1068,38 @@ TEST_F(GameCameraControllerTest, TheShowroomViewSnapsToItsPathAndADragWalksItAtM
     EXPECT_LT(Vector3::Distance(CameraPosition(), truck->GetTransform().Position()), 60.0f);
 }
 
+TEST_F(GameCameraControllerTest, TheShowroomShowsAsMuchAcrossOnANarrowScreenAsOnTheInterfacesShape) {
+    TestShowroomRig& rig = GameObject::Create("Rig").AddComponent<TestShowroomRig>();
+    controller->SetShowroomRig(&rig);
+    Camera& camera = *GameCameraController::GetCamera();
+    const float framed = camera.FieldOfView();
+    const auto across = [&camera] {
+        return 2 * std::atan(std::tan(camera.FieldOfView() * 0.5f * Mathf::kDeg2Rad) * camera.Aspect()) *
+               Mathf::kRad2Deg;
+    };
+    const float wide = 2 * std::atan(std::tan(framed * 0.5f * Mathf::kDeg2Rad) * 1136 / 640) * Mathf::kRad2Deg;
+    // The shape that the stage is framed for and a wider one keep the view; 4:3 and a tall window open it upward.
+    // The window changes its shape while the showroom is open.
+    GameFlags::SetShowroomActive(true);
+    controller->SetShowroomView(true);
+    for (const auto& [width, height] :
+         {std::pair{1136, 640}, std::pair{3440, 1440}, std::pair{1024, 768}, std::pair{1080, 1920}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string screen = fmt::format("{}x{}", width, height);
+        if (width * 640 >= height * 1136) {
+            EXPECT_FLOAT_EQ(camera.FieldOfView(), framed) << screen;
+        } else {
+            EXPECT_NEAR(across(), wide, 0.01f) << screen << ": the machine's ends are cut off";
+        }
+    }
+    GameFlags::SetShowroomActive(false);
+    controller->SetShowroomView(false);
+    Screen::SetResolution(1136, 640);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(camera.FieldOfView(), framed) << "the machine's view has its own field back";
+}
+
 TEST_F(GameCameraControllerTest, TheTruckIsFramedWell) {
     RunSeconds(2);
     const auto picture = engine::CaptureScreen();

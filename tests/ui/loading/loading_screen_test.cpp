@@ -1,6 +1,8 @@
+#include "data/config/app_config.h"
 #include "data/config/game_flags.h"
 #include "data/localization/localization.h"
 #include "engine/rendering/frame_capture.h"
+#include "engine/system/host.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/raw_image.h"
@@ -22,6 +24,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 namespace sitework {
@@ -361,6 +364,28 @@ TEST_F(ActivityIndicatorOnScreen, ItsRingsGrowAndShrinkWithItsFrameAndStayOnTheS
         EXPECT_GE(box.WorldCorners()[0].y, 0.0f) << width;
         ActivityIndicator::Hide();
     }
+}
+
+TEST_F(ActivityIndicatorOnScreen, AWindowThatChangesItsShapeWhileTheGameLoadsTakesTheSpinnerToItsNewCorner) {
+    RestartOnScreen(1280, 720);
+    ActivityIndicator::Show();
+    RunFrames(2);
+    const Ref<GameObject> frame = GameObject::Find("Frame");
+    ASSERT_TRUE(frame);
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{3440, 1440}}) {
+        engine::Host::ResizeWindow({width, height});
+        RunFrames(2);
+        const Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+        const Vector2 size = ActivityIndicatorView::SizeFor(screen);
+        Vector2 corner = ActivityIndicatorView::CornerFor(screen, AppConfig::IsSmallScreen());
+        corner.y = std::min(corner.y, screen.y - size.y);
+        const RectTransform& box = RectTransform::Of(*frame);
+        EXPECT_NEAR(box.Size().x, size.x, 0.5f) << width << "x" << height;
+        EXPECT_NEAR(box.WorldCorners()[1].x, corner.x, 0.5f) << width << "x" << height;
+        EXPECT_NEAR(box.WorldCorners()[1].y, screen.y - corner.y, 0.5f)
+            << width << "x" << height << ": the spinner stays where the old window put it";
+    }
+    ActivityIndicator::Hide();
 }
 
 } // namespace
