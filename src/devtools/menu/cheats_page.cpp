@@ -5,8 +5,8 @@
 
 #include "audio/core/audio_manager.h"
 #include "career/finance/economy_manager.h"
-#include "career/profile/player_level_config.h"
 #include "career/profile/game_state.h"
+#include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
