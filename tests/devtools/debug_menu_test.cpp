@@ -17,6 +17,7 @@
 #include "support/company_test.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 
@@ -99,6 +100,26 @@ TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
     panel->ToggleLogConsole();
     EXPECT_FALSE(panel->IsErrorHighlighted());
     EXPECT_EQ(opened, 1);
+}
+
+/// Leaving the game from the menu's own button takes the menu with it, so that it is not open over the next game.
+TEST_F(DebugMenuTest, LeavingTheGameFromTheMenuClosesIt) {
+    AppConfig::SetDebugMenuEnabled(true);
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    button->OpenMenu();
+    RunFrames(1);
+    ASSERT_TRUE(panel->IsOpen());
+    panel->AskQuit();
+    RunFrames(2);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(dialog && dialog->IsOpen());
+    EXPECT_TRUE(panel->IsOpen()) << "asked, the menu stays until the answer";
+    dialog->confirmButton->GetClickEvent().Raise();
+    RunSeconds(0.5);
+    EXPECT_FALSE(panel->IsOpen());
 }
 
 /// The options page's switch of the HUD's cruise-control button sets the option, and shows the option in force when
