@@ -15,7 +15,9 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "support/company_test.h"
+#include "ui/controls/animated_button.h"
 #include "ui/controls/animated_toggle.h"
+#include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
 
@@ -100,6 +102,26 @@ TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
     EXPECT_EQ(opened, 1);
 }
 
+/// Leaving the game from the menu's own button takes the menu with it, so that it is not open over the next game.
+TEST_F(DebugMenuTest, LeavingTheGameFromTheMenuClosesIt) {
+    AppConfig::SetDebugMenuEnabled(true);
+    Instantiate(Resources::LoadPrefab("ui/popups/popups"));
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    button->OpenMenu();
+    RunFrames(1);
+    ASSERT_TRUE(panel->IsOpen());
+    panel->AskQuit();
+    RunFrames(2);
+    const Ref<DialogView> dialog = PopupManager::Instance()->dialogView;
+    ASSERT_TRUE(dialog && dialog->IsOpen());
+    EXPECT_TRUE(panel->IsOpen()) << "asked, the menu stays until the answer";
+    dialog->confirmButton->GetClickEvent().Raise();
+    RunSeconds(0.5);
+    EXPECT_FALSE(panel->IsOpen());
+}
+
 /// The options page's switch of the HUD's cruise-control button sets the option, and shows the option in force when
 /// the page is opened again.
 TEST_F(DebugMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
@@ -147,6 +169,50 @@ TEST_F(DebugMenuTest, CheatsChangeTheCompanyAtOnce) {
     CheatsPage::Apply(CheatsPage::Cheat::Workshop2);
     EXPECT_TRUE(state.GetData().IsWorkshopOwned(2));
     EXPECT_FALSE(state.GetData().IsWorkshopOwned(1));
+}
+
+/// A workshop or fuel station is the company's only from the level at which play offers it: below it the cheats'
+/// buttons for them are off, and a cheat that raises the level opens them at once.
+TEST_F(DebugMenuTest, TheWorkshopAndFuelStationCheatsWaitForTheirLevels) {
+    AppConfig::SetDebugMenuEnabled(true);
+    GameFlags::SetInGame(true);
+    const Ref<DebugMenuButton> button = SpawnButton();
+    const Ref<DebugMenuPanel> panel = button->GetPanel();
+    ASSERT_TRUE(panel);
+    GameState& state = SaveSlotManager::GetCurrentGameState();
+    const auto* page = dynamic_cast<CheatsPage*>(panel->tabs[kCheatsTab].page.Get());
+    ASSERT_TRUE(page);
+    const auto enabled = [page](CheatsPage::Cheat cheat) {
+        return page->buttons.at(static_cast<std::size_t>(cheat))->IsEnabled();
+    };
+    struct Case {
+        std::int32_t level;
+        bool workshops;
+        bool stations;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{9, false, false}, Case{10, true, false}, Case{15, true, true}}) {
+        state.GetData().level = c.level;
+        button->OpenMenu();
+        RunFrames(1);
+        for (auto cheat : {CheatsPage::Cheat::Workshop1, CheatsPage::Cheat::Workshop4}) {
+            EXPECT_EQ(enabled(cheat), c.workshops) << "level " << c.level;
+        }
+        for (auto cheat : {CheatsPage::Cheat::GasStation1, CheatsPage::Cheat::GasStation4}) {
+            EXPECT_EQ(enabled(cheat), c.stations) << "level " << c.level;
+        }
+        panel->Close(true);
+        RunFrames(1);
+    }
+
+    state.GetData().level = 1;
+    button->OpenMenu();
+    RunFrames(1);
+    EXPECT_FALSE(enabled(CheatsPage::Cheat::Workshop1));
+    page->buttons.at(static_cast<std::size_t>(CheatsPage::Cheat::Experience100000))->GetClickEvent().Raise();
+    EXPECT_GE(state.GetLevel(), 15);
+    EXPECT_TRUE(enabled(CheatsPage::Cheat::Workshop1)) << "on the page still open";
+    EXPECT_TRUE(enabled(CheatsPage::Cheat::GasStation1));
+    GameFlags::Set(0);
 }
 
 TEST(MissionDebugPage, FiltersByAnyPartOfTheNameAndByStage) {

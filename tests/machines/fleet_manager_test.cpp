@@ -17,6 +17,7 @@
 #include "ground/containers/material_container.h"
 #include "locations/core/location_manager.h"
 #include "machines/core/i_location_missions.h"
+#include "machines/core/i_machine_camera.h"
 #include "machines/core/i_machine_locations.h"
 #include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
@@ -99,6 +100,34 @@ TEST_F(FleetManagerTest, ASavedFleetThatNoMachineHadControlOfGivesItToTheLastSpa
     SpawnFleet();
     ASSERT_EQ(fleet->GetFleetList().inWorld.size(), 2u);
     EXPECT_EQ(fleet->GetCurrentMachineTypeId(), 2) << "the second truck came back last";
+}
+
+/// The developer's free camera in flight, with the machine in hand resting under it.
+class FlyingCamera final : public Behaviour, public IMachineCamera {
+public:
+    void SetCameraPoints(Machine&, const CameraPoints&) override {}
+    void ShowParkedView(Machine&) override {}
+    void CompleteFollowStep() override {}
+    void TurnBehindMachine() override {}
+    bool FliesFree() const override { return true; }
+
+    static void DescribeFields(FieldTable<FlyingCamera>&) {}
+};
+SITEWORK_COMPONENT(FlyingCamera);
+
+TEST_F(FleetManagerTest, TheMachineInHandUnderTheFreeCameraKeepsControlInTheSave) {
+    SpawnFleet();
+    fleet->SetCurrentMachine(fleet->GetMachineInstance(1));
+    RunFrames(1);
+    MachineServices::Get().camera = Spawn("FlyingCamera: {}").GetComponent<FlyingCamera>();
+    FleetManager::GetCurrentMachine()->Deactivate();
+    RunFrames(1);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    MachineServices::Get().camera = {};
+    TearDownFleet();
+
+    SpawnFleet();
+    EXPECT_EQ(fleet->GetCurrentMachineTypeId(), 1) << "played again, the first truck is in hand as it was";
 }
 
 TEST_F(FleetManagerTest, TearDownClearsTheFleetSoThatASecondLoadDoesNotDoubleIt) {

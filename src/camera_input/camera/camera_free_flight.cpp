@@ -62,6 +62,18 @@ void CameraFreeFlight::ToggleView() {
     freeFlyActive = false;
 }
 
+void CameraFreeFlight::EndLeftOver() {
+    if (!freeFlyActive) {
+        return;
+    }
+    if (controller.mainCamera) {
+        TransformUtil::ResetLocal(controller.mainCamera->GetTransform());
+    }
+    controller.InstallFollowMode();
+    StreamingFrozen() = false;
+    freeFlyActive = false;
+}
+
 void CameraFreeFlight::InitFreeFlyAngles() {
     if (!controller.mainCamera) {
         return;

@@ -27,6 +27,9 @@ public:
     bool IsActive() const { return freeFlyActive; }
     /// Into the flight, or out of it back to following the machine.
     void ToggleView();
+    /// A flight that a game was left in ends as the next one starts, and the camera follows the machine in hand. The
+    /// machine that it flew over went with the game left, so none is woken.
+    void EndLeftOver();
     /// The free-fly mode.
     void FreeFlyStep(float dt);
     /// The look of the flight starts from the camera's own yaw and pitch.

@@ -253,7 +253,13 @@ void GameCameraController::ApplyViewDistance() {
 }
 
 void GameCameraController::OnInGameChanged(const InGameChangedArgs& args) {
-    if (!args.inGame || ticking) {
+    if (!args.inGame) {
+        return;
+    }
+    // A developer's flight that the last game was left in ends as this one starts: the camera follows the machine in
+    // hand. Until then the flight stands, so that the save on leaving keeps that machine in hand.
+    freeFlight.EndLeftOver();
+    if (ticking) {
         return;
     }
     ticking = true;

@@ -94,6 +94,7 @@ public:
     void SetTarget(const Ref<MachineCameraView>& view);
     /// The free-fly view is on.
     bool IsAlternateView() const { return freeFlight.IsActive(); }
+    bool FliesFree() const override { return freeFlight.IsActive(); }
     /// The developer's free flight (`CameraFreeFlight`).
     void ToggleView() { freeFlight.ToggleView(); }
     void FreeFlyStep(float dt) { freeFlight.FreeFlyStep(dt); }

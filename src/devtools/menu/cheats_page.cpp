@@ -6,8 +6,8 @@
 #include "audio/core/audio_manager.h"
 #include "career/finance/economy_manager.h"
 #include "career/profile/game_state.h"
+#include "career/profile/player_level_config.h"
 #include "career/save/save_slot_manager.h"
-#include "data/config/game_flags.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "locations/core/location.h"
@@ -45,17 +45,28 @@ void CheatsPage::Initialize() {
     for (std::size_t i = 0; i < buttons.size() && i < kCheatCount; ++i) {
         if (buttons[i]) {
             const Cheat cheat = static_cast<Cheat>(i);
-            buttons[i]->GetClickEvent().Add({this, [cheat] { Apply(cheat); }});
+            // A cheat that raises the level may open the workshops and fuel stations at once.
+            buttons[i]->GetClickEvent().Add({this, [this, cheat] {
+                                                 Apply(cheat);
+                                                 RefreshSiteButtons();
+                                             }});
         }
     }
 }
 
 void CheatsPage::Populate() {
-    // The workshops and fuel stations are for a company in the game.
-    const bool inGame = GameFlags::IsInGame();
+    RefreshSiteButtons();
+}
+
+void CheatsPage::RefreshSiteButtons() {
+    // A company in the game owns a workshop from the level at which play offers one, and a fuel station from its own
+    // level: the career's first and second groups of features.
+    const bool workshops = PlayerLevelConfig::IsFeatureUnlockedA();
+    const bool stations = PlayerLevelConfig::IsFeatureUnlockedB();
     for (int i = static_cast<int>(Cheat::Workshop1); i <= static_cast<int>(Cheat::GasStation4); ++i) {
         if (static_cast<std::size_t>(i) < buttons.size() && buttons[static_cast<std::size_t>(i)]) {
-            buttons[static_cast<std::size_t>(i)]->SetEnabled(inGame, false);
+            const bool reached = i <= static_cast<int>(Cheat::Workshop4) ? workshops : stations;
+            buttons[static_cast<std::size_t>(i)]->SetEnabled(reached, false);
         }
     }
 }

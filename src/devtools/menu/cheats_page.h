@@ -69,6 +69,10 @@ public:
 protected:
     void Initialize() override;
     void Populate() override;
+
+private:
+    /// The workshop and fuel-station buttons take their enabled look from the levels that open them.
+    void RefreshSiteButtons();
 };
 
 } // namespace sitework

@@ -116,7 +116,12 @@ void DebugMenuPanel::ToggleLogConsole() {
 }
 
 void DebugMenuPanel::AskQuit() {
-    PopupManager::ShowConfirmDefault("Leave the game", "Save and go back to the main menu?", [] {
+    const Ref<DebugMenuPanel> self(this);
+    PopupManager::ShowConfirmDefault("Leave the game", "Save and go back to the main menu?", [self] {
+        // The menu goes with the game left: played again, the game starts with its HUD, not under the menu.
+        if (self && self->IsOpen()) {
+            self->Close(true);
+        }
         if (const Ref<GameController> controller = GameController::Instance()) {
             GameController::LeaveGame(*controller);
         }

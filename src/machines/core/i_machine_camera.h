@@ -25,6 +25,8 @@ public:
     /// After the machine in the player's hands was set down somewhere else, facing that spot's way: the camera stands
     /// behind it at once, as when it is taken over, rather than looking on from the heading it had before.
     virtual void TurnBehindMachine() = 0;
+    /// The developer's free camera flies, and the machine in the player's hands rests under it, in hand still.
+    virtual bool FliesFree() const { return false; }
 };
 
 } // namespace sitework

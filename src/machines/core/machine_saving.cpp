@@ -2,8 +2,11 @@
 #include "machines/core/machine_saving.h"
 
 #include "engine_api/system/log.h"
+#include "machines/core/i_machine_camera.h"
+#include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_component.h"
+#include "machines/core/machine_services.h"
 
 #include <cstdint>
 #include <exception>
@@ -14,7 +17,12 @@ void MachineSaving::Save(Machine& machine) {
     const Ref<MachineRecord> record = machine.GetRecord();
     MachineSaveState& saveRecord = record->saveRecord;
     try {
-        saveRecord.wasActive = machine.IsCarried() ? false : machine.IsActive();
+        // The machine in the player's hands keeps control while it rests under the developer's free camera: the
+        // game saved then hands it back when it is played again.
+        const MachineServices& services = MachineServices::Get();
+        const bool flownOver = services.camera && services.camera->FliesFree() && services.fleet &&
+                               services.fleet->ControlledMachine() == Ref<Machine>(&machine);
+        saveRecord.wasActive = machine.IsCarried() ? false : machine.IsActive() || flownOver;
         saveRecord.position = machine.GetPosition();
         saveRecord.rotation = machine.GetRotation();
         saveRecord.machineState = machine.IsActive() ? machine.GetState() : machine.GetPreviousState();

@@ -1012,6 +1012,28 @@ TEST_F(GameCameraControllerTest, TheFreeFlightFliesOnItsAxesAndLandsTheTruckUnde
     engine::QueueInput(engine::KeyEvent{KeyCode::Space, false});
 }
 
+TEST_F(GameCameraControllerTest, AFlightThatTheGameWasLeftInEndsWhenItIsPlayedAgainAndTheCameraFollows) {
+    controller->ToggleView();
+    engine::QueueInput(engine::KeyEvent{KeyCode::LeftShift, true});
+    Hold(KeyCode::W, 30);
+    ASSERT_TRUE(controller->IsAlternateView());
+    ASSERT_TRUE(GameCameraController::IsStreamingFrozen());
+    engine::QueueInput(engine::KeyEvent{KeyCode::LeftShift, false});
+    RunFrames(1);
+
+    GameFlags::SetInGame(false);
+    EXPECT_TRUE(controller->FliesFree()) << "the save on leaving still finds the truck in hand under the flight";
+    GameFlags::SetInGame(true);
+    EXPECT_FALSE(controller->IsAlternateView()) << "played again, the game starts without the flight";
+    EXPECT_FALSE(GameCameraController::IsStreamingFrozen());
+    truck->Activate();
+    RunFrames(30);
+    const Transform& camera = GameCameraController::GetCamera()->GetTransform();
+    const float away = (camera.Position() - truck->GetBodyTransform().Position()).Magnitude();
+    EXPECT_LE(away, orbit->maxDistance + 1.0f) << "played again, the camera is back with the truck";
+    EXPECT_GE(away, orbit->minDistance - 1.0f);
+}
+
 /// A showroom of two points: the camera path runs along x at 5 m up, the look path along x on the ground, with the two
 /// close-up spots at either end.
 class TestShowroomRig final : public Behaviour, public IShowroomRig {
