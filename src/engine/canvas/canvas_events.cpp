@@ -4,9 +4,13 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
 #include "engine_api/time/time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitework::engine {
 namespace {
@@ -112,6 +116,7 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         data.eligibleForClick = true;
         data.dragging = false;
         data.useDragThreshold = true;
+        navigating = false;
         if (selected && FindHandler<ISelectHandler>(current) != selected) {
             SetSelected({});
         }
@@ -181,28 +186,71 @@ bool CanvasEvents::FollowsAClickThatWentAway(int pointerId, Vector2 position, Re
 }
 
 void CanvasEvents::ProcessKeys() {
+    const std::optional<MoveDirection> move = TakeMove();
+    if (selected) {
+        // Keys that a text field read in this frame are its own, also the Return that ends the edit.
+        const bool typing = Input::IsTextEntryActive();
+        Execute(selected, &IUpdateSelectedHandler::OnUpdateSelected);
+        if (typing || Input::IsTextEntryActive()) {
+            return;
+        }
+    }
+    if (move) {
+        Navigate(*move);
+    }
     if (!selected) {
         return;
     }
-    // Keys that a text field read in this frame are its own, also the Return that ends the edit.
-    const bool typing = Input::IsTextEntryActive();
-    Execute(selected, &IUpdateSelectedHandler::OnUpdateSelected);
-    if (typing || Input::IsTextEntryActive() || !selected) {
+    // A control that something now covers, such as a popup's backdrop, is not where the player is: the keys go to
+    // what covers it.
+    if (const Ref<Selectable> control = selected->GetComponent<Selectable>(); control && !control->IsReachable()) {
         return;
     }
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
+    if (Input::GetButtonDown(kSubmitAxis)) {
+        if (FindHandler<ISubmitHandler>(selected) == selected) {
+            submittedFrame = Time::FrameCount();
+        }
         Execute(selected, &ISubmitHandler::OnSubmit);
-    } else if (Input::GetKeyDown(KeyCode::Escape)) {
+    } else if (Input::GetButtonDown(kCancelAxis)) {
         Execute(selected, &ICancelHandler::OnCancel);
     }
-    constexpr std::array<std::pair<KeyCode, MoveDirection>, 4> kMoves{{{KeyCode::LeftArrow, MoveDirection::Left},
-                                                                       {KeyCode::UpArrow, MoveDirection::Up},
-                                                                       {KeyCode::RightArrow, MoveDirection::Right},
-                                                                       {KeyCode::DownArrow, MoveDirection::Down}}};
-    for (const auto& [key, direction] : kMoves) {
-        if (selected && Input::GetKeyRepeat(key)) {
-            Execute(selected, &IMoveHandler::OnMove, direction);
-        }
+}
+
+std::optional<MoveDirection> CanvasEvents::TakeMove() {
+    const float x = Input::GetAxisRaw(kHorizontalAxis);
+    const float y = Input::GetAxisRaw(kVerticalAxis);
+    if (std::max(std::abs(x), std::abs(y)) < kMoveThreshold) {
+        heldMove.reset();
+        return std::nullopt;
+    }
+    const MoveDirection direction = std::abs(x) >= std::abs(y) ? (x < 0 ? MoveDirection::Left : MoveDirection::Right)
+                                                               : (y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    const float now = Time::UnscaledTime();
+    if (!heldMove || heldMove->direction != direction) {
+        heldMove = HeldMove{direction, now + kMoveRepeatDelay};
+        return direction;
+    }
+    if (now >= heldMove->nextTime) {
+        heldMove->nextTime = now + kMoveRepeatRate;
+        return direction;
+    }
+    return std::nullopt;
+}
+
+void CanvasEvents::Navigate(MoveDirection direction) {
+    const Ref<Selectable> control = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>();
+    if (selected && (!control || control->IsReachable())) {
+        navigating = true;
+        Execute(selected, &IMoveHandler::OnMove, direction);
+        return;
+    }
+    // The first move only shows where the player starts.
+    if (navigationGate && !navigationGate()) {
+        return;
+    }
+    if (const Ref<Selectable> first = Selectable::FindFirstReachable()) {
+        navigating = true;
+        SetSelected(first->GetGameObject());
     }
 }
 

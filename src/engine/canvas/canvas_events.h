@@ -2,8 +2,12 @@
 #pragma once
 
 #include "engine_api/canvas/events/event_data.h"
+#include "engine_api/time/time.h"
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sitework::engine {
@@ -21,15 +25,32 @@ public:
 
     const std::map<int, PointerEventData>& Pointers() const { return pointers; }
 
+    bool IsNavigating() const { return navigating && selected; }
+    /// The selected control was submitted in this frame.
+    bool SubmittedThisFrame() const { return submittedFrame == Time::FrameCount(); }
+    void SetNavigationGate(std::function<bool()> gate) { navigationGate = std::move(gate); }
+
     static constexpr float kDragThreshold = 10; ///< Pixels.
     static constexpr float kDoubleClickSeconds = 0.4f;
     static constexpr float kDoubleClickPixels = 6;
+    /// A menu stick or arrow held past this moves once, then again after the delay and at the rate while held.
+    static constexpr float kMoveThreshold = 0.5f;
+    static constexpr float kMoveRepeatDelay = 0.4f; ///< Seconds of unscaled time.
+    static constexpr float kMoveRepeatRate = 0.12f;
+    /// The named axes of the menus (content/input/bindings.input.yaml).
+    static constexpr std::string_view kHorizontalAxis = "Horizontal";
+    static constexpr std::string_view kVerticalAxis = "Vertical";
+    static constexpr std::string_view kSubmitAxis = "Submit";
+    static constexpr std::string_view kCancelAxis = "Cancel";
 
 private:
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool isFinger,
                         Vector2 scroll);
     void EnterAndExit(PointerEventData& data, Ref<GameObject> target);
     void ProcessKeys();
+    /// The direction that the menus' arrows or stick ask for in this frame, once and then repeating while held.
+    std::optional<MoveDirection> TakeMove();
+    void Navigate(MoveDirection direction);
     /// Whether a press at `position` on `current` is the second half of a double click whose first went elsewhere.
     bool FollowsAClickThatWentAway(int pointerId, Vector2 position, Ref<GameObject> current) const;
 
@@ -44,6 +65,14 @@ private:
     std::map<int, LastClick> lastClicks;
     Ref<GameObject> selected;
     bool selecting = false;
+    bool navigating = false;
+    int submittedFrame = -1;
+    std::function<bool()> navigationGate;
+    struct HeldMove {
+        MoveDirection direction;
+        float nextTime;
+    };
+    std::optional<HeldMove> heldMove;
 };
 
 } // namespace sitework::engine

@@ -7,6 +7,7 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/dropdown.h"
@@ -31,6 +32,7 @@
 #include "ui/windows/menu_panel.h"
 #include "world/environment/environment_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,6 +43,13 @@ void UIManager::Awake() {
     deviceReport = std::make_unique<DeviceInfoReport>();
     InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
     EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
+    // The menus' arrows and stick are the machine's keys and stick while it is driven; they start finding a control
+    // only where the play is covered: outside the game, under a menu, a popup, a pick list, the map or a thing's menu.
+    EventSystem::SetNavigationGate([] {
+        const Ref<HudController> hud = HudController::Instance();
+        return !GameFlags::IsInGame() || GameFlags::IsWindowSlotAOpen() || GameFlags::IsWindowSlotBOpen() ||
+               GameFlags::IsMapViewActive() || PopupManager::IsContextMenuShown() || (hud && hud->IsListOpen());
+    });
 }
 
 void UIManager::OnDestroy() {
@@ -57,6 +66,7 @@ void UIManager::OnDestroy() {
         MissionInterface::SetHints({});
     }
     EventChannelRegistry::InGameChanged.Remove({this, &UIManager::OnInGameChanged});
+    EventSystem::SetNavigationGate({});
 }
 
 Routine UIManager::OnInitialize() {
@@ -87,21 +97,26 @@ Routine UIManager::OnInitialize() {
 }
 
 void UIManager::Tick() {
-    // An Escape pressed into a text field undid the edit there; it goes no further back.
-    if (Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) {
+    // An Escape pressed into a text field undid the edit there; it goes no further back. A controller's B is its back
+    // key.
+    if ((Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) ||
+        Input::GetKeyUp(KeyCode::PadB)) {
         HandleBackKey();
     }
-    // Return answers only a popup that was open as the key went down: one that a press of it brought up, such as a
-    // page's question, waits for a press of its own.
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
-        submitPressedOver = InterfaceRoot::ActiveModal();
+    // Return, or a controller's A, answers only a popup that was open as the key went down: one that a press of it
+    // brought up, such as a page's question, waits for a press of its own. A control that the player went to with the
+    // arrows or the stick takes the press itself.
+    constexpr std::array kSubmitKeys{KeyCode::Return, KeyCode::KeypadEnter, KeyCode::PadA};
+    if (std::ranges::any_of(kSubmitKeys, [](KeyCode key) { return Input::GetKeyDown(key); })) {
+        submitPressedOver = EventSystem::SubmittedThisFrame() ? Ref<BasePopupView>() : InterfaceRoot::ActiveModal();
     }
-    if (Input::GetKeyUp(KeyCode::Return) || Input::GetKeyUp(KeyCode::KeypadEnter)) {
+    if (std::ranges::any_of(kSubmitKeys, [](KeyCode key) { return Input::GetKeyUp(key); })) {
         if (submitPressedOver && submitPressedOver == InterfaceRoot::ActiveModal()) {
             HandleSubmitKey();
         }
         submitPressedOver = {};
     }
+    focusFrame.Follow();
     if (debugLabel && debugLabel->GetGameObject().IsActiveSelf()) {
         const std::string& text = deviceReport->BuildText();
         if (text != debugLabel->GetText()) {

@@ -12,6 +12,7 @@
 #include "hud/interface/icon_table.h"
 #include "hud/interface/interface_map_mode.h"
 #include "missions/runtime/mission_interface.h"
+#include "ui/canvas/focus_frame.h"
 #include "ui/canvas/interface_host.h"
 #include "ui/icons/icon_id.h"
 
@@ -173,6 +174,7 @@ private:
     bool cameraControlEnabled = true;
     /// The modal popup that was open as Return went down; only that one answers when it comes up.
     Ref<BasePopupView> submitPressedOver;
+    FocusFrame focusFrame;
     Delegate<void(const Location&)> previousPageOpener;
     Delegate<bool(const Location&)> previousPageCheck;
 };

@@ -199,6 +199,14 @@ void AnimatedButton::OnPointerClick(PointerEventData& event) {
     PlayUISound(clickSoundId);
 }
 
+void AnimatedButton::OnSubmit() {
+    // Pressed with the menus' Submit, as a controller's A: it clicks, with its sound, as a tap would.
+    if (AcceptsInput()) {
+        Button::OnSubmit();
+        PlayUISound(clickSoundId);
+    }
+}
+
 void AnimatedButton::OnDisable() {
     Selectable::OnDisable();
     longPressFired = false;

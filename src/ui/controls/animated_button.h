@@ -57,6 +57,7 @@ public:
     void OnPointerUp(PointerEventData& event) override;
     void OnPointerEnter(PointerEventData& event) override;
     void OnPointerExit(PointerEventData& event) override;
+    void OnSubmit() override;
 
     Ref<RectTransform> rectTransform;
     Ref<Image> iconImage;

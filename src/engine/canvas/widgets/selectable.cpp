@@ -3,8 +3,10 @@
 
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/events/event_system.h"
+#include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/screen.h"
 
 #include <cmath>
 
@@ -16,6 +18,11 @@ SITEWORK_ENUM_NAMES(Navigation, None, Automatic);
 namespace {
 /// A faded control shows this much of itself.
 constexpr float kDisabledAlpha = 0.5f;
+
+Vector2 CenterOf(const Selectable& selectable) {
+    const auto corners = RectTransform::Of(selectable).WorldCorners();
+    return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
 } // namespace
 
 void ColorBlock::DescribeFields(FieldTable<ColorBlock>& fields) {
@@ -80,7 +87,7 @@ Color Selectable::Tint() const {
     if (isPointerDown && isPointerInside) {
         return colors.pressed;
     }
-    if (isPointerInside) {
+    if (isPointerInside || isSelected) {
         return colors.highlighted;
     }
     return colors.normal;
@@ -105,27 +112,48 @@ void Selectable::ShowState(bool instant) {
 Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
     constexpr std::array<Vector2, 4> kDirections{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
     const Vector2 toward = kDirections[static_cast<int>(direction)];
-    const auto centerOf = [](const Selectable& selectable) {
-        const auto corners = RectTransform::Of(selectable).WorldCorners();
-        return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    };
-    const Vector2 from = centerOf(*this);
+    const Vector2 from = CenterOf(*this);
     Ref<Selectable> best;
     float bestScore = 0;
     for (const Ref<Selectable>& other : FindObjectsOfType<Selectable>()) {
-        if (other.Get() == this || !other->AcceptsInput() || other->navigation == Navigation::None) {
+        if (other.Get() == this || other->navigation == Navigation::None) {
             continue;
         }
-        const Vector2 offset = centerOf(*other) - from;
+        const Vector2 offset = CenterOf(*other) - from;
         const float along = Vector2::Dot(offset, toward);
         if (along <= 0) {
             continue;
         }
         // Nearer and straighter ahead is better.
         const float score = along / offset.SqrMagnitude();
-        if (score > bestScore) {
+        if (score > bestScore && other->IsReachable()) {
             bestScore = score;
             best = other;
+        }
+    }
+    return best;
+}
+
+bool Selectable::IsReachable() const {
+    if (!AcceptsInput()) {
+        return false;
+    }
+    const Ref<GameObject> hit = EventSystem::Raycast(CenterOf(*this));
+    return hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject());
+}
+
+Ref<Selectable> Selectable::FindFirstReachable() {
+    const Vector2 middle{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2};
+    Ref<Selectable> best;
+    float bestDistance = 0;
+    for (const Ref<Selectable>& candidate : FindObjectsOfType<Selectable>()) {
+        if (candidate->navigation == Navigation::None) {
+            continue;
+        }
+        const float distance = (CenterOf(*candidate) - middle).SqrMagnitude();
+        if ((!best || distance < bestDistance) && candidate->IsReachable()) {
+            best = candidate;
+            bestDistance = distance;
         }
     }
     return best;

@@ -24,8 +24,7 @@ struct ColorBlock {
 
 enum class SelectableTransition { None, ColorTint };
 
-/// Whether a press selects the control and the arrow keys lead to it. `None` is the default, because the same keys
-/// drive the machines.
+/// Whether a press selects the control and the menus' arrows and stick lead to it.
 enum class Navigation { None, Automatic };
 
 class Selectable : public Behaviour,
@@ -56,6 +55,12 @@ public:
 
     /// The nearest control that can be navigated to in that direction on the screen.
     Ref<Selectable> FindSelectable(MoveDirection direction) const;
+    /// Takes input and is what a press at its middle would reach: nothing covers it, such as a popup's backdrop, and no
+    /// mask hides it.
+    bool IsReachable() const;
+    /// The control that navigation starts from when nothing is selected: the reachable one nearest the middle of the
+    /// screen.
+    static Ref<Selectable> FindFirstReachable();
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
@@ -82,7 +87,7 @@ private:
 
     bool interactable = true;
     SelectableTransition transition = SelectableTransition::ColorTint;
-    Navigation navigation = Navigation::None;
+    Navigation navigation = Navigation::Automatic;
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
     /// Shown while the control is selected.
