@@ -81,6 +81,26 @@ TEST_F(DevicePumpTest, SticksPointUpAndTriggersStartAtRest) {
                 ElementsAre("axis 0 -1", "axis 1 -1", "axis 5 0"));
 }
 
+// A controller pulled out while a button and a stick are held lets go of both, and only of what it held: without it
+// the machine would keep driving, and the other controller's button stays down.
+TEST_F(DevicePumpTest, AControllerPulledOutLetsGoOfWhatItHeld) {
+    const auto button = [](SDL_JoystickID which, SDL_EventType type, SDL_GameControllerButton pressed) {
+        return SDL_Event{.cbutton = {.type = type, .which = which, .button = static_cast<Uint8>(pressed)}};
+    };
+    const auto axis = [](SDL_JoystickID which, SDL_GameControllerAxis moved, Sint16 value) {
+        return SDL_Event{
+            .caxis = {
+                .type = SDL_CONTROLLERAXISMOTION, .which = which, .axis = static_cast<Uint8>(moved), .value = value}};
+    };
+    Pump({button(7, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          button(7, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
+          button(7, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X), axis(7, SDL_CONTROLLER_AXIS_LEFTY, -32767),
+          axis(7, SDL_CONTROLLER_AXIS_RIGHTX, 0), button(8, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
+    EXPECT_THAT(Pump({{.cdevice = {.type = SDL_CONTROLLERDEVICEREMOVED, .which = 7}}}),
+                ElementsAre("key 330 up", "axis 1 0"));
+    EXPECT_THAT(Pump({{.cdevice = {.type = SDL_CONTROLLERDEVICEREMOVED, .which = 7}}}), IsEmpty());
+}
+
 /// Writes down the pauses that the application is told of.
 class PauseWatcher : public Behaviour {
 public:
