@@ -117,6 +117,7 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         data.dragging = false;
         data.useDragThreshold = true;
         navigating = false;
+        pastGate = false;
         if (selected && FindHandler<ISelectHandler>(current) != selected) {
             SetSelected({});
         }
@@ -187,6 +188,10 @@ bool CanvasEvents::FollowsAClickThatWentAway(int pointerId, Vector2 position, Re
 
 void CanvasEvents::ProcessKeys() {
     const std::optional<MoveDirection> move = TakeMove();
+    // What the gate lets through on its own needs no pass any more.
+    if (pastGate && (!navigationGate || navigationGate())) {
+        pastGate = false;
+    }
     if (selected) {
         // Keys that a text field read in this frame are its own, also the Return that ends the edit.
         const bool typing = Input::IsTextEntryActive();
@@ -197,6 +202,8 @@ void CanvasEvents::ProcessKeys() {
     }
     if (move) {
         Navigate(*move);
+    } else if (!selected && navigating) {
+        RegainFocus();
     }
     if (!selected) {
         return;
@@ -242,15 +249,36 @@ void CanvasEvents::Navigate(MoveDirection direction) {
     if (selected && (!control || control->IsReachable())) {
         navigating = true;
         Execute(selected, &IMoveHandler::OnMove, direction);
+        if (const Ref<Selectable> now = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>()) {
+            focusPoint = now->Center();
+        }
         return;
     }
     // The first move only shows where the player starts.
     if (navigationGate && !navigationGate()) {
         return;
     }
-    if (const Ref<Selectable> first = Selectable::FindFirstReachable()) {
-        navigating = true;
-        SetSelected(first->GetGameObject());
+    if (const Ref<Selectable> first = Selectable::FindReachableNearest(Selectable::ScreenMiddle())) {
+        NavigateTo(*first);
+    }
+}
+
+void CanvasEvents::NavigateTo(const Selectable& control, bool fromOutside) {
+    navigating = true;
+    pastGate = fromOutside || pastGate;
+    focusPoint = control.Center();
+    regainUntil = Time::UnscaledTime() + kRegainSeconds;
+    SetSelected(control.GetGameObject());
+}
+
+void CanvasEvents::RegainFocus() {
+    if (Time::UnscaledTime() > regainUntil || (!pastGate && navigationGate && !navigationGate())) {
+        navigating = false;
+        pastGate = false;
+        return;
+    }
+    if (const Ref<Selectable> nearest = Selectable::FindReachableNearest(focusPoint)) {
+        NavigateTo(*nearest);
     }
 }
 

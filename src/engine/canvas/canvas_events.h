@@ -4,6 +4,10 @@
 #include "engine_api/canvas/events/event_data.h"
 #include "engine_api/time/time.h"
 
+namespace sitework {
+class Selectable;
+}
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +33,9 @@ public:
     /// The selected control was submitted in this frame.
     bool SubmittedThisFrame() const { return submittedFrame == Time::FrameCount(); }
     void SetNavigationGate(std::function<bool()> gate) { navigationGate = std::move(gate); }
+    /// Selects as the menus' arrows or stick do: shown, and looked for again nearby if it goes away. Brought there
+    /// from outside, past the gate, it is looked for again past the gate too, until the gate opens.
+    void NavigateTo(const Selectable& control, bool fromOutside = false);
 
     static constexpr float kDragThreshold = 10; ///< Pixels.
     static constexpr float kDoubleClickSeconds = 0.4f;
@@ -37,6 +44,9 @@ public:
     static constexpr float kMoveThreshold = 0.5f;
     static constexpr float kMoveRepeatDelay = 0.4f; ///< Seconds of unscaled time.
     static constexpr float kMoveRepeatRate = 0.12f;
+    /// Seconds of unscaled time in which a navigated selection that went away (a button hidden, a page changed)
+    /// looks for the control that takes its place, while a page's controls come in.
+    static constexpr float kRegainSeconds = 1.0f;
     /// The named axes of the menus (content/input/bindings.input.yaml).
     static constexpr std::string_view kHorizontalAxis = "Horizontal";
     static constexpr std::string_view kVerticalAxis = "Vertical";
@@ -51,6 +61,8 @@ private:
     /// The direction that the menus' arrows or stick ask for in this frame, once and then repeating while held.
     std::optional<MoveDirection> TakeMove();
     void Navigate(MoveDirection direction);
+    /// After a navigated selection went away, the reachable control nearest to where it was.
+    void RegainFocus();
     /// Whether a press at `position` on `current` is the second half of a double click whose first went elsewhere.
     bool FollowsAClickThatWentAway(int pointerId, Vector2 position, Ref<GameObject> current) const;
 
@@ -66,6 +78,10 @@ private:
     Ref<GameObject> selected;
     bool selecting = false;
     bool navigating = false;
+    /// Where the navigated selection was last, and for how many frames more a lost one is looked for.
+    Vector2 focusPoint;
+    float regainUntil = 0;
+    bool pastGate = false;
     int submittedFrame = -1;
     std::function<bool()> navigationGate;
     struct HeldMove {

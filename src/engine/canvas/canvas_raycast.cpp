@@ -200,6 +200,12 @@ bool EventSystem::SubmittedThisFrame() {
     return system && system->Events().SubmittedThisFrame();
 }
 
+void EventSystem::NavigateTo(const Selectable& control) {
+    if (auto* system = engine::CanvasSystem::TryGet()) {
+        system->Events().NavigateTo(control, true);
+    }
+}
+
 void EventSystem::SetNavigationGate(std::function<bool()> gate) {
     if (auto* system = engine::CanvasSystem::TryGet()) {
         system->Events().SetNavigationGate(std::move(gate));

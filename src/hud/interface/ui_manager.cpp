@@ -11,6 +11,7 @@
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/dropdown.h"
+#include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/input/input.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
@@ -45,11 +46,7 @@ void UIManager::Awake() {
     EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
     // The menus' arrows and stick are the machine's keys and stick while it is driven; they start finding a control
     // only where the play is covered: outside the game, under a menu, a popup, a pick list, the map or a thing's menu.
-    EventSystem::SetNavigationGate([] {
-        const Ref<HudController> hud = HudController::Instance();
-        return !GameFlags::IsInGame() || GameFlags::IsWindowSlotAOpen() || GameFlags::IsWindowSlotBOpen() ||
-               GameFlags::IsMapViewActive() || PopupManager::IsContextMenuShown() || (hud && hud->IsListOpen());
-    });
+    EventSystem::SetNavigationGate(&UIManager::IsPlayCovered);
 }
 
 void UIManager::OnDestroy() {
@@ -97,6 +94,13 @@ Routine UIManager::OnInitialize() {
 }
 
 void UIManager::Tick() {
+    // Tab, or a controller's Back, takes the arrows and the stick from the machine to the HUD's buttons (the pick
+    // lists, the menu, the Work / Drive switch, Hook), and a second press, or the back key, gives them back.
+    constexpr std::array kFocusKeys{KeyCode::Tab, KeyCode::PadBack};
+    if (!Input::IsTextEntryActive() && !GameFlags::IsBusy() &&
+        std::ranges::any_of(kFocusKeys, [](KeyCode key) { return Input::GetKeyDown(key); })) {
+        ToggleHudFocus();
+    }
     // An Escape pressed into a text field undid the edit there; it goes no further back. A controller's B is its back
     // key.
     if ((Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) ||
@@ -125,6 +129,26 @@ void UIManager::Tick() {
     }
 }
 
+bool UIManager::IsPlayCovered() {
+    const Ref<HudController> hud = HudController::Instance();
+    return !GameFlags::IsInGame() || GameFlags::IsWindowSlotAOpen() || GameFlags::IsWindowSlotBOpen() ||
+           GameFlags::IsMapViewActive() || PopupManager::IsContextMenuShown() || (hud && hud->IsListOpen());
+}
+
+void UIManager::ToggleHudFocus() {
+    if (EventSystem::IsNavigating()) {
+        EventSystem::SetSelected({});
+        return;
+    }
+    // Over the bare play the HUD's own buttons are near the top; elsewhere the arrows start from the middle.
+    const Vector2 from = IsPlayCovered()
+                             ? Selectable::ScreenMiddle()
+                             : Vector2{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height())};
+    if (const Ref<Selectable> control = Selectable::FindReachableNearest(from)) {
+        EventSystem::NavigateTo(*control);
+    }
+}
+
 void UIManager::HandleSubmitKey() {
     // A text field being typed into keeps its Return, which ends the edit. Over a camera's flight the popup answers
     // as a tap on its button would.
@@ -142,6 +166,11 @@ void UIManager::HandleBackKey() {
     }
     if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
         modal->Hide();
+        return;
+    }
+    // The HUD's buttons that Tab or a controller's Back went to give the arrows and the stick back to the machine.
+    if (!IsPlayCovered() && EventSystem::IsNavigating()) {
+        EventSystem::SetSelected({});
         return;
     }
     // An open drop-down list, such as the options' languages, closes first: behind it the key would leave the screen.

@@ -132,6 +132,10 @@ public:
     void HandleBackKey();
     /// Acts on the Return key once: the open modal popup answers as its highlighted button would.
     void HandleSubmitKey();
+    /// Something stands over the play (a menu, a popup, a pick list, the map, a thing's menu), or no game runs: the
+    /// menus' arrows and stick may find a control by themselves.
+    static bool IsPlayCovered();
+    void ToggleHudFocus();
 
     const Ref<GameObject>& GetStartCover() const { return startCover; }
     DeviceInfoReport& GetDeviceReport() { return *deviceReport; }

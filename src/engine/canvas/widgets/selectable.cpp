@@ -18,10 +18,11 @@ SITEWORK_ENUM_NAMES(Navigation, None, Automatic);
 namespace {
 /// A faded control shows this much of itself.
 constexpr float kDisabledAlpha = 0.5f;
+/// How much farther a control counts for each unit that it lies to the side of a move, squared.
+constexpr float kAsideWeight = 4.0f;
 
 Vector2 CenterOf(const Selectable& selectable) {
-    const auto corners = RectTransform::Of(selectable).WorldCorners();
-    return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    return selectable.Center();
 }
 } // namespace
 
@@ -124,8 +125,10 @@ Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
         if (along <= 0) {
             continue;
         }
-        // Nearer and straighter ahead is better.
-        const float score = along / offset.SqrMagnitude();
+        // Nearer and straighter ahead is better: a control off to the side counts as farther, so that the stick
+        // keeps to a row or a column where there is one.
+        const float aside = offset.SqrMagnitude() - along * along;
+        const float score = along / (along * along + kAsideWeight * aside);
         if (score > bestScore && other->IsReachable()) {
             bestScore = score;
             best = other;
@@ -142,15 +145,14 @@ bool Selectable::IsReachable() const {
     return hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject());
 }
 
-Ref<Selectable> Selectable::FindFirstReachable() {
-    const Vector2 middle{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2};
+Ref<Selectable> Selectable::FindReachableNearest(Vector2 screenPoint) {
     Ref<Selectable> best;
     float bestDistance = 0;
     for (const Ref<Selectable>& candidate : FindObjectsOfType<Selectable>()) {
         if (candidate->navigation == Navigation::None) {
             continue;
         }
-        const float distance = (CenterOf(*candidate) - middle).SqrMagnitude();
+        const float distance = (CenterOf(*candidate) - screenPoint).SqrMagnitude();
         if ((!best || distance < bestDistance) && candidate->IsReachable()) {
             best = candidate;
             bestDistance = distance;
@@ -159,12 +161,18 @@ Ref<Selectable> Selectable::FindFirstReachable() {
     return best;
 }
 
+Vector2 Selectable::ScreenMiddle() {
+    return {static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2};
+}
+
+Vector2 Selectable::Center() const {
+    const auto corners = RectTransform::Of(*this).WorldCorners();
+    return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
 void Selectable::OnPointerDown(PointerEventData& event) {
     if (!Accepts(event)) {
         return;
-    }
-    if (navigation != Navigation::None) {
-        Select();
     }
     isPointerDown = true;
     ShowState(false);

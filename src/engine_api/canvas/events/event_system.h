@@ -8,6 +8,8 @@
 
 namespace sitework {
 
+class Selectable;
+
 struct RaycastResult {
     Ref<GameObject> gameObject;
 };
@@ -35,6 +37,8 @@ public:
     /// Asked before the menus' arrows or stick select a control when none is: while it says no, as while a machine is
     /// driven by the same keys, they select nothing. Unset lets them always.
     static void SetNavigationGate(std::function<bool()> gate);
+    /// Selects a control as the menus' arrows or stick would, whatever the gate says.
+    static void NavigateTo(const Selectable& control);
 
     /// How far a press must move to become a drag, in pixels.
     static float DragThreshold();

@@ -24,7 +24,8 @@ struct ColorBlock {
 
 enum class SelectableTransition { None, ColorTint };
 
-/// Whether a press selects the control and the menus' arrows and stick lead to it.
+/// Whether the menus' arrows and stick lead to the control. A press never selects it: the pointer needs no selection,
+/// and a field that takes the keyboard selects itself.
 enum class Navigation { None, Automatic };
 
 class Selectable : public Behaviour,
@@ -58,9 +59,12 @@ public:
     /// Takes input and is what a press at its middle would reach: nothing covers it, such as a popup's backdrop, and no
     /// mask hides it.
     bool IsReachable() const;
-    /// The control that navigation starts from when nothing is selected: the reachable one nearest the middle of the
-    /// screen.
-    static Ref<Selectable> FindFirstReachable();
+    /// The reachable control nearest to a screen point: where navigation starts (from the middle of the screen) and
+    /// where it goes on when the selected control went away (from where that one was).
+    static Ref<Selectable> FindReachableNearest(Vector2 screenPoint);
+    static Vector2 ScreenMiddle();
+    /// The middle of its rectangle on the screen.
+    Vector2 Center() const;
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
