@@ -6,6 +6,7 @@
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/widgets/button.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/rendering/camera.h"
 
 #include <gmock/gmock.h>
@@ -401,6 +402,38 @@ TEST_F(NavigationTest, WhileTheGateIsShutOnlyWhatIsBroughtFromOutsideIsNavigated
     EXPECT_EQ(SelectedName(), "Left");
     EXPECT_FALSE(EventSystem::IsNavigating());
     EventSystem::SetNavigationGate({});
+}
+
+// A list of twenty buttons of 50 in a view of 200: the stick goes on down past the rows in sight, and the list
+// scrolls each one into sight as it is reached. Under a popup the rows out of sight are as covered as the others.
+TEST_F(NavigationTest, TheStickGoesOnToTheRowsThatAListHasOutOfSightAndScrollsThemIn) {
+    std::string rows;
+    for (int row = 0; row < 20; ++row) {
+        rows += fmt::format("{}{{name: Row{}, RectTransform: {{anchor: TopLeft, position: [0, {}], size: [200, 50]}}, "
+                            "Image: {{}}, Button: {{}}}}",
+                            row == 0 ? "" : ",", row, -50 * row);
+    }
+    GameObject& canvas = SpawnCanvas(fmt::format(R"([
+  {{name: View, RectTransform: {{anchor: BottomLeft, position: [300, 200], size: [200, 200]}}, Image: {{}}, Mask: {{}},
+   ScrollRect: {{content: Content, horizontal: false, inertia: false}},
+   children: [{{name: Content, RectTransform: {{anchor: StretchTop, height: 1000}}, children: [{}]}}]}},
+  {{name: Cover, active: false, RectTransform: {{}}, Image: {{}}}}])",
+                                                 rows));
+    ScrollRect& list = *Find(canvas, "View").GetComponent<ScrollRect>();
+    Tap(KeyCode::DownArrow);
+    const std::string first = SelectedName();
+    ASSERT_NE(first, "nothing");
+    for (int step = 0; step < 25; ++step) {
+        Tap(KeyCode::DownArrow);
+    }
+    EXPECT_EQ(SelectedName(), "Row19");
+    EXPECT_LT(list.VerticalNormalizedPosition(), 0.01f) << "the list scrolled to its end";
+    EXPECT_TRUE(Find(canvas, "View/Content/Row19").GetComponent<Selectable>()->IsReachable());
+
+    Find(canvas, "Cover").GetGameObject().SetActive(true);
+    RunFrames();
+    EXPECT_FALSE(Find(canvas, "View/Content/Row0").GetComponent<Selectable>()->IsReachable())
+        << "out of sight and covered";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 
@@ -141,8 +142,32 @@ bool Selectable::IsReachable() const {
     if (!AcceptsInput()) {
         return false;
     }
-    const Ref<GameObject> hit = EventSystem::Raycast(CenterOf(*this));
-    return hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject());
+    const Vector2 center = CenterOf(*this);
+    const Ref<GameObject> hit = EventSystem::Raycast(center);
+    if (hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject())) {
+        return true;
+    }
+    // A row that its list has scrolled out of sight is reached by scrolling the list, when nothing covers the list.
+    const Ref<ScrollRect> list = EnclosingList();
+    if (!list) {
+        return false;
+    }
+    const auto corners = list->Viewport().WorldCorners();
+    const Rect view = Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+    if (view.Contains(center)) {
+        return false;
+    }
+    const Ref<GameObject> inView = EventSystem::Raycast(view.Center());
+    return inView && inView->GetTransform().IsChildOf(list->GetTransform());
+}
+
+Ref<ScrollRect> Selectable::EnclosingList() const {
+    for (Ref<Transform> node = GetTransform().Parent(); node; node = node->Parent()) {
+        if (const Ref<ScrollRect> list = node->GetGameObject().GetComponent<ScrollRect>()) {
+            return list;
+        }
+    }
+    return {};
 }
 
 Ref<Selectable> Selectable::FindReachableNearest(Vector2 screenPoint) {
@@ -198,6 +223,9 @@ void Selectable::OnPointerExit(PointerEventData&) {
 
 void Selectable::OnSelect() {
     isSelected = true;
+    if (const Ref<ScrollRect> list = EnclosingList()) {
+        list->Reveal(RectTransform::Of(*this));
+    }
     ShowState(false);
 }
 

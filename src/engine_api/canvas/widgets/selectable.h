@@ -9,6 +9,7 @@ namespace sitework {
 
 class CanvasGroup;
 class Graphic;
+class ScrollRect;
 
 /// The tints of a control, by which its graphic's own colour is multiplied.
 struct ColorBlock {
@@ -58,6 +59,8 @@ public:
     Ref<Selectable> FindSelectable(MoveDirection direction) const;
     /// Takes input and is what a press at its middle would reach: nothing covers it, such as a popup's backdrop, and no
     /// mask hides it.
+    /// A control that its list has scrolled out of sight is reachable too, when nothing covers the list: selecting
+    /// it scrolls it into sight.
     bool IsReachable() const;
     /// The reachable control nearest to a screen point: where navigation starts (from the middle of the screen) and
     /// where it goes on when the selected control went away (from where that one was).
@@ -87,6 +90,8 @@ protected:
 
 private:
     Color Tint() const;
+    /// The scrolling list that the control is a row of, if any.
+    Ref<ScrollRect> EnclosingList() const;
     void ShowState(bool instant);
 
     bool interactable = true;
