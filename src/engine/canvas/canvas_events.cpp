@@ -4,6 +4,8 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
@@ -204,6 +206,8 @@ void CanvasEvents::ProcessKeys() {
         Navigate(*move);
     } else if (!selected && navigating) {
         RegainFocus();
+    } else if (pendingMove) {
+        RetryPendingMove();
     }
     if (!selected) {
         return;
@@ -248,10 +252,8 @@ void CanvasEvents::Navigate(MoveDirection direction) {
     const Ref<Selectable> control = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>();
     if (selected && (!control || control->IsReachable())) {
         navigating = true;
-        Execute(selected, &IMoveHandler::OnMove, direction);
-        if (const Ref<Selectable> now = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>()) {
-            focusPoint = now->Center();
-        }
+        pendingMove.reset();
+        MoveSelection(control.Get(), direction);
         return;
     }
     // The first move only shows where the player starts.
@@ -261,6 +263,40 @@ void CanvasEvents::Navigate(MoveDirection direction) {
     if (const Ref<Selectable> first = Selectable::FindReachableNearest(Selectable::ScreenMiddle())) {
         NavigateTo(*first);
     }
+}
+
+void CanvasEvents::MoveSelection(Selectable* control, MoveDirection direction) {
+    pendingMove.reset();
+    if (!TryMove(control, direction)) {
+        pendingMove = PendingMove{direction, Time::UnscaledTime() + kRegainSeconds};
+    }
+}
+
+void CanvasEvents::RetryPendingMove() {
+    const Ref<Selectable> control = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>();
+    if (Time::UnscaledTime() > pendingMove->until || !selected || TryMove(control.Get(), pendingMove->direction)) {
+        pendingMove.reset();
+    }
+}
+
+bool CanvasEvents::TryMove(Selectable* control, MoveDirection direction) {
+    // The rows of a list come first: while none lies that way in sight, the list scrolls on, and what lies beyond it
+    // comes once it is at its end.
+    if (const Ref<ScrollRect> list = control ? control->EnclosingList() : Ref<ScrollRect>()) {
+        const Ref<Selectable> next = control->FindSelectable(direction);
+        if (!next || !next->GetTransform().IsChildOf(list->GetTransform())) {
+            const bool sideways = direction == MoveDirection::Left || direction == MoveDirection::Right;
+            const Vector2 size = RectTransform::Of(*control).Size();
+            if (list->ScrollToward(direction, sideways ? size.x : size.y)) {
+                return false;
+            }
+        }
+    }
+    Execute(selected, &IMoveHandler::OnMove, direction);
+    if (const Ref<Selectable> now = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>()) {
+        focusPoint = now->Center();
+    }
+    return true;
 }
 
 void CanvasEvents::NavigateTo(const Selectable& control, bool fromOutside) {

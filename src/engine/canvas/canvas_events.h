@@ -61,6 +61,12 @@ private:
     /// The direction that the menus' arrows or stick ask for in this frame, once and then repeating while held.
     std::optional<MoveDirection> TakeMove();
     void Navigate(MoveDirection direction);
+    /// Moves the selection; where nothing lies that way in sight, the list that it is a row of scrolls on and the
+    /// move waits for the rows to come in.
+    void MoveSelection(Selectable* control, MoveDirection direction);
+    void RetryPendingMove();
+    /// False while the move waits for its list to scroll on.
+    bool TryMove(Selectable* control, MoveDirection direction);
     /// After a navigated selection went away, the reachable control nearest to where it was.
     void RegainFocus();
     /// Whether a press at `position` on `current` is the second half of a double click whose first went elsewhere.
@@ -89,6 +95,12 @@ private:
         float nextTime;
     };
     std::optional<HeldMove> heldMove;
+    /// A move that found nothing in sight while its list scrolls on, tried again until then.
+    struct PendingMove {
+        MoveDirection direction;
+        float until;
+    };
+    std::optional<PendingMove> pendingMove;
 };
 
 } // namespace sitework::engine

@@ -436,5 +436,44 @@ TEST_F(NavigationTest, TheStickGoesOnToTheRowsThatAListHasOutOfSightAndScrollsTh
         << "out of sight and covered";
 }
 
+// A list that builds only the rows in sight, as the carousels do: the stick still goes on to the last, the list
+// scrolling on while no row lies that way, and only then to what is beyond the list.
+TEST_F(NavigationTest, AListThatBuildsOnlyItsRowsInSightScrollsOnForTheStick) {
+    std::string rows;
+    for (int row = 0; row < 12; ++row) {
+        rows += fmt::format("{}{{name: Row{}, active: {}, RectTransform: {{anchor: TopLeft, position: [0, {}], size: "
+                            "[200, 50]}}, Image: {{}}, Button: {{}}}}",
+                            row == 0 ? "" : ",", row, row < 4 ? "true" : "false", -50 * row);
+    }
+    GameObject& canvas = SpawnCanvas(fmt::format(R"([
+  {{name: View, RectTransform: {{anchor: BottomLeft, position: [300, 200], size: [200, 200]}}, Image: {{}}, Mask: {{}},
+   ScrollRect: {{content: Content, horizontal: false, inertia: false}},
+   children: [{{name: Content, RectTransform: {{anchor: StretchTop, height: 600}}, children: [{}]}}]}},
+  {{name: Below, RectTransform: {{anchor: BottomLeft, position: [300, 50], size: [200, 50]}}, Image: {{}},
+   Button: {{}}}}])",
+                                                 rows));
+    ScrollRect& list = *Find(canvas, "View").GetComponent<ScrollRect>();
+    RectTransform& view = Find(canvas, "View");
+    list.onValueChanged.Add([&](Vector2) {
+        const auto corners = view.WorldCorners();
+        for (int row = 0; row < 12; ++row) {
+            RectTransform& rect = Find(canvas, fmt::format("View/Content/Row{}", row));
+            const float middle = (rect.WorldCorners()[0].y + rect.WorldCorners()[2].y) / 2;
+            rect.GetGameObject().SetActive(middle > corners[0].y - 50 && middle < corners[2].y + 50);
+        }
+    });
+    EventSystem::NavigateTo(*Find(canvas, "View/Content/Row0").GetComponent<Selectable>());
+    for (int step = 0; step < 11; ++step) {
+        engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, false});
+        RunFrames(10);
+    }
+    EXPECT_EQ(SelectedName(), "Row11");
+    Tap(KeyCode::DownArrow);
+    RunFrames(10);
+    EXPECT_EQ(SelectedName(), "Below") << "past the list's end";
+}
+
 } // namespace
 } // namespace sitework

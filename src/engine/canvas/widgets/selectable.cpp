@@ -21,6 +21,8 @@ namespace {
 constexpr float kDisabledAlpha = 0.5f;
 /// How much farther a control counts for each unit that it lies to the side of a move, squared.
 constexpr float kAsideWeight = 4.0f;
+/// A control lies that way while it is at most this many times as far to the side as ahead.
+constexpr float kMaxAside = 2.5f;
 
 Vector2 CenterOf(const Selectable& selectable) {
     return selectable.Center();
@@ -129,6 +131,9 @@ Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
         // Nearer and straighter ahead is better: a control off to the side counts as farther, so that the stick
         // keeps to a row or a column where there is one.
         const float aside = offset.SqrMagnitude() - along * along;
+        if (aside > kMaxAside * kMaxAside * along * along) {
+            continue; // far more to the side than ahead: the last of a row does not jump to a corner
+        }
         const float score = along / (along * along + kAsideWeight * aside);
         if (score > bestScore && other->IsReachable()) {
             bestScore = score;

@@ -62,6 +62,8 @@ public:
     /// A control that its list has scrolled out of sight is reachable too, when nothing covers the list: selecting
     /// it scrolls it into sight.
     bool IsReachable() const;
+    /// The scrolling list that the control is a row of, if any.
+    Ref<ScrollRect> EnclosingList() const;
     /// The reachable control nearest to a screen point: where navigation starts (from the middle of the screen) and
     /// where it goes on when the selected control went away (from where that one was).
     static Ref<Selectable> FindReachableNearest(Vector2 screenPoint);
@@ -90,8 +92,6 @@ protected:
 
 private:
     Color Tint() const;
-    /// The scrolling list that the control is a row of, if any.
-    Ref<ScrollRect> EnclosingList() const;
     void ShowState(bool instant);
 
     bool interactable = true;
