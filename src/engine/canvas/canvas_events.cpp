@@ -194,6 +194,13 @@ void CanvasEvents::ProcessKeys() {
     if (pastGate && (!navigationGate || navigationGate())) {
         pastGate = false;
     }
+    // Where the rim is, for the control that takes its place if it goes away.
+    if (navigating && selected) {
+        if (const Ref<Selectable> control = selected->GetComponent<Selectable>()) {
+            focusPoint = control->Center();
+            regainUntil = Time::UnscaledTime() + kRegainSeconds;
+        }
+    }
     if (selected) {
         // Keys that a text field read in this frame are its own, also the Return that ends the edit.
         const bool typing = Input::IsTextEntryActive();
@@ -293,9 +300,6 @@ bool CanvasEvents::TryMove(Selectable* control, MoveDirection direction) {
         }
     }
     Execute(selected, &IMoveHandler::OnMove, direction);
-    if (const Ref<Selectable> now = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>()) {
-        focusPoint = now->Center();
-    }
     return true;
 }
 

@@ -101,11 +101,11 @@ void UIManager::Tick() {
         std::ranges::any_of(kFocusKeys, [](KeyCode key) { return Input::GetKeyDown(key); })) {
         ToggleHudFocus();
     }
-    // An Escape pressed into a text field undid the edit there; it goes no further back. A controller's B is its back
-    // key.
-    if ((Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) ||
-        Input::GetKeyUp(KeyCode::PadB)) {
-        HandleBackKey();
+    // A controller's B is its back key. Either pressed into a text field undid the edit there; it goes no further back.
+    for (const KeyCode back : {KeyCode::Escape, KeyCode::PadB}) {
+        if (Input::GetKeyUp(back) && !Input::WasPressedWhileTyping(back)) {
+            HandleBackKey();
+        }
     }
     // Return, or a controller's A, answers only a popup that was open as the key went down: one that a press of it
     // brought up, such as a page's question, waits for a press of its own. A control that the player went to with the
