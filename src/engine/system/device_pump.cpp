@@ -190,28 +190,13 @@ void DevicePump::Handle(const SDL_Event& event, const InputSink& sink) {
         break;
     }
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        ReleaseController(event.cdevice.which, sink);
-        controllers.erase(event.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEREMOVED: controllers.erase(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const KeyCode key = PadButtonKey(event.cbutton.button);
-        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        if (key != KeyCode::None) {
-            std::set<KeyCode>& held = padHolds[event.cbutton.which].buttons;
-            if (down) {
-                held.insert(key);
-            } else {
-                held.erase(key);
-            }
-        }
-        send(key, down);
+    case SDL_CONTROLLERBUTTONUP:
+        send(PadButtonKey(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    }
     case SDL_CONTROLLERAXISMOTION:
         if (const auto axis = PadAxisFromSdl(event.caxis.axis, event.caxis.value)) {
-            padHolds[event.caxis.which].movedAxes[static_cast<std::size_t>(axis->axis)] = axis->value != 0;
             sink(*axis);
         }
         break;
@@ -227,22 +212,6 @@ void DevicePump::OpenController(int deviceIndex) {
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     controllers[id].reset(controller);
-}
-
-void DevicePump::ReleaseController(std::int32_t id, const InputSink& sink) {
-    const auto found = padHolds.find(id);
-    if (found == padHolds.end()) {
-        return;
-    }
-    for (const KeyCode button : found->second.buttons) {
-        sink(KeyEvent{button, false});
-    }
-    for (int axis = 0; axis < kPadAxisCount; ++axis) {
-        if (found->second.movedAxes[static_cast<std::size_t>(axis)]) {
-            sink(PadAxisEvent{static_cast<PadAxis>(axis), 0.0f});
-        }
-    }
-    padHolds.erase(found);
 }
 
 void DevicePump::SetPaused(bool pause) {

@@ -3,12 +3,10 @@
 
 #include "engine/input/input_event.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 
 union SDL_Event;
@@ -33,8 +31,6 @@ public:
 private:
     void Handle(const SDL_Event& event, const InputSink& sink);
     void OpenController(int deviceIndex);
-    /// A controller that is pulled out lets go of what it held: its buttons come up and its sticks come to rest.
-    void ReleaseController(std::int32_t id, const InputSink& sink);
     void SetPaused(bool paused);
     /// A small number for each finger while it is down: SDL's are large and differ by device.
     int FingerNumber(std::int64_t touchId, std::int64_t fingerId, bool lifted);
@@ -43,12 +39,6 @@ private:
         void operator()(_SDL_GameController* controller) const;
     };
     std::map<std::int32_t, std::unique_ptr<_SDL_GameController, ControllerCloser>> controllers;
-    /// What each controller holds, by SDL's instance number.
-    struct PadHold {
-        std::set<KeyCode> buttons;
-        std::array<bool, kPadAxisCount> movedAxes{};
-    };
-    std::map<std::int32_t, PadHold> padHolds;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers;
     bool quit = false;
     bool paused = false;

@@ -81,24 +81,34 @@ TEST_F(DevicePumpTest, SticksPointUpAndTriggersStartAtRest) {
                 ElementsAre("axis 0 -1", "axis 1 -1", "axis 5 0"));
 }
 
-// A controller pulled out while a button and a stick are held lets go of both, and only of what it held: without it
-// the machine would keep driving, and the other controller's button stays down.
-TEST_F(DevicePumpTest, AControllerPulledOutLetsGoOfWhatItHeld) {
-    const auto button = [](SDL_JoystickID which, SDL_EventType type, SDL_GameControllerButton pressed) {
-        return SDL_Event{.cbutton = {.type = type, .which = which, .button = static_cast<Uint8>(pressed)}};
+// A controller plugged in while the game runs is opened and read; pulled out with a button and a stick held, it lets
+// go of both, so that no machine keeps driving. SDL's own virtual controller stands in for one.
+TEST_F(DevicePumpTest, AControllerPluggedInIsReadAndPulledOutLetsGo) {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "Test controller";
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    const auto update = [this] {
+        SDL_JoystickUpdate();
+        return Pump({});
     };
-    const auto axis = [](SDL_JoystickID which, SDL_GameControllerAxis moved, Sint16 value) {
-        return SDL_Event{
-            .caxis = {
-                .type = SDL_CONTROLLERAXISMOTION, .which = which, .axis = static_cast<Uint8>(moved), .value = value}};
-    };
-    Pump({button(7, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
-          button(7, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X),
-          button(7, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X), axis(7, SDL_CONTROLLER_AXIS_LEFTY, -32767),
-          axis(7, SDL_CONTROLLER_AXIS_RIGHTX, 0), button(8, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)});
-    EXPECT_THAT(Pump({{.cdevice = {.type = SDL_CONTROLLERDEVICEREMOVED, .which = 7}}}),
-                ElementsAre("key 330 up", "axis 1 0"));
-    EXPECT_THAT(Pump({{.cdevice = {.type = SDL_CONTROLLERDEVICEREMOVED, .which = 7}}}), IsEmpty());
+    update();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    EXPECT_THAT(update(), testing::IsSupersetOf({"key 330 down", "axis 1 1"}));
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    // The stick at rest, which SDL turns round as it points down: 0 either way.
+    const std::vector<std::string> pulledOut = update();
+    EXPECT_THAT(pulledOut, testing::Contains("key 330 up"));
+    EXPECT_THAT(pulledOut, testing::Contains(testing::AnyOf("axis 1 0", "axis 1 -0")));
 }
 
 /// Writes down the pauses that the application is told of.
