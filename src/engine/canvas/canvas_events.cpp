@@ -194,11 +194,16 @@ void CanvasEvents::ProcessKeys() {
     if (pastGate && (!navigationGate || navigationGate())) {
         pastGate = false;
     }
-    // Where the rim is, for the control that takes its place if it goes away.
+    // Where the rim is, for the control that takes its place if it goes away or something comes over it, as the list
+    // that a HUD button opens.
+    bool covered = false;
     if (navigating && selected) {
         if (const Ref<Selectable> control = selected->GetComponent<Selectable>()) {
-            focusPoint = control->Center();
-            regainUntil = Time::UnscaledTime() + kRegainSeconds;
+            covered = !control->IsReachable();
+            if (!covered) {
+                focusPoint = control->Center();
+                regainUntil = Time::UnscaledTime() + kRegainSeconds;
+            }
         }
     }
     if (selected) {
@@ -211,7 +216,7 @@ void CanvasEvents::ProcessKeys() {
     }
     if (move) {
         Navigate(*move);
-    } else if (!selected && navigating) {
+    } else if ((!selected || covered) && navigating) {
         RegainFocus();
     } else if (pendingMove) {
         RetryPendingMove();
