@@ -11,6 +11,7 @@
 #include "data/localization/value_text_formatter.h"
 #include "data/save/file_failure_text.h"
 #include "engine_api/canvas/canvas_group.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
@@ -335,12 +336,15 @@ void CompanySetupWindow::ShowStepNumber() {
 }
 
 void CompanySetupWindow::Update() {
-    // Return goes on as the page's own button does: Next to the following step, Start on the last. A dialog over the
-    // page, such as the question whether to stop the cloud copy, takes the key for its own answer.
-    if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::KeypadEnter)) {
+    // Return, or a controller's A, goes on as the page's own button does: Next to the following step, Start on the
+    // last. A dialog over the page, such as the question whether to stop the cloud copy, takes the key for its own
+    // answer, and so does a control that the player went to with the arrows or the stick (the slot whose press opened
+    // the page among them).
+    if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::KeypadEnter) &&
+        !Input::GetKeyDown(KeyCode::PadA)) {
         return;
     }
-    if (InterfaceRoot::ActiveModal()) {
+    if (InterfaceRoot::ActiveModal() || EventSystem::SubmittedThisFrame()) {
         return;
     }
     const auto takes = [](const Ref<AnimatedButton>& button) {

@@ -4,9 +4,15 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
+#include "engine_api/canvas/rect_transform.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
+#include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/gui/gui.h"
 #include "engine_api/input/input.h"
 #include "engine_api/time/time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sitework::engine {
 namespace {
@@ -112,6 +118,8 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         data.eligibleForClick = true;
         data.dragging = false;
         data.useDragThreshold = true;
+        navigating = false;
+        pastGate = false;
         if (selected && FindHandler<ISelectHandler>(current) != selected) {
             SetSelected({});
         }
@@ -181,28 +189,141 @@ bool CanvasEvents::FollowsAClickThatWentAway(int pointerId, Vector2 position, Re
 }
 
 void CanvasEvents::ProcessKeys() {
+    const std::optional<MoveDirection> move = TakeMove();
+    // What the gate lets through on its own needs no pass any more.
+    if (pastGate && (!navigationGate || navigationGate())) {
+        pastGate = false;
+    }
+    // Where the rim is, for the control that takes its place if it goes away or something comes over it, as the list
+    // that a HUD button opens.
+    bool covered = false;
+    if (navigating && selected) {
+        if (const Ref<Selectable> control = selected->GetComponent<Selectable>()) {
+            covered = !control->IsReachable();
+            if (!covered) {
+                focusPoint = control->Center();
+                regainUntil = Time::UnscaledTime() + kRegainSeconds;
+            }
+        }
+    }
+    if (selected) {
+        // Keys that a text field read in this frame are its own, also the Return that ends the edit.
+        const bool typing = Input::IsTextEntryActive();
+        Execute(selected, &IUpdateSelectedHandler::OnUpdateSelected);
+        if (typing || Input::IsTextEntryActive()) {
+            return;
+        }
+    }
+    if (move) {
+        Navigate(*move);
+    } else if ((!selected || covered) && navigating) {
+        RegainFocus();
+    } else if (pendingMove) {
+        RetryPendingMove();
+    }
     if (!selected) {
         return;
     }
-    // Keys that a text field read in this frame are its own, also the Return that ends the edit.
-    const bool typing = Input::IsTextEntryActive();
-    Execute(selected, &IUpdateSelectedHandler::OnUpdateSelected);
-    if (typing || Input::IsTextEntryActive() || !selected) {
+    // A control that something now covers, such as a popup's backdrop, is not where the player is: the keys go to
+    // what covers it.
+    if (const Ref<Selectable> control = selected->GetComponent<Selectable>(); control && !control->IsReachable()) {
         return;
     }
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
+    if (Input::GetButtonDown(kSubmitAxis)) {
+        if (FindHandler<ISubmitHandler>(selected) == selected) {
+            submittedFrame = Time::FrameCount();
+        }
         Execute(selected, &ISubmitHandler::OnSubmit);
-    } else if (Input::GetKeyDown(KeyCode::Escape)) {
+    } else if (Input::GetButtonDown(kCancelAxis)) {
         Execute(selected, &ICancelHandler::OnCancel);
     }
-    constexpr std::array<std::pair<KeyCode, MoveDirection>, 4> kMoves{{{KeyCode::LeftArrow, MoveDirection::Left},
-                                                                       {KeyCode::UpArrow, MoveDirection::Up},
-                                                                       {KeyCode::RightArrow, MoveDirection::Right},
-                                                                       {KeyCode::DownArrow, MoveDirection::Down}}};
-    for (const auto& [key, direction] : kMoves) {
-        if (selected && Input::GetKeyRepeat(key)) {
-            Execute(selected, &IMoveHandler::OnMove, direction);
+}
+
+std::optional<MoveDirection> CanvasEvents::TakeMove() {
+    const float x = Input::GetAxisRaw(kHorizontalAxis);
+    const float y = Input::GetAxisRaw(kVerticalAxis);
+    if (std::max(std::abs(x), std::abs(y)) < kMoveThreshold) {
+        heldMove.reset();
+        return std::nullopt;
+    }
+    const MoveDirection direction = std::abs(x) >= std::abs(y) ? (x < 0 ? MoveDirection::Left : MoveDirection::Right)
+                                                               : (y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    const float now = Time::UnscaledTime();
+    if (!heldMove || heldMove->direction != direction) {
+        heldMove = HeldMove{direction, now + kMoveRepeatDelay};
+        return direction;
+    }
+    if (now >= heldMove->nextTime) {
+        heldMove->nextTime = now + kMoveRepeatRate;
+        return direction;
+    }
+    return std::nullopt;
+}
+
+void CanvasEvents::Navigate(MoveDirection direction) {
+    const Ref<Selectable> control = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>();
+    if (selected && (!control || control->IsReachable())) {
+        navigating = true;
+        pendingMove.reset();
+        MoveSelection(control.Get(), direction);
+        return;
+    }
+    // The first move only shows where the player starts.
+    if (navigationGate && !navigationGate()) {
+        return;
+    }
+    if (const Ref<Selectable> first = Selectable::FindReachableNearest(Selectable::ScreenMiddle())) {
+        NavigateTo(*first);
+    }
+}
+
+void CanvasEvents::MoveSelection(Selectable* control, MoveDirection direction) {
+    pendingMove.reset();
+    if (!TryMove(control, direction)) {
+        pendingMove = PendingMove{direction, Time::UnscaledTime() + kRegainSeconds};
+    }
+}
+
+void CanvasEvents::RetryPendingMove() {
+    const Ref<Selectable> control = selected ? selected->GetComponent<Selectable>() : Ref<Selectable>();
+    if (Time::UnscaledTime() > pendingMove->until || !selected || TryMove(control.Get(), pendingMove->direction)) {
+        pendingMove.reset();
+    }
+}
+
+bool CanvasEvents::TryMove(Selectable* control, MoveDirection direction) {
+    // The rows of a list come first: while none lies that way in sight, the list scrolls on, and what lies beyond it
+    // comes once it is at its end.
+    if (const Ref<ScrollRect> list = control ? control->EnclosingList() : Ref<ScrollRect>()) {
+        const Ref<Selectable> next = control->FindSelectable(direction);
+        if (!next || !next->GetTransform().IsChildOf(list->GetTransform())) {
+            const bool sideways = direction == MoveDirection::Left || direction == MoveDirection::Right;
+            const Vector2 size = RectTransform::Of(*control).Size();
+            if (list->ScrollToward(direction, sideways ? size.x : size.y)) {
+                return false;
+            }
         }
+    }
+    Execute(selected, &IMoveHandler::OnMove, direction);
+    return true;
+}
+
+void CanvasEvents::NavigateTo(const Selectable& control, bool fromOutside) {
+    navigating = true;
+    pastGate = fromOutside || pastGate;
+    focusPoint = control.Center();
+    regainUntil = Time::UnscaledTime() + kRegainSeconds;
+    SetSelected(control.GetGameObject());
+}
+
+void CanvasEvents::RegainFocus() {
+    if (Time::UnscaledTime() > regainUntil || (!pastGate && navigationGate && !navigationGate())) {
+        navigating = false;
+        pastGate = false;
+        return;
+    }
+    if (const Ref<Selectable> nearest = Selectable::FindReachableNearest(focusPoint)) {
+        NavigateTo(*nearest);
     }
 }
 

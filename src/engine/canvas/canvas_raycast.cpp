@@ -190,6 +190,28 @@ void EventSystem::SetSelected(Ref<GameObject> object) {
     }
 }
 
+bool EventSystem::IsNavigating() {
+    auto* system = engine::CanvasSystem::TryGet();
+    return system && system->Events().IsNavigating();
+}
+
+bool EventSystem::SubmittedThisFrame() {
+    auto* system = engine::CanvasSystem::TryGet();
+    return system && system->Events().SubmittedThisFrame();
+}
+
+void EventSystem::NavigateTo(const Selectable& control) {
+    if (auto* system = engine::CanvasSystem::TryGet()) {
+        system->Events().NavigateTo(control, true);
+    }
+}
+
+void EventSystem::SetNavigationGate(std::function<bool()> gate) {
+    if (auto* system = engine::CanvasSystem::TryGet()) {
+        system->Events().SetNavigationGate(std::move(gate));
+    }
+}
+
 float EventSystem::DragThreshold() {
     return engine::CanvasEvents::kDragThreshold;
 }

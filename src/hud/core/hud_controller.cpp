@@ -205,6 +205,10 @@ bool HudController::CloseOpenList() {
     return false;
 }
 
+bool HudController::IsListOpen() const {
+    return (listWindow && listWindow->IsOpen()) || (placeListWindow && placeListWindow->IsOpen());
+}
+
 void HudController::OnDestroy() {
     EventChannelRegistry::InGameChanged -= {this, &HudController::OnInGameChanged};
     Release();

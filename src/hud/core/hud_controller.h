@@ -206,6 +206,7 @@ public:
     void UseMissionMachine() { pickLists.UseMissionMachine(); }
     /// Closes whichever pick list is open, as its close button would; false when none was.
     bool CloseOpenList();
+    bool IsListOpen() const;
     static void OpenProfilePage() { HudCareerStatus::OpenProfilePage(); }
     static void OpenMenuPage() { HudCareerStatus::OpenMenuPage(); }
     static void OpenMap() { HudCareerStatus::OpenMap(); }

@@ -7,9 +7,11 @@
 #include "career/save/save_slot_manager.h"
 #include "data/config/app_config.h"
 #include "data/config/game_flags.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/sprite.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/canvas/widgets/dropdown.h"
+#include "engine_api/canvas/widgets/selectable.h"
 #include "engine_api/input/input.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/field_table.h"
@@ -31,6 +33,7 @@
 #include "ui/windows/menu_panel.h"
 #include "world/environment/environment_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,6 +44,9 @@ void UIManager::Awake() {
     deviceReport = std::make_unique<DeviceInfoReport>();
     InterfaceRoot::SetHost(Ref<IInterfaceHost>(this));
     EventChannelRegistry::InGameChanged.Add({this, &UIManager::OnInGameChanged});
+    // The menus' arrows and stick are the machine's keys and stick while it is driven; they start finding a control
+    // only where the play is covered: outside the game, under a menu, a popup, a pick list, the map or a thing's menu.
+    EventSystem::SetNavigationGate(&UIManager::IsPlayCovered);
 }
 
 void UIManager::OnDestroy() {
@@ -57,6 +63,7 @@ void UIManager::OnDestroy() {
         MissionInterface::SetHints({});
     }
     EventChannelRegistry::InGameChanged.Remove({this, &UIManager::OnInGameChanged});
+    EventSystem::SetNavigationGate({});
 }
 
 Routine UIManager::OnInitialize() {
@@ -87,26 +94,58 @@ Routine UIManager::OnInitialize() {
 }
 
 void UIManager::Tick() {
-    // An Escape pressed into a text field undid the edit there; it goes no further back.
-    if (Input::GetKeyUp(KeyCode::Escape) && !Input::WasPressedWhileTyping(KeyCode::Escape)) {
-        HandleBackKey();
+    // Tab, or a controller's Back, takes the arrows and the stick from the machine to the HUD's buttons (the pick
+    // lists, the menu, the Work / Drive switch, Hook), and a second press, or the back key, gives them back.
+    constexpr std::array kFocusKeys{KeyCode::Tab, KeyCode::PadBack};
+    if (!Input::IsTextEntryActive() && !GameFlags::IsBusy() &&
+        std::ranges::any_of(kFocusKeys, [](KeyCode key) { return Input::GetKeyDown(key); })) {
+        ToggleHudFocus();
     }
-    // Return answers only a popup that was open as the key went down: one that a press of it brought up, such as a
-    // page's question, waits for a press of its own.
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
-        submitPressedOver = InterfaceRoot::ActiveModal();
+    // A controller's B is its back key. Either pressed into a text field undid the edit there; it goes no further back.
+    for (const KeyCode back : {KeyCode::Escape, KeyCode::PadB}) {
+        if (Input::GetKeyUp(back) && !Input::WasPressedWhileTyping(back)) {
+            HandleBackKey();
+        }
     }
-    if (Input::GetKeyUp(KeyCode::Return) || Input::GetKeyUp(KeyCode::KeypadEnter)) {
+    // Return, or a controller's A, answers only a popup that was open as the key went down: one that a press of it
+    // brought up, such as a page's question, waits for a press of its own. A control that the player went to with the
+    // arrows or the stick takes the press itself.
+    constexpr std::array kSubmitKeys{KeyCode::Return, KeyCode::KeypadEnter, KeyCode::PadA};
+    if (std::ranges::any_of(kSubmitKeys, [](KeyCode key) { return Input::GetKeyDown(key); })) {
+        submitPressedOver = EventSystem::SubmittedThisFrame() ? Ref<BasePopupView>() : InterfaceRoot::ActiveModal();
+    }
+    if (std::ranges::any_of(kSubmitKeys, [](KeyCode key) { return Input::GetKeyUp(key); })) {
         if (submitPressedOver && submitPressedOver == InterfaceRoot::ActiveModal()) {
             HandleSubmitKey();
         }
         submitPressedOver = {};
     }
+    focusFrame.Follow();
     if (debugLabel && debugLabel->GetGameObject().IsActiveSelf()) {
         const std::string& text = deviceReport->BuildText();
         if (text != debugLabel->GetText()) {
             debugLabel->SetText(text);
         }
+    }
+}
+
+bool UIManager::IsPlayCovered() {
+    const Ref<HudController> hud = HudController::Instance();
+    return !GameFlags::IsInGame() || GameFlags::IsWindowSlotAOpen() || GameFlags::IsWindowSlotBOpen() ||
+           GameFlags::IsMapViewActive() || PopupManager::IsContextMenuShown() || (hud && hud->IsListOpen());
+}
+
+void UIManager::ToggleHudFocus() {
+    if (EventSystem::IsNavigating()) {
+        EventSystem::SetSelected({});
+        return;
+    }
+    // Over the bare play the HUD's own buttons are near the top; elsewhere the arrows start from the middle.
+    const Vector2 from = IsPlayCovered()
+                             ? Selectable::ScreenMiddle()
+                             : Vector2{static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height())};
+    if (const Ref<Selectable> control = Selectable::FindReachableNearest(from)) {
+        EventSystem::NavigateTo(*control);
     }
 }
 
@@ -127,6 +166,11 @@ void UIManager::HandleBackKey() {
     }
     if (const Ref<BasePopupView> modal = InterfaceRoot::ActiveModal()) {
         modal->Hide();
+        return;
+    }
+    // The HUD's buttons that Tab or a controller's Back went to give the arrows and the stick back to the machine.
+    if (!IsPlayCovered() && EventSystem::IsNavigating()) {
+        EventSystem::SetSelected({});
         return;
     }
     // An open drop-down list, such as the options' languages, closes first: behind it the key would leave the screen.

@@ -12,6 +12,7 @@
 #include "hud/interface/icon_table.h"
 #include "hud/interface/interface_map_mode.h"
 #include "missions/runtime/mission_interface.h"
+#include "ui/canvas/focus_frame.h"
 #include "ui/canvas/interface_host.h"
 #include "ui/icons/icon_id.h"
 
@@ -131,6 +132,10 @@ public:
     void HandleBackKey();
     /// Acts on the Return key once: the open modal popup answers as its highlighted button would.
     void HandleSubmitKey();
+    /// Something stands over the play (a menu, a popup, a pick list, the map, a thing's menu), or no game runs: the
+    /// menus' arrows and stick may find a control by themselves.
+    static bool IsPlayCovered();
+    void ToggleHudFocus();
 
     const Ref<GameObject>& GetStartCover() const { return startCover; }
     DeviceInfoReport& GetDeviceReport() { return *deviceReport; }
@@ -173,6 +178,7 @@ private:
     bool cameraControlEnabled = true;
     /// The modal popup that was open as Return went down; only that one answers when it comes up.
     Ref<BasePopupView> submitPressedOver;
+    FocusFrame focusFrame;
     Delegate<void(const Location&)> previousPageOpener;
     Delegate<bool(const Location&)> previousPageCheck;
 };

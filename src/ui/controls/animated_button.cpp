@@ -6,7 +6,9 @@
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
+#include "engine_api/input/input.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/time/time.h"
 #include "ui/animation/ui_state_animator.h"
 #include "ui/canvas/interface_root.h"
 #include "ui/controls/control_events.h"
@@ -196,6 +198,34 @@ void AnimatedButton::OnPointerClick(PointerEventData& event) {
     } else {
         Button::OnPointerClick(event);
     }
+    PlayUISound(clickSoundId);
+}
+
+void AnimatedButton::OnSubmit() {
+    // Pressed with the menus' Submit, as a controller's A: it clicks, with its sound, as a tap would. A button that
+    // has a long press waits to see whether the key is held as long as a finger would be.
+    if (!AcceptsInput()) {
+        return;
+    }
+    if (Has(kButtonLongPress)) {
+        submitHoldRoutine.Stop();
+        submitHoldRoutine = StartCoroutine(SubmitHoldRoutine());
+        return;
+    }
+    Button::OnSubmit();
+    PlayUISound(clickSoundId);
+}
+
+Routine AnimatedButton::SubmitHoldRoutine() {
+    const float end = Time::UnscaledTime() + longPressTime;
+    while (Input::GetButton(kSubmitAxis)) {
+        if (Time::UnscaledTime() >= end) {
+            longPressEvent.Raise();
+            co_return;
+        }
+        co_await NextFrame();
+    }
+    Button::OnSubmit();
     PlayUISound(clickSoundId);
 }
 

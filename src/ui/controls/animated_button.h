@@ -57,6 +57,9 @@ public:
     void OnPointerUp(PointerEventData& event) override;
     void OnPointerEnter(PointerEventData& event) override;
     void OnPointerExit(PointerEventData& event) override;
+    /// Clicks; on a button with a long press, only once the key comes up within `longPressTime`, held longer it
+    /// raises the long press.
+    void OnSubmit() override;
 
     Ref<RectTransform> rectTransform;
     Ref<Image> iconImage;
@@ -81,7 +84,11 @@ protected:
     bool AcceptsPointer() const { return AcceptsInput(); }
 
 private:
+    /// The menus' confirming key (content/input/bindings.input.yaml).
+    static constexpr std::string_view kSubmitAxis = "Submit";
+
     Routine HoldRoutine();
+    Routine SubmitHoldRoutine();
 
     PointerEvent pointerDownEvent;
     PointerEvent pointerUpEvent;
@@ -91,6 +98,7 @@ private:
     bool longPressRunning = false;
     bool longPressFired = false;
     Coroutine longPressRoutine;
+    Coroutine submitHoldRoutine;
     bool animatorReady = false;
     bool eventsInitialized = false;
     Event<> savedClickEvent;

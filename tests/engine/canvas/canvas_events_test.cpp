@@ -1,10 +1,12 @@
 #include "canvas_test_support.h"
 #include "engine/canvas/canvas_events.h"
+#include "engine/input/input_event.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/widgets/button.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/rendering/camera.h"
 
 #include <gmock/gmock.h>
@@ -124,19 +126,24 @@ TEST_F(CanvasTest, ThePressedObjectCanBeHandedOver) {
     EXPECT_EQ(cancelClicks, 1);
 }
 
-TEST_F(CanvasTest, SelectionMovesWithPressesOnNavigableControls) {
+TEST_F(CanvasTest, APressSelectsNothingAndTakesTheSelectionFromOtherControls) {
     GameObject& canvas = SpawnCanvas(kTwoButtons);
     Click(CenterOf(Find(canvas, "Panel/Cancel")));
-    EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>(Find(canvas, "Panel/Cancel").GetGameObject()));
+    EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>());
     TakeEvents();
 
     EventSystem::SetSelected(Find(canvas, "Panel/Ok").GetGameObject());
-    EXPECT_THAT(TakeEvents(), ElementsAre("Cancel deselect", "Ok select"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("Ok select"));
+    EventSystem::SetSelected(Find(canvas, "Panel/Cancel").GetGameObject());
+    EXPECT_THAT(TakeEvents(), ElementsAre("Ok deselect", "Cancel select"));
 
-    // A press on what cannot be selected takes the selection away.
+    // A press on another control, or on what cannot be selected, takes the selection away.
+    Click(CenterOf(Find(canvas, "Panel/Ok")));
+    EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>());
+    EXPECT_THAT(TakeEvents(), testing::Contains("Cancel deselect"));
+    EventSystem::SetSelected(Find(canvas, "Panel/Ok").GetGameObject());
     Click({390, 190});
     EXPECT_EQ(EventSystem::Selected(), Ref<GameObject>());
-    EXPECT_THAT(TakeEvents(), testing::Contains("Ok deselect"));
 }
 
 TEST_F(CanvasTest, DisabledControlsGetNothingAndCodeReachesEveryHandler) {
@@ -282,6 +289,190 @@ children:
     const Vector2 middle{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
     EXPECT_EQ(EventSystem::Raycast(middle - Vector2{10, 0}), Ref<GameObject>(Find(sign, "Left").GetGameObject()));
     EXPECT_FALSE(EventSystem::Raycast(middle + Vector2{10, 0}));
+}
+
+// Three buttons in a row under a popup's backdrop, and the popup with its two buttons in the middle of the screen (800
+// x 600). What the backdrop covers can neither be reached nor answer a key.
+constexpr std::string_view kRowUnderAPopup = R"([
+  {name: Row, RectTransform: {anchor: BottomLeft, size: [800, 100]},
+   children: [
+     {name: Left, RectTransform: {anchor: BottomLeft, position: [50, 20], size: [100, 60]}, Image: {}, Button: {},
+      EventRecorder: {}},
+     {name: Middle, RectTransform: {anchor: BottomLeft, position: [350, 20], size: [100, 60]}, Image: {},
+      Button: {}, EventRecorder: {}},
+     {name: Right, RectTransform: {anchor: BottomLeft, position: [650, 20], size: [100, 60]}, Image: {},
+      Button: {}, EventRecorder: {}}]},
+  {name: Popup, active: false, RectTransform: {anchor: BottomLeft, size: [800, 600]}, Image: {},
+   children: [
+     {name: No, RectTransform: {anchor: BottomLeft, position: [230, 270], size: [100, 60]}, Image: {}, Button: {}},
+     {name: Yes, RectTransform: {anchor: BottomLeft, position: [420, 270], size: [100, 60]}, Image: {},
+      Button: {}}]}])";
+
+class NavigationTest : public CanvasTest {
+protected:
+    void Tap(KeyCode key) {
+        engine::QueueInput(engine::KeyEvent{key, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{key, false});
+        RunFrames();
+    }
+
+    std::string SelectedName() {
+        const Ref<GameObject> selected = EventSystem::Selected();
+        return selected ? selected->Name() : "nothing";
+    }
+};
+
+TEST_F(NavigationTest, TheArrowsWASDAndTheStickGoFromControlToControlAndSubmitPressesIt) {
+    GameObject& canvas = SpawnCanvas(kRowUnderAPopup);
+    int rightClicks = 0;
+    Find(canvas, "Row/Right").GetComponent<Button>()->onClick.Add([&] { ++rightClicks; });
+
+    // The first move only shows where the player starts: the control nearest the middle.
+    Tap(KeyCode::LeftArrow);
+    EXPECT_EQ(SelectedName(), "Middle");
+    EXPECT_TRUE(EventSystem::IsNavigating());
+    Tap(KeyCode::D);
+    EXPECT_EQ(SelectedName(), "Right");
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(SelectedName(), "Right") << "nothing lies beyond the last";
+
+    // A stick held moves once, then after a pause again and again; let go, it moves no more.
+    engine::QueueInput(engine::PadAxisEvent{engine::PadAxis::LeftX, -1});
+    RunFrames();
+    EXPECT_EQ(SelectedName(), "Middle");
+    RunFrames(3);
+    EXPECT_EQ(SelectedName(), "Middle") << "the repeat waits";
+    RunSeconds(0.5);
+    EXPECT_EQ(SelectedName(), "Left");
+    engine::QueueInput(engine::PadAxisEvent{engine::PadAxis::LeftX, 0.15f});
+    RunSeconds(1);
+    EXPECT_EQ(SelectedName(), "Left") << "a stick within its dead zone is at rest";
+
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::PadA);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(rightClicks, 2);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(NavigationTest, APopupKeepsTheFocusWithinItselfAndWhatItCoversAnswersNoKey) {
+    GameObject& canvas = SpawnCanvas(kRowUnderAPopup);
+    int middleClicks = 0;
+    Find(canvas, "Row/Middle").GetComponent<Button>()->onClick.Add([&] { ++middleClicks; });
+    Tap(KeyCode::DownArrow);
+    ASSERT_EQ(SelectedName(), "Middle");
+
+    Find(canvas, "Popup").GetGameObject().SetActive(true);
+    RunFrames();
+    Tap(KeyCode::PadA);
+    EXPECT_EQ(middleClicks, 0) << "the popup covers it";
+    Tap(KeyCode::UpArrow);
+    EXPECT_EQ(SelectedName(), "Yes") << "the move starts afresh within the popup, from the middle";
+    for (const KeyCode key : {KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::DownArrow}) {
+        Tap(key);
+        EXPECT_THAT(SelectedName(), testing::AnyOf("No", "Yes"));
+    }
+
+    // The popup closes with its button: the rim goes on to the nearest control that is there.
+    Find(canvas, "Popup").GetGameObject().SetActive(false);
+    RunFrames();
+    EXPECT_NE(SelectedName(), "nothing");
+    EXPECT_TRUE(EventSystem::IsNavigating());
+}
+
+TEST_F(NavigationTest, WhileTheGateIsShutOnlyWhatIsBroughtFromOutsideIsNavigatedAndAPressEndsIt) {
+    GameObject& canvas = SpawnCanvas(kRowUnderAPopup);
+    EventSystem::SetNavigationGate([] { return false; });
+    Tap(KeyCode::W);
+    EXPECT_EQ(SelectedName(), "nothing") << "the keys drive the machine";
+
+    EventSystem::NavigateTo(*Find(canvas, "Row/Left").GetComponent<Selectable>());
+    Tap(KeyCode::RightArrow);
+    EXPECT_EQ(SelectedName(), "Middle");
+    // The control that was brought there goes away, as the Work switch gives way to Drive: its neighbour takes over.
+    Find(canvas, "Row/Middle").GetGameObject().SetActive(false);
+    RunFrames();
+    EXPECT_NE(SelectedName(), "nothing");
+    EXPECT_TRUE(EventSystem::IsNavigating());
+
+    // A press selects without showing the rim.
+    Click(CenterOf(Find(canvas, "Row/Left")));
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_FALSE(EventSystem::IsNavigating());
+    EventSystem::SetNavigationGate({});
+}
+
+// A list of twenty buttons of 50 in a view of 200: the stick goes on down past the rows in sight, and the list
+// scrolls each one into sight as it is reached. Under a popup the rows out of sight are as covered as the others.
+TEST_F(NavigationTest, TheStickGoesOnToTheRowsThatAListHasOutOfSightAndScrollsThemIn) {
+    std::string rows;
+    for (int row = 0; row < 20; ++row) {
+        rows += fmt::format("{}{{name: Row{}, RectTransform: {{anchor: TopLeft, position: [0, {}], size: [200, 50]}}, "
+                            "Image: {{}}, Button: {{}}}}",
+                            row == 0 ? "" : ",", row, -50 * row);
+    }
+    GameObject& canvas = SpawnCanvas(fmt::format(R"([
+  {{name: View, RectTransform: {{anchor: BottomLeft, position: [300, 200], size: [200, 200]}}, Image: {{}}, Mask: {{}},
+   ScrollRect: {{content: Content, horizontal: false, inertia: false}},
+   children: [{{name: Content, RectTransform: {{anchor: StretchTop, height: 1000}}, children: [{}]}}]}},
+  {{name: Cover, active: false, RectTransform: {{}}, Image: {{}}}}])",
+                                                 rows));
+    ScrollRect& list = *Find(canvas, "View").GetComponent<ScrollRect>();
+    Tap(KeyCode::DownArrow);
+    const std::string first = SelectedName();
+    ASSERT_NE(first, "nothing");
+    for (int step = 0; step < 25; ++step) {
+        Tap(KeyCode::DownArrow);
+    }
+    EXPECT_EQ(SelectedName(), "Row19");
+    EXPECT_LT(list.VerticalNormalizedPosition(), 0.01f) << "the list scrolled to its end";
+    EXPECT_TRUE(Find(canvas, "View/Content/Row19").GetComponent<Selectable>()->IsReachable());
+
+    Find(canvas, "Cover").GetGameObject().SetActive(true);
+    RunFrames();
+    EXPECT_FALSE(Find(canvas, "View/Content/Row0").GetComponent<Selectable>()->IsReachable())
+        << "out of sight and covered";
+}
+
+// A list that builds only the rows in sight, as the carousels do: the stick still goes on to the last, the list
+// scrolling on while no row lies that way, and only then to what is beyond the list.
+TEST_F(NavigationTest, AListThatBuildsOnlyItsRowsInSightScrollsOnForTheStick) {
+    std::string rows;
+    for (int row = 0; row < 12; ++row) {
+        rows += fmt::format("{}{{name: Row{}, active: {}, RectTransform: {{anchor: TopLeft, position: [0, {}], size: "
+                            "[200, 50]}}, Image: {{}}, Button: {{}}}}",
+                            row == 0 ? "" : ",", row, row < 4 ? "true" : "false", -50 * row);
+    }
+    GameObject& canvas = SpawnCanvas(fmt::format(R"([
+  {{name: View, RectTransform: {{anchor: BottomLeft, position: [300, 200], size: [200, 200]}}, Image: {{}}, Mask: {{}},
+   ScrollRect: {{content: Content, horizontal: false, inertia: false}},
+   children: [{{name: Content, RectTransform: {{anchor: StretchTop, height: 600}}, children: [{}]}}]}},
+  {{name: Below, RectTransform: {{anchor: BottomLeft, position: [300, 50], size: [200, 50]}}, Image: {{}},
+   Button: {{}}}}])",
+                                                 rows));
+    ScrollRect& list = *Find(canvas, "View").GetComponent<ScrollRect>();
+    RectTransform& view = Find(canvas, "View");
+    list.onValueChanged.Add([&](Vector2) {
+        const auto corners = view.WorldCorners();
+        for (int row = 0; row < 12; ++row) {
+            RectTransform& rect = Find(canvas, fmt::format("View/Content/Row{}", row));
+            const float middle = (rect.WorldCorners()[0].y + rect.WorldCorners()[2].y) / 2;
+            rect.GetGameObject().SetActive(middle > corners[0].y - 50 && middle < corners[2].y + 50);
+        }
+    });
+    EventSystem::NavigateTo(*Find(canvas, "View/Content/Row0").GetComponent<Selectable>());
+    for (int step = 0; step < 11; ++step) {
+        engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{KeyCode::DownArrow, false});
+        RunFrames(10);
+    }
+    EXPECT_EQ(SelectedName(), "Row11");
+    Tap(KeyCode::DownArrow);
+    RunFrames(10);
+    EXPECT_EQ(SelectedName(), "Below") << "past the list's end";
 }
 
 } // namespace

@@ -345,6 +345,25 @@ TEST_F(InputFieldTest, TypingEditsAndReturnEndsTheEdit) {
     EXPECT_EQ(changes.back(), "GrüXn");
 }
 
+// A controller has no keys to leave a field with: its A ends the edit as Return does, its B undoes it as Escape does.
+TEST_F(InputFieldTest, AControllersAEndsTheEditAndItsBUndoesIt) {
+    GameObject& canvas = SpawnCanvas(kField);
+    InputField& field = *Find(canvas, "Field").GetComponent<InputField>();
+    std::vector<std::string> submitted;
+    field.onSubmitted.Add([&](const std::string& text) { submitted.push_back(text); });
+    field.SetText("keep");
+    for (const auto& [key, kept] : {std::pair{KeyCode::PadB, "keep"}, std::pair{KeyCode::PadA, "new"}}) {
+        field.ActivateInputField();
+        RunFrames();
+        Type("new");
+        Tap(key);
+        EXPECT_FALSE(field.IsFocused());
+        EXPECT_EQ(field.GetText(), kept);
+        field.SetText("keep");
+    }
+    EXPECT_THAT(submitted, ElementsAre("new"));
+}
+
 TEST_F(InputFieldTest, EscapeBringsBackTheOldTextAndLimitsAndNumbersFilter) {
     GameObject& canvas = SpawnCanvas(kField);
     InputField& field = *Find(canvas, "Field").GetComponent<InputField>();

@@ -81,6 +81,36 @@ TEST_F(DevicePumpTest, SticksPointUpAndTriggersStartAtRest) {
                 ElementsAre("axis 0 -1", "axis 1 -1", "axis 5 0"));
 }
 
+// A controller plugged in while the game runs is opened and read; pulled out with a button and a stick held, it lets
+// go of both, so that no machine keeps driving. SDL's own virtual controller stands in for one.
+TEST_F(DevicePumpTest, AControllerPluggedInIsReadAndPulledOutLetsGo) {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "Test controller";
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    const auto update = [this] {
+        SDL_JoystickUpdate();
+        return Pump({});
+    };
+    update();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    EXPECT_THAT(update(), testing::IsSupersetOf({"key 330 down", "axis 1 1"}));
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    // The stick at rest, which SDL turns round as it points down: 0 either way.
+    const std::vector<std::string> pulledOut = update();
+    EXPECT_THAT(pulledOut, testing::Contains("key 330 up"));
+    EXPECT_THAT(pulledOut, testing::Contains(testing::AnyOf("axis 1 0", "axis 1 -0")));
+}
+
 /// Writes down the pauses that the application is told of.
 class PauseWatcher : public Behaviour {
 public:

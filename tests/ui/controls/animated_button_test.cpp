@@ -1,3 +1,5 @@
+#include "engine/input/input_event.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/time/time.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/animated_slide_button.h"
@@ -47,6 +49,25 @@ TEST_F(AnimatedButtonTest, ShortPressStopsTheHoldAndClicks) {
     RunSeconds(1.5);
     EXPECT_THAT(notes, ElementsAre("click"));
     EXPECT_FALSE(button->IsLongPressRunning());
+}
+
+// A controller's A, or Return, held on a button as a finger would be: short it clicks, with its sound, when let go;
+// held for the long press's time it raises that instead, as on the slots whose long press opens their management.
+TEST_F(AnimatedButtonTest, SubmitHeldOnTheButtonIsItsLongPressAndATapIsItsClick) {
+    const auto hold = [this](KeyCode key, double seconds) {
+        EventSystem::NavigateTo(*button);
+        engine::QueueInput(engine::KeyEvent{key, true});
+        RunSeconds(seconds);
+        engine::QueueInput(engine::KeyEvent{key, false});
+        RunSeconds(0.2);
+    };
+    hold(KeyCode::PadA, 0.2);
+    EXPECT_THAT(notes, ElementsAre("click")) << "a button without a long press";
+    button->GetLongPressEvent().Add({[this] { notes.push_back("long"); }});
+    hold(KeyCode::PadA, 1.3);
+    hold(KeyCode::Return, 0.3);
+    EXPECT_THAT(notes, ElementsAre("click", "long", "click"));
+    EXPECT_THAT(host->sounds, ElementsAre(UISoundId::Click, UISoundId::Click));
 }
 
 TEST_F(AnimatedButtonTest, ExclusiveListenerRunsFirstThenTheUsualOnesOnce) {

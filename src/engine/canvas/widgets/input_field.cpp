@@ -177,14 +177,15 @@ void InputField::OnUpdateSelected() {
     if (!focused) {
         return;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    // A controller's B and A end the edit as Escape and Return do: it has no other way out of the field.
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::PadB)) {
         editor->SetCharacters(Decode(textBeforeEdit));
         Commit();
         DeactivateInputField();
         return;
     }
     const bool enter = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
-    if (enter && !multiLine) {
+    if ((enter || Input::GetKeyDown(KeyCode::PadA)) && !multiLine) {
         DeactivateInputField();
         onSubmitted.Raise(text);
         return;

@@ -161,6 +161,24 @@ void ScrollRect::Reveal(const RectTransform& item) {
     }
 }
 
+bool ScrollRect::ScrollToward(MoveDirection direction, float distance) {
+    const int axis = direction == MoveDirection::Left || direction == MoveDirection::Right ? 0 : 1;
+    if (!Scrolls(axis) || !content) {
+        return false;
+    }
+    // Toward the right or the top the content moves the other way, its far end coming in.
+    const bool towardFarEnd = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    const Span span = Measure(axis);
+    const float room = towardFarEnd ? span.contentMax - span.viewMax : span.viewMin - span.contentMin;
+    const float step = std::min(distance, room);
+    if (step <= 0.5f) {
+        return false;
+    }
+    Shift(axis, towardFarEnd ? -step : step);
+    velocity[axis] = 0;
+    return true;
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& event) {
     if (event.IsPrimary()) {
         velocity = {};

@@ -3,8 +3,11 @@
 
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/events/event_system.h"
+#include "engine_api/canvas/events/execute_events.h"
 #include "engine_api/canvas/graphic.h"
+#include "engine_api/canvas/widgets/scroll_rect.h"
 #include "engine_api/resources/field_table.h"
+#include "engine_api/system/screen.h"
 
 #include <cmath>
 
@@ -16,6 +19,14 @@ SITEWORK_ENUM_NAMES(Navigation, None, Automatic);
 namespace {
 /// A faded control shows this much of itself.
 constexpr float kDisabledAlpha = 0.5f;
+/// How much farther a control counts for each unit that it lies to the side of a move, squared.
+constexpr float kAsideWeight = 4.0f;
+/// A control lies that way while it is at most this many times as far to the side as ahead.
+constexpr float kMaxAside = 2.5f;
+
+Vector2 CenterOf(const Selectable& selectable) {
+    return selectable.Center();
+}
 } // namespace
 
 void ColorBlock::DescribeFields(FieldTable<ColorBlock>& fields) {
@@ -80,7 +91,7 @@ Color Selectable::Tint() const {
     if (isPointerDown && isPointerInside) {
         return colors.pressed;
     }
-    if (isPointerInside) {
+    if (isPointerInside || isSelected) {
         return colors.highlighted;
     }
     return colors.normal;
@@ -105,25 +116,26 @@ void Selectable::ShowState(bool instant) {
 Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
     constexpr std::array<Vector2, 4> kDirections{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
     const Vector2 toward = kDirections[static_cast<int>(direction)];
-    const auto centerOf = [](const Selectable& selectable) {
-        const auto corners = RectTransform::Of(selectable).WorldCorners();
-        return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    };
-    const Vector2 from = centerOf(*this);
+    const Vector2 from = CenterOf(*this);
     Ref<Selectable> best;
     float bestScore = 0;
     for (const Ref<Selectable>& other : FindObjectsOfType<Selectable>()) {
-        if (other.Get() == this || !other->AcceptsInput() || other->navigation == Navigation::None) {
+        if (other.Get() == this || other->navigation == Navigation::None) {
             continue;
         }
-        const Vector2 offset = centerOf(*other) - from;
+        const Vector2 offset = CenterOf(*other) - from;
         const float along = Vector2::Dot(offset, toward);
         if (along <= 0) {
             continue;
         }
-        // Nearer and straighter ahead is better.
-        const float score = along / offset.SqrMagnitude();
-        if (score > bestScore) {
+        // Nearer and straighter ahead is better: a control off to the side counts as farther, so that the stick
+        // keeps to a row or a column where there is one.
+        const float aside = offset.SqrMagnitude() - along * along;
+        if (aside > kMaxAside * kMaxAside * along * along) {
+            continue; // far more to the side than ahead: the last of a row does not jump to a corner
+        }
+        const float score = along / (along * along + kAsideWeight * aside);
+        if (score > bestScore && other->IsReachable()) {
             bestScore = score;
             best = other;
         }
@@ -131,12 +143,66 @@ Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
     return best;
 }
 
+bool Selectable::IsReachable() const {
+    if (!AcceptsInput()) {
+        return false;
+    }
+    const Vector2 center = CenterOf(*this);
+    const Ref<GameObject> hit = EventSystem::Raycast(center);
+    if (hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject())) {
+        return true;
+    }
+    // A row that its list has scrolled out of sight is reached by scrolling the list, when nothing covers the list.
+    const Ref<ScrollRect> list = EnclosingList();
+    if (!list) {
+        return false;
+    }
+    const auto corners = list->Viewport().WorldCorners();
+    const Rect view = Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+    if (view.Contains(center)) {
+        return false;
+    }
+    const Ref<GameObject> inView = EventSystem::Raycast(view.Center());
+    return inView && inView->GetTransform().IsChildOf(list->GetTransform());
+}
+
+Ref<ScrollRect> Selectable::EnclosingList() const {
+    for (Ref<Transform> node = GetTransform().Parent(); node; node = node->Parent()) {
+        if (const Ref<ScrollRect> list = node->GetGameObject().GetComponent<ScrollRect>()) {
+            return list;
+        }
+    }
+    return {};
+}
+
+Ref<Selectable> Selectable::FindReachableNearest(Vector2 screenPoint) {
+    Ref<Selectable> best;
+    float bestDistance = 0;
+    for (const Ref<Selectable>& candidate : FindObjectsOfType<Selectable>()) {
+        if (candidate->navigation == Navigation::None) {
+            continue;
+        }
+        const float distance = (CenterOf(*candidate) - screenPoint).SqrMagnitude();
+        if ((!best || distance < bestDistance) && candidate->IsReachable()) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+Vector2 Selectable::ScreenMiddle() {
+    return {static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2};
+}
+
+Vector2 Selectable::Center() const {
+    const auto corners = RectTransform::Of(*this).WorldCorners();
+    return Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
 void Selectable::OnPointerDown(PointerEventData& event) {
     if (!Accepts(event)) {
         return;
-    }
-    if (navigation != Navigation::None) {
-        Select();
     }
     isPointerDown = true;
     ShowState(false);
@@ -162,6 +228,9 @@ void Selectable::OnPointerExit(PointerEventData&) {
 
 void Selectable::OnSelect() {
     isSelected = true;
+    if (const Ref<ScrollRect> list = EnclosingList()) {
+        list->Reveal(RectTransform::Of(*this));
+    }
     ShowState(false);
 }
 

@@ -3,9 +3,12 @@
 
 #include "engine_api/canvas/events/event_data.h"
 
+#include <functional>
 #include <vector>
 
 namespace sitework {
+
+class Selectable;
 
 struct RaycastResult {
     Ref<GameObject> gameObject;
@@ -24,6 +27,18 @@ public:
 
     /// Sends deselect to the old object, then select to the new one, which may be unset.
     static void SetSelected(Ref<GameObject> object);
+
+    /// Whether the selection came from the menus' arrows, stick or buttons rather than from a press: only then is it
+    /// shown as the place where the player is.
+    static bool IsNavigating();
+    /// The selected control took the menus' Submit in this frame: nothing else answers that press.
+    static bool SubmittedThisFrame();
+
+    /// Asked before the menus' arrows or stick select a control when none is: while it says no, as while a machine is
+    /// driven by the same keys, they select nothing. Unset lets them always.
+    static void SetNavigationGate(std::function<bool()> gate);
+    /// Selects a control as the menus' arrows or stick would, whatever the gate says.
+    static void NavigateTo(const Selectable& control);
 
     /// How far a press must move to become a drag, in pixels.
     static float DragThreshold();

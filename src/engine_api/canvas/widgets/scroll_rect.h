@@ -57,6 +57,9 @@ public:
 
     /// Scrolls just far enough for an object of the content to be in sight.
     void Reveal(const RectTransform& item);
+    /// Scrolls by up to `distance` toward what lies that way, no further than the content's end; false when the list
+    /// does not scroll that way or is at its end already. A list that builds only its rows in sight builds the next.
+    bool ScrollToward(MoveDirection direction, float distance);
 
     void OnInitializePotentialDrag(PointerEventData& event) override;
     void OnBeginDrag(PointerEventData& event) override;

@@ -9,6 +9,7 @@ namespace sitework {
 
 class CanvasGroup;
 class Graphic;
+class ScrollRect;
 
 /// The tints of a control, by which its graphic's own colour is multiplied.
 struct ColorBlock {
@@ -24,8 +25,8 @@ struct ColorBlock {
 
 enum class SelectableTransition { None, ColorTint };
 
-/// Whether a press selects the control and the arrow keys lead to it. `None` is the default, because the same keys
-/// drive the machines.
+/// Whether the menus' arrows and stick lead to the control. A press never selects it: the pointer needs no selection,
+/// and a field that takes the keyboard selects itself.
 enum class Navigation { None, Automatic };
 
 class Selectable : public Behaviour,
@@ -56,6 +57,19 @@ public:
 
     /// The nearest control that can be navigated to in that direction on the screen.
     Ref<Selectable> FindSelectable(MoveDirection direction) const;
+    /// Takes input and is what a press at its middle would reach: nothing covers it, such as a popup's backdrop, and no
+    /// mask hides it.
+    /// A control that its list has scrolled out of sight is reachable too, when nothing covers the list: selecting
+    /// it scrolls it into sight.
+    bool IsReachable() const;
+    /// The scrolling list that the control is a row of, if any.
+    Ref<ScrollRect> EnclosingList() const;
+    /// The reachable control nearest to a screen point: where navigation starts (from the middle of the screen) and
+    /// where it goes on when the selected control went away (from where that one was).
+    static Ref<Selectable> FindReachableNearest(Vector2 screenPoint);
+    static Vector2 ScreenMiddle();
+    /// The middle of its rectangle on the screen.
+    Vector2 Center() const;
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
@@ -82,7 +96,7 @@ private:
 
     bool interactable = true;
     SelectableTransition transition = SelectableTransition::ColorTint;
-    Navigation navigation = Navigation::None;
+    Navigation navigation = Navigation::Automatic;
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
     /// Shown while the control is selected.
