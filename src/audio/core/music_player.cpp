@@ -204,8 +204,11 @@ void MusicPlayer::Update(float unscaledDeltaTime) {
     CrossFade(du);
     MixLayers();
 
-    if (menuSource->IsPlaying() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
+    // Faded out, the menu's music stops and the player's music level is applied again, in place of the menu's. The
+    // intro, which is not looped, may have ended by itself while it faded: it counts as stopping here too, once.
+    if (menuSource->Clip() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
         menuSource->Stop();
+        menuSource->SetClip(nullptr);
         GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
     }
     if (!menuOpen && gameSource->IsPlaying() && gameTarget < kSilent && gameSource->settings.volume < kSilent) {
