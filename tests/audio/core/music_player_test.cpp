@@ -90,6 +90,26 @@ TEST_F(MusicBeforeTheGameTest, AGameEnteredDuringTheIntroPlaysItsTracksAtThePlay
     GameOptions::SetAudioLevelB(5);
 }
 
+/// The options applied again while the game's music fades out after leaving, as reading a save does, leave it at the
+/// player's level: a player who has the music off hears nothing of the track; the title brings the menu's level.
+TEST_F(MusicPlayerTest, TheTrackFadingOutAfterLeavingStaysAtThePlayersLevel) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    GameOptions::SetAudioLevelB(0);
+    ASSERT_TRUE(Music().HasGameTrack());
+    // The game stops running, and the options are applied again before the managers let go of it, and after.
+    GameFlags::SetInGame(false);
+    GameOptions::SetAudioLevelB(0);
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -80, 0.01);
+    LeaveGame();
+    GameOptions::SetAudioLevelB(0);
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -80, 0.01);
+    RunSeconds(8);
+    ExpectTheTitle();
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -5.12, 0.01);
+    GameOptions::SetAudioLevelB(5);
+}
+
 // The question whether to leave pauses the game; its answer gives the pause back as the game is left.
 TEST_F(MusicPlayerTest, LeavingFromThePauseFadesTheTrackAndTheWorldAndTheTitleComesBack) {
     MusicPlayer::SetStageSource([] { return 1; });
