@@ -1,6 +1,8 @@
 #include "audio/machine/engine_load_input.h"
 #include "audio/machine/machine_loop_sound.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
+#include "machines/tools/ground_smoother.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,43 @@ INSTANTIATE_TEST_SUITE_P(Machines, HydraulicPumpTest,
                          testing::Values(PumpCase{"machines/wheel_loader", "Boom"},
                                          PumpCase{"machines/wheel_loader", "Bucket"},
                                          PumpCase{"machines/crawler_dozer", "Blade"}));
+
+/// A roller on soil: its drum throbs while it is switched on, and falls quiet when it is switched off.
+struct DrumCase {
+    std::string_view prefab;
+    std::string_view drum;
+    std::string_view vibration;
+};
+
+class DrumVibrationTest : public ContentMachineTest, public testing::WithParamInterface<DrumCase> {};
+
+TEST_P(DrumVibrationTest, TheDrumThrobsWhileItIsSwitchedOn) {
+    Spawn("GroundTileManager: {priority: 1}");
+    Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
+    RunFrames(2);
+    for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
+        GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
+    }
+    Machine& roller = SpawnOnGround("Roller", GetParam().prefab, 60);
+    GroundSmoother& drum = PartOf<GroundSmoother>(roller, GetParam().drum);
+    const MachineLoopSound& vibration = PartOf<MachineLoopSound>(roller, GetParam().vibration);
+    RunSeconds(1);
+    EXPECT_FALSE(vibration.IsActive()) << "switched off";
+    drum.Toggle();
+    RunSeconds(1);
+    ASSERT_TRUE(drum.IsActive());
+    EXPECT_EQ(vibration.GetState(), LoopSoundState::Looping);
+    RunSeconds(3);
+    EXPECT_EQ(vibration.GetState(), LoopSoundState::Looping);
+    drum.Toggle();
+    RunSeconds(6); // it dies away as the drum settles
+    EXPECT_FALSE(vibration.IsActive()) << "switched off again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rollers, DrumVibrationTest,
+                         testing::Values(DrumCase{"machines/road_roller", "Body/Drum", "Body/Drum/Vibration"},
+                                         DrumCase{"machines/tandem_roller", "Body/Front Drum",
+                                                  "Body/Front Drum/Vibration"}));
 
 } // namespace
 } // namespace sitework::test
