@@ -525,9 +525,9 @@ TEST_F(CraneTest, TheRunningWinchWorksItsPumpAndTheEngineAndBothDieAwayWhenItSto
     const MachineLoopSound& pump = PartOf<MachineLoopSound>(*crane, "Body/Crane/Winch Pump");
     const EngineLoadInput& engine = PartOf<EngineLoadInput>(*crane, "Body/Crane/Winch Engine Load");
     Axis("Boom", 1, 2.5); // the hook lifted clear of the deck, with rope to let out
-    RunSeconds(1);
+    RunSeconds(3);
     EXPECT_FALSE(pump.IsActive()) << "a winch at rest is silent";
-    EXPECT_EQ(engine.RpmShare(), 0.0f);
+    EXPECT_LT(engine.RpmShare(), 0.01f) << "the boom that worked the pump has stopped";
 
     mapper.SetVirtualAxis("Extend", -1);
     RunSeconds(1.5);
@@ -542,6 +542,23 @@ TEST_F(CraneTest, TheRunningWinchWorksItsPumpAndTheEngineAndBothDieAwayWhenItSto
     RunSeconds(4);
     EXPECT_FALSE(pump.IsActive());
     EXPECT_LT(engine.RpmShare(), 0.01f);
+}
+
+TEST_F(CraneTest, SlewingTheColumnWorksThePumpWithoutABreakForAsLongAsItTurns) {
+    const MachineLoopSound& pump = PartOf<MachineLoopSound>(*crane, "Body/Crane/Winch Pump");
+    Axis("Boom", 1, 2.5); // off its rest, so that the column may turn
+    RunSeconds(3);
+    ASSERT_FALSE(pump.IsActive());
+    mapper.SetVirtualAxis("Swing", 1);
+    RunSeconds(0.6);
+    EXPECT_EQ(pump.GetState(), LoopSoundState::Looping);
+    for (int frame = 0; frame < 90; ++frame) { // past the end of the pump's two-second clip
+        RunFrames(1);
+        ASSERT_EQ(pump.GetState(), LoopSoundState::Looping) << "frame " << frame;
+    }
+    mapper.SetVirtualAxis("Swing", 0);
+    RunSeconds(2);
+    EXPECT_FALSE(pump.IsActive());
 }
 
 TEST_F(CraneTest, TheHookBackAtWorkOffersThePieceThatStayedWithinItsReach) {

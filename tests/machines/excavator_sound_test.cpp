@@ -1,3 +1,4 @@
+#include "audio/machine/engine_load_input.h"
 #include "audio/machine/machine_loop_sound.h"
 #include "audio/machine/machine_one_shot_sound.h"
 #include "engine_api/objects/game_object.h"
@@ -141,6 +142,34 @@ TEST_F(ExcavatorSoundTest, ABucketRestingOnItsBackLiftsAwayAtOnceWhenTheBoomGoes
         EXPECT_GT(TeethHeight(), resting + 1.0f) << "the boom lifts it away";
         EXPECT_FALSE(Tool().IsBlocked());
     }
+}
+
+/// Each of the house, the boom, the stick and the bucket run by the player works the pump and draws on the diesel; a
+/// still arm is quiet. The pump holds its loop for as long as a part moves, past the end of its two-second clip.
+TEST_F(ExcavatorSoundTest, ThePumpWhinesAndTheDieselWorksWhileAPartOfTheArmMoves) {
+    MachineLoopSound& pump = PartOf<MachineLoopSound>(*excavator, "Body/House/Hydraulic Pump");
+    EngineLoadInput& load = PartOf<EngineLoadInput>(*excavator, "Body/House/Hydraulic Load");
+    for (const auto& [axis, value] :
+         {std::pair{"Boom", 1.0f}, std::pair{"Stick", -1.0f}, std::pair{"Bucket", 1.0f}, std::pair{"Swing", 1.0f}}) {
+        SCOPED_TRACE(axis);
+        RunSeconds(2);
+        EXPECT_FALSE(pump.IsActive()) << "still";
+        EXPECT_LT(load.RpmShare(), 0.05f);
+        mapper.SetVirtualAxis(axis, value);
+        RunSeconds(0.6);
+        EXPECT_EQ(pump.GetState(), LoopSoundState::Looping);
+        EXPECT_GT(pump.GetVolume(), 0.3f);
+        EXPECT_GT(load.RpmShare(), 0.1f);
+        mapper.SetVirtualAxis(axis, 0);
+    }
+    mapper.SetVirtualAxis("Swing", 1);
+    for (double run = 0; run < 3.5; run += kFrame) { // the house turns on without end
+        RunFrames(1);
+        ASSERT_EQ(pump.GetState(), LoopSoundState::Looping) << "after " << run << " s";
+    }
+    mapper.SetVirtualAxis("Swing", 0);
+    RunSeconds(2);
+    EXPECT_FALSE(pump.IsActive());
 }
 
 } // namespace

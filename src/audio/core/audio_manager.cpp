@@ -262,7 +262,9 @@ void AudioManager::SetMachinePositionSource(MachinePositionSource source) {
 void AudioManager::ApplyOption(GameOption option) {
     if (option == GameOption::EffectsVolume) {
         SetEffectsVolume(static_cast<float>(GameOptions::GetAudioLevelA()));
-    } else if (option == GameOption::MusicVolume) {
+    } else if (option == GameOption::MusicVolume && !musicPlayer.IsLeavingTheGame()) {
+        // The game's music fading out after the game was left keeps the player's level, even when the options are
+        // applied again meanwhile (as reading a save does): the title brings the menu's level once it is back.
         SetMusicVolume(static_cast<float>(GameOptions::GetEffectiveMusicLevel()));
     }
 }

@@ -147,6 +147,7 @@ void MusicPlayer::ReturnToTitle() {
     // The title phase has begun: a game entered before the title is back ends it, as it ends the first.
     introPlaying = true;
     layered = false;
+    leavingGame = true;
     introRoutine = StartOnManager(TitleAfterGameRoutine());
 }
 
@@ -158,6 +159,7 @@ Routine MusicPlayer::TitleAfterGameRoutine() {
     StopGameMusic();
     menuSource->Stop();
     // Out of the game the music plays at the menu's level.
+    leavingGame = false;
     GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
     menuSource->SetClip(titleClip);
     menuSource->settings.volume = menuTarget = fullVolume;
@@ -204,16 +206,28 @@ void MusicPlayer::Update(float unscaledDeltaTime) {
     CrossFade(du);
     MixLayers();
 
-    if (menuSource->IsPlaying() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
+    // Faded out, the menu's music stops and the player's music level is applied again, in place of the menu's. The
+    // intro, which is not looped, may have ended by itself while it faded: it counts as stopping here too, once.
+    if (menuSource->Clip() && menuTarget < kSilent && menuSource->settings.volume < kSilent) {
         menuSource->Stop();
+        menuSource->SetClip(nullptr);
         GameOptions::SetAudioLevelB(GameOptions::GetAudioLevelB());
     }
     if (!menuOpen && gameSource->IsPlaying() && gameTarget < kSilent && gameSource->settings.volume < kSilent) {
         gameSource->Stop();
         layerSource->Stop();
     }
+    if (wasInGame && !GameFlags::IsInGame()) {
+        leavingGame = true;
+    }
+    wasInGame = GameFlags::IsInGame();
     menuWasActive = menuOpen;
     activityMarked = false;
+}
+
+bool MusicPlayer::IsLeavingTheGame() const {
+    // From the frame in which the game stops running, before the managers have let go of it.
+    return !GameFlags::IsInGame() && (leavingGame || wasInGame);
 }
 
 void MusicPlayer::FollowGame(float du, bool menuOpen) {
@@ -221,6 +235,7 @@ void MusicPlayer::FollowGame(float du, bool menuOpen) {
         introRoutine.Stop();
         introRoutine = {};
         introPlaying = false;
+        leavingGame = false;
         menuTarget = 0.0f;
     }
     if (menuOpen) {

@@ -87,6 +87,8 @@ public:
     float GetDuckLevel() const { return duckLevel; }
     bool IsLayered() const { return layered; }
     bool IsIntroPlaying() const { return introPlaying; }
+    /// The game has been left and its music fades out, before the title plays again.
+    bool IsLeavingTheGame() const;
 
 private:
     bool IsConfigured() const { return menuSource && gameSource && layerSource; }
@@ -113,6 +115,9 @@ private:
     float gameVolume = 0.0f;
     float gameTarget = 0.0f;
     bool introPlaying = false;
+    bool leavingGame = false;
+    /// Whether the game ran in the last update.
+    bool wasInGame = false;
     /// The title phase: the intro and the title, or the title after a game.
     Coroutine introRoutine;
     Coroutine trackWait;

@@ -2,6 +2,8 @@
 // physics step at a time, and the hold drive takes over once it brakes to a stand.
 #include "machines/joints/joint_part_drive.h"
 
+#include "audio/core/audio_manager.h"
+#include "audio/machine/machine_sound_link.h"
 #include "data/localization/localization.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/transform.h"
@@ -98,7 +100,21 @@ void JointPartDrive::Step() {
     }
     owner.contactThisStep = false;
     touchingOwnBody = false;
+    owner.Sound().input1 = owner.position;
+    owner.Sound().Update();
     owner.support.ClearBlocked();
+}
+
+void JointPartDrive::FeedSound(float velocity, bool driven) {
+    MachineSoundLink& sound = owner.Sound();
+    sound.input3 = std::abs(velocity - sound.input2);
+    sound.input2 = velocity;
+    if (driven) {
+        sound.isActive = true;
+        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+            audio->MarkActivity();
+        }
+    }
 }
 
 void JointPartDrive::ApplyChainMass() {
@@ -279,8 +295,11 @@ void JointPartDrive::DriveRotary() {
         const float v = Mathf::Clamp(g + std::abs(e) * c * dt, -limit, limit);
         owner.joint->targetAngularVelocity = {v, 0, 0};
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
+        FeedSound(v, true);
     } else {
-        owner.joint->targetAngularVelocity = {Brake(g, limit), 0, 0};
+        const float braked = Brake(g, limit);
+        owner.joint->targetAngularVelocity = {braked, 0, 0};
+        FeedSound(braked, false);
         if (touchingOwnBody && !IsCarriedByItsChain()) {
             owner.joint->targetAngularVelocity = {};
             HoldOnOwnBody();
@@ -378,8 +397,11 @@ void JointPartDrive::DriveLinear() {
     const float dt = Time::FixedDeltaTime();
     if (isDriving) {
         UpdateBoost(limit, c);
-        owner.joint->targetVelocity = {Mathf::Clamp(g + c * dt, -limit, limit), 0, 0};
+        const float v = Mathf::Clamp(g + c * dt, -limit, limit);
+        owner.joint->targetVelocity = {v, 0, 0};
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
+        // Braking, a linear part leaves its sound's velocity where the drive left it.
+        FeedSound(v, true);
     } else {
         owner.joint->targetVelocity = {Brake(g, limit), 0, 0};
         if (touchingOwnBody && !IsCarriedByItsChain()) {

@@ -64,6 +64,9 @@ private:
     /// The master of a support chain that reaches its lock position stops there and locks the chain.
     void LockChainAtLockPosition();
     void DriveLinear();
+    /// The drive's velocity of the step, and its change, to the part's sound; driven, the sound is active and the
+    /// music hears that the player works.
+    void FeedSound(float velocity, bool driven);
     /// The world direction in which the part moves: along a linear joint's axis, round a rotary joint's (its
     /// secondary axis, at the part's end).
     Vector3 MotionDirection() const;

@@ -2,6 +2,7 @@
 // body or from another jointed part, and driven by the player along its one free axis.
 #include "machines/joints/jointed_machine_part.h"
 
+#include "audio/machine/machine_sound_link.h"
 #include "data/localization/localization.h"
 #include "engine_api/math/format.h"
 #include "engine_api/math/mathf.h"
@@ -49,6 +50,10 @@ float AngleInTravel(float fromLower, float range, bool hasLimits) {
 }
 
 } // namespace
+
+JointedMachinePart::JointedMachinePart() : soundLink(std::make_unique<MachineSoundLink>()) {}
+
+JointedMachinePart::~JointedMachinePart() = default;
 
 Vector3 JointedMachinePart::WorldDirection(const Transform& transform, const Vector3& local) {
     return transform.TransformDirection(local).Normalized();
@@ -693,6 +698,8 @@ void JointedMachinePart::DescribeFields(FieldTable<JointedMachinePart>& fields) 
     fields.Add("storedPosition", &JointedMachinePart::storedPosition);
     fields.Add("positionTolerance", &JointedMachinePart::positionTolerance);
     fields.Add("skipStateCheck", &JointedMachinePart::skipStateCheck);
+    // Left out, the part keeps its empty link and feeds no sound; written, it may not be empty.
+    fields.Require("soundLink", &JointedMachinePart::soundLink);
     fields.Flatten(&JointedMachinePart::support);
     fields.Flatten(&JointedMachinePart::hints);
 }

@@ -21,6 +21,7 @@
 #include "machines/joints/joint_support_group.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class ConfigurableJoint;
 class IPartCondition;
 class MeshFilter;
 class Transform;
+
+class MachineSoundLink;
 
 class JointedMachinePart final : public MachineComponent,
                                  public IJointedPart,
@@ -49,6 +52,9 @@ public:
     static constexpr float kHoldMaxForce = 9999999;
 
     using ArrivalCallback = std::function<void()>;
+
+    JointedMachinePart();
+    ~JointedMachinePart() override;
 
     // Joint, body and input.
     Ref<ConfigurableJoint> joint;
@@ -217,6 +223,9 @@ public:
     int GetToggleState() const { return toggleState; }
     bool IsDriving() const { return drive.IsDriving(); }
     bool IsBoosting() const { return drive.IsBoosting(); }
+    /// Input 1 carries the position, input 2 the drive's velocity and input 3 its change in the step; the link is
+    /// active in the steps in which the part is driven.
+    MachineSoundLink& Sound() { return *soundLink; }
     bool IsTouching() const { return contactThisStep; }
     const std::string& GetActiveAxisName() const { return activeAxisName; }
     Ref<JointedMachinePart> GetParentPart() const { return parentPart; }
@@ -298,6 +307,7 @@ private:
     JointSupportGroup support{*this};
     JointPartHints hints{*this};
     JointPartDrive drive{*this};
+    std::unique_ptr<MachineSoundLink> soundLink;
 
     // The joint's frame: its x is the joint axis, its y the secondary axis.
     Quaternion jointFrameInConnected; // at the joint's zero, in the connected body's space

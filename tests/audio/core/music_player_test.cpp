@@ -75,6 +75,41 @@ TEST_F(MusicBeforeTheGameTest, TheTitlePlaysOnTheSlotScreenAndGivesWayToADayTrac
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+/// A game entered while the intro still plays: the intro ends by itself as it fades, and the player's music level
+/// takes over from the menu's all the same, for the game's tracks to come.
+TEST_F(MusicBeforeTheGameTest, AGameEnteredDuringTheIntroPlaysItsTracksAtThePlayersMusicLevel) {
+    GameOptions::SetAudioLevelB(3);
+    ASSERT_NEAR(manager->GetMixerValue(MixerParameter::Music), -5.12, 0.01) << "the menu's level out of the game";
+    ASSERT_EQ(Music().menuSource->Clip()->File().stem(), "intro");
+    PrepareForPlay();
+    GameFlags::SetInGame(true);
+    RunSeconds(Music().introClip->Length());
+    ASSERT_FALSE(Music().menuSource->IsPlaying()) << "the intro has ended by itself";
+    RunSeconds(14);
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -27.44, 0.01);
+    GameOptions::SetAudioLevelB(5);
+}
+
+/// The options applied again while the game's music fades out after leaving, as reading a save does, leave it at the
+/// player's level: a player who has the music off hears nothing of the track; the title brings the menu's level.
+TEST_F(MusicPlayerTest, TheTrackFadingOutAfterLeavingStaysAtThePlayersLevel) {
+    MusicPlayer::SetStageSource([] { return 1; });
+    EnterGame();
+    GameOptions::SetAudioLevelB(0);
+    ASSERT_TRUE(Music().HasGameTrack());
+    // The game stops running, and the options are applied again before the managers let go of it, and after.
+    GameFlags::SetInGame(false);
+    GameOptions::SetAudioLevelB(0);
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -80, 0.01);
+    LeaveGame();
+    GameOptions::SetAudioLevelB(0);
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -80, 0.01);
+    RunSeconds(8);
+    ExpectTheTitle();
+    EXPECT_NEAR(manager->GetMixerValue(MixerParameter::Music), -5.12, 0.01);
+    GameOptions::SetAudioLevelB(5);
+}
+
 // The question whether to leave pauses the game; its answer gives the pause back as the game is left.
 TEST_F(MusicPlayerTest, LeavingFromThePauseFadesTheTrackAndTheWorldAndTheTitleComesBack) {
     MusicPlayer::SetStageSource([] { return 1; });
