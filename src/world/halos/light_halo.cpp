@@ -12,6 +12,7 @@
 #include "world/halos/halo_geometry.h"
 #include "world/halos/light_halo_atlas.h"
 #include "world/halos/light_halo_renderer.h"
+#include "world/halos/viewed_machine_occlusion.h"
 
 namespace sitework {
 
@@ -171,6 +172,9 @@ void LightHalo::UpdateOcclusion() {
     } else {
         occlusion.occluded = false;
     }
+    if (!occlusion.occluded && hiddenByViewedMachine) {
+        occlusion.occluded = ViewedMachineOcclusion::Hides(renderer->cameraPosition, position);
+    }
 }
 
 void LightHalo::DescribeFields(FieldTable<LightHalo>& fields) {
@@ -198,6 +202,7 @@ void LightHalo::DescribeFields(FieldTable<LightHalo>& fields) {
     fields.Add("occlusionLayers", &LightHalo::occlusionLayers);
     fields.Add("raycastOcclusion", &LightHalo::raycastOcclusion);
     fields.Add("raycastBothWays", &LightHalo::raycastBothWays);
+    fields.Add("hiddenByViewedMachine", &LightHalo::hiddenByViewedMachine);
     fields.Add("occlusionFadeSpeed", &LightHalo::occlusionFadeSpeed);
     fields.Add("offScreenMargin", &LightHalo::offScreenMargin);
     fields.Add("edgeBoost", &LightHalo::edgeBoost);

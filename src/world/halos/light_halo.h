@@ -64,6 +64,10 @@ public:
     LayerMask occlusionLayers = LayerMask::Of(0, PhysicsLayer::Building);
     bool raycastOcclusion = false;
     bool raycastBothWays = false;
+    /// The machine whose view the camera takes hides it too, by its drawn parts: the sun behind a cab's roof or
+    /// pillar, or a machine's own lamps behind its bonnet or its body. Each test runs a line through that machine's
+    /// meshes, so the sun and the lamps of machines carry it, not the town's many lamps.
+    bool hiddenByViewedMachine = false;
     /// Per second of unscaled time.
     float occlusionFadeSpeed = 16;
     /// Viewport units outside the screen over which the halo fades out.
