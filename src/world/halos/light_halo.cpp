@@ -9,6 +9,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "world/halos/halo_geometry.h"
 #include "world/halos/light_halo_atlas.h"
 #include "world/halos/light_halo_renderer.h"
@@ -149,10 +150,18 @@ void LightHalo::OnDestroy() {
     }
 }
 
+bool LightHalo::WantsOcclusionPass() const {
+    if (!raycastOcclusion || tooFar || hiddenWhileDisabled) {
+        return false;
+    }
+    return !ownerDrivesOcclusion || lastOcclusionFrame < 0 || Time::FrameCount() - lastOcclusionFrame > 1;
+}
+
 void LightHalo::UpdateOcclusion() {
     if (!raycastOcclusion) {
         return;
     }
+    lastOcclusionFrame = Time::FrameCount();
     const Ref<LightHaloRenderer> renderer = LightHaloRenderer::Instance();
     if (!renderer) {
         return;
