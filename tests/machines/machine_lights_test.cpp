@@ -23,6 +23,7 @@
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
 #include "world/halos/light_halo_renderer.h"
+#include "world/map_view/scene_mode_switch.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -198,10 +199,31 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     const Vector4 way = Shader::Globals().GetVector(Shader::PropertyToID("headlightDirection"));
     const Vector3 level = Vector3(body.Forward().x, 0, body.Forward().z).Normalized();
     EXPECT_LT((Vector3(way.x, way.y, way.z) - level).Magnitude(), 1e-3f);
+    const auto point = [] {
+        const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));
+        return Vector3(global.x, global.y, global.z);
+    };
     GameFlags::SetMapViewActive(true);
     RunFrames(1);
-    const Vector4 global = Shader::Globals().GetVector(Shader::PropertyToID("headlightPosition"));
-    EXPECT_TRUE(Vector3(global.x, global.y, global.z) == MachineLights::kLightsOffPoint);
+    EXPECT_TRUE(point() == MachineLights::kLightsOffPoint);
+    GameFlags::SetMapViewActive(false);
+    RunFrames(1);
+    ASSERT_FALSE(point() == MachineLights::kLightsOffPoint);
+    // The map as the game shows it pauses the machines behind it (the interface's pause, which the test makes
+    // itself): the pool still leaves the ground, and comes back ahead of the truck with the world.
+    GameFlags::SetInGame(true);
+    SceneModeSwitch& map = *Spawn("name: Map\nSceneModeSwitch: {}\n").GetComponent<SceneModeSwitch>();
+    GameFlags::SetPaused(true);
+    GameFlags::SetMapViewActive(true);
+    map.SetMode(SceneModeSwitch::Mode::Map, false);
+    RunFrames(2);
+    EXPECT_TRUE(point() == MachineLights::kLightsOffPoint) << "on the map";
+    GameFlags::SetPaused(false);
+    GameFlags::SetMapViewActive(false);
+    map.SetMode(SceneModeSwitch::Mode::Normal, false);
+    RunFrames(1);
+    EXPECT_LT((point() - (body.Position() + body.Forward() * 16)).Magnitude(), 1e-3f) << "back in the world";
+    GameFlags::SetInGame(false);
 }
 
 // A truck's lamps take no part in its frames at work, and an excavator's keep the pool where the driving left it. Lit

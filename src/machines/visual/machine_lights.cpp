@@ -20,6 +20,7 @@
 #include "machines/visual/flag_set_state.h"
 #include "world/environment/environment_controller.h"
 #include "world/halos/light_halo.h"
+#include "world/shading/shader_ids.h"
 
 #include <cmath>
 
@@ -34,12 +35,6 @@ constexpr float kNearHeadlightReach = 12;
 /// Saves up to this version kept no lamp state.
 constexpr FormatVersion kFirstLampStateVersion{0, 7};
 
-/// The global vector of the ground shaders: where the headlights of the controlled machine point.
-PropertyId HeadlightPositionId() {
-    static const PropertyId id = Shader::PropertyToID("headlightPosition");
-    return id;
-}
-
 /// The global vector of the ground shaders: the level way that the headlights shine, along which they stretch their
 /// pool; zero while it is unknown.
 PropertyId HeadlightDirectionId() {
@@ -48,7 +43,7 @@ PropertyId HeadlightDirectionId() {
 }
 
 void SetHeadlightPosition(const Vector3& point) {
-    Shader::Globals().SetVector(HeadlightPositionId(), {point.x, point.y, point.z, 0});
+    Shader::Globals().SetVector(ShaderIds::HeadlightPosition(), {point.x, point.y, point.z, 0});
 }
 
 void SetHeadlightDirection(const Vector3& forward) {

@@ -118,6 +118,9 @@ void EnvironmentController::UpdateFrame() {
         ambientColor = Color32(showroomAmbientColor);
     }
     SetGlobals(dt);
+    if (!map && !GameFlags::IsShowroomActive()) {
+        reflections.FollowLook(daylight);
+    }
     reflections.Update(dt);
     props.CullNext();
     baker.Step([this] { return BakeLamps(); });

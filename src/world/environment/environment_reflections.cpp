@@ -20,6 +20,8 @@
 #include "world/shading/shader_ids.h"
 #include "world/shading/shader_keyword.h"
 
+#include <cmath>
+
 namespace sitework {
 
 namespace {
@@ -33,6 +35,9 @@ constexpr float kRenderHeight = 3;
 constexpr float kReflectionFarClip = 400;
 /// The machine itself would fill the faces from so close above it: the faces begin past its ends.
 constexpr float kReflectionNearClip = 5;
+/// How far, in daylight, the look may move from the one that the cube shows whole before it is rendered again: about
+/// three minutes at the clock's own pace by day, so the faces that it renders a time keep up with that pace.
+constexpr float kLookLag = 0.15f;
 } // namespace
 
 void EnvironmentReflections::DescribeFields(FieldTable<EnvironmentReflections>& fields) {
@@ -116,6 +121,23 @@ Routine EnvironmentReflections::RefreshRoutine() {
         co_await NextFrame();
     }
     refreshRunning = false;
+}
+
+void EnvironmentReflections::FollowLook(float daylight) {
+    const Ref<HighlightView> highlight = HighlightView::Instance();
+    if (!GameFlags::IsInGame() || !IsRealtimeOn() || (highlight && highlight->IsHighlightActive())) {
+        return;
+    }
+    // A refresh under way shows the look of its frames.
+    if (refreshRunning) {
+        mirroredDaylight = daylight;
+        return;
+    }
+    if (mirroredDaylight >= 0 && std::abs(daylight - mirroredDaylight) <= kLookLag) {
+        return;
+    }
+    mirroredDaylight = daylight;
+    StartRefresh();
 }
 
 void EnvironmentReflections::Update(float dt) {

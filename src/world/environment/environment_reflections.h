@@ -35,6 +35,11 @@ public:
     void OnGameEntered();
     /// A face every ten seconds of play, or at once when the machine has gone far.
     void Update(float dt);
+    /// The look of the hour at `daylight`, shown this frame: when it has moved well away from the one that the cube
+    /// last showed whole, as when the clock jumps or runs fast to another hour, every face is rendered again at once,
+    /// and wet ground and paint no longer mirror a noon sky at midnight. The faces a time keep up with the clock's
+    /// own pace.
+    void FollowLook(float daylight);
     /// 0: the live cube; 1: the fixed cube of the showroom, loaded once; any other index: none.
     std::shared_ptr<Texture> GetCubemap(int index);
     /// What the paint mirrors now: the showroom's studio, or the live cube once its first face is rendered; none
@@ -68,6 +73,8 @@ private:
     bool refreshRunning = false;
     bool suppressed = false;
     bool cubeShown = false;
+    /// The daylight of the look that the cube last showed whole; below 0 before the first refresh.
+    float mirroredDaylight = -1;
     int facesRendered = 0;
     std::shared_ptr<Texture> fixedCubemap;
 };

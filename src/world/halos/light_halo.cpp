@@ -9,9 +9,11 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
+#include "engine_api/time/time.h"
 #include "world/halos/halo_geometry.h"
 #include "world/halos/light_halo_atlas.h"
 #include "world/halos/light_halo_renderer.h"
+#include "world/halos/viewed_machine_occlusion.h"
 
 namespace sitework {
 
@@ -148,10 +150,18 @@ void LightHalo::OnDestroy() {
     }
 }
 
+bool LightHalo::WantsOcclusionPass() const {
+    if (!raycastOcclusion || tooFar || hiddenWhileDisabled) {
+        return false;
+    }
+    return !ownerDrivesOcclusion || lastOcclusionFrame < 0 || Time::FrameCount() - lastOcclusionFrame > 1;
+}
+
 void LightHalo::UpdateOcclusion() {
     if (!raycastOcclusion) {
         return;
     }
+    lastOcclusionFrame = Time::FrameCount();
     const Ref<LightHaloRenderer> renderer = LightHaloRenderer::Instance();
     if (!renderer) {
         return;
@@ -170,6 +180,9 @@ void LightHalo::UpdateOcclusion() {
         occlusion.occluded = Physics::RaycastAny(Ray(renderer->cameraPosition, -toCamera), length, filter);
     } else {
         occlusion.occluded = false;
+    }
+    if (!occlusion.occluded && hiddenByViewedMachine) {
+        occlusion.occluded = ViewedMachineOcclusion::Hides(renderer->cameraPosition, position);
     }
 }
 
@@ -198,6 +211,7 @@ void LightHalo::DescribeFields(FieldTable<LightHalo>& fields) {
     fields.Add("occlusionLayers", &LightHalo::occlusionLayers);
     fields.Add("raycastOcclusion", &LightHalo::raycastOcclusion);
     fields.Add("raycastBothWays", &LightHalo::raycastBothWays);
+    fields.Add("hiddenByViewedMachine", &LightHalo::hiddenByViewedMachine);
     fields.Add("occlusionFadeSpeed", &LightHalo::occlusionFadeSpeed);
     fields.Add("offScreenMargin", &LightHalo::offScreenMargin);
     fields.Add("edgeBoost", &LightHalo::edgeBoost);

@@ -32,7 +32,9 @@ public:
     bool visible = true;
     /// The pose is taken only at registration and by `CachePose`; otherwise every frame.
     bool staticPose = false;
-    /// The renderer's occlusion pass passes it over: its owner tests it.
+    /// The renderer's occlusion pass passes it over while its owner tests it: a machine's lamps, tested by the
+    /// machine in the player's hands every frame. Once the owner has not tested it for a frame, as a machine left
+    /// standing with its lamps lit, the pass tests it again, so that it still hides behind what stands before it.
     bool ownerDrivesOcclusion = false;
     std::vector<LightHaloElement> elements;
     Ref<Transform> cachedTransform;
@@ -64,6 +66,10 @@ public:
     LayerMask occlusionLayers = LayerMask::Of(0, PhysicsLayer::Building);
     bool raycastOcclusion = false;
     bool raycastBothWays = false;
+    /// The machine whose view the camera takes hides it too, by its drawn parts: the sun behind a cab's roof or
+    /// pillar, or a machine's own lamps behind its bonnet or its body. Each test runs a line through that machine's
+    /// meshes, so the sun and the lamps of machines carry it, not the town's many lamps.
+    bool hiddenByViewedMachine = false;
     /// Per second of unscaled time.
     float occlusionFadeSpeed = 16;
     /// Viewport units outside the screen over which the halo fades out.
@@ -89,6 +95,9 @@ public:
     void SetIntensity(float intensity) { tint.a = intensity; }
     void CachePose();
     void UpdateOcclusion();
+    /// Whether the renderer's occlusion pass tests it in this frame: it asks for the test, and no owner that drives
+    /// it has tested it in this frame or the last.
+    bool WantsOcclusionPass() const;
     void Register();
     void Reregister();
     void SetActiveState(bool on);
@@ -105,6 +114,9 @@ protected:
 
 private:
     bool FindRenderer();
+
+    /// The frame of the last `UpdateOcclusion`; below 0 before the first.
+    int lastOcclusionFrame = -1;
 };
 
 } // namespace sitework

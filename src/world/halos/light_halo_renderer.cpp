@@ -206,8 +206,7 @@ void LightHaloRenderer::RunOcclusionPass() {
     int tested = 0;
     while (tested < occlusionTestsPerPass) {
         const Ref<LightHalo>& halo = halos[cursor];
-        if (halo && !halo->ownerDrivesOcclusion && halo->raycastOcclusion && !halo->tooFar &&
-            !halo->hiddenWhileDisabled) {
+        if (halo && halo->WantsOcclusionPass()) {
             halo->UpdateOcclusion();
             ++tested;
         }

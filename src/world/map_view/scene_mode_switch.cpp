@@ -113,6 +113,11 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
         halos->SetVisible(!map);
     }
     Shader::Globals().SetVector(ShaderIds::machinePointId, kNowhere);
+    // The machines stand paused behind the map, so the lamps of the one in the player's hands cannot take their pool
+    // off the ground themselves; back in the world, their first frame lays it down again.
+    if (map) {
+        Shader::Globals().SetVector(ShaderIds::HeadlightPosition(), kNowhere);
+    }
     // The world's detail goes on: here it draws the town's houses, roads and ground, which the map shows. Only
     // the meshes that machines leave behind them (tyre trails) are put away.
     if (const Ref<WorldDetailStreamer> details = WorldDetailStreamer::Instance();

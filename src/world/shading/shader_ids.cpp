@@ -20,6 +20,11 @@ EngineStatic<Keywords> keywords;
 
 } // namespace
 
+PropertyId ShaderIds::HeadlightPosition() {
+    static const PropertyId id = Shader::PropertyToID("headlightPosition");
+    return id;
+}
+
 ShaderIds::ShaderIds() {
     mainTextureId = Shader::PropertyToID("mainTexture");
     areaTextureId = Shader::PropertyToID("areaTexture");

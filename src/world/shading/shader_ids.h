@@ -19,6 +19,9 @@ public:
     /// The global keyword, from its name; until then it is absent.
     static void CreateKeywords();
     static ShaderKeyword* HighlightKeyword();
+    /// The global vector of the ground shaders: where the headlights of the machine in the player's hands point. The
+    /// machines' lamps set it from their first frame, before the environment makes this table, so it has its own.
+    static PropertyId HeadlightPosition();
 
     /// The wind settings' four values and the two floats beside them.
     static void SetGlobalWind(const Vector4& windParams, float a, float b);

@@ -101,6 +101,24 @@ TEST_F(EnvironmentReflectionTest, TheCubeIsRenderedWholeOnEntryThenAFaceAtATimeB
     EXPECT_FALSE(environment->Reflections().IsRefreshRunning());
 }
 
+// A clock that jumps to another hour, as the developer's slider or a job's start makes it, is mirrored whole at once:
+// wet ground at midnight shows no noon sky for the minute that the faces a time would take. A small step of the clock
+// waits for the timed faces.
+TEST_F(EnvironmentReflectionTest, AJumpOfTheClockToAnotherHourRendersTheCubeWholeAtOnce) {
+    EnterGame();
+    ASSERT_EQ(environment->Reflections().GetFacesRendered(), 6);
+    environment->SetTimeOfDay(0.6f);
+    RunFrames(8);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 6) << "an hour on, by the clock's own pace";
+    environment->SetTimeOfDay(0.0f);
+    RunFrames(1);
+    EXPECT_TRUE(environment->Reflections().IsRefreshRunning()) << "to midnight";
+    RunFrames(7);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 12);
+    RunFrames(8);
+    EXPECT_EQ(environment->Reflections().GetFacesRendered(), 12) << "once for the jump";
+}
+
 TEST_F(EnvironmentReflectionTest, NothingIsRenderedWithoutAMachineOrWhileSuppressed) {
     const Ref<Machine> truck = fleet->current;
     fleet->current = {};

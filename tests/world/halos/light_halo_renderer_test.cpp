@@ -207,6 +207,27 @@ TEST_F(LightHaloRendererTest, TheOcclusionPassWrapsWhenTheListHasShrunk) {
     }
 }
 
+// A machine's lamp is tested by its machine while the player drives it; left standing with its lamps lit, the
+// machine tests nothing, and the renderer's own pass hides the lamp behind a wall all the same.
+TEST_F(LightHaloRendererTest, ALampWhoseOwnerNoLongerTestsItIsTestedByThePass) {
+    LightHalo& lamp = SpawnHalo({0, 0, 10}, "raycastOcclusion: true, ownerDrivesOcclusion: true");
+    Frame();
+    Frame();
+    ASSERT_FALSE(lamp.occlusion.occluded);
+    Spawn("name: Wall\nposition: [0, 0, 5]\nBoxCollider: {size: [10, 10, 1]}");
+    // Its owner tests it every frame: the pass leaves it to the owner, whose word stands.
+    for (int frame = 0; frame < 5; ++frame) {
+        lamp.UpdateOcclusion();
+        lamp.occlusion.occluded = false;
+        Frame();
+        EXPECT_FALSE(lamp.occlusion.occluded) << "tested by its owner";
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+    }
+    EXPECT_TRUE(lamp.occlusion.occluded) << "left to the pass, behind the wall";
+}
+
 TEST_F(LightHaloRendererTest, TakingANewCameraHidesAtOnceWhatItCannotSee) {
     LightHalo& halo = SpawnHalo({0, 0, 10}, "raycastOcclusion: true");
     Spawn("name: Wall\nposition: [0, 0, 15]\nBoxCollider: {size: [10, 10, 1]}");
