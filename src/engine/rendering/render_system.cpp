@@ -313,6 +313,10 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
                 RefreshParticles();
             }
             DrawWaitingCubes();
+            // The faces are drawn before the frame's own cameras are sent. The processor's rasteriser would
+            // otherwise still hold a face's batch, a few megabytes for a face that looks over the town, while it
+            // takes in the whole of the frame's. A face is drawn now and then, one a frame, and the wait is short.
+            glFinish();
         }
         // The scene starts black, cleared by the first camera that draws into it.
         sceneUncleared = true;

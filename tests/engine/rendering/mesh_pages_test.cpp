@@ -191,7 +191,8 @@ std::pair<std::vector<Vector3>, std::vector<int>> PlaceOnDevice(const MeshPage& 
 // made beside it: by a later page's room at once while it holds meshes, which keep their places and what the device
 // holds of them, and draw from the same vertex array as the new one. A place given back before the page grew is
 // taken again only once the device has finished the frame that copied the page, which may still write into it. Grown
-// past the later pages' size, the page grows no more, and a mesh that it has no room for takes a new page.
+// past the later pages' size, the page grows no more, and a mesh that it has no room for takes a new page, of the
+// mesh's own room, which grows in turn for the next mesh that it has no room for.
 TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPlacesAndWhatTheyHold) {
     const Mesh a = Tagged(1500, 1);
     const Mesh b = Tagged(2000, 2);
@@ -240,8 +241,13 @@ TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPla
     const auto beyond = MeshPages::Find(Tagged(32000, 8));
     ASSERT_TRUE(beyond);
     EXPECT_NE(beyond->first, page) << "a page grows once";
-    EXPECT_EQ(beyond->first->VertexCapacity(), 64u * 1024);
+    EXPECT_EQ(beyond->first->VertexCapacity(), 32u * 1024) << "the room of its mesh, not a large page's";
     EXPECT_NE(beyond->first->Array().name, array);
+    const auto next = MeshPages::Find(Tagged(32000, 9));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first, beyond->first) << "the new page grew to take it";
+    EXPECT_EQ(next->first->VertexCapacity(), (32u + 64) * 1024);
+    EXPECT_EQ(next->second.firstVertex, 32000u);
 }
 
 // A mesh changed now and then takes a new place while the device may still read its old one. When the old places are

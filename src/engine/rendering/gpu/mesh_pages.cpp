@@ -26,10 +26,12 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// The first page of a layout is small, as most layouts have few meshes. Once full it grows by the room of a later
-/// page: a layout with many meshes has them in a few large pages, as a draw after one from another page binds again.
-/// A page that holds no mesh, only the old places of changed meshes that wait for the device, has few meshes that
-/// change now and then: it grows to twice its size, room for the old places and the new.
+/// A page starts small: the first of a layout, as most layouts have few meshes, and a later one too, with the room
+/// of the mesh that opens it, as the room of a page is memory on the software rasteriser whether it is filled or not.
+/// Once full a page grows by the room of a large page: a layout with many meshes has them in a few large pages, as a
+/// draw after one from another page binds again. A page that holds no mesh, only the old places of changed meshes
+/// that wait for the device, has few meshes that change now and then: it grows to twice its size, room for the old
+/// places and the new.
 constexpr std::size_t kFirstPageVertices = 4 * 1024;
 constexpr std::size_t kLaterPageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
@@ -278,12 +280,10 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     PagesState& pages = *state;
     pages.Follow();
     const unsigned streams = StreamsOf(mesh);
-    bool firstOfLayout = true;
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
         if (page->Streams() != streams) {
             continue;
         }
-        firstOfLayout = false;
         if (const std::optional<MeshPage::Place> place = page->Take(vertexCount, indexCount)) {
             return std::pair{page, *place};
         }
@@ -311,8 +311,10 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
         }
         return std::pair{page, *page->Take(vertexCount, indexCount)};
     }
-    const std::size_t pageVertices = firstOfLayout ? kFirstPageVertices : kLaterPageVertices;
-    const std::size_t vertexCapacity = std::max(pageVertices, std::bit_ceil(vertexCount));
+    // A new page beside full ones takes the mesh's room, not a large page's: a cell's meshes streamed in while the
+    // last page has too little room left would otherwise hold megabytes that the layout's later meshes may never
+    // fill. The page grows once more meshes come, as the first one does.
+    const std::size_t vertexCapacity = std::max(kFirstPageVertices, std::bit_ceil(vertexCount));
     const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
     const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));
     return std::pair{page, *page->Take(vertexCount, indexCount)};
