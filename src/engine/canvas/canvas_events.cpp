@@ -120,7 +120,10 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         data.useDragThreshold = true;
         navigating = false;
         pastGate = false;
-        if (selected && FindHandler<ISelectHandler>(current) != selected) {
+        // The press takes the selection away, also from the control that it lands on: a control that keys or the
+        // stick went to before would otherwise stay selected out of sight, and the keys that drive the machine would
+        // move it and Return press it. A text field being typed into keeps it, for the press that places the caret.
+        if (selected && (FindHandler<ISelectHandler>(current) != selected || !Input::IsTextEntryActive())) {
             SetSelected({});
         }
         data.pointerPress = {};
