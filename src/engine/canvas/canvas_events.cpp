@@ -197,6 +197,13 @@ void CanvasEvents::ProcessKeys() {
     if (pastGate && (!navigationGate || navigationGate())) {
         pastGate = false;
     }
+    // The cover that let the keys find a control went away (a pick list closed, the map left) while the rim stood on
+    // something still there, such as a button beside the list: over the bare play the keys drive the machine again.
+    if (navigating && !pastGate && navigationGate && !navigationGate()) {
+        navigating = false;
+        pendingMove.reset();
+        SetSelected({});
+    }
     // Where the rim is, for the control that takes its place if it goes away or something comes over it, as the list
     // that a HUD button opens.
     bool covered = false;

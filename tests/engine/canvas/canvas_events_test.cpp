@@ -416,6 +416,36 @@ TEST_F(NavigationTest, WhileTheGateIsShutOnlyWhatIsBroughtFromOutsideIsNavigated
     EventSystem::SetNavigationGate({});
 }
 
+TEST_F(NavigationTest, TheRimThatTheCoverLetInLeavesWithTheCoverUnlessItWasBroughtFromOutside) {
+    GameObject& canvas = SpawnCanvas(kRowUnderAPopup);
+    int clicks = 0;
+    for (const char* name : {"Row/Left", "Row/Middle", "Row/Right"}) {
+        Find(canvas, name).GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    }
+    // A pick list is open over the play: the keys go through it and on to a button beside it, which stays when the
+    // list closes.
+    bool covered = true;
+    EventSystem::SetNavigationGate([&] { return covered; });
+    Tap(KeyCode::S);
+    ASSERT_NE(SelectedName(), "nothing");
+    covered = false;
+    RunFrames();
+    EXPECT_EQ(SelectedName(), "nothing");
+    EXPECT_FALSE(EventSystem::IsNavigating());
+    Tap(KeyCode::D);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(SelectedName(), "nothing") << "the keys drive the machine";
+    EXPECT_EQ(clicks, 0);
+
+    // What Tab brought there stays over the bare play.
+    EventSystem::NavigateTo(*Find(canvas, "Row/Left").GetComponent<Selectable>());
+    RunFrames();
+    Tap(KeyCode::Return);
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_EQ(clicks, 1);
+    EventSystem::SetNavigationGate({});
+}
+
 // A list of twenty buttons of 50 in a view of 200: the stick goes on down past the rows in sight, and the list
 // scrolls each one into sight as it is reached. Under a popup the rows out of sight are as covered as the others.
 TEST_F(NavigationTest, TheStickGoesOnToTheRowsThatAListHasOutOfSightAndScrollsThemIn) {
