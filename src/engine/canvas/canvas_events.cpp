@@ -120,7 +120,10 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         data.useDragThreshold = true;
         navigating = false;
         pastGate = false;
-        if (selected && FindHandler<ISelectHandler>(current) != selected) {
+        // The press takes the selection away, also from the control that it lands on: a control that keys or the
+        // stick went to before would otherwise stay selected out of sight, and the keys that drive the machine would
+        // move it and Return press it. A text field being typed into keeps it, for the press that places the caret.
+        if (selected && (FindHandler<ISelectHandler>(current) != selected || !Input::IsTextEntryActive())) {
             SetSelected({});
         }
         data.pointerPress = {};
@@ -193,6 +196,13 @@ void CanvasEvents::ProcessKeys() {
     // What the gate lets through on its own needs no pass any more.
     if (pastGate && (!navigationGate || navigationGate())) {
         pastGate = false;
+    }
+    // The cover that let the keys find a control went away (a pick list closed, the map left) while the rim stood on
+    // something still there, such as a button beside the list: over the bare play the keys drive the machine again.
+    if (navigating && !pastGate && navigationGate && !navigationGate()) {
+        navigating = false;
+        pendingMove.reset();
+        SetSelected({});
     }
     // Where the rim is, for the control that takes its place if it goes away or something comes over it, as the list
     // that a HUD button opens.

@@ -397,10 +397,52 @@ TEST_F(NavigationTest, WhileTheGateIsShutOnlyWhatIsBroughtFromOutsideIsNavigated
     EXPECT_NE(SelectedName(), "nothing");
     EXPECT_TRUE(EventSystem::IsNavigating());
 
-    // A press selects without showing the rim.
-    Click(CenterOf(Find(canvas, "Row/Left")));
-    EXPECT_EQ(SelectedName(), "Left");
+    // A press on the very control that the rim is on takes the selection away too, so that the keys that drive
+    // the machine move no rim out of sight and Return presses nothing that the player did not go to.
+    int clicks = 0;
+    for (const char* name : {"Row/Left", "Row/Right"}) {
+        Find(canvas, name).GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    }
+    const Ref<GameObject> rimmed = EventSystem::Selected();
+    ASSERT_TRUE(rimmed);
+    Click(CenterOf(RectTransform::Of(*rimmed)));
+    EXPECT_EQ(SelectedName(), "nothing");
     EXPECT_FALSE(EventSystem::IsNavigating());
+    EXPECT_EQ(clicks, 1);
+    Tap(KeyCode::D);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(SelectedName(), "nothing") << "the keys drive the machine";
+    EXPECT_EQ(clicks, 1);
+    EventSystem::SetNavigationGate({});
+}
+
+TEST_F(NavigationTest, TheRimThatTheCoverLetInLeavesWithTheCoverUnlessItWasBroughtFromOutside) {
+    GameObject& canvas = SpawnCanvas(kRowUnderAPopup);
+    int clicks = 0;
+    for (const char* name : {"Row/Left", "Row/Middle", "Row/Right"}) {
+        Find(canvas, name).GetComponent<Button>()->onClick.Add([&] { ++clicks; });
+    }
+    // A pick list is open over the play: the keys go through it and on to a button beside it, which stays when the
+    // list closes.
+    bool covered = true;
+    EventSystem::SetNavigationGate([&] { return covered; });
+    Tap(KeyCode::S);
+    ASSERT_NE(SelectedName(), "nothing");
+    covered = false;
+    RunFrames();
+    EXPECT_EQ(SelectedName(), "nothing");
+    EXPECT_FALSE(EventSystem::IsNavigating());
+    Tap(KeyCode::D);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(SelectedName(), "nothing") << "the keys drive the machine";
+    EXPECT_EQ(clicks, 0);
+
+    // What Tab brought there stays over the bare play.
+    EventSystem::NavigateTo(*Find(canvas, "Row/Left").GetComponent<Selectable>());
+    RunFrames();
+    Tap(KeyCode::Return);
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_EQ(clicks, 1);
     EventSystem::SetNavigationGate({});
 }
 

@@ -337,6 +337,10 @@ TEST_F(InputFieldTest, TypingEditsAndReturnEndsTheEdit) {
     EXPECT_EQ(field.CaretPosition(), 4);
     EXPECT_FALSE(Find(canvas, "Field/Area/Hint").GetComponent<Text>()->IsEnabled());
     EXPECT_EQ(Find(canvas, "Field/Area/Text").GetComponent<Text>()->GetText(), "GrüXn");
+    // A press into the field being typed in places the caret and keeps the edit going.
+    Click(CenterOf(Find(canvas, "Field")));
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_TRUE(ends.empty());
 
     Tap(KeyCode::Return);
     EXPECT_FALSE(field.IsFocused());
