@@ -24,6 +24,7 @@
 #include "ground/render/ground_plot.h"
 #include "ground/surfaces/ground_kind_registry.h"
 #include "hud/interface/ui_manager.h"
+#include "locations/collectibles/hidden_collectibles.h"
 #include "locations/core/location_manager.h"
 #include "locations/job_sites/job_site_registry.h"
 #include "locations/stages/construction_stages.h"
@@ -234,6 +235,7 @@ void GameLoadRoutine::StartWorld(const GameController& controller, GameState& pr
     RestoreBooks(profile);
     // The places keep their unlocks from the save, and the site its scenery, before the machines come.
     if (const Ref<LocationManager> locations = LocationManager::Instance()) {
+        *HiddenCollectibles::autoSaveRequest = SaveAtEndOfFrame(false);
         locations->ReadLocationsSection();
         locations->ReadCollectiblesSection();
         if (!controller.useAlternativeScene) {

@@ -140,7 +140,9 @@ TEST_F(CollectiblesTest, EveryHatStandsInTheWorldWhereverTheCameraLooksAndOnlyAS
     GameFlags::SetMapViewActive(false);
 }
 
-TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
+TEST_F(CollectiblesTest, AFoundPlaceIsPaidAndSavedOnceAndNeverShownAgain) {
+    int autosaves = 0;
+    *HiddenCollectibles::autoSaveRequest = Action([&autosaves] { ++autosaves; });
     LookAlongX();
     Collectible& first = *manager->GetShownCollectibles().front();
     const int index = first.GetIndex();
@@ -150,6 +152,8 @@ TEST_F(CollectiblesTest, AFoundPlaceIsPaidOnceAndNeverShownAgain) {
     manager->CollectItem(first);
     TakeErrors(); // the notice of the find, with no popups in this scene
     EXPECT_EQ(SaveSlotManager::GetCurrentGameState().GetMoney(), money + HiddenCollectibles::kCollectibleReward);
+    EXPECT_EQ(autosaves, 1); // the find is kept at once, and a second tap asks for nothing
+    *HiddenCollectibles::autoSaveRequest = {};
 
     for (int frame = 0; frame < 150 && first.IsCollecting(); ++frame) {
         first.UpdateSpin(1.0f / 30);

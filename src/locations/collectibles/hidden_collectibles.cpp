@@ -32,6 +32,8 @@ namespace sitework {
 // A save is taken only when this section decodes whole.
 SITEWORK_REGISTER(SaveSectionChecks::Register(SaveSection::Collectibles, &SaveSectionChecks::First<std::vector<bool>>));
 
+EngineStatic<Action> HiddenCollectibles::autoSaveRequest;
+
 const std::string& HiddenCollectibles::ChoosePrefab(int month, int day) const {
     if ((month == 3 && day > 26) || (month == 4 && day < 22)) {
         return manager.springCollectiblePrefab;
@@ -204,6 +206,9 @@ void HiddenCollectibles::Collect(Collectible& collectible) {
         Localization::Format(text::kHardHatsFound, found, manager.collectibleSpots.size()) + "\n" +
             Localization::Format(text::kHardHatReward, ValueTextFormatter::FormatMoney(kCollectibleReward)),
         0, true, 2.0f);
+    if (*autoSaveRequest) {
+        (*autoSaveRequest)();
+    }
 }
 
 void HiddenCollectibles::Release(Ref<Collectible> collectible) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "engine_api/math/vector3.h"
+#include "engine_api/objects/delegate.h"
 #include "engine_api/objects/ref.h"
+#include "engine_api/system/engine_static.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,9 @@ public:
     static constexpr float kCollectibleShowDistanceSquared = 28900.0f;
     /// Paid for each place found.
     static constexpr std::int32_t kCollectibleReward = 1000;
+    /// Asks the game for an autosave after a find, so that the find and its reward are kept together; set by the
+    /// game while it runs.
+    static EngineStatic<Action> autoSaveRequest;
 
     explicit HiddenCollectibles(LocationManager& manager) : manager(manager) {}
 
