@@ -110,6 +110,20 @@ TEST_F(SaveTest, TheCompanyKeepsTheFinanceClockOfItsLastSaveForItsNextStartInThe
     EXPECT_EQ(profile.GetSavedPendingLength(), 600.0f);
 }
 
+TEST_F(SaveTest, ThePlayTimeOfARunComesBackWithTheSlot) {
+    GameState& profile = SelectNewSlot();
+    profile.CommitPlayTime(false); // the game scene is ready
+    RunSeconds(125);
+    profile.UpdatePlayTime();
+    SaveFileStore::SaveGame();
+
+    SaveSlotManager::RefreshSlots();
+    SaveSlotManager::SelectSlot(1);
+    const GameState& read = SaveSlotManager::GetCurrentGameState();
+    EXPECT_NEAR(read.GetTotalPlayTime(), 125.0f, 0.5f) << "the slot's summary";
+    EXPECT_NEAR(read.GetData().statistics.totalPlayTime, 125.0f, 0.5f) << "the company page";
+}
+
 TEST_F(SaveTest, TheBackupsRunOnceRoundBeforeTheFirstIsWrittenAgain) {
     SaveAs("first");
     EXPECT_EQ(SaveFileStore::GetBackupCounter(), 0) << "the first save has nothing to back up";

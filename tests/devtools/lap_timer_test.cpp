@@ -1,4 +1,6 @@
+#include "data/config/game_flags.h"
 #include "devtools/vehicle/lap_timer.h"
+#include "engine/gui/gui_system.h"
 #include "engine_api/objects/game_object.h"
 #include "support/engine_test.h"
 
@@ -63,6 +65,19 @@ TEST_F(LapTimerTest, TheBestLapIsTheShortestCounted) {
     const std::vector<std::string> lines = timer->BuildLines();
     ASSERT_EQ(lines.size(), 1u + 3u + 2u);
     EXPECT_EQ(lines[4].rfind("Best  0:03.", 0), 0u) << lines[4];
+}
+
+TEST_F(LapTimerTest, TheTableGivesWayToWhatCoversThePlay) {
+    const auto tableShown = [this] {
+        RunFrames();
+        return engine::GuiSystem::Get().Locator().FindText("Best").has_value();
+    };
+    ASSERT_TRUE(tableShown());
+    // The bug-report form, a list or a window over the play: the table goes with the HUD under it.
+    GameFlags::CoverPlay(true);
+    EXPECT_FALSE(tableShown()) << "drawn over the form";
+    GameFlags::CoverPlay(false);
+    EXPECT_TRUE(tableShown());
 }
 
 TEST(LapTimer, TimesReadAsMinutesSecondsAndMilliseconds) {

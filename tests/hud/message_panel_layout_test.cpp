@@ -223,6 +223,28 @@ TEST_P(MessagePanelLayoutTest, TheTurnLeverOfAHangingLoadStandsOffTheMiddleClear
     }
 }
 
+TEST_P(MessagePanelLayoutTest, TheTrucksGraphsStandBetweenTheGoalsNoticeAndTheSpeedDisplay) {
+    // The developer's graphs of the truck, started while the introduction's goal shows in the middle of the screen:
+    // their panel, a canvas of its own over the HUD, taken out of the truck that carries it.
+    SetupControls(Machine::kDriving);
+    PopupManager::ShowNotice(LocalizationManager::GetTextByName("IntroDriveGoal"));
+    const Ref<GameObject> truck = Resources::LoadPrefab("machines/flatbed_truck");
+    const Ref<Transform> panelTemplate = truck->GetTransform().Find("Body/Telemetry/Panel");
+    ASSERT_TRUE(panelTemplate);
+    const Ref<GameObject> graphs = Instantiate(Ref<GameObject>(&panelTemplate->GetGameObject()));
+    graphs->SetActive(true);
+    RunSeconds(0.6);
+    const Corners notice = RectTransform::Of(*PopupManager::Instance()->noticeView->noticeRect).WorldCorners();
+    const Corners speed = RectTransform::Of(*hud->speedPanel).WorldCorners();
+    for (const char* part : {"Graph", "Legend"}) {
+        const Ref<Transform> found = graphs->GetTransform().Find(part);
+        ASSERT_TRUE(found) << part;
+        const Corners box = RectTransform::Of(found->GetGameObject()).WorldCorners();
+        EXPECT_FALSE(Overlap(box, notice)) << Screen() << ": the " << part << " covers the goal's notice";
+        EXPECT_FALSE(Overlap(box, speed)) << Screen() << ": the " << part << " covers the speed display";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MessagePanelLayoutTest,
                          testing::Values(std::pair{1136, 640}, std::pair{1280, 720}, std::pair{1024, 768},
                                          std::pair{1920, 1080}, std::pair{3440, 1440}, std::pair{1080, 1920},

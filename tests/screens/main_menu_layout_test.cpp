@@ -1,13 +1,16 @@
+#include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 #include "hud/interface/ui_manager.h"
+#include "hud/lists/stage_tab_list_panel.h"
 #include "hud/pick_lists/selection_list_row.h"
 #include "hud/pick_lists/selection_list_window.h"
 #include "screens/career/career_window_id.h"
 #include "screens/main_menu_panel.h"
+#include "ui/controls/animated_toggle.h"
 #include "ui/popups/notice_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
@@ -74,6 +77,35 @@ TEST_F(MainMenuLayoutTest, TheTravelListTakesTheScreensHeightLessItsMargins) {
         const Corners list = RectTransform::Of(Find(*menu, "Panel/List/Viewport")).WorldCorners();
         const float rows = (list[2].y - list[0].y) / (82 * unit);
         EXPECT_GE(rows, fewestRows) << "rows in view";
+    }
+}
+
+TEST_F(MainMenuLayoutTest, TheTravelListIsAsTallAsTheOpenTabsRowsNeed) {
+    // Two places of the yard on a tall window stood in a panel of the window's height, empty below its rows; the
+    // other tab's forty places fill it up to its margins.
+    std::vector<SelectionListEntry> places(42);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i].caption = "Gravel pit";
+        places[i].group.first = i < 2 ? 1 : 2;
+    }
+    SaveSlotManager::SelectSlot(1);
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        ShowOn(width, height, "ui/hud/place_list", "Canvas: {referenceSize: [1136, 640]}");
+        SaveSlotManager::GetCurrentGameState().SetEvoStage(2);
+        const Ref<StageTabListPanel> list = menu->GetComponent<StageTabListPanel>();
+        list->Open(places, SelectionListWindow::kPlaces);
+        RunFrames(2);
+        const RectTransform& panel = RectTransform::Of(Find(*menu, "Panel"));
+        EXPECT_NEAR(panel.Size().y, 560.0f, 0.5f) << "two places: as on the theme's shape";
+        const float middle = panel.WorldCorners()[0].y + panel.WorldCorners()[2].y;
+        const Corners screen = RectTransform::Of(*menu).WorldCorners();
+        EXPECT_NEAR(middle, screen[0].y + screen[2].y, 1.0f) << "in the middle";
+
+        Tap(list->tabToggles[1]->GetGameObject());
+        RunFrames(2);
+        EXPECT_NEAR(panel.Size().y, RectTransform::Of(*menu).Size().y - 2 * 40, 0.5f) << "forty places";
+        list->Close();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "devtools/vehicle/lap_timer.h"
 
+#include "data/config/game_flags.h"
 #include "engine_api/input/input.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
@@ -139,7 +140,9 @@ void LapTimer::Update() {
 }
 
 void LapTimer::Draw() const {
-    if (!IsActiveAndEnabled()) {
+    // The table belongs with the HUD: a window, a list or the developer's forms over the play hide it with the HUD,
+    // where the immediate-mode layers would draw it over them.
+    if (!IsActiveAndEnabled() || GameFlags::IsPlayCovered()) {
         return;
     }
     const float left = static_cast<float>(Screen::Width()) / Gui::PixelsPerPoint() - kTableWidth - kTableMargin;
