@@ -57,7 +57,6 @@ RunReport::RunReport()
 
 void RunReport::AddFrame(double processorSeconds, double deviceSeconds, int drawCalls, bool inGame,
                          double wallSeconds) {
-    ++frames;
     lastFrameMilliseconds = std::max(processorSeconds - deviceSeconds, 0.0) * 1000.0;
     frameMilliseconds.Add(lastFrameMilliseconds);
     mainMilliseconds.Add(std::max(processorSeconds, 0.0) * 1000.0);
@@ -80,7 +79,7 @@ void RunReport::NoteDeviceInUse(bool inUse) {
 }
 
 void RunReport::NoteMapFrame() {
-    if (frames > 0) {
+    if (Frames() > 0) {
         ++mapFrames;
         longestMapFrame = std::max(longestMapFrame, lastFrameMilliseconds);
     }

@@ -100,7 +100,7 @@ public:
     /// From a look at the whole state: keeps the most numbers that were ever found infinite or not a number.
     void NoteNonFinite(int values) { mostNonFinite = std::max(mostNonFinite, values); }
 
-    int Frames() const { return frames; }
+    int Frames() const { return static_cast<int>(frameMilliseconds.Count()); }
     int Errors() const { return errors; }
 
     std::string ToJson() const;
@@ -111,9 +111,9 @@ private:
     /// Frame times are told to the microsecond; the counts of the device's work are whole.
     static constexpr double kMillisecondResolution = 0.001;
 
-    int frames = 0;
-    double lastFrameMilliseconds = 0;
     ValueTally frameMilliseconds{kMillisecondResolution};
+    /// The time of the frame added last, as it was measured: the map's longest frame is kept unrounded.
+    double lastFrameMilliseconds = 0;
     int mapFrames = 0;
     double longestMapFrame = 0;
     ValueTally mainMilliseconds{kMillisecondResolution};

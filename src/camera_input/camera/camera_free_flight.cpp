@@ -51,23 +51,21 @@ void CameraFreeFlight::ToggleView() {
         freeFlyActive = true;
         return;
     }
-    if (controller.mainCamera) {
-        TransformUtil::ResetLocal(controller.mainCamera->GetTransform());
-    }
-    if (machine) {
-        machine->Activate();
-    }
-    controller.InstallFollowMode();
-    StreamingFrozen() = false;
-    freeFlyActive = false;
+    Land(machine.Get());
 }
 
 void CameraFreeFlight::EndLeftOver() {
-    if (!freeFlyActive) {
-        return;
+    if (freeFlyActive) {
+        Land(nullptr);
     }
+}
+
+void CameraFreeFlight::Land(Machine* woken) {
     if (controller.mainCamera) {
         TransformUtil::ResetLocal(controller.mainCamera->GetTransform());
+    }
+    if (woken) {
+        woken->Activate();
     }
     controller.InstallFollowMode();
     StreamingFrozen() = false;

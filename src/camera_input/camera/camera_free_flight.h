@@ -8,6 +8,7 @@
 namespace sitework {
 
 class GameCameraController;
+class Machine;
 struct GestureMotion;
 
 class CameraFreeFlight {
@@ -43,6 +44,8 @@ public:
 
 private:
     void FreeFlyTeleport();
+    /// Ends the flight: the camera follows the machine in hand again, and `woken`, if any, takes the controls back.
+    void Land(Machine* woken);
 
     GameCameraController& controller;
     bool freeFlyActive = false;

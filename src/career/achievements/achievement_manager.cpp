@@ -106,10 +106,7 @@ void AchievementManager::OnPlayTimeAdvanced(float seconds) {
     if (IsCompleted(AchievementId::PlayTime)) {
         return;
     }
-    playSecondsUncounted += seconds;
-    if (playSecondsUncounted >= 1.0) {
-        const double whole = std::floor(playSecondsUncounted);
-        playSecondsUncounted -= whole;
+    if (const double whole = playSeconds.Take(seconds); whole > 0.0) {
         AddProgress(AchievementId::PlayTime, static_cast<float>(whole));
     }
 }
@@ -178,7 +175,7 @@ void AchievementManager::ResetAll() {
     for (Achievement& achievement : achievements) {
         achievement.Reset();
     }
-    playSecondsUncounted = 0;
+    playSeconds.Clear();
 }
 
 std::vector<AchievementRecord> AchievementManager::Save() const {

@@ -6,6 +6,7 @@
 #include "career/achievements/achievement_record.h"
 #include "engine_api/objects/subscription.h"
 #include "engine_api/objects/trackable.h"
+#include "foundation/math/whole_units.h"
 #include "ui/icons/icon_id.h"
 
 #include <cstdint>
@@ -79,10 +80,9 @@ private:
     std::map<AchievementId, std::int32_t> pendingProgress;
     std::vector<std::string> pendingUnlocks;
     float speedTarget = -1.0f;
-    /// Play under a second not yet counted toward the play-time achievement. It is counted by the whole second: a
-    /// frame's step added to tens of hours in a float would round to less than it is, or to nothing at a high frame
-    /// rate, and the fifty hours would never come.
-    double playSecondsUncounted = 0;
+    /// Play counts toward the play-time achievement by the whole second: a frame's step added to tens of hours in a
+    /// float would round to less than it is, or to nothing at a high frame rate, and the fifty hours would never come.
+    WholeUnits playSeconds;
     std::vector<Subscription> subscriptions;
     std::shared_ptr<const IAchievementProgressSource> serviceSource;
 };

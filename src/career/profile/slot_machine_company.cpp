@@ -3,10 +3,10 @@
 #include "career/profile/game_state.h"
 #include "career/profile/machine_type_stats.h"
 #include "career/save/save_slot_manager.h"
+#include "foundation/math/whole_units.h"
 #include "machines/core/i_machine_company.h"
 #include "machines/core/machine_services.h"
 
-#include <cmath>
 #include <map>
 
 namespace sitework {
@@ -24,11 +24,7 @@ public:
     bool IsTypeUsed(std::int32_t type) override { return Profile().GetMachineTypeStats(type).used; }
     void SetTypeUsed(std::int32_t type, bool used) override { Profile().GetMachineTypeStats(type).used = used; }
     void AddTypeDistance(std::int32_t type, float metres) override {
-        double& uncounted = uncountedMetres[type];
-        uncounted += metres;
-        if (uncounted >= 1.0) {
-            const double whole = std::floor(uncounted);
-            uncounted -= whole;
+        if (const double whole = metresDriven[type].Take(metres); whole > 0.0) {
             Profile().GetMachineTypeStats(type).distance += static_cast<float>(whole);
         }
     }
@@ -42,9 +38,9 @@ public:
 private:
     static GameState& Profile() { return SaveSlotManager::GetCurrentGameState(); }
 
-    /// The distance under a metre of each type not yet counted: a frame's few centimetres added to hundreds of
-    /// kilometres in a float would round to more or less than they are, or to nothing, so it is counted by the metre.
-    std::map<std::int32_t, double> uncountedMetres;
+    /// Each type's distance is counted by the metre: a frame's few centimetres added to hundreds of kilometres in a
+    /// float would round to more or less than they are, or to nothing.
+    std::map<std::int32_t, WholeUnits> metresDriven;
 };
 
 SlotMachineCompany company;

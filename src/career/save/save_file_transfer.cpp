@@ -51,12 +51,9 @@ bool SaveFileTransfer::Download(std::string_view code, int slot, Action onDone) 
                 return;
             }
             try {
+                // The check above passed on these bytes in this very frame: they are a whole save, and only now
+                // does the slot make way for them.
                 const Bytes bytes = ReadFile(ServerFileJob::TempFilePath());
-                // The bytes are known to be a save: only now does the slot make way for them.
-                if (!SaveFileStore::IsWholeSave(bytes, fmt::format("The company fetched for slot {}", slot))) {
-                    Log::Warning("slot {}: the fetched file is no save; the slot stays as it was", slot);
-                    return;
-                }
                 SaveSlotManager::ResetSlot(slot);
                 if (!SaveFileStore::WriteSlotFileBytes(bytes, slot)) {
                     return;

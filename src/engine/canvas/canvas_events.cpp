@@ -191,6 +191,10 @@ bool CanvasEvents::FollowsAClickThatWentAway(int pointerId, Vector2 position, Re
     return FindHandler<IPointerClickHandler>(current) != last->second.clicked;
 }
 
+bool CanvasEvents::SubmittedThisFrame() const {
+    return submittedFrame == Time::FrameCount();
+}
+
 void CanvasEvents::ProcessKeys() {
     const std::optional<MoveDirection> move = TakeMove();
     // What the gate lets through on its own needs no pass any more.
@@ -239,19 +243,19 @@ void CanvasEvents::ProcessKeys() {
     if (const Ref<Selectable> control = selected->GetComponent<Selectable>(); control && !control->IsReachable()) {
         return;
     }
-    if (Input::GetButtonDown(kSubmitAxis)) {
+    if (Input::GetButtonDown(EventSystem::kSubmitAxis)) {
         if (FindHandler<ISubmitHandler>(selected) == selected) {
             submittedFrame = Time::FrameCount();
         }
         Execute(selected, &ISubmitHandler::OnSubmit);
-    } else if (Input::GetButtonDown(kCancelAxis)) {
+    } else if (Input::GetButtonDown(EventSystem::kCancelAxis)) {
         Execute(selected, &ICancelHandler::OnCancel);
     }
 }
 
 std::optional<MoveDirection> CanvasEvents::TakeMove() {
-    const float x = Input::GetAxisRaw(kHorizontalAxis);
-    const float y = Input::GetAxisRaw(kVerticalAxis);
+    const float x = Input::GetAxisRaw(EventSystem::kHorizontalAxis);
+    const float y = Input::GetAxisRaw(EventSystem::kVerticalAxis);
     if (std::max(std::abs(x), std::abs(y)) < kMoveThreshold) {
         heldMove.reset();
         return std::nullopt;

@@ -2,17 +2,15 @@
 #pragma once
 
 #include "engine_api/canvas/events/event_data.h"
-#include "engine_api/time/time.h"
-
-namespace sitework {
-class Selectable;
-}
 
 #include <functional>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <vector>
+
+namespace sitework {
+class Selectable;
+}
 
 namespace sitework::engine {
 
@@ -31,7 +29,7 @@ public:
 
     bool IsNavigating() const { return navigating && selected; }
     /// The selected control was submitted in this frame.
-    bool SubmittedThisFrame() const { return submittedFrame == Time::FrameCount(); }
+    bool SubmittedThisFrame() const;
     void SetNavigationGate(std::function<bool()> gate) { navigationGate = std::move(gate); }
     /// Selects as the menus' arrows or stick do: shown, and looked for again nearby if it goes away. Brought there
     /// from outside, past the gate, it is looked for again past the gate too, until the gate opens.
@@ -47,11 +45,6 @@ public:
     /// Seconds of unscaled time in which a navigated selection that went away (a button hidden, a page changed)
     /// looks for the control that takes its place, while a page's controls come in.
     static constexpr float kRegainSeconds = 1.0f;
-    /// The named axes of the menus (content/input/bindings.input.yaml).
-    static constexpr std::string_view kHorizontalAxis = "Horizontal";
-    static constexpr std::string_view kVerticalAxis = "Vertical";
-    static constexpr std::string_view kSubmitAxis = "Submit";
-    static constexpr std::string_view kCancelAxis = "Cancel";
 
 private:
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool isFinger,

@@ -57,7 +57,7 @@ bool SaveSlotUpload::VerifyCode(std::string_view code) {
     return CodeRefusal(code) == TextId::None;
 }
 
-TextId SaveSlotUpload::CodeRefusal(std::string_view code) {
+TextId SaveSlotUpload::RefusalUnasked(std::string_view code) {
     // The code goes into the request and, once accepted, into a file name: nothing but letters and digits.
     if (!TransferCode::IsValid(code)) {
         return text::kTransferCodeMalformed;
@@ -66,18 +66,20 @@ TextId SaveSlotUpload::CodeRefusal(std::string_view code) {
         Log::Info("no transfer service is set up to verify a code");
         return text::kTransferNoService;
     }
+    return TextId::None;
+}
+
+TextId SaveSlotUpload::CodeRefusal(std::string_view code) {
+    if (const TextId refusal = RefusalUnasked(code); refusal != TextId::None) {
+        return refusal;
+    }
     return AskService(*setup->transport, setup->settings.verificationAddress, code);
 }
 
 void SaveSlotUpload::SendSlotWithCode(int slot, std::string_view code) {
     // A malformed code, or no service to ask, is refused before anything goes out.
-    if (!TransferCode::IsValid(code)) {
-        TellNotSent(text::kTransferCodeMalformed);
-        return;
-    }
-    if (!setup->transport || setup->settings.verificationAddress.empty()) {
-        Log::Info("no transfer service is set up to verify a code");
-        TellNotSent(text::kTransferNoService);
+    if (const TextId refusal = RefusalUnasked(code); refusal != TextId::None) {
+        TellNotSent(refusal);
         return;
     }
     // The service is asked on the worker pool, so that one that answers slowly, or not at all until the time-out,

@@ -52,6 +52,8 @@ public:
     static std::filesystem::path UploadFilePath(std::string_view code);
 
 private:
+    /// Why the code is refused before the service is asked: it is malformed, or no service is set up to ask.
+    static TextId RefusalUnasked(std::string_view code);
     /// The sending once the service has accepted the code.
     static void SendVerified(int slot, std::string_view code);
     static void TellNotSent(TextId reason);

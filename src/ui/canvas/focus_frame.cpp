@@ -40,8 +40,4 @@ void FocusFrame::Follow() {
     frame->SetActive(true);
 }
 
-bool FocusFrame::IsShown() const {
-    return frame && frame->IsActiveInHierarchy();
-}
-
 } // namespace sitework

@@ -11,7 +11,6 @@ namespace sitework {
 class FocusFrame {
 public:
     void Follow();
-    bool IsShown() const;
 
 private:
     Ref<GameObject> frame;

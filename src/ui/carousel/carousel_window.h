@@ -39,7 +39,12 @@ protected:
     /// few cards do not sit at the left with the page empty beside them; a longer one keeps the page's width. When
     /// the page changes its width, as the window its shape, the list is centred on it again where it was scrolled to.
     void ReloadCentred() {
-        centring = true;
+        if (!centring) {
+            centring = true;
+            const RectTransform& frame = RectTransform::Of(*carousel);
+            baseOffsetMin = frame.OffsetMin();
+            baseOffsetMax = frame.OffsetMax();
+        }
         Centre();
         carousel->ReloadData(0);
     }
@@ -62,19 +67,14 @@ protected:
     }
 
 private:
+    /// The list is centred on its page, whose frame had these offsets before it was first inset.
     bool centring = false;
-    bool framed = false;
     Vector2 baseOffsetMin;
     Vector2 baseOffsetMax;
 
     /// Insets the carousel's frame by half of the room that its items leave on the page.
     void Centre() {
         RectTransform& frame = RectTransform::Of(*carousel);
-        if (!framed) {
-            framed = true;
-            baseOffsetMin = frame.OffsetMin();
-            baseOffsetMax = frame.OffsetMax();
-        }
         float inset = 0.0f;
         const Ref<RectTransform> page = frame.ParentRect();
         if (carousel->direction == CarouselDirection::Horizontal && page && !items.empty()) {

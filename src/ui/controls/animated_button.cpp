@@ -3,6 +3,7 @@
 // be put in front of its usual ones.
 #include "ui/controls/animated_button.h"
 
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/image.h"
 #include "engine_api/canvas/rect_transform.h"
 #include "engine_api/canvas/text.h"
@@ -212,21 +213,24 @@ void AnimatedButton::OnSubmit() {
         submitHoldRoutine = StartCoroutine(SubmitHoldRoutine());
         return;
     }
+    ClickBySubmit();
+}
+
+void AnimatedButton::ClickBySubmit() {
     Button::OnSubmit();
     PlayUISound(clickSoundId);
 }
 
 Routine AnimatedButton::SubmitHoldRoutine() {
     const float end = Time::UnscaledTime() + longPressTime;
-    while (Input::GetButton(kSubmitAxis)) {
+    while (Input::GetButton(EventSystem::kSubmitAxis)) {
         if (Time::UnscaledTime() >= end) {
             longPressEvent.Raise();
             co_return;
         }
         co_await NextFrame();
     }
-    Button::OnSubmit();
-    PlayUISound(clickSoundId);
+    ClickBySubmit();
 }
 
 void AnimatedButton::OnDisable() {

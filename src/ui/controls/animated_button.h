@@ -84,10 +84,10 @@ protected:
     bool AcceptsPointer() const { return AcceptsInput(); }
 
 private:
-    /// The menus' confirming key (content/input/bindings.input.yaml).
-    static constexpr std::string_view kSubmitAxis = "Submit";
-
     Routine HoldRoutine();
+    /// The click of the menus' Submit, with its sound.
+    void ClickBySubmit();
+    /// A long press once Submit is held for `longPressTime`; let go sooner, a click.
     Routine SubmitHoldRoutine();
 
     PointerEvent pointerDownEvent;

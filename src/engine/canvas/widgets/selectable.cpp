@@ -9,7 +9,10 @@
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/screen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace sitework {
 
@@ -23,10 +26,6 @@ constexpr float kDisabledAlpha = 0.5f;
 constexpr float kAsideWeight = 4.0f;
 /// A control lies that way while it is at most this many times as far to the side as ahead.
 constexpr float kMaxAside = 2.5f;
-
-Vector2 CenterOf(const Selectable& selectable) {
-    return selectable.Center();
-}
 } // namespace
 
 void ColorBlock::DescribeFields(FieldTable<ColorBlock>& fields) {
@@ -116,14 +115,14 @@ void Selectable::ShowState(bool instant) {
 Ref<Selectable> Selectable::FindSelectable(MoveDirection direction) const {
     constexpr std::array<Vector2, 4> kDirections{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
     const Vector2 toward = kDirections[static_cast<int>(direction)];
-    const Vector2 from = CenterOf(*this);
+    const Vector2 from = Center();
     Ref<Selectable> best;
     float bestScore = 0;
     for (const Ref<Selectable>& other : FindObjectsOfType<Selectable>()) {
         if (other.Get() == this || other->navigation == Navigation::None) {
             continue;
         }
-        const Vector2 offset = CenterOf(*other) - from;
+        const Vector2 offset = other->Center() - from;
         const float along = Vector2::Dot(offset, toward);
         if (along <= 0) {
             continue;
@@ -147,7 +146,7 @@ bool Selectable::IsReachable() const {
     if (!AcceptsInput()) {
         return false;
     }
-    const Vector2 center = CenterOf(*this);
+    const Vector2 center = Center();
     const Ref<GameObject> hit = EventSystem::Raycast(center);
     if (hit && ExecuteEvents::FindHandler<ISelectHandler>(hit) == Ref<GameObject>(GetGameObject())) {
         return true;
@@ -176,19 +175,18 @@ Ref<ScrollRect> Selectable::EnclosingList() const {
 }
 
 Ref<Selectable> Selectable::FindReachableNearest(Vector2 screenPoint) {
-    Ref<Selectable> best;
-    float bestDistance = 0;
+    // Asked each frame while a lost selection is looked for: the controls are tried nearest first, so that only those
+    // nearer than the one found are cast a ray at, not every control of every page.
+    std::vector<std::pair<float, Ref<Selectable>>> byDistance;
     for (const Ref<Selectable>& candidate : FindObjectsOfType<Selectable>()) {
-        if (candidate->navigation == Navigation::None) {
-            continue;
-        }
-        const float distance = (CenterOf(*candidate) - screenPoint).SqrMagnitude();
-        if ((!best || distance < bestDistance) && candidate->IsReachable()) {
-            best = candidate;
-            bestDistance = distance;
+        if (candidate->navigation != Navigation::None) {
+            byDistance.emplace_back((candidate->Center() - screenPoint).SqrMagnitude(), candidate);
         }
     }
-    return best;
+    std::ranges::stable_sort(byDistance, {}, &std::pair<float, Ref<Selectable>>::first);
+    const auto reachable =
+        std::ranges::find_if(byDistance, [](const auto& entry) { return entry.second->IsReachable(); });
+    return reachable == byDistance.end() ? Ref<Selectable>() : reachable->second;
 }
 
 Vector2 Selectable::ScreenMiddle() {

@@ -4,6 +4,7 @@
 #include "engine_api/canvas/events/event_data.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace sitework {
@@ -39,6 +40,12 @@ public:
     static void SetNavigationGate(std::function<bool()> gate);
     /// Selects a control as the menus' arrows or stick would, whatever the gate says.
     static void NavigateTo(const Selectable& control);
+
+    /// The named axes of the menus (content/input/bindings.input.yaml).
+    static constexpr std::string_view kHorizontalAxis = "Horizontal";
+    static constexpr std::string_view kVerticalAxis = "Vertical";
+    static constexpr std::string_view kSubmitAxis = "Submit";
+    static constexpr std::string_view kCancelAxis = "Cancel";
 
     /// How far a press must move to become a drag, in pixels.
     static float DragThreshold();
