@@ -123,7 +123,8 @@ void CanvasEvents::ProcessPointer(PointerEventData& data, Vector2 position, bool
         // The press takes the selection away, also from the control that it lands on: a control that keys or the
         // stick went to before would otherwise stay selected out of sight, and the keys that drive the machine would
         // move it and Return press it. A text field being typed into keeps it, for the press that places the caret.
-        if (selected && (FindHandler<ISelectHandler>(current) != selected || !Input::IsTextEntryActive())) {
+        const bool placesTheCaret = Input::IsTextEntryActive() && FindHandler<ISelectHandler>(current) == selected;
+        if (selected && !placesTheCaret) {
             SetSelected({});
         }
         data.pointerPress = {};
@@ -198,12 +199,12 @@ bool CanvasEvents::SubmittedThisFrame() const {
 void CanvasEvents::ProcessKeys() {
     const std::optional<MoveDirection> move = TakeMove();
     // What the gate lets through on its own needs no pass any more.
-    if (pastGate && (!navigationGate || navigationGate())) {
+    if (pastGate && !IsGateShut()) {
         pastGate = false;
     }
     // The cover that let the keys find a control went away (a pick list closed, the map left) while the rim stood on
     // something still there, such as a button beside the list: over the bare play the keys drive the machine again.
-    if (navigating && !pastGate && navigationGate && !navigationGate()) {
+    if (navigating && !pastGate && IsGateShut()) {
         navigating = false;
         pendingMove.reset();
         SetSelected({});
@@ -283,7 +284,7 @@ void CanvasEvents::Navigate(MoveDirection direction) {
         return;
     }
     // The first move only shows where the player starts.
-    if (navigationGate && !navigationGate()) {
+    if (IsGateShut()) {
         return;
     }
     if (const Ref<Selectable> first = Selectable::FindReachableNearest(Selectable::ScreenMiddle())) {
@@ -331,7 +332,7 @@ void CanvasEvents::NavigateTo(const Selectable& control, bool fromOutside) {
 }
 
 void CanvasEvents::RegainFocus() {
-    if (Time::UnscaledTime() > regainUntil || (!pastGate && navigationGate && !navigationGate())) {
+    if (Time::UnscaledTime() > regainUntil || (!pastGate && IsGateShut())) {
         navigating = false;
         pastGate = false;
         return;

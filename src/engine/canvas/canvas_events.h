@@ -64,6 +64,9 @@ private:
     void RegainFocus();
     /// Whether a press at `position` on `current` is the second half of a double click whose first went elsewhere.
     bool FollowsAClickThatWentAway(int pointerId, Vector2 position, Ref<GameObject> current) const;
+    /// The gate keeps the keys and the stick from finding a control by themselves: nothing that it lets them into,
+    /// such as a menu or a pick list, covers the play.
+    bool IsGateShut() const { return navigationGate && !navigationGate(); }
 
     std::map<int, PointerEventData> pointers;
     std::map<int, Ref<GameObject>> entered;
