@@ -101,7 +101,7 @@ protected:
     FrameFence fence;
 };
 
-// A layout's first page, made for a mesh of 30,000 vertices, grows once by a later page's 65,536: four such meshes
+// A layout's first page, made for a mesh of 30,000 vertices, grows once by a large page's 65,536: four such meshes
 // fill two pages. A page whose meshes have all been given back goes once the device has finished the frames that
 // drew them, unless it is the newest of its layout, which the next mesh of that layout fills; the pages of other
 // layouts stay.
@@ -187,11 +187,11 @@ std::pair<std::vector<Vector3>, std::vector<int>> PlaceOnDevice(const MeshPage& 
     return {positions, indices};
 }
 
-// A page smaller than the later ones that has no room for a mesh grows to take it, rather than a second page being
-// made beside it: by a later page's room at once while it holds meshes, which keep their places and what the device
+// A page smaller than a large one that has no room for a mesh grows to take it, rather than a second page being
+// made beside it: by a large page's room at once while it holds meshes, which keep their places and what the device
 // holds of them, and draw from the same vertex array as the new one. A place given back before the page grew is
 // taken again only once the device has finished the frame that copied the page, which may still write into it. Grown
-// past the later pages' size, the page grows no more, and a mesh that it has no room for takes a new page, of the
+// past a large page's size, the page grows no more, and a mesh that it has no room for takes a new page, of the
 // mesh's own room, which grows in turn for the next mesh that it has no room for.
 TEST_F(MeshPagesTest, APageTooSmallForAMeshGrowsToTakeItAndItsMeshesKeepTheirPlacesAndWhatTheyHold) {
     const Mesh a = Tagged(1500, 1);

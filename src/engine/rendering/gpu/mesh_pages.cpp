@@ -26,14 +26,15 @@ bool Has(unsigned streams, std::size_t stream) {
 /// The larger meshes keep buffers of their own: a page holds many meshes, and one of these would crowd it.
 constexpr std::size_t kLargestVertices = 32 * 1024;
 constexpr std::size_t kLargestIndices = 128 * 1024;
-/// A page starts small: the first of a layout, as most layouts have few meshes, and a later one too, with the room
-/// of the mesh that opens it, as the room of a page is memory on the software rasteriser whether it is filled or not.
-/// Once full a page grows by the room of a large page: a layout with many meshes has them in a few large pages, as a
-/// draw after one from another page binds again. A page that holds no mesh, only the old places of changed meshes
-/// that wait for the device, has few meshes that change now and then: it grows to twice its size, room for the old
-/// places and the new.
-constexpr std::size_t kFirstPageVertices = 4 * 1024;
-constexpr std::size_t kLaterPageVertices = 64 * 1024;
+/// A page starts with the room of the mesh that opens it, and at least this: the first of a layout, as most layouts
+/// have few meshes, and one opened beside full ones alike, as the room of a page is memory on the software rasteriser
+/// whether it is filled or not.
+constexpr std::size_t kLeastPageVertices = 4 * 1024;
+/// Once full, a page smaller than this grows by this much room: a layout with many meshes has them in a few large
+/// pages, as a draw after one from another page binds again. A page that holds no mesh, only the old places of
+/// changed meshes that wait for the device, has few meshes that change now and then: it grows to twice its size, room
+/// for the old places and the new.
+constexpr std::size_t kLargePageVertices = 64 * 1024;
 /// Most meshes have about one triangle for each two vertices: a page has room for two indices a vertex, or more for
 /// a mesh that needs them.
 constexpr std::size_t kIndicesPerVertex = 2;
@@ -288,17 +289,16 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
             return std::pair{page, *place};
         }
     }
-    // A page smaller than the later ones grows to take the mesh, rather than a second page being made beside it: the
-    // layout's meshes then draw from one vertex array where they would have drawn from two. A page that holds meshes
-    // grows by a later page's room, to what the two pages would have held; one that holds none doubles.
+    // A page smaller than a large one grows to take the mesh, rather than a second page being made beside it: the
+    // layout's meshes then draw from one vertex array where they would have drawn from two.
     for (const std::shared_ptr<MeshPage>& page : pages.pages) {
-        if (page->Streams() != streams || page->VertexCapacity() >= kLaterPageVertices) {
+        if (page->Streams() != streams || page->VertexCapacity() >= kLargePageVertices) {
             continue;
         }
-        const std::size_t room = page->Holds() ? kLaterPageVertices : page->VertexCapacity();
+        const std::size_t room = page->Holds() ? kLargePageVertices : page->VertexCapacity();
         const std::size_t vertexCapacity =
             std::max(page->VertexCapacity() + room, std::bit_ceil(page->VertexEnd() + vertexCount));
-        if (vertexCapacity > page->VertexCapacity() + kLaterPageVertices) {
+        if (vertexCapacity > page->VertexCapacity() + kLargePageVertices) {
             continue;
         }
         const std::size_t indexCapacity =
@@ -314,7 +314,7 @@ std::optional<std::pair<std::shared_ptr<MeshPage>, MeshPage::Place>> MeshPages::
     // A new page beside full ones takes the mesh's room, not a large page's: a cell's meshes streamed in while the
     // last page has too little room left would otherwise hold megabytes that the layout's later meshes may never
     // fill. The page grows once more meshes come, as the first one does.
-    const std::size_t vertexCapacity = std::max(kFirstPageVertices, std::bit_ceil(vertexCount));
+    const std::size_t vertexCapacity = std::max(kLeastPageVertices, std::bit_ceil(vertexCount));
     const std::size_t indexCapacity = std::max(vertexCapacity * kIndicesPerVertex, std::bit_ceil(indexCount));
     const auto& page = pages.pages.emplace_back(std::make_shared<MeshPage>(streams, vertexCapacity, indexCapacity));
     return std::pair{page, *page->Take(vertexCount, indexCount)};
