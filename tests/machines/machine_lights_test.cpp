@@ -24,6 +24,7 @@
 #include "world/halos/light_halo.h"
 #include "world/halos/light_halo_renderer.h"
 #include "world/map_view/scene_mode_switch.h"
+#include "world/shading/shader_ids.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -205,10 +206,10 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     };
     GameFlags::SetMapViewActive(true);
     RunFrames(1);
-    EXPECT_TRUE(point() == MachineLights::kLightsOffPoint);
+    EXPECT_TRUE(point() == ShaderIds::kFarAwayPoint);
     GameFlags::SetMapViewActive(false);
     RunFrames(1);
-    ASSERT_FALSE(point() == MachineLights::kLightsOffPoint);
+    ASSERT_FALSE(point() == ShaderIds::kFarAwayPoint);
     // The map as the game shows it pauses the machines behind it (the interface's pause, which the test makes
     // itself): the pool still leaves the ground, and comes back ahead of the truck with the world.
     GameFlags::SetInGame(true);
@@ -217,7 +218,7 @@ TEST_F(MachineLightsTest, TheHeadlightPointLeadsTheMachineAndLeavesTheWorldWithT
     GameFlags::SetMapViewActive(true);
     map.SetMode(SceneModeSwitch::Mode::Map, false);
     RunFrames(2);
-    EXPECT_TRUE(point() == MachineLights::kLightsOffPoint) << "on the map";
+    EXPECT_TRUE(point() == ShaderIds::kFarAwayPoint) << "on the map";
     GameFlags::SetPaused(false);
     GameFlags::SetMapViewActive(false);
     map.SetMode(SceneModeSwitch::Mode::Normal, false);

@@ -246,7 +246,7 @@ void MachineLights::OnMachineStateChanged(int /*oldState*/, int newState) {
         }
     }
     if (newState == Machine::kIdle) {
-        SetHeadlightPosition(kLightsOffPoint);
+        SetHeadlightPosition(ShaderIds::kFarAwayPoint);
     }
 }
 
@@ -287,7 +287,7 @@ void MachineLights::OnMachineUpdate() {
 
 void MachineLights::UpdateHeadlightPoint() {
     if (!HasFlags(kLightsOn) || GameFlags::IsMapViewActive()) {
-        SetHeadlightPosition(kLightsOffPoint);
+        SetHeadlightPosition(ShaderIds::kFarAwayPoint);
         return;
     }
     const Machine& machine = GetMachine();

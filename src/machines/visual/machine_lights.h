@@ -35,8 +35,6 @@ public:
         kWorkLights = 128,
     };
 
-    /// Where the headlight point goes while the lights are off: far outside the world.
-    static constexpr Vector3 kLightsOffPoint{9001, 9002, 9003};
     static constexpr Color kRed{1.0f, 0.2f, 0.2f, 1.0f};
     static constexpr Color kWhite{0.6f, 0.6f, 0.6f, 1.0f};
     static constexpr Color kAmber{0.48f, 0.345f, 0.19f, 1.0f};

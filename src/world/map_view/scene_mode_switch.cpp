@@ -32,13 +32,6 @@
 
 namespace sitework {
 
-namespace {
-
-/// Far from anything: what the machines' shading sees as no point at all while the map is up.
-const Vector4 kNowhere{9001.0f, 9002.0f, 9003.0f, 0.0f};
-
-} // namespace
-
 void SceneModeSwitch::DescribeFields(FieldTable<SceneModeSwitch>& fields) {
     fields.Inherit<ManagerBase>();
     fields.Add("mapPrefabPath", &SceneModeSwitch::mapPrefabPath);
@@ -112,11 +105,11 @@ void SceneModeSwitch::SetMode(Mode value, bool playSound) {
     if (const Ref<LightHaloRenderer> halos = LightHaloRenderer::Instance()) {
         halos->SetVisible(!map);
     }
-    Shader::Globals().SetVector(ShaderIds::machinePointId, kNowhere);
+    Shader::Globals().SetVector(ShaderIds::machinePointId, Vector4::FromXYZ(ShaderIds::kFarAwayPoint));
     // The machines stand paused behind the map, so the lamps of the one in the player's hands cannot take their pool
     // off the ground themselves; back in the world, their first frame lays it down again.
     if (map) {
-        Shader::Globals().SetVector(ShaderIds::HeadlightPosition(), kNowhere);
+        Shader::Globals().SetVector(ShaderIds::HeadlightPosition(), Vector4::FromXYZ(ShaderIds::kFarAwayPoint));
     }
     // The world's detail goes on: here it draws the town's houses, roads and ground, which the map shows. Only
     // the meshes that machines leave behind them (tyre trails) are put away.

@@ -4,6 +4,7 @@
 /// The environment makes the one table when it first sets up; every other reader uses the ids as they stand.
 #pragma once
 
+#include "engine_api/math/vector3.h"
 #include "engine_api/math/vector4.h"
 #include "engine_api/rendering/property_id.h"
 
@@ -22,6 +23,9 @@ public:
     /// The global vector of the ground shaders: where the headlights of the machine in the player's hands point. The
     /// machines' lamps set it from their first frame, before the environment makes this table, so it has its own.
     static PropertyId HeadlightPosition();
+    /// Far outside the world: what the shaders' machine point and headlight point are while none applies, as with the
+    /// lamps off or the map up.
+    static constexpr Vector3 kFarAwayPoint{9001, 9002, 9003};
 
     /// The wind settings' four values and the two floats beside them.
     static void SetGlobalWind(const Vector4& windParams, float a, float b);
