@@ -123,9 +123,13 @@ Routine EnvironmentReflections::RefreshRoutine() {
     refreshRunning = false;
 }
 
-void EnvironmentReflections::FollowLook(float daylight) {
+bool EnvironmentReflections::IsHeldBack() const {
     const Ref<HighlightView> highlight = HighlightView::Instance();
-    if (!GameFlags::IsInGame() || !IsRealtimeOn() || (highlight && highlight->IsHighlightActive())) {
+    return !GameFlags::IsInGame() || (highlight && highlight->IsHighlightActive());
+}
+
+void EnvironmentReflections::FollowLook(float daylight) {
+    if (IsHeldBack() || !IsRealtimeOn()) {
         return;
     }
     // A refresh under way shows the look of its frames.
@@ -141,8 +145,7 @@ void EnvironmentReflections::FollowLook(float daylight) {
 }
 
 void EnvironmentReflections::Update(float dt) {
-    const Ref<HighlightView> highlight = HighlightView::Instance();
-    if (!GameFlags::IsInGame() || refreshRunning || (highlight && highlight->IsHighlightActive())) {
+    if (IsHeldBack() || refreshRunning) {
         return;
     }
     const bool enabled = IsRealtimeOn();

@@ -56,6 +56,8 @@ public:
 
 private:
     Routine RefreshRoutine();
+    /// Out of the game, or while the highlight view shows its own look, no face is rendered by the clock or the look.
+    bool IsHeldBack() const;
     std::optional<Vector3> Focus() const;
 
     bool reflectionsEnabled = true;
