@@ -308,7 +308,9 @@ void AudioManager::PlayJingle(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioManager::MarkActivity() {
-    musicPlayer.MarkActivity();
+    if (const Ref<AudioManager> audio = Instance()) {
+        audio->musicPlayer.MarkActivity();
+    }
 }
 
 void AudioManager::DescribeFields(FieldTable<AudioManager>& fields) {

@@ -130,7 +130,8 @@ public:
     void SetMixerValue(MixerParameter parameter, float decibels);
 
     void PlayJingle(std::shared_ptr<AudioClip> clip);
-    void MarkActivity();
+    /// The player is at work: the music hears it. Nothing without the manager, as in a scene without sound.
+    static void MarkActivity();
 
     /// Whether the set-up found everything it needs.
     bool IsReady() const { return sourcePool.has_value(); }

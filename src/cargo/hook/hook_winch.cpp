@@ -139,9 +139,7 @@ void HookWinch::OnMachineFixedUpdate() {
             holdTime = 0.0f;
             speedMultiplier = 1.0f;
         } else {
-            if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-                audio->MarkActivity();
-            }
+            AudioManager::MarkActivity();
             if (moved) {
                 holdTime += dt;
                 if (holdTime > kFirstBoostTime && holdTime < kSecondBoostTime) {

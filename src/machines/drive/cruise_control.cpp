@@ -116,9 +116,7 @@ void CruiseControl::OnMachineFixedUpdate() {
     float t = std::clamp(Mathf::Clamp01(p) + throttleOffset, -1.0f, 1.0f);
     float b = Mathf::Clamp01(brakeOffset - p);
     if (p != 0.0f) {
-        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-            audio->MarkActivity();
-        }
+        AudioManager::MarkActivity();
     }
     if (b > 0.0f && engaged) {
         engaged = false;

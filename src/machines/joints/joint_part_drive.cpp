@@ -111,9 +111,7 @@ void JointPartDrive::FeedSound(float velocity, bool driven) {
     sound.input2 = velocity;
     if (driven) {
         sound.isActive = true;
-        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-            audio->MarkActivity();
-        }
+        AudioManager::MarkActivity();
     }
 }
 
@@ -400,9 +398,9 @@ void JointPartDrive::DriveLinear() {
         const float v = Mathf::Clamp(g + c * dt, -limit, limit);
         owner.joint->targetVelocity = {v, 0, 0};
         owner.SetDriveMode(DriveMode::Velocity, owner.velocityDamper, owner.velocityMaxForce);
-        // Braking, a linear part leaves its sound's velocity where the drive left it.
         FeedSound(v, true);
     } else {
+        // Braking, a linear part leaves its sound's velocity where the drive left it; a rotary one's follows the brake.
         owner.joint->targetVelocity = {Brake(g, limit), 0, 0};
         if (touchingOwnBody && !IsCarriedByItsChain()) {
             owner.joint->targetVelocity = {};

@@ -45,9 +45,7 @@ void TrackInputRelay::OnMachineUpdate() {
     }
     target->SetCommands(leftValue, rightValue);
     if (leftValue != 0.0f || rightValue != 0.0f) {
-        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-            audio->MarkActivity();
-        }
+        AudioManager::MarkActivity();
     }
 }
 

@@ -311,9 +311,7 @@ void MaterialDump::OnMachineDestroyed() {
 void MaterialDump::HitSound(const Vector3& point) {
     sound->input2 = 1;
     sound->SetEventPosition(point.x, point.y, point.z);
-    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-        audio->MarkActivity();
-    }
+    AudioManager::MarkActivity();
 }
 
 double MaterialDump::DeliverToPatch(DeformableGround& patch, const Vector3& point) {

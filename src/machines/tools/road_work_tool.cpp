@@ -120,9 +120,7 @@ bool RoadWorkTool::WorkStep() {
     const bool changed = areaReady ? WorkFoundArea() : !changesOnly;
     if (changed) {
         particleTimer = 1;
-        if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-            audio->MarkActivity();
-        }
+        AudioManager::MarkActivity();
     }
     return changed;
 }

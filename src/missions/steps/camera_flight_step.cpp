@@ -71,9 +71,7 @@ Routine CameraFlightStep::Execute() {
             skipTap = input->OnTap().Subscribe({this, &CameraFlightStep::OnTapped});
         }
     }
-    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-        audio->MarkActivity();
-    }
+    AudioManager::MarkActivity();
     if (const Ref<GameCameraController> camera = GameCameraController::Instance()) {
         const Ref<CameraFlightStep> self = this;
         // Focus, not pause: a paused game would stop the flight's own clock for ever.

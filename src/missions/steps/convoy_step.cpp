@@ -30,9 +30,7 @@ Routine ConvoyStep::Execute() {
     }
     convoy->SetHidden(true);
     convoy->SetPhase(startPhase);
-    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
-        audio->MarkActivity();
-    }
+    AudioManager::MarkActivity();
     // Game time: while the game is paused the convoy stands and the step waits.
     while (elapsed < duration) {
         if (const Ref<SplineConvoy> driven = TownConvoy()) {
