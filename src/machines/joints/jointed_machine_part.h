@@ -29,10 +29,9 @@ namespace sitework {
 
 class ConfigurableJoint;
 class IPartCondition;
+class MachineSoundLink;
 class MeshFilter;
 class Transform;
-
-class MachineSoundLink;
 
 class JointedMachinePart final : public MachineComponent,
                                  public IJointedPart,
