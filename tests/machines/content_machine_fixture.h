@@ -7,6 +7,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
+#include "ground/tiles/ground_tile_manager.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_input.h"
 #include "machines/machine_fixture.h"
@@ -34,6 +35,16 @@ protected:
         machine.Activate();
         RunSeconds(1); // settles on its wheels
         return machine;
+    }
+
+    /// Four tiles of soil that meet under the middle of the ground, for a machine that digs or rolls it.
+    void LaySoil() {
+        Spawn("GroundTileManager: {priority: 1}");
+        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
+        RunFrames(2);
+        for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
+            GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
+        }
     }
 
     void Axis(std::string_view name, float value, double seconds) {

@@ -4,7 +4,6 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/physics/sphere_collider.h"
-#include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/joints/jointed_machine_part.h"
 #include "machines/tools/digging_tool.h"
@@ -21,12 +20,7 @@ namespace {
 class ExcavatorSoundTest : public ContentMachineTest {
 protected:
     ExcavatorSoundTest() {
-        Spawn("GroundTileManager: {priority: 1}");
-        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
-        RunFrames(2);
-        for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
-            GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
-        }
+        LaySoil();
         excavator = &SpawnOnGround("Excavator", "machines/tracked_excavator", 60);
         EXPECT_TRUE(excavator->SetState(Machine::kWorking));
     }

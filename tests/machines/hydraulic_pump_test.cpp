@@ -1,6 +1,5 @@
 #include "audio/machine/engine_load_input.h"
 #include "audio/machine/machine_loop_sound.h"
-#include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/tools/ground_smoother.h"
 
@@ -52,12 +51,7 @@ struct DrumCase {
 class DrumVibrationTest : public ContentMachineTest, public testing::WithParamInterface<DrumCase> {};
 
 TEST_P(DrumVibrationTest, TheDrumThrobsWhileItIsSwitchedOn) {
-    Spawn("GroundTileManager: {priority: 1}");
-    Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
-    RunFrames(2);
-    for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
-        GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
-    }
+    LaySoil();
     Machine& roller = SpawnOnGround("Roller", GetParam().prefab, 60);
     GroundSmoother& drum = PartOf<GroundSmoother>(roller, GetParam().drum);
     const MachineLoopSound& vibration = PartOf<MachineLoopSound>(roller, GetParam().vibration);

@@ -1,4 +1,3 @@
-#include "ground/tiles/ground_tile_manager.h"
 #include "machines/content_machine_fixture.h"
 #include "machines/tools/digging_tool.h"
 
@@ -11,12 +10,7 @@ namespace {
 class LoaderBucketTest : public ContentMachineTest {
 protected:
     LoaderBucketTest() {
-        Spawn("GroundTileManager: {priority: 1}");
-        Spawn("GroundRenderer: {priority: 2, colliderLayer: 15, groundTypes: [{id: 1}]}");
-        RunFrames(2);
-        for (const auto& [x, z] : {std::pair{-1, -1}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 0}}) {
-            GroundTileManager::Table().CreateTile(x, z, 0, true, 1, false, 0.0f);
-        }
+        LaySoil();
         loader = &SpawnOnGround("Loader", "machines/wheel_loader", 60);
         EXPECT_TRUE(loader->SetState(Machine::kWorking));
     }
