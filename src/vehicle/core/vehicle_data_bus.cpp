@@ -27,7 +27,7 @@ std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
 std::span<const std::int32_t> VehicleDataBus::DriveValues(int index) const {
     const std::span<const std::int32_t> values = GetChannel(index);
     return index == static_cast<int>(BusChannel::State) ? values.first(static_cast<int>(StateSlot::SoundValueA))
-                                                         : values;
+                                                        : values;
 }
 
 std::array<std::span<std::int32_t>, 3> VehicleDataBus::GetChannels() {

@@ -76,8 +76,8 @@ TEST_F(AudioManagerTest, TheSoundsOfOneMomentSoundAsTheirFirstAndClicksAlwaysSou
     };
     PlayUISound(UISoundId::Click);
     RunSeconds(0.8);
-    for (const UISoundId sound : {UISoundId::Message, UISoundId::Hint, UISoundId::Hint, UISoundId::Toast,
-                                  UISoundId::TargetSet}) {
+    for (const UISoundId sound :
+         {UISoundId::Message, UISoundId::Hint, UISoundId::Hint, UISoundId::Toast, UISoundId::TargetSet}) {
         PlayUISound(sound);
         RunFrames(2);
     }
