@@ -49,6 +49,20 @@ DebugMenuButton: {button: ., panelPrefab: "@devtools/menu/debug_menu"}
     Toggle& Tab(DebugMenuPanel& panel, std::size_t index) { return *panel.tabs.at(index).toggle; }
 };
 
+/// With the developer switch on: the HUD's button and the menu that it made, still closed.
+class DeveloperMenuTest : public DebugMenuTest {
+protected:
+    void SetUp() override {
+        AppConfig::SetDebugMenuEnabled(true);
+        button = SpawnButton();
+        panel = button->GetPanel();
+        ASSERT_TRUE(panel);
+    }
+
+    Ref<DebugMenuButton> button;
+    Ref<DebugMenuPanel> panel;
+};
+
 TEST_F(DebugMenuTest, WithoutTheSwitchTheButtonMakesNoMenuAndIsOff) {
     AppConfig::SetDebugMenuEnabled(false);
     const Ref<DebugMenuButton> button = SpawnButton();
@@ -57,11 +71,7 @@ TEST_F(DebugMenuTest, WithoutTheSwitchTheButtonMakesNoMenuAndIsOff) {
     EXPECT_FALSE(button->GetGameObject().IsActiveSelf());
 }
 
-TEST_F(DebugMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
-    AppConfig::SetDebugMenuEnabled(true);
-    const Ref<DebugMenuButton> button = SpawnButton();
-    const Ref<DebugMenuPanel> panel = button->GetPanel();
-    ASSERT_TRUE(panel);
+TEST_F(DeveloperMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
     EXPECT_FALSE(panel->GetGameObject().IsActiveSelf()) << "closed until pressed";
 
     button->OpenMenu();
@@ -85,11 +95,7 @@ TEST_F(DebugMenuTest, TheMenuOpensOnItsDefaultPageAndThenOnThePageShownLast) {
     EXPECT_EQ(panel->GetCurrentPage(), panel->tabs[kPlacesTab].page) << "back where the developer left it";
 }
 
-TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
-    AppConfig::SetDebugMenuEnabled(true);
-    const Ref<DebugMenuButton> button = SpawnButton();
-    const Ref<DebugMenuPanel> panel = button->GetPanel();
-    ASSERT_TRUE(panel);
+TEST_F(DeveloperMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
     EXPECT_FALSE(panel->IsErrorHighlighted());
     Log::Error("a test's error");
     (void)TakeErrors();
@@ -103,12 +109,8 @@ TEST_F(DebugMenuTest, AnErrorLightsTheLogButtonUntilTheLogIsOpened) {
 }
 
 /// Leaving the game from the menu's own button takes the menu with it, so that it is not open over the next game.
-TEST_F(DebugMenuTest, LeavingTheGameFromTheMenuClosesIt) {
-    AppConfig::SetDebugMenuEnabled(true);
+TEST_F(DeveloperMenuTest, LeavingTheGameFromTheMenuClosesIt) {
     Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-    const Ref<DebugMenuButton> button = SpawnButton();
-    const Ref<DebugMenuPanel> panel = button->GetPanel();
-    ASSERT_TRUE(panel);
     button->OpenMenu();
     RunFrames(1);
     ASSERT_TRUE(panel->IsOpen());
@@ -124,12 +126,8 @@ TEST_F(DebugMenuTest, LeavingTheGameFromTheMenuClosesIt) {
 
 /// The options page's switch of the HUD's cruise-control button sets the option, and shows the option in force when
 /// the page is opened again.
-TEST_F(DebugMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
-    AppConfig::SetDebugMenuEnabled(true);
+TEST_F(DeveloperMenuTest, TheOptionsPageSwitchesTheCruiseControlButton) {
     Instantiate(Resources::LoadPrefab("ui/popups/popups"));
-    const Ref<DebugMenuButton> button = SpawnButton();
-    const Ref<DebugMenuPanel> panel = button->GetPanel();
-    ASSERT_TRUE(panel);
     button->OpenMenu();
     Tab(*panel, kOptionsTab).SetIsOn(true);
     RunFrames(1);
@@ -173,12 +171,8 @@ TEST_F(DebugMenuTest, CheatsChangeTheCompanyAtOnce) {
 
 /// A workshop or fuel station is the company's only from the level at which play offers it: below it the cheats'
 /// buttons for them are off, and a cheat that raises the level opens them at once.
-TEST_F(DebugMenuTest, TheWorkshopAndFuelStationCheatsWaitForTheirLevels) {
-    AppConfig::SetDebugMenuEnabled(true);
+TEST_F(DeveloperMenuTest, TheWorkshopAndFuelStationCheatsWaitForTheirLevels) {
     GameFlags::SetInGame(true);
-    const Ref<DebugMenuButton> button = SpawnButton();
-    const Ref<DebugMenuPanel> panel = button->GetPanel();
-    ASSERT_TRUE(panel);
     GameState& state = SaveSlotManager::GetCurrentGameState();
     const auto* page = dynamic_cast<CheatsPage*>(panel->tabs[kCheatsTab].page.Get());
     ASSERT_TRUE(page);

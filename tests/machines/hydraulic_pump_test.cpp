@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     Machines, HydraulicPumpTest,
     testing::Values(PumpCase{"machines/wheel_loader", "Boom"}, PumpCase{"machines/wheel_loader", "Bucket"},
                     PumpCase{"machines/crawler_dozer", "Blade"}, PumpCase{"machines/motor_grader", "Blade"},
+                    PumpCase{"machines/forklift", "Boom"}, PumpCase{"machines/forklift", "Bucket"},
                     PumpCase{"machines/mobile_crane", "Swing"}, PumpCase{"machines/mobile_crane", "Boom"}));
 
 /// A roller on soil: its drum throbs while it is switched on, and falls quiet when it is switched off.

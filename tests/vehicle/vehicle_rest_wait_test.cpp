@@ -106,6 +106,24 @@ TEST_F(VehicleRestWaitTest, AParkedTruckWaitsOutOfTheTicksAndEveryCauseOfAStepWa
     }
 }
 
+/// What a working part adds to the engine's sound is written into the bus in every physics step, and what the sound
+/// writes there moves nothing: the truck goes on waiting, as it would in silence.
+TEST_F(VehicleRestWaitTest, TheEnginesSoundValuesWrittenOnItsBusLeaveAParkedTruckWaiting) {
+    SpawnTrucks(1);
+    DrivetrainVehicle& truck = *trucks[0];
+    ASSERT_TRUE(RunUntilAllWait());
+    const std::uint64_t changes = truck.dataBus.Changes();
+    for (int frame = 1; frame <= 30; ++frame) {
+        truck.SetExtraEngineValues(frame * 40, frame * 10);
+        truck.dataBus.Set(static_cast<int>(BusChannel::State), static_cast<int>(StateSlot::SoundValueB), frame);
+        RunFrames(1);
+        ASSERT_TRUE(truck.IsWaiting()) << "frame " << frame;
+    }
+    EXPECT_EQ(truck.dataBus.Get(StateSlot::SoundValueA), 30 * 40) << "the sound reads what it wrote";
+    EXPECT_EQ(truck.dataBus.Get(StateSlot::SoundValueB), 30);
+    EXPECT_EQ(truck.dataBus.Changes(), changes);
+}
+
 /// Each frame: every truck's place, gear, selector and shift. (The drivetrains' clock between steps is not among
 /// them: with every truck waiting nothing moves it, and each step sets it before it reads it.)
 std::vector<float> Snapshot(const std::vector<Ref<DrivetrainVehicle>>& trucks) {

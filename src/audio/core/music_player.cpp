@@ -144,10 +144,11 @@ void MusicPlayer::ReturnToTitle() {
     jingleWait = {};
     gameTarget = 0.0f;
     menuTarget = 0.0f;
+    // The managers may let go of the game before the frame's update has seen it stop.
+    NoteWhetherInGame();
     // The title phase has begun: a game entered before the title is back ends it, as it ends the first.
     introPlaying = true;
     layered = false;
-    leavingGame = true;
     introRoutine = StartOnManager(TitleAfterGameRoutine());
 }
 
@@ -217,12 +218,16 @@ void MusicPlayer::Update(float unscaledDeltaTime) {
         gameSource->Stop();
         layerSource->Stop();
     }
+    NoteWhetherInGame();
+    menuWasActive = menuOpen;
+    activityMarked = false;
+}
+
+void MusicPlayer::NoteWhetherInGame() {
     if (wasInGame && !GameFlags::IsInGame()) {
         leavingGame = true;
     }
     wasInGame = GameFlags::IsInGame();
-    menuWasActive = menuOpen;
-    activityMarked = false;
 }
 
 bool MusicPlayer::IsLeavingTheGame() const {

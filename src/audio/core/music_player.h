@@ -99,6 +99,9 @@ private:
     void CrossFade(float du);
     /// The game's track and its layer, ducked; a layered track's intensity moves the weight between them.
     void MixLayers();
+    /// The one place that sees the game stop: from then on the game is being left, until the title plays again or
+    /// another game runs.
+    void NoteWhetherInGame();
     void PlayMenuMusic(std::int32_t id);
     void PlayNextTrack();
     void OnTrackFinished();
@@ -115,8 +118,9 @@ private:
     float gameVolume = 0.0f;
     float gameTarget = 0.0f;
     bool introPlaying = false;
+    /// Set by `NoteWhetherInGame` alone.
     bool leavingGame = false;
-    /// Whether the game ran in the last update.
+    /// Whether the game ran when last looked at.
     bool wasInGame = false;
     /// The title phase: the intro and the title, or the title after a game.
     Coroutine introRoutine;

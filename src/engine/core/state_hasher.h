@@ -20,6 +20,14 @@ public:
         AddBytes(std::as_bytes(std::span(&value, 1)));
     }
 
+    /// Counts what is not finite in the value, as `Add` does, and leaves it out of the hash: for what belongs to the
+    /// state without telling two runs apart, such as where the interface lays out its panels.
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    void Check(const T& value) {
+        CountNonFinite(value);
+    }
+
     void AddText(std::string_view text) { AddBytes(std::as_bytes(std::span(text))); }
 
     void AddBytes(std::span<const std::byte> bytes) {

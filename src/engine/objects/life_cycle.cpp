@@ -5,6 +5,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/resources/type_registry.h"
 #include "engine/time/frame_clock.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/component_cast.h"
 #include "engine_api/physics/collision.h"
 #include "engine_api/physics/rigidbody.h"
@@ -736,6 +737,14 @@ void LifeCycle::HashState(StateHasher& hasher) const {
         ForEachBelow(*root->transform, [&](const Transform& transform) {
             hasher.AddText(transform.Name());
             hasher.Add(transform.gameObject->activeSelf);
+            // The interface's rectangles are what is shown and whether, but not where: a panel laid out anew is
+            // the same game. Their numbers are still looked at for any that is not finite.
+            if (dynamic_cast<const RectTransform*>(&transform) != nullptr) {
+                hasher.Check(transform.localPosition);
+                hasher.Check(transform.localRotation);
+                hasher.Check(transform.localScale);
+                return;
+            }
             hasher.Add(transform.localPosition);
             hasher.Add(transform.localRotation);
             hasher.Add(transform.localScale);

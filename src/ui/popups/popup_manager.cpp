@@ -36,6 +36,7 @@
 #include "ui/popups/toast_view.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sitework {
 
@@ -145,7 +146,9 @@ void PopupManager::ShowToastById(TextId textId, std::int32_t id, bool playSound,
     }
     std::string text = Wording(textId);
     if (delay > 0.0f) {
-        manager->StartCoroutine(manager->DelayedToast(std::move(text), id, playSound, seconds, delay));
+        std::erase_if(manager->delayedToasts, [](const Coroutine& waiting) { return !waiting.IsRunning(); });
+        manager->delayedToasts.push_back(
+            manager->StartCoroutine(manager->DelayedToast(std::move(text), id, playSound, seconds, delay)));
     } else {
         ShowToast(std::move(text), id, playSound, seconds);
     }
@@ -719,6 +722,10 @@ void PopupManager::CloseAllViews() {
     }
     pendingViews.clear();
     resumeBuffer.clear();
+    // A toast that waits for its delay belongs to the game that asked for it as much as one already queued.
+    for (const Coroutine& waiting : std::exchange(delayedToasts, {})) {
+        waiting.Stop();
+    }
 }
 
 // The developer bug-report form.

@@ -166,7 +166,8 @@ public:
 
     void OnFlagChanged(GameFlag flag, bool set);
     void ResumePendingViews();
-    /// Every view closes without keeping its record and empties its queue.
+    /// Every view closes without keeping its record and empties its queue, and the toasts still waiting for their
+    /// delay are dropped.
     void CloseAllViews();
 
     Ref<RectTransform> rootRect;
@@ -222,6 +223,8 @@ private:
     std::vector<Ref<BasePopupView>> views;
     std::vector<Ref<BasePopupView>> pendingViews;
     std::vector<Ref<BasePopupView>> resumeBuffer;
+    /// The toasts that wait for their delay, each on its routine.
+    std::vector<Coroutine> delayedToasts;
     bool gameMessagesCovered = false;
     Subscription flagSubscription;
     Subscription focusSubscription;

@@ -476,7 +476,7 @@ bool VehicleController::TakeStill(StillPicture& picture, float time) const {
     // The wheels' holds are set by the step alone, from what it reads.
     picture.AddAll(std::span<const WheelState>(wheelStates));
     for (int channel = 0; channel < 3; ++channel) {
-        picture.AddAll(dataBus.GetChannel(channel));
+        picture.AddAll(dataBus.DriveValues(channel));
     }
     return solver.TakeStill(picture, time);
 }
@@ -485,7 +485,7 @@ void VehicleController::RestPicture::TakeCommands(const VehicleController& vehic
     busChanges = vehicle.dataBus.Changes();
     commands.clear();
     for (int channel = 0; channel < 3; ++channel) {
-        const std::span<const std::int32_t> values = vehicle.dataBus.GetChannel(channel);
+        const std::span<const std::int32_t> values = vehicle.dataBus.DriveValues(channel);
         commands.insert(commands.end(), values.begin(), values.end());
     }
     commands.push_back(vehicle.RequestFlags());

@@ -24,6 +24,12 @@ std::span<const std::int32_t> VehicleDataBus::GetChannel(int index) const {
     }
 }
 
+std::span<const std::int32_t> VehicleDataBus::DriveValues(int index) const {
+    const std::span<const std::int32_t> values = GetChannel(index);
+    return index == static_cast<int>(BusChannel::State) ? values.first(static_cast<int>(StateSlot::SoundValueA))
+                                                        : values;
+}
+
 std::array<std::span<std::int32_t>, 3> VehicleDataBus::GetChannels() {
     Changed();
     return {input, state, aux};
@@ -44,7 +50,11 @@ void VehicleDataBus::Set(int channel, int slot, std::int32_t value) {
         throw std::out_of_range("vehicle data bus channel " + std::to_string(channel) + " has no slot " +
                                 std::to_string(slot));
     }
-    Write(const_cast<std::int32_t&>(values[static_cast<std::size_t>(slot)]), value);
+    if (channel == static_cast<int>(BusChannel::State)) {
+        Set(static_cast<StateSlot>(slot), value);
+    } else {
+        Write(const_cast<std::int32_t&>(values[static_cast<std::size_t>(slot)]), value);
+    }
 }
 
 } // namespace sitework

@@ -46,8 +46,10 @@ enum class StateSlot : int {
     AntiLock = 15,
     Governor = 16,
     SteeringPosition = 17, ///< -1 to 1 x 10000
-    SoundValueA = 18,      ///< x 1000
-    SoundValueB = 19,      ///< x 1000
+    /// The two values that working parts add to the engine's sound (rpm and load, x 1000): for the ears alone, they
+    /// move nothing, and what writes them is no change of the vehicle (`Changes`, `DriveValues`).
+    SoundValueA = 18,
+    SoundValueB = 19,
 };
 
 /// Slots of the auxiliary command channel.
@@ -77,9 +79,19 @@ public:
     std::int32_t Get(StateSlot slot) const { return state[static_cast<int>(slot)]; }
     std::int32_t Get(AuxSlot slot) const { return aux[static_cast<int>(slot)]; }
     void Set(InputSlot slot, std::int32_t value) { Write(input[static_cast<int>(slot)], value); }
-    void Set(StateSlot slot, std::int32_t value) { Write(state[static_cast<int>(slot)], value); }
+    void Set(StateSlot slot, std::int32_t value) {
+        std::int32_t& stored = state[static_cast<int>(slot)];
+        if (slot < StateSlot::SoundValueA) {
+            Write(stored, value);
+        } else {
+            stored = value;
+        }
+    }
     void Set(AuxSlot slot, std::int32_t value) { Write(aux[static_cast<int>(slot)], value); }
-    /// Counts the writes that changed a value: while it stands, nothing on the bus has changed.
+    /// The values of a channel that drive the vehicle or come from its drive: all of them but the sound's.
+    std::span<const std::int32_t> DriveValues(int index) const;
+    /// Counts the writes that changed a value of `DriveValues`: while it stands, nothing on the bus has changed that
+    /// the vehicle could answer.
     std::uint64_t Changes() const { return changes; }
     /// Calls `changed` at every change counted, until it is replaced (by null, for none): for a reader that waits
     /// until its bus changes. A copy of the bus does not call it.

@@ -110,6 +110,39 @@ TEST_F(MusicPlayerTest, TheTrackFadingOutAfterLeavingStaysAtThePlayersLevel) {
     GameOptions::SetAudioLevelB(5);
 }
 
+/// The game is being left from the frame in which it stops until the title plays again, whether the managers let go
+/// of it in that frame or after the loading overlay's fade, and whether a track still fades out or none plays.
+TEST_F(MusicPlayerTest, TheGameIsBeingLeftFromItsStopUntilTheTitleIsBack) {
+    struct Case {
+        std::int32_t stage;
+        int framesBeforeTheManagersLetGo;
+    };
+    for (const Case& c : {Case{1, 0}, Case{1, 20}, Case{9, 0}, Case{9, 20}}) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", " << c.framesBeforeTheManagersLetGo << " frames");
+        PrepareForPlay();
+        MusicPlayer::SetStageSource([stage = c.stage] { return stage; });
+        EnterGame();
+        RunSeconds(14);
+        ASSERT_EQ(Music().HasGameTrack(), c.stage == 1);
+        ASSERT_FALSE(Music().IsLeavingTheGame());
+
+        GameFlags::SetInGame(false);
+        EXPECT_TRUE(Music().IsLeavingTheGame()) << "before the frame has seen it";
+        for (int frame = 0; frame < c.framesBeforeTheManagersLetGo; ++frame) {
+            RunFrames(1);
+            ASSERT_TRUE(Music().IsLeavingTheGame()) << "frame " << frame;
+        }
+        manager->StartCoroutine(manager->DeactivateAll());
+        RunFrames(1);
+        if (c.stage == 1) {
+            EXPECT_TRUE(Music().IsLeavingTheGame()) << "the track fades out";
+        }
+        RunSeconds(8);
+        ExpectTheTitle();
+        EXPECT_FALSE(Music().IsLeavingTheGame());
+    }
+}
+
 // The question whether to leave pauses the game; its answer gives the pause back as the game is left.
 TEST_F(MusicPlayerTest, LeavingFromThePauseFadesTheTrackAndTheWorldAndTheTitleComesBack) {
     MusicPlayer::SetStageSource([] { return 1; });

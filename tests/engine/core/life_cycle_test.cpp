@@ -1,4 +1,5 @@
 #include "engine/objects/life_cycle.h"
+#include "engine_api/canvas/rect_transform.h"
 #include "engine_api/objects/behaviour.h"
 #include "engine_api/objects/event.h"
 #include "engine_api/objects/instantiate.h"
@@ -743,6 +744,42 @@ TEST_F(LifeCycleTest, ASecondEngineInheritsNothing) {
     Make("Old");
     RunFrames(3);
     EXPECT_EQ(GetEngine().StateHash(), hash);
+}
+
+/// The state hash tells two runs of the game apart, not two layouts of its interface: a panel laid out anew leaves it
+/// as it was, while an object of the world moved, a panel shown or hidden or one more of them changes it. What is not
+/// finite counts wherever it stands.
+TEST_F(LifeCycleTest, TheStateHashLeavesOutWhereTheInterfaceLaysOutItsPanels) {
+    GameObject& canvas = GameObject::Create<RectTransform>("Canvas");
+    GameObject& panel = GameObject::Create<RectTransform>("Panel", Ref<Transform>(&canvas.GetTransform()));
+    GameObject& crate = GameObject::Create("Crate");
+    RunFrames(1);
+    const std::uint64_t before = GetEngine().StateHash();
+
+    RectTransform& rect = RectTransform::Of(panel);
+    rect.SetAnchoredPosition({120, -40});
+    rect.SetSizeDelta({300, 80});
+    rect.SetAnchors({0.5f, 0}, {0.5f, 1});
+    panel.GetTransform().SetLocalScale({2, 2, 1});
+    RunFrames(1);
+    EXPECT_EQ(GetEngine().StateHash(), before) << "the panel moved, grew and was scaled";
+
+    panel.SetActive(false);
+    EXPECT_NE(GetEngine().StateHash(), before) << "hidden";
+    panel.SetActive(true);
+    ASSERT_EQ(GetEngine().StateHash(), before);
+    GameObject& badge = GameObject::Create<RectTransform>("Badge", Ref<Transform>(&canvas.GetTransform()));
+    EXPECT_NE(GetEngine().StateHash(), before) << "one panel more";
+    Destroy(Ref<GameObject>(&badge));
+    RunFrames(1);
+    ASSERT_EQ(GetEngine().StateHash(), before);
+
+    crate.GetTransform().SetPosition({0, 0, 0.001f});
+    EXPECT_NE(GetEngine().StateHash(), before) << "the world's objects count where they are";
+
+    EXPECT_EQ(GetEngine().NonFiniteStateValues(), 0);
+    rect.SetAnchoredPosition({std::numeric_limits<float>::quiet_NaN(), 0});
+    EXPECT_GE(GetEngine().NonFiniteStateValues(), 1);
 }
 
 } // namespace

@@ -288,6 +288,24 @@ TEST_F(PopupManagerTest, DelayedToastWaitsForGameTime) {
     EXPECT_TRUE(toast->IsOpen());
 }
 
+/// A game left for the slot screen takes its popups with it: a toast still waiting for its delay (the company's growth,
+/// told 15 s after the stage) does not come up over the company's summary.
+TEST_F(PopupManagerTest, ClosingEveryViewDropsTheToastsThatWaitForTheirDelay) {
+    PopupManager::ShowToastById(text::kGameSaved, 0, true, 2.0f, 15.0f);
+    PopupManager::ShowToastById(text::kGameSaved, 0, true, 2.0f, 1.0f);
+    RunSeconds(2);
+    ASSERT_TRUE(toast->IsOpen()) << "the earlier of the two came";
+    manager->CloseAllViews();
+    RunSeconds(13.5);
+    EXPECT_FALSE(toast->IsOpen()) << "the later one's 15 s are over";
+    EXPECT_TRUE(toast->Queue().empty());
+
+    // A toast asked for afterwards waits and comes as before.
+    PopupManager::ShowToastById(text::kGameSaved, 0, true, 2.0f, 1.0f);
+    RunSeconds(1.2);
+    EXPECT_TRUE(toast->IsOpen());
+}
+
 TEST_F(PopupManagerTest, NoticePlacesItselfAndShowsItsValue) {
     PopupManager::ShowNoticeWithValue("Loads left", 3);
     RunFrames();
