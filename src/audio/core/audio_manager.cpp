@@ -35,10 +35,6 @@ constexpr std::array<std::pair<AudioMixerGroupId, const char*>, 6> kMixerGroupNa
 /// Interface sounds that hold the music down while they play.
 constexpr std::array<std::int32_t, 4> kDuckingSounds{11, 14, 15, 23};
 constexpr float kUISoundVolume = 0.5f;
-/// Seconds of unscaled time after an interface sound during which another is left out: what one moment brings (a
-/// stage that starts with its message, its hints, its notice and its target) sounds as its first chime rather than
-/// as five on top of one another.
-constexpr float kUISoundMoment = 0.75f;
 
 /// The mixer groups, the roll-off curve over distance and what tells where the machine is, kept across managers.
 struct AudioSetup {
@@ -185,15 +181,6 @@ void AudioManager::PlayUISound(std::int32_t id) {
     const auto entry = std::find_if(uiSounds.begin(), uiSounds.end(), [id](const UISound& s) { return s.id == id; });
     if (entry == uiSounds.end() || !entry->clip || !sourcePool) {
         return;
-    }
-    // A button's click answers the finger, however quick the taps: it is always heard, and it is too short to cover
-    // what follows it.
-    if (id != static_cast<std::int32_t>(UISoundId::Click)) {
-        const float now = Time::UnscaledTime();
-        if (lastChimeAt && now - *lastChimeAt < kUISoundMoment) {
-            return;
-        }
-        lastChimeAt = now;
     }
     const Ref<AudioSource> source = GetPooledSource({}, Vector3::Zero());
     source->settings.spatialBlend = 0;

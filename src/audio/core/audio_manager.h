@@ -49,8 +49,7 @@ public:
     static constexpr float kMachineSoundRange = 200;
 
     /// The first entry of `uiSounds` with that id, flat, through the interface group; an id without a clip is
-    /// silent. Some ids duck the music for the length of their clip. Of the sounds of one moment only the first is
-    /// heard (clicks aside, which always are).
+    /// silent. Some ids duck the music for the length of their clip.
     void PlayUISound(std::int32_t id);
     void PlayUISound(UISoundId id) override { PlayUISound(static_cast<std::int32_t>(id)); }
 
@@ -226,8 +225,6 @@ private:
     float characterLevel = 0;
     Subscription optionsSubscription;
     float trafficDistanceSquared = 100;
-    /// When the last interface sound other than a click began, in unscaled time.
-    std::optional<float> lastChimeAt;
 };
 
 } // namespace sitework

@@ -8,16 +8,8 @@
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/resources/resources.h"
 
-#include <gmock/gmock.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 namespace sitework {
 namespace {
-
-using testing::ElementsAre;
 
 class AudioManagerTest : public test::AudioManagerFixture {
 protected:
@@ -57,36 +49,6 @@ TEST_F(AudioManagerTest, InterfaceSoundsPlayFlatOnAPooledSourceThatComesBack) {
     EXPECT_EQ(FindPlaying(), source);
 
     manager->PlayUISound(4); // no such sound
-    EXPECT_TRUE(TakeErrors().empty());
-}
-
-/// The first stage of a new company starts with its message, two hints on the controls, its notice and its target
-/// within a few frames of the tap that starts it: one chime is heard, and the tap's click.
-TEST_F(AudioManagerTest, TheSoundsOfOneMomentSoundAsTheirFirstAndClicksAlwaysSound) {
-    const auto playing = [] {
-        std::vector<std::string> clips;
-        for (const Ref<AudioSource>& source : FindObjectsOfType<AudioSource>()) {
-            if (source->IsPlaying() &&
-                source->settings.outputGroup == AudioManager::GetMixerGroup(AudioMixerGroupId::Interface)) {
-                clips.push_back(source->Clip()->File().stem().string());
-            }
-        }
-        std::ranges::sort(clips);
-        return clips;
-    };
-    PlayUISound(UISoundId::Click);
-    RunSeconds(0.8);
-    for (const UISoundId sound :
-         {UISoundId::Message, UISoundId::Hint, UISoundId::Hint, UISoundId::Toast, UISoundId::TargetSet}) {
-        PlayUISound(sound);
-        RunFrames(2);
-    }
-    PlayUISound(UISoundId::Click);
-    EXPECT_THAT(playing(), ElementsAre("click", "message"));
-
-    RunSeconds(0.7);
-    PlayUISound(UISoundId::Objective);
-    EXPECT_THAT(playing(), ElementsAre("message", "objective")) << "a moment later the next is heard";
     EXPECT_TRUE(TakeErrors().empty());
 }
 
