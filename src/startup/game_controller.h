@@ -2,8 +2,8 @@
 /// reads, and runs the menu start, which readies the texts, the device facts and the save slots.
 #pragma once
 
-#include "devtools/diagnostics/device_info.h"
 #include "foundation/core/manager.h"
+#include "foundation/diagnostics/device_info.h"
 #include "foundation/events/cloud_events.h"
 #include "services/reports/log_capture.h"
 
