@@ -1,6 +1,7 @@
 #include "data/datafile/data_file.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_document.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/text_id.h"
 #include "engine/core/engine.h"
 #include "foundation/io/file_store.h"

@@ -22,13 +22,12 @@
 #include "screens/main_menu_panel.h"
 #include "services/cloud/cloud_document_store.h"
 #include "services/service_settings.h"
-#include "startup/game_controller.h"
-#include "startup/startup_controller.h"
 #include "texts/common.h"
 #include "texts/menus.h"
 #include "texts/services.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/windows/game_session.h"
 
 #include <fmt/format.h>
 
@@ -53,11 +52,11 @@ std::int32_t AsInt(bool value) {
 }
 
 std::int32_t AnalyticsConsent() {
-    return AsInt(StartupController::HasAnalyticsConsent());
+    return AsInt(AppConfig::HasStoredAnalyticsConsent());
 }
 
 void SetAnalyticsConsent(std::int32_t on) {
-    Preferences::SetInt(StartupController::kConsentKey, on != 0 ? 1 : 0);
+    Preferences::SetInt(AppConfig::kConsentKey, on != 0 ? 1 : 0);
     AppConfig::SetAnalyticsConsent(on != 0);
 }
 
@@ -496,8 +495,8 @@ void OptionsScreen::OnClosed() {
     UIWindow::OnClosed();
     // What was changed reaches the save file too. Out of a game there is none to write, and the controller would
     // only say so in the log.
-    if (const Ref<GameController> controller = GameController::Instance(); controller && GameFlags::IsInGame()) {
-        controller->RequestSave(false, false);
+    if (GameFlags::IsInGame()) {
+        GameSession::RequestSave(false);
     }
     // A new period length counts from the next period, which the player should know.
     if (periodAtOpen != periodNow) {

@@ -47,6 +47,7 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/screenshot_share_dialog.h"
+#include "ui/windows/game_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,7 @@ bool GameController::IsDeveloperMenuSwitchedOn() {
 
 void GameController::Awake() {
     Manager<GameController>::Awake();
+    GameSession::Answer({.save = &GameController::SaveForMenus, .leave = &GameController::LeaveForMenus});
     // An exception that nothing catches leaves a crash report for the next start to offer.
     CrashReports::InstallHandler();
     AppConfig::Apply({.debugMenu = debugMenuEnabled || IsDeveloperMenuSwitchedOn(),
@@ -85,7 +87,7 @@ void GameController::Awake() {
                       .testBuild = releaseBuild,
                       .sharing = sharingEnabled,
                       .activatesSocialSdk = activatesSocialSdk,
-                      .analyticsConsent = StartupController::HasAnalyticsConsent(),
+                      .analyticsConsent = AppConfig::HasStoredAnalyticsConsent(),
                       .versionName = "Sitework",
                       .versionBuild = versionMajor.empty() ? std::string() : versionMajor + "." + versionMinor});
     GameFlags::SetEventSender(this);
@@ -121,7 +123,7 @@ Routine GameController::MenuStartRoutine() {
             LocalizationManager::LoadCultureTexts(*culture, true);
         }
     }
-    Log::Info("analytics consent: {}", StartupController::HasAnalyticsConsent());
+    Log::Info("analytics consent: {}", AppConfig::HasStoredAnalyticsConsent());
     remoteLogCheckRan = releaseBuild || debugMenuEnabled || remoteLogEnabled;
     if (remoteLogCheckRan) {
         // Nothing is asked without the player's consent and a switch address in the settings.
@@ -259,13 +261,19 @@ void GameController::ResetSaveTimer() {
 }
 
 bool GameController::SetPaused(Ref<Trackable> sender, bool paused) {
-    if (paused == GameFlags::IsPaused()) {
-        return false;
+    return GameSession::SetPaused(sender, paused);
+}
+
+void GameController::SaveForMenus(bool uploadToCloud) {
+    if (const Ref<GameController> controller = Instance()) {
+        controller->RequestSave(uploadToCloud, false);
     }
-    GameFlags::SetPaused(paused);
-    Time::SetTimeScale(paused ? 0.0f : 1.0f);
-    EventChannelRegistry::PausedChanged.Raise(sender, PausedChangedArgs(GameFlags::IsPaused()));
-    return true;
+}
+
+void GameController::LeaveForMenus() {
+    if (const Ref<GameController> controller = Instance()) {
+        LeaveGame(*controller);
+    }
 }
 
 void GameController::LeaveGame(GameController& controller) {

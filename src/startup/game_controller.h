@@ -2,8 +2,8 @@
 /// reads, and runs the menu start, which readies the texts, the device facts and the save slots.
 #pragma once
 
-#include "devtools/diagnostics/device_info.h"
 #include "foundation/core/manager.h"
+#include "foundation/diagnostics/device_info.h"
 #include "foundation/events/cloud_events.h"
 #include "services/reports/log_capture.h"
 
@@ -94,7 +94,7 @@ public:
     void CheckSaveTimer();
     void ResetSaveTimer();
     float GetTimeSinceSave() const { return timeSinceSave; }
-    /// Pauses or resumes the game; false when it already was in that state.
+    /// Pauses or resumes the game (`GameSession::SetPaused`); false when it already was in that state.
     static bool SetPaused(Ref<Trackable> sender, bool paused);
     /// Saves, then returns from the game to the menu behind the loading screen.
     static void LeaveGame(GameController& controller);
@@ -160,6 +160,9 @@ private:
     void OnManagersReady();
     /// Where the player is, for a captured error.
     static CaptureContext CaptureContextNow();
+    /// The answers to the menus' `GameSession`: they reach the controller of the moment, if there is one.
+    static void SaveForMenus(bool uploadToCloud);
+    static void LeaveForMenus();
     /// During play, the cloud folder holds a newer copy of the running slot.
     void OnCloudCopyFound(const CloudDownloadDoneArgs& found);
     Routine SaveAtEndOfFrame();

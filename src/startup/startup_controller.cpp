@@ -64,12 +64,8 @@ void StartupController::OnDestroy() {
     StopAllCoroutines();
 }
 
-bool StartupController::HasAnalyticsConsent() {
-    return Preferences::GetInt(kConsentKey, 1) != 0;
-}
-
 void StartupController::ApplyAnalyticsConsent() {
-    AppConfig::SetAnalyticsConsent(HasAnalyticsConsent());
+    AppConfig::SetAnalyticsConsent(AppConfig::HasStoredAnalyticsConsent());
 }
 
 void StartupController::InitLanguage() {

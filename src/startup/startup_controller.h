@@ -30,7 +30,6 @@ public:
     static constexpr std::string_view kMainScene = "scenes/main";
     /// The scene that the game opens with: it loads the main one beside it and then leaves.
     static constexpr std::string_view kStartupScene = "scenes/startup";
-    static constexpr std::string_view kConsentKey = "AnalyticsConsent";
     static constexpr std::string_view kWarmupCountKey = "ShaderWarmupCount";
     static constexpr std::string_view kWarmupSecondsKey = "ShaderWarmupSeconds";
     /// Screens of at most this diagonal, in inches, are phones.
@@ -77,8 +76,6 @@ public:
     /// Screen diagonal in inches; infinite when the screen gives no density.
     static float ScreenDiagonal(int widthPixels, int heightPixels, float dotsPerInch);
     static bool IsPhoneScreen(int widthPixels, int heightPixels, float dotsPerInch);
-    /// The player's analytics consent from the preference store; no stored value means consent.
-    static bool HasAnalyticsConsent();
 
     /// Distinct shaders warmed by the last start.
     int WarmedShaderCount() const { return warmedShaders; }

@@ -6,7 +6,7 @@
 #include "machine_fixture.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"
-#include "machines/visuals/global_projector.h"
+#include "machines/visual/global_projector.h"
 #include "world/environment/environment_controller.h"
 #include "world/shading/shader_ids.h"
 

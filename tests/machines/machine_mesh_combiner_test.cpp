@@ -2,8 +2,8 @@
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
 #include "machines/machine_fixture.h"
-#include "machines/mesh/machine_mesh_part.h"
 #include "machines/visual/machine_mesh_combiner.h"
+#include "machines/visual/machine_mesh_part.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

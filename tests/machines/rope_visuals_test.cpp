@@ -3,9 +3,9 @@
 #include "engine_api/rendering/mesh.h"
 #include "machines/machine_fixture.h"
 #include "machines/parts/pose_blender.h"
+#include "machines/visual/command_buffer_mesh_drawer.h"
+#include "machines/visual/rope_tube.h"
 #include "machines/visual/texture_scroller.h"
-#include "machines/visuals/command_buffer_mesh_drawer.h"
-#include "machines/visuals/rope_tube.h"
 
 #include <gtest/gtest.h>
 

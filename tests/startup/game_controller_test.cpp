@@ -14,6 +14,7 @@
 #include "ui/popups/dialog_view.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/popups/toast_view.h"
+#include "ui/windows/game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,20 @@ TEST_F(GameControllerTest, PauseStopsTheClockOnceAndResumes) {
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_TRUE(GameController::SetPaused(controller, false));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(GameControllerTest, AnswersTheMenusSaveAndLeaveWhileItLives) {
+    GameSession::RequestSave(false);
+    EXPECT_TRUE(controller->IsSaveInProgress());
+    RunFrames(1);
+    EXPECT_EQ(SavedMachines(), 1u);
+    GameSession::Leave();
+    EXPECT_FALSE(GameFlags::IsInGame());
+    RunSeconds(4.0);
+    Destroy(controller->GetGameObject());
+    RunFrames(1);
+    GameSession::Leave(); // reaches nobody
+    EXPECT_FALSE(GameFlags::IsLeavingGame());
 }
 
 TEST_F(GameControllerTest, CollectsMessagesWithASeparator) {

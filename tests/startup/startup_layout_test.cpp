@@ -72,13 +72,13 @@ TEST_F(MenuStartTest, SetsTheScreenFactsAndClearsABusyBitQuietly) {
 using AnalyticsConsentTest = test::EngineTest;
 
 TEST_F(AnalyticsConsentTest, TheControllerKeepsThePlayersAnswer) {
-    EXPECT_TRUE(StartupController::HasAnalyticsConsent()) << "no answer yet means consent";
+    EXPECT_TRUE(AppConfig::HasStoredAnalyticsConsent()) << "no answer yet means consent";
     Spawn("GameController: {sharingEnabled: true}");
     EXPECT_TRUE(AppConfig::IsSharingAllowed());
 
-    Preferences::SetInt(StartupController::kConsentKey, 0);
+    Preferences::SetInt(AppConfig::kConsentKey, 0);
     RestartEngine();
-    EXPECT_FALSE(StartupController::HasAnalyticsConsent());
+    EXPECT_FALSE(AppConfig::HasStoredAnalyticsConsent());
     Spawn("GameController: {sharingEnabled: true}");
     EXPECT_FALSE(AppConfig::IsSharingAllowed());
 }

@@ -43,7 +43,7 @@
 #include "machines/parts/fill_container.h"
 #include "machines/parts/pose_blender.h"
 #include "machines/tools/material_dump.h"
-#include "machines/visuals/rope_tube.h"
+#include "machines/visual/rope_tube.h"
 #include "texts/cargo.h"
 #include "ui/popups/popup_manager.h"
 

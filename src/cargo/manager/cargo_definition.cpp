@@ -2,6 +2,7 @@
 #include "cargo/manager/cargo_definition.h"
 
 #include "engine_api/resources/content_node.h"
+#include "engine_api/resources/field_table.h"
 
 namespace sitework {
 

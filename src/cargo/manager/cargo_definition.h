@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine_api/math/vector3.h"
-#include "engine_api/resources/field_table.h"
 #include "foundation/math/int_point3.h"
 
 #include <cstdint>
@@ -12,6 +11,8 @@
 namespace sitework {
 
 class ContentNode;
+template <class T>
+class FieldTable;
 
 /// A footprint in content is a list of three whole numbers: cells across, in layers and along.
 void ReadContent(IntPoint3& value, const ContentNode& node);

@@ -20,6 +20,7 @@
 #include "engine_api/rendering/graphics.h"
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/guid.h"
 #include "engine_api/system/log.h"

@@ -19,6 +19,7 @@
 #include "engine_api/physics/rigidbody.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/renderer.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "foundation/events/event_channel_registry.h"
 #include "foundation/physics/collider_util.h"

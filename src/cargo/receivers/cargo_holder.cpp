@@ -10,6 +10,7 @@
 #include "engine_api/physics/physics.h"
 #include "engine_api/physics/raycast_hit.h"
 #include "engine_api/physics/rigidbody.h"
+#include "engine_api/resources/field_table.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/machine_spawn_zone.h"
 #include "machines/fleet/fleet_manager.h"

@@ -4,6 +4,7 @@
 #include "data/config/game_flags.h"
 #include "engine_api/system/application.h"
 #include "engine_api/system/engine_static.h"
+#include "engine_api/system/preferences.h"
 
 #include <charconv>
 #include <cmath>
@@ -122,6 +123,9 @@ void AppConfig::SetSharingEnabled(bool on) {
 }
 void AppConfig::SetAnalyticsConsent(bool given) {
     Values().analyticsConsent = given;
+}
+bool AppConfig::HasStoredAnalyticsConsent() {
+    return Preferences::GetInt(kConsentKey, 1) != 0;
 }
 bool AppConfig::ActivatesSocialSdk() {
     return Values().activatesSocialSdk;

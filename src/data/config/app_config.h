@@ -4,6 +4,7 @@
 #include "engine_api/objects/event.h"
 
 #include <string>
+#include <string_view>
 
 namespace sitework {
 
@@ -64,6 +65,10 @@ public:
     static bool IsSharingAllowed();
     static void SetSharingEnabled(bool on);
     static void SetAnalyticsConsent(bool given);
+    /// The preference that keeps the player's answer to the analytics question.
+    static constexpr std::string_view kConsentKey = "AnalyticsConsent";
+    /// The player's analytics consent from the preference store; no stored value means consent.
+    static bool HasStoredAnalyticsConsent();
     static bool ActivatesSocialSdk();
     static void SetActivatesSocialSdk(bool on);
 

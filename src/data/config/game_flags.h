@@ -58,7 +58,7 @@ public:
     static bool IsPlayCovered() { return Has(GameFlag::PlayCovered); }
 
     static void SetBusy(bool on);
-    /// Only `GameController::SetPaused` calls this, as it also stops the clock.
+    /// Stores the bit alone; `GameController::SetPaused` also stops the clock and tells the channel.
     static void SetPaused(bool on) { Store(GameFlag::Paused, on); }
     static void SetInGame(bool on);
     static void SetMapViewActive(bool on) { Store(GameFlag::MapView, on); }

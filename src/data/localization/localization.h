@@ -1,16 +1,18 @@
 /// The two ways in which the game asks for its texts.
 #pragma once
 
-#include "data/localization/localization_manager.h"
+#include "data/localization/text_id.h"
 #include "data/localization/text_number.h"
 
 #include <fmt/format.h>
+
+#include <string>
 
 namespace sitework {
 
 class Localization {
 public:
-    static const std::string& GetText(TextId id) { return LocalizationManager::GetText(id); }
+    static const std::string& GetText(TextId id);
 
     /// The text with `{0}`, `{1}` ... filled in. A text whose placeholders do not fit the values is shown as it is.
     template <class... Values>

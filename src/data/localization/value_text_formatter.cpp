@@ -2,6 +2,7 @@
 #include "data/localization/value_text_formatter.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "texts/menus.h"
 #include "texts/places.h"
 

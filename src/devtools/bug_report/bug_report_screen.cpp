@@ -39,10 +39,10 @@
 #include "services/reports/bug_report_outbox.h"
 #include "services/reports/bug_reporter.h"
 #include "services/service_settings.h"
-#include "startup/game_controller.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
 #include "ui/widgets/scroll_list_view.h"
+#include "ui/windows/game_session.h"
 
 #include <fmt/format.h>
 
@@ -256,7 +256,7 @@ void BugReportScreen::FillDropdown(Dropdown& dropdown, const std::vector<std::st
 // ---- Opening and closing ----------------------------------------------------------------------------------------
 
 void BugReportScreen::Show() {
-    pausedByForm = GameController::SetPaused(this, true);
+    pausedByForm = GameSession::SetPaused(this, true);
     GetGameObject().SetActive(true);
     playCover.Hold(true);
     if (NeedsLogin()) {
@@ -291,7 +291,7 @@ void BugReportScreen::Close() {
     playCover.Hold(false);
     if (pausedByForm) {
         pausedByForm = false;
-        GameController::SetPaused(this, false);
+        GameSession::SetPaused(this, false);
     }
 }
 

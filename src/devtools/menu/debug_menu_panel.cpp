@@ -9,9 +9,9 @@
 #include "engine_api/canvas/widgets/toggle.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
-#include "startup/game_controller.h"
 #include "ui/controls/animated_button.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/windows/game_session.h"
 #include "ui/windows/ui_window.h"
 
 namespace sitework {
@@ -122,9 +122,7 @@ void DebugMenuPanel::AskQuit() {
         if (self && self->IsOpen()) {
             self->Close(true);
         }
-        if (const Ref<GameController> controller = GameController::Instance()) {
-            GameController::LeaveGame(*controller);
-        }
+        GameSession::Leave();
     });
 }
 

@@ -18,6 +18,7 @@
 #include "engine_api/system/log.h"
 #include "engine_api/system/screen.h"
 #include "engine_api/time/time.h"
+#include "foundation/diagnostics/device_info_report.h"
 #include "foundation/events/event_channel_registry.h"
 #include "hud/core/hud_controller.h"
 #include "locations/menu/location_panel.h"
@@ -38,6 +39,9 @@
 #include <utility>
 
 namespace sitework {
+
+UIManager::UIManager() = default;
+UIManager::~UIManager() = default;
 
 void UIManager::Awake() {
     Manager<UIManager>::Awake();

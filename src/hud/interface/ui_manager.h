@@ -5,7 +5,6 @@
 #pragma once
 
 #include "data/localization/text_id.h"
-#include "devtools/diagnostics/device_info_report.h"
 #include "engine_api/objects/delegate.h"
 #include "foundation/core/manager.h"
 #include "hud/interface/control_hints.h"
@@ -25,6 +24,7 @@ namespace sitework {
 
 class AnimatedButton;
 class BasePopupView;
+class DeviceInfoReport;
 class GameObject;
 class MissionData;
 class HintHighlighter;
@@ -37,6 +37,9 @@ struct InterfaceEventArgs;
 
 class UIManager : public Manager<UIManager>, public IInterfaceHost, public IInterfaceHints {
 public:
+    UIManager();
+    ~UIManager() override;
+
     /// Highlight styles: the button event that ends a hint, a tap or a long press.
     static constexpr std::int32_t kTapStyle = 1;
     static constexpr std::int32_t kLongPressStyle = 32;

@@ -19,8 +19,8 @@
 #include "machines/core/i_machine_world.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_services.h"
-#include "machines/mesh/machine_mesh_part.h"
 #include "machines/parts/highlight_target.h"
+#include "machines/visual/machine_mesh_part.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "missions/objectives/action_objective.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/text_id.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"

@@ -2,6 +2,7 @@
 #include "missions/objectives/ground_work_texts.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "missions/helpers/mission_helpers.h"
 #include "missions/objectives/objective_labels.h"

@@ -2,6 +2,7 @@
 #include "missions/objectives/interface_state_objective.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"
 #include "engine_api/resources/field_table.h"

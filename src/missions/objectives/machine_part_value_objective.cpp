@@ -3,6 +3,7 @@
 
 #include "career/perks/perk_modifiers.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "data/serializer/binary_reader.h"
 #include "data/serializer/binary_writer.h"

@@ -3,6 +3,7 @@
 #include "missions/objectives/objective_labels.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "machines/core/machine.h"
 #include "machines/core/machine_record.h"

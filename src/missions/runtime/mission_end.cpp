@@ -5,6 +5,7 @@
 #include "cargo/piece/cargo_instance.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/object.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/system/log.h"
 #include "foundation/physics/box_probe_queries.h"
 #include "ground/tiles/ground_tile_manager.h"

@@ -17,7 +17,6 @@
 #include "engine_api/objects/transform.h"
 #include "engine_api/resources/field_table.h"
 #include "screens/career/perk_node_row.h"
-#include "startup/game_controller.h"
 #include "texts/career.h"
 #include "texts/common.h"
 #include "ui/animation/ui_state_animator.h"
@@ -25,6 +24,7 @@
 #include "ui/popups/popup_manager.h"
 #include "ui/sound/ui_sound_player.h"
 #include "ui/widgets/scroll_list_view.h"
+#include "ui/windows/game_session.h"
 #include "ui/windows/window_picture.h"
 
 namespace sitework {
@@ -126,8 +126,8 @@ void PerkWindow::Apply() {
         row->Apply();
     }
     ShowSpent();
-    if (const Ref<GameController> controller = GameController::Instance(); controller && GameFlags::IsInGame()) {
-        controller->RequestSave(true, false);
+    if (GameFlags::IsInGame()) {
+        GameSession::RequestSave(true);
     }
     pendingPoints = 0;
     applyButton->SetEnabled(false);

@@ -11,12 +11,12 @@
 #include "screens/career/career_window_id.h"
 #include "screens/career/game_page_panel.h"
 #include "screens/fleet/machine_menu_panel.h"
-#include "startup/game_controller.h"
 #include "texts/career_menu.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/text_extensions.h"
 #include "ui/icons/icon_id.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/windows/game_session.h"
 #include "ui/windows/menu_panel.h"
 #include "ui/windows/ui_window.h"
 
@@ -109,10 +109,7 @@ void WindowTile::LeaveGame() {
     if (const Ref<UIWindow> window = Owner().As<UIWindow>()) {
         window->SendToOwner(UIWindow::kCloseToHud);
     }
-    const Ref<GameController> controller = GameController::Instance();
-    if (controller) {
-        GameController::LeaveGame(*controller);
-    }
+    GameSession::Leave();
 }
 
 void WindowTile::OpenLink() {

@@ -11,6 +11,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
+#include "engine_api/resources/field_table.h"
 #include "hud/core/hud_controller.h"
 #include "locations/core/location.h"
 #include "locations/core/location_manager.h"

@@ -17,6 +17,7 @@
 #include "engine_api/canvas/text.h"
 #include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
+#include "engine_api/resources/field_table.h"
 #include "missions/data/mission_manager.h"
 #include "missions/runtime/mission.h"
 #include "screens/cargo/cargo_list_window.h"

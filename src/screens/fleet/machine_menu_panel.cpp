@@ -10,6 +10,7 @@
 #include "engine_api/objects/game_object.h"
 #include "engine_api/resources/field_table.h"
 #include "engine_api/system/engine_static.h"
+#include "locations/core/location_manager.h"
 #include "screens/fleet/machine_window_id.h"
 #include "texts/fleet.h"
 #include "ui/controls/animated_button.h"
@@ -32,6 +33,8 @@ Routine SettleOneFrame() {
 }
 
 } // namespace
+
+MachineMenuPanel::MachineMenuPanel() : defaultPlace(LocationManager::kCompanyYardName) {}
 
 void MachineMenuPanel::DescribeFields(FieldTable<MachineMenuPanel>& fields) {
     fields.Inherit<MenuPanel>();

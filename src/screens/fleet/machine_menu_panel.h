@@ -6,7 +6,6 @@
 
 #include "engine_api/math/color.h"
 #include "engine_api/objects/delegate.h"
-#include "locations/core/location_manager.h"
 #include "screens/fleet/i_machine_menu_host.h"
 #include "ui/windows/menu_panel.h"
 
@@ -23,7 +22,10 @@ public:
     /// What the HUD's buttons open it with: the HUD hides, the game pauses and the camera stays still.
     static constexpr std::int32_t kOpenFlags = kPanelHideHud | kPanelPauseGame | kPanelTakeCamera;
 
-    std::string defaultPlace{LocationManager::kCompanyYardName};
+    MachineMenuPanel();
+
+    /// The company's yard unless the content names another place.
+    std::string defaultPlace;
     Ref<AnimatedButton> fleetTab;
     Ref<AnimatedButton> dealerTab;
     /// Shown while the page has a window to go back to (a filter page's list); the title stands beside it.

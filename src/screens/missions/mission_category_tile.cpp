@@ -4,6 +4,7 @@
 #include "career/profile/game_state.h"
 #include "career/save/save_slot_manager.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"

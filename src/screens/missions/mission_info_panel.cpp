@@ -3,6 +3,7 @@
 #include "screens/missions/mission_info_panel.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/graphic.h"
 #include "engine_api/canvas/image.h"

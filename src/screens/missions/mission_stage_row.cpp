@@ -3,6 +3,7 @@
 #include "screens/missions/mission_stage_row.h"
 
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/value_text_formatter.h"
 #include "engine_api/canvas/canvas_group.h"
 #include "engine_api/canvas/image.h"

@@ -4,6 +4,7 @@
 
 #include "career/perks/perk_modifiers.h"
 #include "data/localization/localization.h"
+#include "data/localization/localization_manager.h"
 #include "engine_api/objects/game_object.h"
 #include "hud/map/map_panel.h"
 #include "missions/data/mission_data.h"

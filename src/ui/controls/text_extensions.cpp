@@ -2,6 +2,7 @@
 // the text's own setter so that a `UIText` cuts and capitalises it.
 #include "ui/controls/text_extensions.h"
 
+#include "data/localization/localization_manager.h"
 #include "engine_api/system/engine_static.h"
 
 namespace sitework::TextExtensions {

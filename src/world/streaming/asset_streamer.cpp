@@ -15,6 +15,7 @@
 #include "engine_api/rendering/mesh.h"
 #include "engine_api/rendering/shader.h"
 #include "engine_api/rendering/texture2d.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/log.h"
 #include "engine_api/time/time.h"

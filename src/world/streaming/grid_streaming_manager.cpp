@@ -4,6 +4,7 @@
 
 #include "audio/core/audio_manager.h"
 #include "engine_api/objects/transform.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "world/area_textures/area_textures.h"
 #include "world/environment/environment_controller.h"

@@ -1,8 +1,6 @@
 /// One kind of streamed world object: its shared material, its texture, when its buffers run and how far it draws.
 #pragma once
 
-#include "engine_api/resources/field_table.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +8,8 @@
 namespace sitework {
 
 class Material;
+template <class T>
+class FieldTable;
 
 struct RenderKind {
     std::int32_t kind = 0;

@@ -17,6 +17,7 @@
 #include "engine_api/rendering/material.h"
 #include "engine_api/rendering/mesh_filter.h"
 #include "engine_api/rendering/mesh_renderer.h"
+#include "engine_api/resources/field_table.h"
 #include "engine_api/resources/resources.h"
 #include "engine_api/time/time.h"
 #include "world/instancing/instanced_cell_record.h"

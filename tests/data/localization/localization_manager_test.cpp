@@ -1,6 +1,7 @@
 #include "data/localization/language_change_task.h"
 #include "data/localization/localization.h"
 #include "data/localization/localization_document.h"
+#include "data/localization/localization_manager.h"
 #include "data/localization/text_table_import.h"
 #include "data/localization/text_tag_expander.h"
 #include "data/localization/value_text_formatter.h"

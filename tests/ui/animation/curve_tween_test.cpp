@@ -1,7 +1,7 @@
 #include "engine_api/objects/game_object.h"
 #include "foundation/math/easing_curves.h"
 #include "support/engine_test.h"
-#include "ui/tweens/curve_tween.h"
+#include "ui/animation/curve_tween.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // One visible part of a machine whose mesh may stay out of memory until the machine is shown: loaded from the content
 // by a path of the part's id and its mesh name, and unloaded when the part is hidden.
-#include "machines/mesh/machine_mesh_part.h"
+#include "machines/visual/machine_mesh_part.h"
 
 #include "engine_api/math/matrix4x4.h"
 #include "engine_api/objects/game_object.h"

@@ -1,7 +1,7 @@
 // Casts a picture from above onto the ground under a machine without a projector of its own: a child transform spans
 // the projection volume, and its world-to-local matrix and the picture go to the shaders as global values, which map
 // each world point into the volume's unit cube.
-#include "machines/visuals/global_projector.h"
+#include "machines/visual/global_projector.h"
 
 #include "data/config/game_settings.h"
 #include "engine_api/math/color.h"

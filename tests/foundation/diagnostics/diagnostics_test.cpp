@@ -1,5 +1,5 @@
-#include "devtools/diagnostics/device_info.h"
-#include "devtools/diagnostics/frame_rate_stats.h"
+#include "foundation/diagnostics/device_info.h"
+#include "foundation/diagnostics/frame_rate_stats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The developer overlay's text: frame rate, memory and, on request, a summary and the details of the graphics device.
-#include "devtools/diagnostics/device_info_report.h"
+#include "foundation/diagnostics/device_info_report.h"
 
 #include "engine_api/system/engine_static.h"
 #include "engine_api/system/screen.h"

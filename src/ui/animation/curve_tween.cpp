@@ -1,5 +1,5 @@
 // Plays two values of an interface element along curves, over and over, in unscaled time.
-#include "ui/tweens/curve_tween.h"
+#include "ui/animation/curve_tween.h"
 
 #include "engine_api/time/time.h"
 #include "foundation/math/easing_curves.h"

@@ -1,6 +1,6 @@
 // The frame rate of the last seconds, as the developer overlay shows it: current, lowest, highest and average rate and
 // a level that says when the game runs slow.
-#include "devtools/diagnostics/frame_rate_stats.h"
+#include "foundation/diagnostics/frame_rate_stats.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,7 +1,7 @@
 // Draws a thin tube, a rope or a cable, from its own transform to `endPoint` without a renderer: the mesh is built in
 // world space and drawn once a frame; while the machine works it is rebuilt every frame, while it stands it keeps its
 // shape and is only drawn.
-#include "machines/visuals/command_buffer_mesh_drawer.h"
+#include "machines/visual/command_buffer_mesh_drawer.h"
 
 #include "camera_input/camera/game_camera_controller.h"
 #include "engine_api/math/matrix4x4.h"
@@ -17,7 +17,7 @@
 #include "foundation/events/game_state_events.h"
 #include "machines/core/i_machine_fleet.h"
 #include "machines/core/machine_services.h"
-#include "machines/visuals/rope_tube.h"
+#include "machines/visual/rope_tube.h"
 
 namespace sitework {
 

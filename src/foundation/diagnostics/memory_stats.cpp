@@ -1,5 +1,5 @@
 // The program's memory as the developer overlay shows it: the heap in use and held, and the memory resident.
-#include "devtools/diagnostics/memory_stats.h"
+#include "foundation/diagnostics/memory_stats.h"
 
 #include "engine_api/system/system_info.h"
 

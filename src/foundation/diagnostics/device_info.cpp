@@ -1,6 +1,6 @@
 // What the game runs on: identity, screen and hardware, taken once at menu start and written into the log and into bug
 // reports.
-#include "devtools/diagnostics/device_info.h"
+#include "foundation/diagnostics/device_info.h"
 
 #include "engine_api/system/screen.h"
 

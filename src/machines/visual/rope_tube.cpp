@@ -1,7 +1,7 @@
 // The geometry of a thin straight tube between two world points, as a rope or a cable is drawn: pairs of vertices, one
 // at each end, step round the cross-section three times, and each group of three pairs gets two triangles, so that with
 // a side count that is not a multiple of 3 every side of the tube is closed once.
-#include "machines/visuals/rope_tube.h"
+#include "machines/visual/rope_tube.h"
 
 #include "engine_api/math/mathf.h"
 

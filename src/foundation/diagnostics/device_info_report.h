@@ -2,9 +2,9 @@
 /// device. Two endless routines sample the rate and the memory once a second.
 #pragma once
 
-#include "devtools/diagnostics/frame_rate_stats.h"
-#include "devtools/diagnostics/memory_stats.h"
 #include "engine_api/coroutines/routine.h"
+#include "foundation/diagnostics/frame_rate_stats.h"
+#include "foundation/diagnostics/memory_stats.h"
 
 #include <string>
 
