@@ -17,6 +17,7 @@
 #include "engine/system/build_info.h"
 #include "engine_api/input/key_code.h"
 #include "engine_api/math/mathf.h"
+#include "engine_api/math/ray.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -961,6 +962,38 @@ TEST_F(GameCameraControllerTest, TheQualityPresetsViewDistanceSetsTheFarClipAndT
     RunFrames();
     EXPECT_FLOAT_EQ(camera.FarClipPlane(), 750);
     EXPECT_FLOAT_EQ(QualitySettings::Current().shadowDistance, 750 * controller->shadowDistanceShare);
+}
+
+TEST_F(GameCameraControllerTest, TheMapFlungPastTheTownSpringsBackToWhereTheTownFillsThePicture) {
+    // The town of content/world/town.world.yaml: 900 m across about the origin, its plain at the map's ground height.
+    constexpr float kTownEdge = 450;
+    const MapViewSettings& map = controller->mapView;
+    const Camera& camera = *GameCameraController::GetCamera();
+    const auto onTheGround = [&](Vector2 viewport) {
+        const Ray ray = camera.ViewportPointToRay(viewport);
+        return ray.GetPoint((map.groundHeight - ray.origin.y) / ray.direction.y);
+    };
+    controller->SetMapView(true);
+    for (const float zoom : {map.zoomMin, (map.zoomMin + map.zoomMax) / 2, map.zoomMax}) {
+        for (const Vector3 flung : {Vector3(-2000, 0, -2000), Vector3(2000, 0, 2000)}) {
+            SCOPED_TRACE(fmt::format("{} m out, flung to {} {}", zoom, flung.x, flung.z));
+            controller->SetDistance(zoom);
+            controller->mapView.focus = flung + Vector3(0, map.groundHeight, 0);
+            RunSeconds(3);
+            // The near and the far edge of the picture show the town, however far out.
+            EXPECT_GE(onTheGround({0.5f, 0}).z, -kTownEdge);
+            EXPECT_LE(onTheGround({0.5f, 1}).z, kTownEdge);
+            if (zoom == map.zoomMin) {
+                // Close in, its sides do as well.
+                EXPECT_GE(onTheGround({0, 0.5f}).x, -kTownEdge);
+                EXPECT_LE(onTheGround({1, 0.5f}).x, kTownEdge);
+            } else if (zoom == map.zoomMax) {
+                // Right out the picture is wider than the town, which stands in its middle.
+                EXPECT_NEAR(onTheGround({0, 0.5f}).x, -onTheGround({1, 0.5f}).x, 1);
+            }
+        }
+    }
+    controller->SetMapView(false);
 }
 
 TEST(GameCameraEaseTest, EaseKindsFollowTheirCurves) {

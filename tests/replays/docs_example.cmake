@@ -1,0 +1,33 @@
+# Plays the example at the top of a page of the docs, the first block fenced with ```, as the page says it plays:
+# a new developer copies it first, so it must run through on an empty data folder.
+# usage: cmake -DGAME=<sitework> -DDOC=<docs/replays.md> -DRUN=<folder> ["-DLIST=--created-components;<file>"]
+#              -P docs_example.cmake
+file(REMOVE_RECURSE ${RUN})
+file(MAKE_DIRECTORY ${RUN})
+file(STRINGS ${DOC} lines)
+set(inside OFF)
+set(done OFF)
+set(example "")
+foreach(line IN LISTS lines)
+    if(done)
+        break()
+    elseif(line STREQUAL "```")
+        if(inside)
+            set(done ON)
+        else()
+            set(inside ON)
+        endif()
+    elseif(inside)
+        string(APPEND example "${line}\n")
+    endif()
+endforeach()
+if(NOT done)
+    message(FATAL_ERROR "${DOC} holds no example fenced with ```")
+endif()
+file(WRITE ${RUN}/example.replay "${example}")
+execute_process(COMMAND ${GAME} --headless --data-dir ${RUN}/data --replay ${RUN}/example.replay ${LIST}
+                WORKING_DIRECTORY ${RUN} RESULT_VARIABLE result ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example of ${DOC} did not play through (exit ${result}): ${said}")
+endif()
+message(STATUS "the example of ${DOC} played through")
