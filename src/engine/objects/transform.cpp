@@ -196,6 +196,7 @@ void Transform::SetParent(Ref<Transform> newParent, bool keepWorldPose) {
         }
     }
     LifeCycle::Move(*this, newParent.Get(), LifeCycle::SceneOf(GetGameObject()));
+    ++parentChanges;
     LifeCycle::Get().SendMoved(*this, oldParent, keepWorldPose);
 }
 

@@ -74,6 +74,10 @@ const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
     return keptWorldBounds;
 }
 
+std::uint64_t Renderer::DrawingRevision() {
+    return engine::SceneRegistry::Get().renderersRevision;
+}
+
 void Renderer::OnEnable() {
     keepsBounds = false;
     engine::SceneRegistry& registry = engine::SceneRegistry::Get();

@@ -67,6 +67,9 @@ public:
     Transform& Root();
     /// Becomes the last child of `newParent`, or a root. Throws if that would put the object below itself.
     void SetParent(Ref<Transform> newParent, bool keepWorldPose = true);
+    /// Counts the objects given another parent, so that whoever keeps what it found below an object knows when to
+    /// look again.
+    static std::uint64_t ParentChanges() { return parentChanges; }
     /// True for itself too.
     bool IsChildOf(const Transform& ancestor) const;
 
@@ -159,6 +162,8 @@ private:
 
     /// How many of the first children have a bit of their own in `freshChildren`.
     static constexpr std::size_t kPlacedChildren = 16;
+
+    static inline std::uint64_t parentChanges = 0;
 
     Vector3 localPosition;
     Quaternion localRotation;

@@ -61,6 +61,10 @@ public:
         return *ownTransform;
     }
 
+    /// Moves on whenever a renderer starts or stops drawing (enabled or disabled, itself or with its object, added or
+    /// destroyed) and whenever an object's layer changes: what is kept of which renderers draw holds while it stands.
+    static std::uint64_t DrawingRevision();
+
     /// The group that decides at which distances this renderer shows, if any.
     const Ref<LODGroup>& Group() const { return group; }
 

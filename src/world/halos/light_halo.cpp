@@ -13,7 +13,6 @@
 #include "world/halos/halo_geometry.h"
 #include "world/halos/light_halo_atlas.h"
 #include "world/halos/light_halo_renderer.h"
-#include "world/halos/viewed_machine_occlusion.h"
 
 namespace sitework {
 
@@ -182,7 +181,7 @@ void LightHalo::UpdateOcclusion() {
         occlusion.occluded = false;
     }
     if (!occlusion.occluded && hiddenByViewedMachine) {
-        occlusion.occluded = ViewedMachineOcclusion::Hides(renderer->cameraPosition, position);
+        occlusion.occluded = renderer->viewedMachine.Hides(renderer->cameraPosition, position);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine_api/math/vector2.h"
 #include "engine_api/math/vector3.h"
 #include "foundation/core/manager.h"
+#include "world/halos/viewed_machine_occlusion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,8 @@ public:
     std::int32_t occlusionTestsPerPass = 15;
     /// Seconds of unscaled time, for the timed culling.
     float cullClock = 0;
+    /// The drawn parts of the viewed machine, kept from one halo's test to the next.
+    ViewedMachineOcclusion viewedMachine;
 
     void AddHalo(LightHalo& halo);
     void RemoveHalo(const LightHalo& halo);
