@@ -137,7 +137,7 @@ bool UIManager::IsPlayCovered() {
 
 void UIManager::ToggleHudFocus() {
     if (EventSystem::IsNavigating()) {
-        EventSystem::SetSelected({});
+        EventSystem::EndNavigation();
         return;
     }
     // Over the bare play the HUD's own buttons are near the top; elsewhere the arrows start from the middle.
@@ -170,7 +170,7 @@ void UIManager::HandleBackKey() {
     }
     // The HUD's buttons that Tab or a controller's Back went to give the arrows and the stick back to the machine.
     if (!IsPlayCovered() && EventSystem::IsNavigating()) {
-        EventSystem::SetSelected({});
+        EventSystem::EndNavigation();
         return;
     }
     // An open drop-down list, such as the options' languages, closes first: behind it the key would leave the screen.
