@@ -201,6 +201,14 @@ void UIManager::HandleBackKey() {
         panel->Back();
         return;
     }
+    // The depot's showroom, with no menu over it, goes back to the fleet as its fleet button does: behind it the key
+    // would open the career menu over the stage, which stayed open under the menu's cards.
+    if (GameFlags::IsShowroomActive()) {
+        if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance(); showroom && showroom->IsShown()) {
+            showroom->HideAndOpenPage();
+        }
+        return;
+    }
     if (GameFlags::IsInGame() && GamePagePanel::Instance()) {
         OpenPage(kPageFlagsAll, ToWindowId(CareerWindowId::Home), 0);
     }
