@@ -1,4 +1,6 @@
 #include "data/config/game_flags.h"
+#include "engine/input/input_event.h"
+#include "engine_api/canvas/events/event_system.h"
 #include "engine_api/canvas/widgets/dropdown.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/physics/box_collider.h"
@@ -135,6 +137,34 @@ TEST_F(BackKeyMenuTest, ClosesAnOpenDropDownListBeforeTheScreenBeneath) {
     manager.HandleBackKey();
     EXPECT_EQ(options.backs, 1);
     InterfaceRoot::SetActiveMenuPanel({});
+    GameFlags::Set(0);
+}
+
+// Tab takes the keys from the machine to the HUD's buttons; a second Tab, or the back key, gives them back, and the
+// rim stays away: the control that it stood on is not looked for again as one that went away would be.
+TEST_F(BackKeyMenuTest, TabAgainOrTheBackKeyGivesTheKeysBackToTheMachine) {
+    SpawnCanvas(R"([{name: Fleet, RectTransform: {anchor: BottomLeft, position: [350, 20], size: [100, 60]},
+                     Image: {}, Button: {}}])");
+    Spawn("UIManager: {}");
+    GameFlags::SetInGame(true);
+    const auto tap = [this](KeyCode key) {
+        engine::QueueInput(engine::KeyEvent{key, true});
+        RunFrames();
+        engine::QueueInput(engine::KeyEvent{key, false});
+        RunFrames();
+    };
+    for (const KeyCode back : {KeyCode::Tab, KeyCode::Escape}) {
+        SCOPED_TRACE(static_cast<int>(back));
+        tap(KeyCode::Tab);
+        ASSERT_TRUE(EventSystem::IsNavigating());
+        ASSERT_EQ(EventSystem::Selected()->Name(), "Fleet");
+        tap(back);
+        RunSeconds(1.5);
+        EXPECT_FALSE(EventSystem::Selected());
+        EXPECT_FALSE(EventSystem::IsNavigating());
+        tap(KeyCode::W);
+        EXPECT_FALSE(EventSystem::Selected()) << "W drives the machine";
+    }
     GameFlags::Set(0);
 }
 

@@ -151,5 +151,22 @@ TEST_F(MachineMeshCombinerTest, ASplitInTheFrameOfTheStartBuildsNothing) {
     }
 }
 
+// A machine left and sent away in one frame, as the driven one sent to the depot from the fleet page: the merge that
+// leaving it asked for is not built at the frame's end, when the machine's parts are already out of the highlight view.
+TEST_F(MachineMeshCombinerTest, AMachineThatGoesInTheFrameItWasLeftBuildsNoMergedMesh) {
+    Machine& machine = SpawnMachine(kParked);
+    auto& combiner = *machine.GetComponent<MachineMeshCombiner>();
+    combiner.Split();
+    combiner.StartCombine();
+    ASSERT_TRUE(combiner.IsCombining());
+    combiner.OnMachineDestroyed();
+    EXPECT_FALSE(combiner.IsCombining());
+    combiner.StartCombine();
+    RunFrames(2);
+    EXPECT_FALSE(combiner.IsCombined());
+    EXPECT_TRUE(combiner.CombinedFilters().empty());
+    EXPECT_FALSE(machine.GetTransform().Find("Body/Combined Mesh"));
+}
+
 } // namespace
 } // namespace sitework::test

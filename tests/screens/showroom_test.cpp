@@ -19,6 +19,7 @@
 #include "engine_api/resources/resources.h"
 #include "engine_api/system/screen.h"
 #include "foundation/io/file_store.h"
+#include "hud/interface/ui_manager.h"
 #include "machines/core/machine.h"
 #include "machines/coupling/tool_coupler.h"
 #include "machines/fleet/fleet_list.h"
@@ -238,19 +239,34 @@ TEST_F(ShowroomTest, TheMachinesCardStandsAroundItsFiguresOnAScreenOfAnyShape) {
     }
 }
 
-// The fleet is a page of the machines' own menu, where the dealer buys and sells: the fleet button leaves for it.
-TEST_F(ShowroomTest, TheFleetButtonClosesTheScreenAndOpensTheFleetOfTheMachineMenu) {
+// The fleet is a page of the machines' own menu, where the dealer buys and sells: the fleet button leaves for it, and
+// so does the back key, which before opened the career menu over the stage and left the screen standing on it.
+TEST_F(ShowroomTest, TheFleetButtonOrTheBackKeyClosesTheScreenAndOpensTheFleetOfTheMachineMenu) {
     GameObject& menu = SpawnCanvas("[{name: Menu, prefab: ui/screens/fleet/machine_menu}]");
     const Ref<MachineMenuPanel> panel = Find(menu, "Menu").GetComponent<MachineMenuPanel>();
+    UIManager& manager = *Spawn("UIManager: {}").GetComponent<UIManager>();
+    GameFlags::SetInGame(true);
     RunFrames(2);
-    screen->Show(Record(2));
-    ASSERT_TRUE(screen->IsShown());
-    screen->pageButton->GetClickEvent().Raise();
-    RunFrames(3);
-    EXPECT_FALSE(screen->IsShown());
-    ASSERT_TRUE(panel->IsOpen());
-    ASSERT_TRUE(panel->GetCurrentPage());
-    EXPECT_EQ(panel->GetCurrentPage()->windowId, kFleetWindowId);
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "the back key" : "the fleet button");
+        screen->Show(Record(2));
+        ASSERT_TRUE(screen->IsShown());
+        ASSERT_FALSE(panel->IsOpen());
+        if (backKey) {
+            manager.HandleBackKey();
+        } else {
+            screen->pageButton->GetClickEvent().Raise();
+        }
+        RunFrames(3);
+        EXPECT_FALSE(screen->IsShown());
+        EXPECT_FALSE(GameFlags::IsShowroomActive());
+        ASSERT_TRUE(panel->IsOpen());
+        ASSERT_TRUE(panel->GetCurrentPage());
+        EXPECT_EQ(panel->GetCurrentPage()->windowId, kFleetWindowId);
+        panel->Close(true);
+        RunFrames(3);
+    }
+    GameFlags::Set(0);
 }
 
 TEST_F(ShowroomTest, ARepairIsAskedForWithItsPriceAndWearThenBookedAndTheBarFollows) {

@@ -205,9 +205,7 @@ void CanvasEvents::ProcessKeys() {
     // The cover that let the keys find a control went away (a pick list closed, the map left) while the rim stood on
     // something still there, such as a button beside the list: over the bare play the keys drive the machine again.
     if (navigating && !pastGate && IsGateShut()) {
-        navigating = false;
-        pendingMove.reset();
-        SetSelected({});
+        EndNavigation();
     }
     // Where the rim is, for the control that takes its place if it goes away or something comes over it, as the list
     // that a HUD button opens.
@@ -329,6 +327,13 @@ void CanvasEvents::NavigateTo(const Selectable& control, bool fromOutside) {
     focusPoint = control.Center();
     regainUntil = Time::UnscaledTime() + kRegainSeconds;
     SetSelected(control.GetGameObject());
+}
+
+void CanvasEvents::EndNavigation() {
+    navigating = false;
+    pastGate = false;
+    pendingMove.reset();
+    SetSelected({});
 }
 
 void CanvasEvents::RegainFocus() {

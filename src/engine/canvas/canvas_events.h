@@ -34,6 +34,8 @@ public:
     /// Selects as the menus' arrows or stick do: shown, and looked for again nearby if it goes away. Brought there
     /// from outside, past the gate, it is looked for again past the gate too, until the gate opens.
     void NavigateTo(const Selectable& control, bool fromOutside = false);
+    /// Deselects and stops looking for a control to take the selection's place.
+    void EndNavigation();
 
     static constexpr float kDragThreshold = 10; ///< Pixels.
     static constexpr float kDoubleClickSeconds = 0.4f;

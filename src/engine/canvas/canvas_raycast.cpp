@@ -206,6 +206,12 @@ void EventSystem::NavigateTo(const Selectable& control) {
     }
 }
 
+void EventSystem::EndNavigation() {
+    if (auto* system = engine::CanvasSystem::TryGet()) {
+        system->Events().EndNavigation();
+    }
+}
+
 void EventSystem::SetNavigationGate(std::function<bool()> gate) {
     if (auto* system = engine::CanvasSystem::TryGet()) {
         system->Events().SetNavigationGate(std::move(gate));

@@ -141,7 +141,7 @@ bool UIManager::IsPlayCovered() {
 
 void UIManager::ToggleHudFocus() {
     if (EventSystem::IsNavigating()) {
-        EventSystem::SetSelected({});
+        EventSystem::EndNavigation();
         return;
     }
     // Over the bare play the HUD's own buttons are near the top; elsewhere the arrows start from the middle.
@@ -174,7 +174,7 @@ void UIManager::HandleBackKey() {
     }
     // The HUD's buttons that Tab or a controller's Back went to give the arrows and the stick back to the machine.
     if (!IsPlayCovered() && EventSystem::IsNavigating()) {
-        EventSystem::SetSelected({});
+        EventSystem::EndNavigation();
         return;
     }
     // An open drop-down list, such as the options' languages, closes first: behind it the key would leave the screen.
@@ -203,6 +203,14 @@ void UIManager::HandleBackKey() {
     if (panel && GameFlags::IsWindowSlotAOpen() &&
         (!GameFlags::IsInGame() || panel->GetGameObject().IsActiveInHierarchy())) {
         panel->Back();
+        return;
+    }
+    // The depot's showroom, with no menu over it, goes back to the fleet as its fleet button does: behind it the key
+    // would open the career menu over the stage, which stayed open under the menu's cards.
+    if (GameFlags::IsShowroomActive()) {
+        if (const Ref<ShowroomScreen> showroom = ShowroomScreen::Instance(); showroom && showroom->IsShown()) {
+            showroom->HideAndOpenPage();
+        }
         return;
     }
     if (GameFlags::IsInGame() && GamePagePanel::Instance()) {

@@ -59,7 +59,7 @@ void MachineMeshCombiner::OnInitialize() {
 }
 
 void MachineMeshCombiner::StartCombine() {
-    if (isCombined || isCombining) {
+    if (isCombined || isCombining || machineGone) {
         return;
     }
     combineRoutine = StartCoroutine(CombineRoutine());
@@ -244,6 +244,14 @@ void MachineMeshCombiner::RecalculateBounds() {
 }
 
 void MachineMeshCombiner::OnMachineDestroyed() {
+    // A machine that goes in the frame in which it was left, as one sent to the depot from the fleet page, builds no
+    // merged meshes any more: built at the frame's end, they would stand in the highlight view after the machine.
+    machineGone = true;
+    if (combineRoutine.IsRunning()) {
+        combineRoutine.Stop();
+    }
+    combineRoutine = {};
+    isCombining = false;
     for (const Ref<HighlightTarget>& target : highlightTargets) {
         if (target) {
             target->Hide();

@@ -98,6 +98,8 @@ private:
 
     bool isCombined = false;
     bool isCombining = false;
+    /// The machine is going: it combines nothing any more.
+    bool machineGone = false;
     BatchList batchesByMaterial;
     Ref<LODGroup> lodGroup;
     std::vector<Ref<MachineMeshPart>> pieces;

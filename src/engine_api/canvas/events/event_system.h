@@ -40,6 +40,9 @@ public:
     static void SetNavigationGate(std::function<bool()> gate);
     /// Selects a control as the menus' arrows or stick would, whatever the gate says.
     static void NavigateTo(const Selectable& control);
+    /// Takes the selection away and ends the navigation, as a press does: the control nearest to where it was is not
+    /// looked for again, so the keys drive the machine once more.
+    static void EndNavigation();
 
     /// The named axes of the menus (content/input/bindings.input.yaml).
     static constexpr std::string_view kHorizontalAxis = "Horizontal";
