@@ -445,8 +445,11 @@ protected:
 };
 
 TEST_F(FleetAcquireTest, BuyingDeliversTheMachineToThePlaceAndChargesItsPriceOnce) {
+    // The perks' discount is what the dealer charges, not the list price.
+    PerkModifiers::Get().AddMachinePriceModifier(-0.1f);
     const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(3).value));
     ASSERT_GT(price, 0) << "the economy prices from the fleet's catalogue";
+    ASSERT_LT(price, EconomyManager::Get().GetMachinePrice(3).basis);
     ASSERT_TRUE(fleet->DeliverMachineTo(3, "Depot"));
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, FleetList::kPurchase);
     RunFrames(2);
