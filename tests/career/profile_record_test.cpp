@@ -98,6 +98,11 @@ TEST_F(ProfileRecordTest, AWrittenProfileReadsBackEqual) {
     profile.GetData().SetPerkLevel(9, 1, true);
     profile.GetStatistics().RecordObjectiveResult("quarry", "load", "fill", 2, 12.5f);
     profile.GetMachineTypeStats(4).distance = 12.0f;
+    // What a leased machine's fee is charged from.
+    profile.GetMachineTypeStats(4).timeOwned = 1'800.0f;
+    profile.GetMachineTypeStats(4).periodMark = 900.0f;
+    profile.AddMoney(-500);
+    profile.GetStatistics().roadFinesTotal = 800;
     profile.GetStatistics().AddCompletedMissionName("quarry");
     // Each stored number its own, so that a field read into its neighbour's place shows.
     GameStateData& data = profile.GetData();
