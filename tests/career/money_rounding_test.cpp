@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace sitework {
 
@@ -16,9 +17,20 @@ TEST(MoneyRounding, HalvesGoToTheEvenNeighbourAndTheRestToTheNearest) {
         double amount;
         std::int32_t whole;
     };
-    for (const Case& each : {Case{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1'249.5, 1'250},
-                             {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {1e12, kLargest}, {-1e12, kSmallest},
-                             {std::nan(""), 0}, {std::numeric_limits<double>::infinity(), 0}}) {
+    const std::vector<Case> cases{{2.5, 2},
+                                  {3.5, 4},
+                                  {-2.5, -2},
+                                  {-3.5, -4},
+                                  {0.5, 0},
+                                  {1'249.5, 1'250},
+                                  {2.4999, 2},
+                                  {2.5001, 3},
+                                  {-0.4, 0},
+                                  {1e12, kLargest},
+                                  {-1e12, kSmallest},
+                                  {std::nan(""), 0},
+                                  {std::numeric_limits<double>::infinity(), 0}};
+    for (const Case& each : cases) {
         EXPECT_EQ(RoundMoney(each.amount), each.whole) << each.amount;
     }
 }

@@ -126,22 +126,17 @@ TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
 TEST_F(CargoTest, PiecesFetchedFromTheStoreToAJobsPlaceCostTheFeeOfAPlace) {
     Instantiate(Resources::LoadPrefab("world/town_locations"));
     RunFrames(2);
-    ASSERT_EQ(manager->Trade()
-                  .SpawnCargo("BrickPallet", 3, CargoDestination::ToStore, {}, {}, {}, {}, {}, Quaternion::Identity(),
-                              true)
-                  .spawned,
-              3);
+    auto& trade = manager->Trade();
+    const auto into = CargoDestination::AtLocation;
+    const Quaternion none = Quaternion::Identity();
+    ASSERT_EQ(trade.SpawnCargo("BrickPallet", 3, CargoDestination::ToStore, {}, {}, {}, {}, {}, none, true).spawned, 3);
     const std::int32_t before = Profile().GetMoney();
-    EXPECT_EQ(manager->Trade().DeliverFromStore("BrickPallet", 2, "GravelSupplier", CargoDestination::AtLocation, {},
-                                                true),
-              2);
+    EXPECT_EQ(trade.DeliverFromStore("BrickPallet", 2, "GravelSupplier", into, {}, true), 2);
     EXPECT_EQ(Profile().GetMoney(), before - 2000);
     EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), -2000);
     EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
 
-    EXPECT_EQ(manager->Trade().DeliverFromStore("BrickPallet", 1, "GravelSupplier", CargoDestination::AtLocation, {},
-                                                false),
-              1);
+    EXPECT_EQ(trade.DeliverFromStore("BrickPallet", 1, "GravelSupplier", into, {}, false), 1);
     EXPECT_EQ(Profile().GetMoney(), before - 2000);
     EXPECT_EQ(manager->PieceCount(), 3u);
 }
