@@ -158,6 +158,21 @@ TEST_F(FleetManagerTest, SavedFleetComesBackWhereItWasWithTheControlledMachine) 
     EXPECT_NEAR(position.z, -12.0f, 1e-3f);
 }
 
+TEST_F(FleetManagerTest, WornMachinesComeBackAsWornInTheWorldAndAtTheDepot) {
+    SpawnFleet();
+    fleet->GetMachineRecord(2)->SetCondition(0.6f);
+    MachineRecord& stored = *fleet->GetMachineRecord(3);
+    fleet->GetFleetList().AddToDepot(stored);
+    stored.SetCondition(0.4f);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    EXPECT_FLOAT_EQ(fleet->GetMachineRecord(2)->GetCondition(), 0.6f);
+    ASSERT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kAtDepot);
+    EXPECT_FLOAT_EQ(fleet->GetMachineRecord(3)->GetCondition(), 0.4f);
+}
+
 /// Notes where the machines ask the ground to be lowered as they come into play.
 class LoweringWorld final : public Behaviour, public IMachineWorld {
 public:
