@@ -57,9 +57,13 @@ TEST_F(ProfileTest, ANewCompanysLevelBarIsEmptyUntilItsFirstExperience) {
 TEST_F(ProfileTest, LevelsRiseOneAtATimeAndOffersAreDrawnOnce) {
     profile.AddExperience(1);
     EXPECT_EQ(levelUps, std::vector<std::int32_t>{1}) << "the first threshold is 0";
-    profile.AddExperience(4'500);
+    profile.AddExperience(998);
+    EXPECT_EQ(profile.GetLevel(), 1) << "one short of the 1,000 of level 2";
+    profile.AddExperience(1);
+    EXPECT_EQ(profile.GetLevel(), 2) << "reached on the threshold itself";
+    profile.AddExperience(3'501);
     EXPECT_EQ(levelUps, (std::vector<std::int32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(offerRefreshes, 2);
+    EXPECT_EQ(offerRefreshes, 3);
     EXPECT_EQ(profile.GetData().levelUps, 4);
     profile.AddExperience(0);
     profile.AddExperience(-10);

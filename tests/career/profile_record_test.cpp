@@ -3,6 +3,8 @@
 #include "data/config/game_options.h"
 #include "data/serializer/binary_reader.h"
 
+#include <functional>
+
 namespace sitework {
 
 namespace {
@@ -96,29 +98,90 @@ TEST_F(ProfileRecordTest, AWrittenProfileReadsBackEqual) {
     profile.GetData().SetPerkLevel(9, 1, true);
     profile.GetStatistics().RecordObjectiveResult("quarry", "load", "fill", 2, 12.5f);
     profile.GetMachineTypeStats(4).distance = 12.0f;
+    // What a leased machine's fee is charged from.
+    profile.GetMachineTypeStats(4).timeOwned = 1'800.0f;
+    profile.GetMachineTypeStats(4).periodMark = 900.0f;
+    profile.AddMoney(-500);
+    profile.GetStatistics().roadFinesTotal = 800;
     profile.GetStatistics().AddCompletedMissionName("quarry");
+    // Each stored number its own, so that a field read into its neighbour's place shows.
+    GameStateData& data = profile.GetData();
+    data.profileValue = 41;
+    data.timeOfDay = 0.6f;
+    data.weatherIndex = 2;
+    data.weatherBlend = 0.25f;
+    data.timeToNextWeather = 90.0f;
+    data.completedEntries = {3, 8};
+    data.savedPeriodElapsed = 1'200.0f;
+    data.savedPeriodCounter = 4;
+    data.savedPeriodLength = 2'700.0f;
+    data.savedPendingLength = 5'400.0f;
+    data.evoStage = 2;
+    data.siteStage = 3;
+    data.SetWorkshopOwned(2, true);
+    data.fixedCostUnits = 3;
+    data.extraCostUnits = 2;
+    data.rewardScore = 777;
+    data.reservedValue = 5;
+    data.bonusLevel = 2;
+    data.bonusProgress = 0.4f;
+    data.bonusXp = 420;
     profile.PrepareWrite(1);
     EXPECT_EQ(profile.name, "Company 1");
 
     const GameState read = Read(Write(profile), {2, 3});
     EXPECT_TRUE(read.Equals(profile));
-    EXPECT_EQ(read.GetData().GetGasStationCount(), 1);
+    const GameStateData& back = read.GetData();
+    EXPECT_EQ(back.GetGasStationCount(), 1);
+    EXPECT_EQ(back.GetWorkshopCount(), 1);
+    EXPECT_EQ(back.bonusXp, 420u);
+    // What the comparison leaves out is stored all the same.
+    EXPECT_EQ(back.extraCostUnits, 2);
+    EXPECT_EQ(back.fixedCostUnits, 3);
+    EXPECT_EQ(back.savedPeriodElapsed, 1'200.0f);
+    EXPECT_EQ(back.savedPeriodCounter, 4u);
+    EXPECT_EQ(back.savedPeriodLength, 2'700.0f);
+    EXPECT_EQ(back.savedPendingLength, 5'400.0f);
     EXPECT_EQ(read.GetSaveVersion(), (FormatVersion{2, 3}));
 }
 
-/// The cruise-control option is one of the profile's options: what the developer's switch set is in force again once
-/// the profile is read, though the start of a game reset the others.
-TEST_F(ProfileRecordTest, TheCruiseControlOptionComesBackWithItsProfile) {
-    for (const bool on : {true, false}) {
-        GameOptions::SetCruiseControlButton(on);
+/// The options are the profile's: what the player set during play is in force again once the profile is read, though
+/// the start of a game reset them, and the developer's cruise-control switch among them.
+TEST_F(ProfileRecordTest, TheOptionsSetInPlayComeBackWithTheirProfile) {
+    struct Case {
+        const char* option;
+        std::function<void()> set;
+        std::function<bool(const GameOptionsData&)> isSet;
+    };
+    const std::vector<Case> cases{
+        {"cruise control", [] { GameOptions::SetCruiseControlButton(true); },
+         [](const GameOptionsData& options) { return options.cruiseControlButton; }},
+        {"operating mode", [] { GameOptions::SetControlScheme(2); },
+         [](const GameOptionsData& options) { return options.controlScheme == 2; }},
+        {"control mode", [] { GameOptions::SetControlMode(0); },
+         [](const GameOptionsData& options) { return options.controlMode == 0; }},
+        {"sensitivity", [] { GameOptions::SetInputSensitivity(8); },
+         [](const GameOptionsData& options) { return options.inputSensitivity == 8; }},
+        {"traffic", [] { GameOptions::SetTrafficDensity(0); },
+         [](const GameOptionsData& options) { return options.trafficDensity == 0; }},
+        {"units", [] { GameOptions::SetUnitSystem(0); },
+         [](const GameOptionsData& options) { return options.unitSystem == 0; }},
+        {"speed cameras", [] { GameOptions::SetSpeedLimitWarnings(false); },
+         [](const GameOptionsData& options) { return !options.speedLimitWarnings; }},
+    };
+    for (const Case& each : cases) {
+        GameOptions::SetCruiseControlButton(false);
+        GameOptions::ResetToDefaults();
         GameState profile(true);
+        each.set();
         profile.PrepareWrite(1);
         const Bytes bytes = Write(profile);
-        GameOptions::SetCruiseControlButton(!on);
         GameOptions::ResetToDefaults();
+        GameOptions::SetCruiseControlButton(false);
+        ASSERT_FALSE(each.isSet(GameOptions::GetData())) << each.option;
         const GameState read = Read(bytes, {2, 3});
-        EXPECT_EQ(read.GetData().options.cruiseControlButton, on);
-        EXPECT_EQ(GameOptions::GetCruiseControlButton(), on);
+        EXPECT_TRUE(each.isSet(read.GetData().options)) << each.option;
+        EXPECT_TRUE(each.isSet(GameOptions::GetData())) << each.option << " is in force";
     }
 }
 

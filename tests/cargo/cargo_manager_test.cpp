@@ -121,6 +121,26 @@ TEST_F(CargoTest, TheStoreBuysAtFullPriceWithoutAFeeAndSellsAtHalf) {
     TakeWarnings();
 }
 
+// Fetched out of the store to a job's place, pieces cost the full fee of a place; set down where the player stands,
+// nothing.
+TEST_F(CargoTest, PiecesFetchedFromTheStoreToAJobsPlaceCostTheFeeOfAPlace) {
+    Instantiate(Resources::LoadPrefab("world/town_locations"));
+    RunFrames(2);
+    auto& trade = manager->Trade();
+    const auto into = CargoDestination::AtLocation;
+    const Quaternion none = Quaternion::Identity();
+    ASSERT_EQ(trade.SpawnCargo("BrickPallet", 3, CargoDestination::ToStore, {}, {}, {}, {}, {}, none, true).spawned, 3);
+    const std::int32_t before = Profile().GetMoney();
+    EXPECT_EQ(trade.DeliverFromStore("BrickPallet", 2, "GravelSupplier", into, {}, true), 2);
+    EXPECT_EQ(Profile().GetMoney(), before - 2000);
+    EXPECT_EQ(Booked(Profile(), LedgerCategory::TransportFee), -2000);
+    EXPECT_EQ(manager->GetStore().Count("BrickPallet"), 1);
+
+    EXPECT_EQ(trade.DeliverFromStore("BrickPallet", 1, "GravelSupplier", into, {}, false), 1);
+    EXPECT_EQ(Profile().GetMoney(), before - 2000);
+    EXPECT_EQ(manager->PieceCount(), 3u);
+}
+
 TEST_F(CargoTest, StoringAllOfATypeLeavesOtherTypesOnTheirBeds) {
     CargoHolder& bed = SpawnBed(2, 1, 1);
     ASSERT_TRUE(bed.AddCargo(*manager->FindDefinition("SackPallet")));

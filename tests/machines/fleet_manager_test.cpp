@@ -158,6 +158,21 @@ TEST_F(FleetManagerTest, SavedFleetComesBackWhereItWasWithTheControlledMachine) 
     EXPECT_NEAR(position.z, -12.0f, 1e-3f);
 }
 
+TEST_F(FleetManagerTest, WornMachinesComeBackAsWornInTheWorldAndAtTheDepot) {
+    SpawnFleet();
+    fleet->GetMachineRecord(2)->SetCondition(0.6f);
+    MachineRecord& stored = *fleet->GetMachineRecord(3);
+    fleet->GetFleetList().AddToDepot(stored);
+    stored.SetCondition(0.4f);
+    ASSERT_TRUE(SaveFileStore::TrySaveGame().saved);
+    TearDownFleet();
+
+    SpawnFleet();
+    EXPECT_FLOAT_EQ(fleet->GetMachineRecord(2)->GetCondition(), 0.6f);
+    ASSERT_EQ(fleet->GetMachineRecord(3)->state, MachineRecord::kAtDepot);
+    EXPECT_FLOAT_EQ(fleet->GetMachineRecord(3)->GetCondition(), 0.4f);
+}
+
 /// Notes where the machines ask the ground to be lowered as they come into play.
 class LoweringWorld final : public Behaviour, public IMachineWorld {
 public:
@@ -445,8 +460,11 @@ protected:
 };
 
 TEST_F(FleetAcquireTest, BuyingDeliversTheMachineToThePlaceAndChargesItsPriceOnce) {
+    // The perks' discount is what the dealer charges, not the list price.
+    PerkModifiers::Get().AddMachinePriceModifier(-0.1f);
     const auto price = static_cast<std::int32_t>(std::lround(EconomyManager::Get().GetMachinePrice(3).value));
     ASSERT_GT(price, 0) << "the economy prices from the fleet's catalogue";
+    ASSERT_LT(price, EconomyManager::Get().GetMachinePrice(3).basis);
     ASSERT_TRUE(fleet->DeliverMachineTo(3, "Depot"));
     EXPECT_EQ(fleet->GetMachineRecord(3)->state, FleetList::kPurchase);
     RunFrames(2);

@@ -76,16 +76,23 @@ TEST(MachineSaveStateTest, ReadsBackWhatItWrote) {
     auto plain = GameStateRecordRegistry::Create("GameStateRecord");
     plain->id = 9;
     saved.partStates.Add(9, plain);
+    saved.rotation = Quaternion(0, 0.6f, 0, 0.8f);
     const Bytes bytes = Written(saved);
     const MachineSaveState read = ReadAt(bytes, FormatVersion::Newest());
     EXPECT_EQ(read.id, 7);
     EXPECT_TRUE(read.wasActive);
     EXPECT_EQ(read.position, Vector3(1, 2, 3));
+    EXPECT_EQ(read.rotation, Quaternion(0, 0.6f, 0, 0.8f));
     EXPECT_EQ(read.machineState, 4);
     EXPECT_EQ(read.condition, 0.5f);
     EXPECT_EQ(read.timers[MachineSaveState::kTimeSinceControlled], 5.0f);
     ASSERT_EQ(read.partStates.Count(), 1u);
     EXPECT_EQ(read.partStates.Find(9)->id, 9u);
+
+    // A machine kept at the depot comes back as worn as it went in.
+    const MachineSaveState depot = ReadAt(Written(InWorld(MachineSaveState::kDepotState)), FormatVersion::Newest());
+    EXPECT_EQ(depot.state, MachineSaveState::kDepotState);
+    EXPECT_EQ(depot.condition, 0.5f);
 }
 
 // Each old format stored fewer fields; what it did not store keeps its default.

@@ -43,6 +43,10 @@ TEST_F(TipperRamTest, TheRamsMiddleStageSlidesOutWithTheTipAndTheRamStaysWhole) 
         EXPECT_GE(stageStart + kStage, length - kRod + 0.05f) << "the rod keeps inside the stage's mouth";
     }
     EXPECT_GT(body.GetPosition(), 0.97f) << "fully raised";
+    // Held on past the top, the body stands at its limit of 48 degrees above the chassis.
+    Axis("Boom", 1, 4);
+    const float tip = Vector3::Angle(body.GetTransform().Forward(), tipper->GetTransform().Forward());
+    EXPECT_NEAR(tip, 48.0f, 1.0f);
     Spawn(fmt::format("name: View\nchildren:\n{}  - name: Camera\n    tag: MainCamera\n"
                       "    position: [5.5, 2.6, -5.5]\n    rotation: [8, -40, 0]\n"
                       "    Camera: {{fieldOfView: 40, farClipPlane: 600}}\n",

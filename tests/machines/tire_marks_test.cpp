@@ -1,3 +1,6 @@
+#include "career/finance/finance_ledger.h"
+#include "career/profile/game_state.h"
+#include "career/save/save_slot_manager.h"
 #include "engine_api/math/quaternion.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/transform.h"
@@ -6,6 +9,7 @@
 #include "machines/content_machine_fixture.h"
 #include "machines/drive/cruise_control.h"
 #include "vehicle/effects/ground_marks_renderer.h"
+#include "vehicle/effects/wheel_ground_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,22 @@ TEST_F(TireMarksTest, AMachineMovedWithoutDrivingStartsItsMarksAfreshWhereItNowS
     RunSeconds(2);
     EXPECT_GT(marks->GetQuadCount(), before) << "the marks go on at the new place";
     EXPECT_LT(LongestQuad(), 2.0f) << "no mark joins the old place to the new";
+}
+
+/// Launched off the ground at speed, the truck lands over 25 m on, and the jump is paid into the books on landing.
+TEST_F(TireMarksTest, AJumpOfTwentyFiveMetresOrMoreIsPaidOnLanding) {
+    GameState& profile = SaveSlotManager::GetCurrentGameState();
+    const std::int32_t before = profile.GetMoney();
+    const Transform& body = truck->GetBodyTransform();
+    truck->Teleport(Machine::kExactPosition, Machine::kMove, body.Position() + Vector3{0, 5, 0}, body.Rotation());
+    truck->GetBody()->SetVelocity(body.Forward() * 35.0f);
+    RunSeconds(3);
+    std::int32_t paid = 0;
+    for (const LedgerEntry& entry : profile.GetData().GetLedger().GetEntries()) {
+        paid += entry.GetCategory() == LedgerCategory::GrantedReward ? entry.GetAmount() : 0;
+    }
+    EXPECT_GE(paid, WheelGroundEffects::JumpReward(25.0f));
+    EXPECT_EQ(profile.GetMoney(), before + paid);
 }
 
 } // namespace

@@ -203,6 +203,8 @@ TEST_F(DeliverCargoObjectiveTest, APieceCountsOnceAndOnlyACountedOneLowersTheCou
 
     const std::string second = Pallet(kOutside);
     const std::string third = Pallet(kOutside);
+    MovePiece(second, kAtSupplier);
+    EXPECT_EQ(depot->GetTally().GetDeliveredTotal(), 1) << "set down at another place";
     MovePiece(second, kInDepot + Vector3(3, 0, 0));
     MovePiece(third, kInDepot + Vector3(6, 0, 0)); // both block entries are full
     MovePiece(third, kOutside);

@@ -225,6 +225,7 @@ TEST(MissionProgressRecordTest, ASavedMissionComesBackWithItsStagesAndStateClass
     EXPECT_EQ(back.currentStageIndex, 1);
     EXPECT_EQ(back.selectedStageNames, SavedMission().selectedStageNames);
     EXPECT_EQ(back.missionMachineId, 9);
+    EXPECT_EQ(back.startMachineId, 4) << "the machine handed back when the job's own one goes";
     const StageProgressRecord* stage = back.stageRecords.Find("stage1");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->timer, 31.5f);
