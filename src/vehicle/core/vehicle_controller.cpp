@@ -668,6 +668,21 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     wheel.localVelocity = {Vector3::Dot(hit.sidewaysDir, wheel.contactVelocity),
                            Vector3::Dot(hit.forwardDir, wheel.contactVelocity)};
 
+    UpdateSlopeHold(wheel);
+
+    const float supportedMass =
+        std::max(0.0f, wheel.compression * wheel.wheelCollider->GetSpring().spring * kInverseStandardGravity);
+    wheel.holdForce = wheel.localVelocity * (-(holdFactor * supportedMass) / step) + wheel.slopeHold;
+
+    if (groundMaterialManager) {
+        const PhysicMaterial* material = hit.collider ? hit.collider->SharedMaterial().get() : nullptr;
+        GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, material, this,
+                                                           wheel.lastPhysicMaterial, wheel.groundMaterial);
+    }
+}
+
+void VehicleController::UpdateSlopeHold(WheelState& wheel) {
+    const WheelHit& hit = wheel.groundHit;
     const float w = LowSpeedWeight(wheel.contactVelocity.SqrMagnitude());
     if (w > 0.0f) {
         // Up, against gravity: the ground holds the wheel with its normal force, whose share along the slope points
@@ -690,16 +705,6 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     } else {
         wheel.slopeForce = {};
         wheel.slopeHold = {};
-    }
-
-    const float supportedMass =
-        std::max(0.0f, wheel.compression * wheel.wheelCollider->GetSpring().spring * kInverseStandardGravity);
-    wheel.holdForce = wheel.localVelocity * (-(holdFactor * supportedMass) / step) + wheel.slopeHold;
-
-    if (groundMaterialManager) {
-        const PhysicMaterial* material = hit.collider ? hit.collider->SharedMaterial().get() : nullptr;
-        GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, material, this,
-                                                           wheel.lastPhysicMaterial, wheel.groundMaterial);
     }
 }
 

@@ -298,6 +298,9 @@ private:
     void MeasureMotion(float step);
     void UpdateSuspension(WheelState& wheel);
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
+    /// At a low speed of the contact, the force along the slope that the ground holds the wheel with and the share of
+    /// it that the hold must supply once the tyre stops; none when it rolls.
+    void UpdateSlopeHold(WheelState& wheel);
     /// Gives each wheel's node of the drivetrain its load, grip, contact velocity and hold, and the torque that the
     /// ground may push back with.
     void HandWheelsToDrivetrain();
