@@ -614,61 +614,76 @@ std::string GuiContext::EditText(const Rect& rect, std::string_view text, int ma
     nextName.clear();
     const bool hover = MouseOver(screen);
     std::string value(text);
-    if (event.type == GuiEventType::MouseDown && event.button == 0) {
-        if (hover) {
-            keyboardControl = id;
-            keyboardName = name;
-            caretControl = id;
-            caret = value.size();
-            event.Use();
-        } else if (keyboardControl == id) {
-            keyboardControl = 0;
-        }
-    }
+    FocusTextOnPress(id, name, hover, value.size());
     const bool focused = keyboardControl == id && enabled;
     if (focused) {
-        editingThisFrame = true;
-        if (caretControl != id) {
-            caretControl = id;
-            caret = value.size();
-        }
-        caret = std::min(caret, value.size());
-        while (caret > 0 && caret < value.size() && IsContinuation(value[caret])) {
-            --caret;
-        }
-        if (event.type == GuiEventType::KeyDown) {
-            if (!EditWithKey(event, value, caret, multiline, maxLength)) {
-                keyboardControl = 0;
-            }
-        } else if (event.type == GuiEventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
-            event.Use();
-        }
+        EditFocusedText(id, value, multiline, maxLength);
     }
     if (value != text) {
         changed = true;
     }
     if (Drawing()) {
-        const GuiStyleState& state = StateFor(used, hover, false, false, focused);
-        DrawStyle(screen, state);
-        std::string shown = value;
-        std::size_t caretCharacter = CharacterCount(std::string_view(value).substr(0, caret));
-        if (mask) {
-            shown = EncodeUtf8(std::u32string(CharacterCount(value), *mask));
-        }
-        Scope inner = scopes.back();
-        inner.clip = Intersect(inner.clip, screen);
-        scopes.push_back(inner);
-        float caretX = 0;
-        DrawText(screen, shown, used, state.textColor, &caretX, focused ? caretCharacter : 0);
-        if (focused) {
-            const float lineHeight = used.fontSize * TextLayout::kLineHeight;
-            const Rect inside = Inset(screen, used.padding);
-            const float top = multiline ? inside.y : inside.y + (inside.height - lineHeight) * 0.5f;
-            FillScreen({caretX, top, 1.5f, lineHeight}, state.textColor);
-        }
-        scopes.pop_back();
+        DrawTextField({screen, used, hover, focused, multiline, mask}, value);
     }
     return value;
+}
+
+void GuiContext::FocusTextOnPress(int id, const std::string& name, bool hover, std::size_t length) {
+    if (event.type != GuiEventType::MouseDown || event.button != 0) {
+        return;
+    }
+    if (hover) {
+        keyboardControl = id;
+        keyboardName = name;
+        caretControl = id;
+        caret = length;
+        event.Use();
+    } else if (keyboardControl == id) {
+        keyboardControl = 0;
+    }
+}
+
+void GuiContext::EditFocusedText(int id, std::string& value, bool multiline, int maxLength) {
+    editingThisFrame = true;
+    if (caretControl != id) {
+        caretControl = id;
+        caret = value.size();
+    }
+    caret = std::min(caret, value.size());
+    while (caret > 0 && caret < value.size() && IsContinuation(value[caret])) {
+        --caret;
+    }
+    if (event.type == GuiEventType::KeyDown) {
+        if (!EditWithKey(event, value, caret, multiline, maxLength)) {
+            keyboardControl = 0;
+        }
+    } else if (event.type == GuiEventType::KeyUp && static_cast<int>(event.keyCode) < 256) {
+        event.Use();
+    }
+}
+
+void GuiContext::DrawTextField(const TextFieldLook& field, const std::string& value) {
+    const GuiStyle& used = field.style;
+    const Rect& screen = field.screen;
+    const GuiStyleState& state = StateFor(used, field.hover, false, false, field.focused);
+    DrawStyle(screen, state);
+    std::string shown = value;
+    std::size_t caretCharacter = CharacterCount(std::string_view(value).substr(0, caret));
+    if (field.mask) {
+        shown = EncodeUtf8(std::u32string(CharacterCount(value), *field.mask));
+    }
+    Scope inner = scopes.back();
+    inner.clip = Intersect(inner.clip, screen);
+    scopes.push_back(inner);
+    float caretX = 0;
+    DrawText(screen, shown, used, state.textColor, &caretX, field.focused ? caretCharacter : 0);
+    if (field.focused) {
+        const float lineHeight = used.fontSize * TextLayout::kLineHeight;
+        const Rect inside = Inset(screen, used.padding);
+        const float top = field.multiline ? inside.y : inside.y + (inside.height - lineHeight) * 0.5f;
+        FillScreen({caretX, top, 1.5f, lineHeight}, state.textColor);
+    }
+    scopes.pop_back();
 }
 
 Vector2 GuiContext::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& view, bool alwaysHorizontal,

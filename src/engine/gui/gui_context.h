@@ -133,6 +133,22 @@ private:
     void Remember(int id, const Rect& screenRect, std::string_view text);
     /// A press on the control with the left button takes it; true when it comes up over the control again.
     bool Clicked(int id, bool hover);
+    /// A press of the left button on a text field gives it the keyboard and puts the caret at the end; one elsewhere
+    /// takes the keyboard from it.
+    void FocusTextOnPress(int id, const std::string& name, bool hover, std::size_t length);
+    /// The caret kept on a character's first byte, and the event's key applied to the text with the keyboard.
+    void EditFocusedText(int id, std::string& value, bool multiline, int maxLength);
+    /// How a text field is drawn: where, in which style, whether pointed at and whether it has the keyboard, and the
+    /// character that stands for each of a hidden text's.
+    struct TextFieldLook {
+        Rect screen;
+        const GuiStyle& style;
+        bool hover = false;
+        bool focused = false;
+        bool multiline = false;
+        std::optional<char32_t> mask;
+    };
+    void DrawTextField(const TextFieldLook& field, const std::string& value);
     /// A label or a box: remembered for replays, drawn, and taking no input.
     void StaticContent(const Rect& rect, const GuiContent& content, const GuiStyle& used);
     CanvasDrawList& Target();

@@ -169,101 +169,110 @@ void ContactReporter::Gather(OrderedDispatcher& dispatcher) {
     current.clear();
     points.clear();
     const PhysicsSystem& system = PhysicsSystem::Get();
-    const std::span<ColliderNode* const> slots = system.Slots(); // neither grows while the contacts are read
-    const std::span<const std::uint8_t> triggers = system.SlotTriggers();
-    btPersistentManifold* const* const manifolds = dispatcher.getInternalManifoldPointer();
-    const int count = dispatcher.getNumManifolds();
     // A manifold that no test touched since the last gather holds the points it held then: with its sides resting
     // then and now, and the slots as they were, it names the pair that it named.
-    const bool mayTakeAgain = !afresh && dispatcher.MarkedSince(gatheredPass) &&
-                              system.SlotsRevision() == gatheredSlots &&
-                              system.ColliderBodiesRevision() == gatheredBodies;
+    const GatherSources sources{
+        system.Slots(), // neither grows while the contacts are read
+        system.SlotTriggers(),
+        !afresh && dispatcher.MarkedSince(gatheredPass) && system.SlotsRevision() == gatheredSlots &&
+            system.ColliderBodiesRevision() == gatheredBodies,
+    };
+    const int count = dispatcher.getNumManifolds();
     gathered.resize(static_cast<std::size_t>(count));
     for (int m = 0; m < count; ++m) {
-        const btPersistentManifold& manifold = *manifolds[m];
-        const btCollisionObject& objectA = *manifold.getBody0();
-        const btCollisionObject& objectB = *manifold.getBody1();
-        const bool resting = IsResting(objectA) && IsResting(objectB);
-        Gathered& kept = gathered[static_cast<std::size_t>(m)];
-        if (resting) {
-            const std::uint64_t number = dispatcher.ManifoldNumber(m);
-            if (mayTakeAgain && kept.resting && kept.manifold == number &&
-                !dispatcher.TestedSince(objectA, gatheredPass) && !dispatcher.TestedSince(objectB, gatheredPass)) {
-                if (kept.found && (current.empty() || current.back().key != kept.pair.key)) {
-                    current.push_back(kept.pair);
-                    current.back().pointsBegin = static_cast<std::uint32_t>(points.size());
-                }
-                continue;
-            }
-            kept.manifold = number;
-            kept.found = false;
-        }
-        kept.resting = resting;
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > kTouching) {
-                continue;
-            }
-            Side a = ColliderAt(slots, objectA, point.m_partId0, point.m_index0);
-            Side b = ColliderAt(slots, objectB, point.m_partId1, point.m_index1);
-            if (!a.node || !b.node || a.node == b.node) {
-                continue;
-            }
-            const bool turned = a.slot > b.slot;
-            if (turned) {
-                std::swap(a, b);
-            }
-            const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
-            const bool named = !current.empty() && current.back().key == key;
-            if (!named || resting) {
-                const bool isTrigger =
-                    triggers[static_cast<std::size_t>(a.slot)] != 0 || triggers[static_cast<std::size_t>(b.slot)] != 0;
-                const Pair pair{key,    a.slot,    b.slot,  a.node,
-                                b.node, isTrigger, resting, static_cast<std::uint32_t>(points.size())};
-                if (!named) {
-                    current.push_back(pair);
-                }
-                if (resting) {
-                    // What the manifold names, as the first of its key would name it.
-                    kept.found = true;
-                    kept.pair = pair;
-                    break; // nobody hears of the points of a resting pair
-                }
-            }
-            Pair& pair = current.back();
-            if (!pair.isTrigger) {
-                // Bullet's normal lies on B and points at A.
-                const Vector3 normal = FromBullet(point.m_normalWorldOnB);
-                const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
-                points.push_back({FromBullet(at), turned ? -normal : normal, static_cast<float>(point.getDistance())});
-                ++pair.pointsCount;
-            }
-        }
+        GatherManifold(dispatcher, m, sources);
     }
     gatheredPass = dispatcher.Passes();
     gatheredSlots = system.SlotsRevision();
     gatheredBodies = system.ColliderBodiesRevision();
+    SortByKey();
+    MergeSameKeys();
+}
+
+void ContactReporter::GatherManifold(OrderedDispatcher& dispatcher, int m, const GatherSources& sources) {
+    const btPersistentManifold& manifold = *dispatcher.getInternalManifoldPointer()[m];
+    const btCollisionObject& objectA = *manifold.getBody0();
+    const btCollisionObject& objectB = *manifold.getBody1();
+    const bool resting = IsResting(objectA) && IsResting(objectB);
+    Gathered& kept = gathered[static_cast<std::size_t>(m)];
+    if (resting) {
+        const std::uint64_t number = dispatcher.ManifoldNumber(m);
+        if (sources.mayTakeAgain && kept.resting && kept.manifold == number &&
+            !dispatcher.TestedSince(objectA, gatheredPass) && !dispatcher.TestedSince(objectB, gatheredPass)) {
+            if (kept.found && (current.empty() || current.back().key != kept.pair.key)) {
+                current.push_back(kept.pair);
+                current.back().pointsBegin = static_cast<std::uint32_t>(points.size());
+            }
+            return;
+        }
+        kept.manifold = number;
+        kept.found = false;
+    }
+    kept.resting = resting;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > kTouching) {
+            continue;
+        }
+        Side a = ColliderAt(sources.slots, objectA, point.m_partId0, point.m_index0);
+        Side b = ColliderAt(sources.slots, objectB, point.m_partId1, point.m_index1);
+        if (!a.node || !b.node || a.node == b.node) {
+            continue;
+        }
+        const bool turned = a.slot > b.slot;
+        if (turned) {
+            std::swap(a, b);
+        }
+        const std::uint64_t key = static_cast<std::uint64_t>(a.slot) << 32 | static_cast<std::uint32_t>(b.slot);
+        const bool named = !current.empty() && current.back().key == key;
+        if (!named || resting) {
+            const bool isTrigger = sources.triggers[static_cast<std::size_t>(a.slot)] != 0 ||
+                                   sources.triggers[static_cast<std::size_t>(b.slot)] != 0;
+            const Pair pair{key,    a.slot,    b.slot,  a.node,
+                            b.node, isTrigger, resting, static_cast<std::uint32_t>(points.size())};
+            if (!named) {
+                current.push_back(pair);
+            }
+            if (resting) {
+                // What the manifold names, as the first of its key would name it.
+                kept.found = true;
+                kept.pair = pair;
+                break; // nobody hears of the points of a resting pair
+            }
+        }
+        Pair& pair = current.back();
+        if (!pair.isTrigger) {
+            // Bullet's normal lies on B and points at A.
+            const Vector3 normal = FromBullet(point.m_normalWorldOnB);
+            const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) / 2;
+            points.push_back({FromBullet(at), turned ? -normal : normal, static_cast<float>(point.getDistance())});
+            ++pair.pointsCount;
+        }
+    }
+}
+
+void ContactReporter::SortByKey() {
     // One pair may come from several manifolds: merge them, in the order of their slots and, within a pair, of
     // their manifolds. Sorted as small records of key and place, which are cheaper to move than the pairs.
     // Most steps meet the pairs in the order of the step before, which sorts the same way.
-    if (!std::ranges::is_sorted(current, {}, &Pair::key)) {
-        const bool sameKeys = order.size() == current.size() && std::ranges::all_of(order, [&](const auto& entry) {
-                                  return current[entry.second].key == entry.first;
-                              });
-        if (!sameKeys) {
-            order.clear();
-            for (std::size_t i = 0; i < current.size(); ++i) {
-                order.emplace_back(current[i].key, i);
-            }
-            std::ranges::sort(order);
-        }
-        sorted.clear();
-        for (const auto& [key, index] : order) {
-            sorted.push_back(current[index]);
-        }
-        current.swap(sorted);
+    if (std::ranges::is_sorted(current, {}, &Pair::key)) {
+        return;
     }
-    MergeSameKeys();
+    const bool sameKeys = order.size() == current.size() && std::ranges::all_of(order, [&](const auto& entry) {
+                              return current[entry.second].key == entry.first;
+                          });
+    if (!sameKeys) {
+        order.clear();
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            order.emplace_back(current[i].key, i);
+        }
+        std::ranges::sort(order);
+    }
+    sorted.clear();
+    for (const auto& [key, index] : order) {
+        sorted.push_back(current[index]);
+    }
+    current.swap(sorted);
 }
 
 void ContactReporter::MergeSameKeys() {

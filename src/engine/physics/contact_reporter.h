@@ -54,7 +54,20 @@ private:
         Pair pair;
     };
 
+    /// What every manifold of one gather reads by: the colliders by slot, which slots are triggers, and whether a
+    /// resting manifold may be taken again from the last gather.
+    struct GatherSources {
+        std::span<ColliderNode* const> slots;
+        std::span<const std::uint8_t> triggers;
+        bool mayTakeAgain = false;
+    };
+
     void Gather(OrderedDispatcher& dispatcher);
+    /// Adds the pairs and the points of the manifold at `m`, or the pair it named last time when it may be taken
+    /// again.
+    void GatherManifold(OrderedDispatcher& dispatcher, int m, const GatherSources& sources);
+    /// Puts the pairs in the order of their keys, those of one key in the order of their manifolds.
+    void SortByKey();
     /// Merges the pairs of one key, which follow each other: in the order of their manifolds, as one.
     void MergeSameKeys();
     std::span<const ContactPoint> PointsOf(const Pair& pair) const {

@@ -482,86 +482,73 @@ struct Touch {
 thread_local std::vector<Touch> sureTouches;
 thread_local std::vector<Touch> partTouches;
 
-/// The collider that `SweepNearest` meets with a ball, found without working out where it meets those boxes that the
-/// ball surely touches: where the nearest such touch, or the nearest other hit, comes clearly before all the rest; else
-/// by `SweepNearest` itself. The walk of the world's bounds trees begins at `near`, where it is given (`WalkSweep`).
-const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransform& start, const Vector3& direction,
-                                             float maxDistance, const Sight& sight, const btCollisionObject* near) {
-    const std::optional<btTransform> end = SweepEnd(start, direction, Reach(maxDistance));
-    if (!end) {
-        return nullptr;
-    }
-    btCollisionObject probe;
-    probe.setCollisionShape(&ball);
-    probe.setWorldTransform(start);
-    NearestSweepHit hits(sight, probe);
-    sureTouches.clear();
-    // Settles an object of boxes that the ball either surely touches, starts deep in, or passes clear of before the
-    // nearest touch so far, keeping its touches; any other is swept against, with nothing wanted beyond the nearest
-    // sure touch.
-    struct Settler final : engine::SweepSettler {
-        const btSphereShape& ball;
-        const btTransform& start;
-        const btTransform& end;
-        const Sight& sight;
-        NearestSweepHit& hits;
+/// Settles an object of boxes that the ball either surely touches, starts deep in, or passes clear of before the
+/// nearest touch so far, keeping its touches; any other is swept against, with nothing wanted beyond the nearest
+/// sure touch.
+struct SureTouchSettler final : engine::SweepSettler {
+    const btSphereShape& ball;
+    const btTransform& start;
+    const btTransform& end;
+    const Sight& sight;
+    NearestSweepHit& hits;
 
-        Settler(const btSphereShape& ball, const btTransform& start, const btTransform& end, const Sight& sight,
-                NearestSweepHit& hits)
-            : ball(ball), start(start), end(end), sight(sight), hits(hits) {}
+    SureTouchSettler(const btSphereShape& ball, const btTransform& start, const btTransform& end, const Sight& sight,
+                     NearestSweepHit& hits)
+        : ball(ball), start(start), end(end), sight(sight), hits(hits) {}
 
-        bool Settle(btCollisionObject& object) override {
-            const btCollisionShape& whole = *object.getCollisionShape();
-            const ColliderNode* standalone = engine::StandaloneColliderOf(object);
-            const BodyNode* body = standalone ? nullptr : engine::BodyOf(object);
-            if (!standalone && !(body && whole.isCompound())) {
-                return false;
-            }
-            partTouches.clear();
-            if (!whole.isCompound()) {
-                if (!Part(object, whole, object.getWorldTransform(), standalone)) {
-                    return false;
-                }
-            } else {
-                const auto& compound = static_cast<const btCompoundShape&>(whole);
-                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                    if (!Part(object, *compound.getChildShape(i),
-                              object.getWorldTransform() * compound.getChildTransform(i),
-                              standalone ? standalone : body->ChildCollider(i))) {
-                        return false;
-                    }
-                }
-            }
-            for (const Touch& touch : partTouches) {
-                sureTouches.push_back(touch);
-                hits.m_closestHitFraction = std::min(hits.m_closestHitFraction, touch.when.high);
-            }
-            return true;
-        }
-
-        /// Whether the part is settled: unseen, a box that the ball starts deep in, or one that it surely touches.
-        bool Part(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
-                  const ColliderNode* collider) {
-            if (!collider || !sight.Sees(*collider)) {
-                return true;
-            }
-            if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
-                return false;
-            }
-            const auto& box = static_cast<const btBoxShape&>(shape);
-            // What the ball starts deep in is one that a sweep leaves out, if it meets it at all.
-            if (HeldWithin(object, hits.probeLow, hits.probeHigh) && engine::BallStartsDeepIn(ball, start, box, pose)) {
-                return true;
-            }
-            if (const auto touch = engine::SweepSurelyTouches(ball, start, end, box, pose)) {
-                partTouches.push_back({collider, *touch});
-                return true;
-            }
+    bool Settle(btCollisionObject& object) override {
+        const btCollisionShape& whole = *object.getCollisionShape();
+        const ColliderNode* standalone = engine::StandaloneColliderOf(object);
+        const BodyNode* body = standalone ? nullptr : engine::BodyOf(object);
+        if (!standalone && !(body && whole.isCompound())) {
             return false;
         }
-    };
-    Settler settler(ball, start, *end, sight, hits);
-    engine::WalkSweep(SolverWorld(), ball, start, *end, hits, &settler, near);
+        partTouches.clear();
+        if (!whole.isCompound()) {
+            if (!Part(object, whole, object.getWorldTransform(), standalone)) {
+                return false;
+            }
+        } else {
+            const auto& compound = static_cast<const btCompoundShape&>(whole);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                if (!Part(object, *compound.getChildShape(i),
+                          object.getWorldTransform() * compound.getChildTransform(i),
+                          standalone ? standalone : body->ChildCollider(i))) {
+                    return false;
+                }
+            }
+        }
+        for (const Touch& touch : partTouches) {
+            sureTouches.push_back(touch);
+            hits.m_closestHitFraction = std::min(hits.m_closestHitFraction, touch.when.high);
+        }
+        return true;
+    }
+
+    /// Whether the part is settled: unseen, a box that the ball starts deep in, or one that it surely touches.
+    bool Part(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+              const ColliderNode* collider) {
+        if (!collider || !sight.Sees(*collider)) {
+            return true;
+        }
+        if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            return false;
+        }
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        // What the ball starts deep in is one that a sweep leaves out, if it meets it at all.
+        if (HeldWithin(object, hits.probeLow, hits.probeHigh) && engine::BallStartsDeepIn(ball, start, box, pose)) {
+            return true;
+        }
+        if (const auto touch = engine::SweepSurelyTouches(ball, start, end, box, pose)) {
+            partTouches.push_back({collider, *touch});
+            return true;
+        }
+        return false;
+    }
+};
+
+/// The collider that the sweep of `hits` meets first, where its sure touches tell it: none when they leave it open.
+std::optional<const ColliderNode*> ClearlyNearest(const NearestSweepHit& hits) {
     if (sureTouches.empty()) {
         return hits.best ? hits.best->collider : nullptr;
     }
@@ -578,6 +565,28 @@ const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransf
     if (hits.best &&
         std::ranges::all_of(sureTouches, [&](const Touch& touch) { return hits.best->fraction < touch.when.low; })) {
         return hits.best->collider;
+    }
+    return std::nullopt;
+}
+
+/// The collider that `SweepNearest` meets with a ball, found without working out where it meets those boxes that the
+/// ball surely touches: where the nearest such touch, or the nearest other hit, comes clearly before all the rest; else
+/// by `SweepNearest` itself. The walk of the world's bounds trees begins at `near`, where it is given (`WalkSweep`).
+const ColliderNode* BallSweepNearestCollider(btSphereShape& ball, const btTransform& start, const Vector3& direction,
+                                             float maxDistance, const Sight& sight, const btCollisionObject* near) {
+    const std::optional<btTransform> end = SweepEnd(start, direction, Reach(maxDistance));
+    if (!end) {
+        return nullptr;
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    probe.setWorldTransform(start);
+    NearestSweepHit hits(sight, probe);
+    sureTouches.clear();
+    SureTouchSettler settler(ball, start, *end, sight, hits);
+    engine::WalkSweep(SolverWorld(), ball, start, *end, hits, &settler, near);
+    if (const std::optional<const ColliderNode*> settled = ClearlyNearest(hits)) {
+        return *settled;
     }
     const auto hit = SweepNearest(ball, start, direction, maxDistance, sight);
     return hit ? &ColliderNode::Of(*hit->collider) : nullptr;

@@ -298,33 +298,46 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
     if (onDevice) {
-        const DeviceTime time(stats.glSeconds);
-        PrepareDevice();
-        const QualitySettings& quality = QualitySettings::Current();
-        const Resolution screen = Screen::CurrentResolution();
-        const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
-        const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
-                               std::max(1, static_cast<int>(std::lround(screen.height * scale)))};
-        const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
-        targets->Prepare(screen, scene, samples, DrawsOnDevice() ? Window::DrawableSize() : Resolution{0, 0});
-        if (!waitingCubes.empty()) {
-            if (!DrawsOnDevice()) {
-                // Without a window no frame lays the particles out: the faces see them as the last frame left them.
-                RefreshParticles();
-            }
-            DrawWaitingCubes();
-            // The faces are drawn before the frame's own cameras are sent. The processor's rasteriser would
-            // otherwise still hold a face's batch, a few megabytes for a face that looks over the town, while it
-            // takes in the whole of the frame's. A face is drawn now and then, one a frame, and the wait is short.
-            glFinish();
-        }
-        // The scene starts black, cleared by the first camera that draws into it.
-        sceneUncleared = true;
-        waitingDepthClears.clear();
+        BeginDeviceFrame();
     }
 
     RefreshParticles();
+    DrawCamerasByDepth(onDevice, alsoDisabled);
 
+    if (onDevice) {
+        EndDeviceFrame();
+    } else {
+        CountOverlays();
+    }
+}
+
+void RenderSystem::BeginDeviceFrame() {
+    const DeviceTime time(stats.glSeconds);
+    PrepareDevice();
+    const QualitySettings& quality = QualitySettings::Current();
+    const Resolution screen = Screen::CurrentResolution();
+    const float scale = std::clamp(quality.renderScale, 0.1f, 2.0f);
+    const Resolution scene{std::max(1, static_cast<int>(std::lround(screen.width * scale))),
+                           std::max(1, static_cast<int>(std::lround(screen.height * scale)))};
+    const int samples = quality.antiAliasing >= 2 ? std::min(quality.antiAliasing, GpuDevice::MaxSamples()) : 0;
+    targets->Prepare(screen, scene, samples, DrawsOnDevice() ? Window::DrawableSize() : Resolution{0, 0});
+    if (!waitingCubes.empty()) {
+        if (!DrawsOnDevice()) {
+            // Without a window no frame lays the particles out: the faces see them as the last frame left them.
+            RefreshParticles();
+        }
+        DrawWaitingCubes();
+        // The faces are drawn before the frame's own cameras are sent. The processor's rasteriser would
+        // otherwise still hold a face's batch, a few megabytes for a face that looks over the town, while it
+        // takes in the whole of the frame's. A face is drawn now and then, one a frame, and the wait is short.
+        glFinish();
+    }
+    // The scene starts black, cleared by the first camera that draws into it.
+    sceneUncleared = true;
+    waitingDepthClears.clear();
+}
+
+void RenderSystem::DrawCamerasByDepth(bool onDevice, Camera* alsoDisabled) {
     // By depth, and otherwise in order of enabling. An insertion sort, which needs no memory, suits a few cameras.
     cameraOrder = SceneRegistry::Get().cameras;
     if (alsoDisabled && std::find(cameraOrder.begin(), cameraOrder.end(), alsoDisabled) == cameraOrder.end()) {
@@ -339,41 +352,39 @@ void RenderSystem::DrawFrame(bool onDevice, Camera* alsoDisabled) {
         DrawCamera(*camera, onDevice);
     }
     debugLines->MarkShown();
+}
 
-    if (onDevice) {
-        const DeviceTime time(stats.glSeconds);
-        if (sceneUncleared) {
-            targets->BindScene();
-            ClearScene();
-        }
-        if (Material* effects = ShownPostEffects()) {
-            DrawPostEffects(*effects);
-        } else if (targets->ResolvesIntoScreen()) {
-            targets->ResolveScene();
-        } else {
-            targets->ResolveSceneThrough(GpuRenderTarget::Of(PostSource()).Framebuffer());
-        }
-        if (!DrawsOnDevice()) {
-            ReleaseSceneForOverlays();
-        }
-        DrawOverlays();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        frameFence->Renew();
-        submitter->EndFrame(*frameFence);
-        canvasDrawer->EndFrame(*frameFence);
-        drewBetweenFrames = false;
-        GpuShader::ReleaseCompilerAfterLinking();
-        frameDrawn = true;
-#ifndef NDEBUG
-        // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
-        if (const GLenum error = glGetError(); error != GL_NO_ERROR && !deviceErrorReported) {
-            deviceErrorReported = true;
-            Log::Error("The graphics driver refused a call in this frame (error 0x{:X})", error);
-        }
-#endif
-    } else {
-        CountOverlays();
+void RenderSystem::EndDeviceFrame() {
+    const DeviceTime time(stats.glSeconds);
+    if (sceneUncleared) {
+        targets->BindScene();
+        ClearScene();
     }
+    if (Material* effects = ShownPostEffects()) {
+        DrawPostEffects(*effects);
+    } else if (targets->ResolvesIntoScreen()) {
+        targets->ResolveScene();
+    } else {
+        targets->ResolveSceneThrough(GpuRenderTarget::Of(PostSource()).Framebuffer());
+    }
+    if (!DrawsOnDevice()) {
+        ReleaseSceneForOverlays();
+    }
+    DrawOverlays();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameFence->Renew();
+    submitter->EndFrame(*frameFence);
+    canvasDrawer->EndFrame(*frameFence);
+    drewBetweenFrames = false;
+    GpuShader::ReleaseCompilerAfterLinking();
+    frameDrawn = true;
+#ifndef NDEBUG
+    // A wrong call draws nothing and says nothing; in a developer's build the frame says so, once.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !deviceErrorReported) {
+        deviceErrorReported = true;
+        Log::Error("The graphics driver refused a call in this frame (error 0x{:X})", error);
+    }
+#endif
 }
 
 void RenderSystem::RenderNow(Camera& camera) {
@@ -732,53 +743,15 @@ void RenderSystem::CollectDebugLines(const Camera& camera, DrawList& list) {
 
 void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bool draws) {
     DrawSubmitter& gpu = *submitter;
-    // A pass with nothing to draw only clears: its values and copies are not sent.
-    const bool drawsShadows = DrawsShadows(in, draws);
-    if (draws || drawsShadows) {
-        gpu.BeginCamera();
-        const DrawList* const lists[] = {&in.sky,       &in.scene,     &in.shadowCasters,
-                                         &in.events[0], &in.events[1], &in.events[2]};
-        gpu.UploadInstances(instances, lists);
-    }
-    if (drawsShadows) {
-        DrawShadowMap(in);
-    }
-    gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
-    gpu.SetReplacementShader(camera.ReplacementShader().get());
-    gpu.SetDrawTarget(camera.TargetTexture().get());
-    gpu.SetCameraValues(camera.GlobalValues().get());
-    if (draws) {
-        gpu.SetFrame(in.frame);
-    }
+    SendPassValues(camera, in, draws);
 
     const auto& target = camera.TargetTexture();
     const PixelArea area = ViewportOf(camera);
     const auto [x, y, width, height] = area;
-    if (target) {
-        GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
-    } else if (!draws &&
-               (camera.ClearFlags() == CameraClearFlags::Depth || camera.ClearFlags() == CameraClearFlags::Nothing)) {
-        // Its depth clear matters only to a camera that draws into the scene after it: that one makes it first. The
-        // last camera of a frame, as the interface's is, then sends the device nothing.
-        if (camera.ClearFlags() == CameraClearFlags::Depth) {
-            waitingDepthClears.push_back(area);
-        }
+    if (!BindPassTarget(camera, area, cubeFace, draws)) {
         gpu.SetReplacementShader(nullptr);
         gpu.SetCameraValues(nullptr);
         return;
-    } else {
-        // A camera that clears colour and depth over the whole scene leaves nothing of the black to show: its clear
-        // stands for the scene's own, which would otherwise go to the device alone, as a pass of its own.
-        const Resolution scene = targets->Scene();
-        const bool clearsAll =
-            (camera.ClearFlags() == CameraClearFlags::Sky || camera.ClearFlags() == CameraClearFlags::SolidColor) &&
-            x <= 0 && y <= 0 && x + width >= scene.width && y + height >= scene.height;
-        if (clearsAll) {
-            sceneUncleared = false;
-        }
-        targets->BindScene();
-        ClearScene();
-        ClearWaitingDepth();
     }
     // A pass over the scene that clears the depth and writes none sees the cleared depth throughout, which every
     // fragment passes: it draws without the test, and the clear waits for the next camera that draws there.
@@ -801,6 +774,59 @@ void RenderSystem::SubmitCamera(Camera& camera, CameraPass& in, int cubeFace, bo
     gpu.SetCameraValues(nullptr);
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);
+}
+
+void RenderSystem::SendPassValues(Camera& camera, CameraPass& in, bool draws) {
+    DrawSubmitter& gpu = *submitter;
+    // A pass with nothing to draw only clears: its values and copies are not sent.
+    const bool drawsShadows = DrawsShadows(in, draws);
+    if (draws || drawsShadows) {
+        gpu.BeginCamera();
+        const DrawList* const lists[] = {&in.sky,       &in.scene,     &in.shadowCasters,
+                                         &in.events[0], &in.events[1], &in.events[2]};
+        gpu.UploadInstances(instances, lists);
+    }
+    if (drawsShadows) {
+        DrawShadowMap(in);
+    }
+    gpu.SetShadowMap(in.shadows ? shadowMap->Texture() : 0, QualitySettings::Current().shadows == ShadowQuality::Soft);
+    gpu.SetReplacementShader(camera.ReplacementShader().get());
+    gpu.SetDrawTarget(camera.TargetTexture().get());
+    gpu.SetCameraValues(camera.GlobalValues().get());
+    if (draws) {
+        gpu.SetFrame(in.frame);
+    }
+}
+
+bool RenderSystem::BindPassTarget(const Camera& camera, const PixelArea& area, int cubeFace, bool draws) {
+    const auto& target = camera.TargetTexture();
+    if (target) {
+        GpuRenderTarget::Of(*target).BindForDrawing(std::max(cubeFace, 0));
+        return true;
+    }
+    if (!draws &&
+        (camera.ClearFlags() == CameraClearFlags::Depth || camera.ClearFlags() == CameraClearFlags::Nothing)) {
+        // Its depth clear matters only to a camera that draws into the scene after it: that one makes it first. The
+        // last camera of a frame, as the interface's is, then sends the device nothing.
+        if (camera.ClearFlags() == CameraClearFlags::Depth) {
+            waitingDepthClears.push_back(area);
+        }
+        return false;
+    }
+    // A camera that clears colour and depth over the whole scene leaves nothing of the black to show: its clear
+    // stands for the scene's own, which would otherwise go to the device alone, as a pass of its own.
+    const auto [x, y, width, height] = area;
+    const Resolution scene = targets->Scene();
+    const bool clearsAll =
+        (camera.ClearFlags() == CameraClearFlags::Sky || camera.ClearFlags() == CameraClearFlags::SolidColor) &&
+        x <= 0 && y <= 0 && x + width >= scene.width && y + height >= scene.height;
+    if (clearsAll) {
+        sceneUncleared = false;
+    }
+    targets->BindScene();
+    ClearScene();
+    ClearWaitingDepth();
+    return true;
 }
 
 void RenderSystem::DrawShadowMap(const CameraPass& in) {

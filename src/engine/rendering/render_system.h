@@ -122,6 +122,13 @@ private:
     /// One of the renderer's own materials, made at its first use.
     static const std::shared_ptr<Material>& OwnMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
     void DrawFrame(bool onDevice, Camera* alsoDisabled = nullptr);
+    /// Sizes the frame's targets to the screen and the quality, draws the reflection cubes' waiting faces, and leaves
+    /// the scene to be cleared by the first camera that draws into it.
+    void BeginDeviceFrame();
+    /// Every camera, with `alsoDisabled` among them, by depth and otherwise in order of enabling.
+    void DrawCamerasByDepth(bool onDevice, Camera* alsoDisabled);
+    /// The post effects or the resolve onto the screen, the overlays, and the frame's fence.
+    void EndDeviceFrame();
     void RefreshParticles();
     void DrawCamera(Camera& camera, bool onDevice, int cubeFace = -1);
     /// Fills the camera's pass: where it looks from, the frame's values, the sun's shadow and the lists it draws.
@@ -153,6 +160,11 @@ private:
     };
     /// `draws`: whether the pass has anything of its own to draw (`Draws`).
     void SubmitCamera(Camera& camera, CameraPass& pass, int cubeFace, bool draws);
+    /// The pass's copies and shadow map, where it draws or casts, and the values that its draws read.
+    void SendPassValues(Camera& camera, CameraPass& pass, bool draws);
+    /// Binds what the camera draws into at `area`, the scene cleared first where the camera draws there; false for a
+    /// pass over the scene that draws nothing and clears at most the depth, which waits for the next camera.
+    bool BindPassTarget(const Camera& camera, const PixelArea& area, int cubeFace, bool draws);
     /// The sun's shadow map of the pass, from its casters.
     void DrawShadowMap(const CameraPass& in);
     /// The camera's rectangle on what it draws into: on the scene, whose size may not be the screen's, when it has no

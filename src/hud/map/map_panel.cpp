@@ -522,9 +522,15 @@ void MapPanel::SpreadStacked() {
 }
 
 void MapPanel::LayOutSideBySide(const std::vector<SpreadMark>& marks, float width, std::vector<Vector2>& laid) {
+    const float step = width + kStackGap;
+    ClaimSpots(marks, width, step, laid);
+    JoinRowsAtOneHeight(marks, width);
+    SpaceLines(step, laid);
+}
+
+void MapPanel::ClaimSpots(const std::vector<SpreadMark>& marks, float width, float step, std::vector<Vector2>& laid) {
     // The second mark of a spot goes to the right of the first, the third to the left, the fourth two to the right,
     // and so on; along the side edges, where marks are held in a column, up and down instead.
-    const float step = width + kStackGap;
     const auto alongOf = [step](int n) {
         const float side = n % 2 == 1 ? 1.0f : -1.0f;
         return static_cast<float>((n + 1) / 2) * step * side;
@@ -565,6 +571,9 @@ void MapPanel::LayOutSideBySide(const std::vector<SpreadMark>& marks, float widt
                                                               : static_cast<std::int32_t>(edge);
         spreadLines.push_back({line, (column ? point.y : point.x) + along, column, i});
     }
+}
+
+void MapPanel::JoinRowsAtOneHeight(const std::vector<SpreadMark>& marks, float width) {
     // Two spots on the screen at about one height whose rows reach within a mark's width of each other are one row:
     // a mark laid to the side of the one could stand over the other.
     const auto reach = [&](std::int32_t line, float& low, float& high) {
@@ -607,6 +616,9 @@ void MapPanel::LayOutSideBySide(const std::vector<SpreadMark>& marks, float widt
             }
         }
     }
+}
+
+void MapPanel::SpaceLines(float step, std::vector<Vector2>& laid) {
     // Along each line the marks keep a step apart and stay between the edges of the screen: two spots side by side
     // at an edge do not lay their marks over each other, and a line that would run past an edge moves in.
     std::stable_sort(spreadLines.begin(), spreadLines.end(), [](const SpreadPlace& a, const SpreadPlace& b) {

@@ -151,6 +151,12 @@ private:
     /// to its right and left, so that each can be seen and tapped; the marks held at one edge keep apart, and none
     /// is laid off the screen.
     void SpreadStacked();
+    /// The stages of `LayOutSideBySide`: each mark joins the first spot that it stands at, or starts one, and is
+    /// laid at its place along it; the rows of spots at about one height that reach each other become one line;
+    /// and the marks of each line are spaced out between the edges.
+    void ClaimSpots(const std::vector<SpreadMark>& marks, float width, float step, std::vector<Vector2>& laid);
+    void JoinRowsAtOneHeight(const std::vector<SpreadMark>& marks, float width);
+    void SpaceLines(float step, std::vector<Vector2>& laid);
     bool PassesFilter(const WorldIndicatorTarget& target, float zoomShare) const;
     /// Whether `u` may join `t` and those taken with it without the group parting again at once.
     bool StaysTogether(const Target& t, const std::vector<Target>& taken, const Target& u) const;

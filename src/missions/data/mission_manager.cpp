@@ -442,20 +442,10 @@ Ref<JobSite> FindJobSite(const MissionData& definition, const std::string& siteN
 Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional<std::vector<std::int32_t>> stages,
                                           std::optional<MissionProgressRecord> record) {
     const bool restoring = record.has_value();
-    bool loaded = false;
-    Ref<GameObject> instance;
-    Ref<Mission> mission;
-    const std::string prefabPath = fmt::format("{}{}", kPrefabPrefix, missionName);
-    const bool known = IsPlainMissionName(missionName) && Resources::FindFile(prefabPath + ".prefab.yaml");
-    const Ref<GameObject> prefab = known ? Resources::LoadPrefab(prefabPath) : nullptr;
-    if (prefab) {
-        instance = Instantiate(prefab, Ref<Transform>(&GetTransform()));
-        mission = instance->GetComponent<Mission>();
-    }
-    if (mission) {
-        const std::shared_ptr<MissionData> definition = GetMissionInfo(mission->data->name);
-        loaded = definition && mission->SetData(definition);
-    }
+    const LoadedMission load = InstantiateMission(missionName);
+    const Ref<GameObject>& instance = load.instance;
+    const Ref<Mission>& mission = load.mission;
+    const bool loaded = load.loaded;
     if (loaded) {
         const MissionData& definition = *mission->data;
         if (NeedsSite(definition)) {
@@ -500,20 +490,40 @@ Routine MissionManager::CreateLoadRoutine(std::string missionName, std::optional
         }
     }
     if (!loaded) {
-        if (instance) {
-            Destroy(instance);
-        }
-        // A save may name a mission that this game's content no longer has: the notice tells the player, and the
-        // log says so without calling the content broken.
-        if (restoring && !known) {
-            Log::Warning("the saved mission {} is not in this game", missionName);
-        } else {
-            Log::Error("the mission {} could not be loaded", missionName);
-        }
-        Notice(text::kMissionLoadFailed);
+        ReportLoadFailure(load, missionName, restoring);
     } else if (!restoring && !(mission && mission->IsIntroMission())) {
         PlayUISound(UISoundId::MissionStarted);
     }
+}
+
+MissionManager::LoadedMission MissionManager::InstantiateMission(const std::string& missionName) {
+    LoadedMission load;
+    const std::string prefabPath = fmt::format("{}{}", kPrefabPrefix, missionName);
+    load.known = IsPlainMissionName(missionName) && Resources::FindFile(prefabPath + ".prefab.yaml");
+    const Ref<GameObject> prefab = load.known ? Resources::LoadPrefab(prefabPath) : nullptr;
+    if (prefab) {
+        load.instance = Instantiate(prefab, Ref<Transform>(&GetTransform()));
+        load.mission = load.instance->GetComponent<Mission>();
+    }
+    if (load.mission) {
+        const std::shared_ptr<MissionData> definition = GetMissionInfo(load.mission->data->name);
+        load.loaded = definition && load.mission->SetData(definition);
+    }
+    return load;
+}
+
+void MissionManager::ReportLoadFailure(const LoadedMission& load, const std::string& missionName, bool restoring) {
+    if (load.instance) {
+        Destroy(load.instance);
+    }
+    // A save may name a mission that this game's content no longer has: the notice tells the player, and the
+    // log says so without calling the content broken.
+    if (restoring && !load.known) {
+        Log::Warning("the saved mission {} is not in this game", missionName);
+    } else {
+        Log::Error("the mission {} could not be loaded", missionName);
+    }
+    Notice(text::kMissionLoadFailed);
 }
 
 Ref<Location> MissionManager::FindPlace(const MissionData& definition, const std::string& siteName,

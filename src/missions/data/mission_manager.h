@@ -157,6 +157,16 @@ private:
     Ref<Location> FindFreeSite(const MissionData& definition) const;
     /// A place of the town for a job that no job site takes: the one named, or a free one for a job that may go
     /// anywhere.
+    /// A mission's object made from its prefab under the manager, and whether its definition took.
+    struct LoadedMission {
+        Ref<GameObject> instance;
+        Ref<Mission> mission;
+        bool known = false; ///< the content has a prefab of that name
+        bool loaded = false;
+    };
+    LoadedMission InstantiateMission(const std::string& missionName);
+    /// Takes away what a load that did not take left, and tells the player and the log.
+    void ReportLoadFailure(const LoadedMission& load, const std::string& missionName, bool restoring);
     Ref<Location> FindPlace(const MissionData& definition, const std::string& siteName, bool savedSite) const;
     /// The job moves to its site, and the player is guided there unless it is the introduction.
     void PutAtSite(Mission& mission, const Ref<Location>& site, bool restoring);

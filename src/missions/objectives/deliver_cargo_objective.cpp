@@ -119,40 +119,19 @@ CargoWhereabouts DeliverCargoObjective::LocateCargo() {
             continue;
         }
         seen.push_back(name);
-        // A place or a zone still wants what is not counted; spots want a piece for each spot still waiting.
-        const std::int32_t needed =
-            targetKind == DeliveryTargetKind::DropPoints
-                ? static_cast<std::int32_t>(std::ranges::count_if(
-                      dropTargets, [&name](const Ref<CargoPiece>& spot) { return spot && spot->cargoName == name; }))
-                : tally.Remaining(name);
+        const std::int32_t needed = StillNeeded(name);
         if (needed <= 0) {
             continue;
         }
         missing += needed;
-        // On a bed, on the forks or on the hook, and not yet counted inside the target; or lying loose, at the
-        // pick-up place or away from it.
-        std::int32_t inHand = 0;
-        bool atSource = false;
-        bool away = false;
-        for (const Ref<CargoInstance>& piece : candidates) {
-            if (!piece || piece->GetName() != name || Contains(deliveredIds, piece->GetId())) {
-                continue;
-            }
-            if (!piece->IsLoose()) {
-                ++inHand;
-            } else if (!source || source->ContainsPoint(piece->GetPosition())) {
-                atSource = true;
-            } else {
-                away = true;
-            }
-        }
-        if (inHand >= needed) {
+        const PiecesOfName pieces = FindPieces(name, candidates, source);
+        if (pieces.inHand >= needed) {
             continue;
         }
         allInHand = false;
         // Where some of what is not held waits at the pick-up place, the task may still send the player there.
-        waitsAtSource = waitsAtSource || atSource;
-        leftElsewhere = leftElsewhere || away;
+        waitsAtSource = waitsAtSource || pieces.atSource;
+        leftElsewhere = leftElsewhere || pieces.away;
     }
     if (missing == 0) {
         return CargoWhereabouts::AtSource;
@@ -161,6 +140,35 @@ CargoWhereabouts DeliverCargoObjective::LocateCargo() {
         return CargoWhereabouts::InHand;
     }
     return leftElsewhere && !waitsAtSource ? CargoWhereabouts::LeftElsewhere : CargoWhereabouts::AtSource;
+}
+
+std::int32_t DeliverCargoObjective::StillNeeded(const std::string& name) const {
+    // A place or a zone still wants what is not counted; spots want a piece for each spot still waiting.
+    return targetKind == DeliveryTargetKind::DropPoints
+               ? static_cast<std::int32_t>(std::ranges::count_if(
+                     dropTargets, [&name](const Ref<CargoPiece>& spot) { return spot && spot->cargoName == name; }))
+               : tally.Remaining(name);
+}
+
+DeliverCargoObjective::PiecesOfName DeliverCargoObjective::FindPieces(const std::string& name,
+                                                                      const std::vector<Ref<CargoInstance>>& candidates,
+                                                                      const Ref<Location>& source) const {
+    // On a bed, on the forks or on the hook, and not yet counted inside the target; or lying loose, at the
+    // pick-up place or away from it.
+    PiecesOfName pieces;
+    for (const Ref<CargoInstance>& piece : candidates) {
+        if (!piece || piece->GetName() != name || Contains(deliveredIds, piece->GetId())) {
+            continue;
+        }
+        if (!piece->IsLoose()) {
+            ++pieces.inHand;
+        } else if (!source || source->ContainsPoint(piece->GetPosition())) {
+            pieces.atSource = true;
+        } else {
+            pieces.away = true;
+        }
+    }
+    return pieces;
 }
 
 void DeliverCargoObjective::PrepareData() {

@@ -20,6 +20,7 @@
 namespace sitework {
 
 class CargoComponent;
+class CargoInstance;
 class CargoPiece;
 class GameObject;
 class GroundMarkStrip;
@@ -119,6 +120,19 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Of the pieces of one name that the task still wants: how many a machine holds, and whether any lies loose at
+    /// the pick-up place or away from it.
+    struct PiecesOfName {
+        std::int32_t inHand = 0;
+        bool atSource = false;
+        bool away = false;
+    };
+    /// How many pieces of the name the target still wants.
+    std::int32_t StillNeeded(const std::string& name) const;
+    /// Where the `candidates` of the name that are not yet counted stand, `source` being the pick-up place if the
+    /// job has one.
+    PiecesOfName FindPieces(const std::string& name, const std::vector<Ref<CargoInstance>>& candidates,
+                            const Ref<Location>& source) const;
     void SetUpDropTargets(const ObjectiveState* savedState);
     void SetUpZone();
     void CountPiecesInside();

@@ -354,6 +354,27 @@ void DrivetrainVehicle::UpdateStandingHold(bool resting, float step) {
 
 void DrivetrainVehicle::OnBeforeDrivetrain() {
     const float step = Time::DeltaTime();
+    DropMetRequests();
+    DriveCommands commands = ReadDriveCommands();
+    ShapePedals(commands, step);
+    DriveTransmission(commands);
+    HoldTopGear(commands.throttle, step);
+    DriveEngine(commands);
+
+    UpdateSteering(0.0f);
+
+    brakes.brakeInput = holdingStill ? 1.0f : commands.brake;
+    brakes.handbrakeInput = commands.handbrake;
+    brakes.Evaluate(SimSolver::GetTime());
+
+    const auto lockMode = [](std::int32_t value) {
+        return static_cast<LockMode>(std::clamp<std::int32_t>(value, 0, static_cast<std::int32_t>(LockMode::Open)));
+    };
+    builder.SetAxleLockMode(lockMode(dataBus.Get(AuxSlot::AxleDiffLock)));
+    builder.SetCenterLockMode(lockMode(dataBus.Get(AuxSlot::CentreLock)));
+}
+
+void DrivetrainVehicle::DropMetRequests() {
     if (stopRequest && AbsSpeedKmh() < kStoppedSpeed) {
         stopRequest = false;
     }
@@ -363,64 +384,78 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
             speedLimitRequest = false;
         }
     }
+}
 
-    float throttle = Scaled(dataBus.Get(InputSlot::Throttle));
-    float brake = Scaled(dataBus.Get(InputSlot::Brake));
-    float handbrake = Scaled(dataBus.Get(InputSlot::Handbrake));
-    const float clutch = Scaled(dataBus.Get(InputSlot::Clutch));
-    const int gearRequest = dataBus.Get(InputSlot::Gear);
-    const int modeRequest = dataBus.Get(InputSlot::TransmissionMode);
-    const int shiftSteps = dataBus.Get(InputSlot::GearShift);
-    const int retarderLevel = dataBus.Get(InputSlot::Retarder);
-    const int key = dataBus.Get(InputSlot::Key);
+DrivetrainVehicle::DriveCommands DrivetrainVehicle::ReadDriveCommands() const {
+    DriveCommands commands;
+    commands.throttle = Scaled(dataBus.Get(InputSlot::Throttle));
+    commands.brake = Scaled(dataBus.Get(InputSlot::Brake));
+    commands.handbrake = Scaled(dataBus.Get(InputSlot::Handbrake));
+    commands.clutch = Scaled(dataBus.Get(InputSlot::Clutch));
+    commands.gear = dataBus.Get(InputSlot::Gear);
+    commands.mode = dataBus.Get(InputSlot::TransmissionMode);
+    commands.shiftSteps = dataBus.Get(InputSlot::GearShift);
+    commands.retarderLevel = dataBus.Get(InputSlot::Retarder);
+    commands.key = dataBus.Get(InputSlot::Key);
+    return commands;
+}
 
+void DrivetrainVehicle::ShapePedals(DriveCommands& commands, float step) {
     if (engine) {
-        throttle = ApplySpeedControl(throttle);
+        commands.throttle = ApplySpeedControl(commands.throttle);
     }
-    const bool resting = brake == 0.0f && throttle == 0.0f;
+    const bool resting = commands.brake == 0.0f && commands.throttle == 0.0f;
     if (resting) {
-        brake = idleBrake + kRestingBrake;
+        commands.brake = idleBrake + kRestingBrake;
     }
     UpdateStandingHold(resting, step);
     if (stopRequest) {
-        throttle = 0.0f;
-        brake = 1.0f;
-        handbrake = 1.0f;
+        commands.throttle = 0.0f;
+        commands.brake = 1.0f;
+        commands.handbrake = 1.0f;
     } else if (speedLimitRequest) {
-        throttle = 0.0f;
-        handbrake = 0.0f;
-        brake = 0.5f;
+        commands.throttle = 0.0f;
+        commands.handbrake = 0.0f;
+        commands.brake = 0.5f;
     }
+}
 
-    if (transmission) {
-        if (transmission->IsShifting() && !transmissionSettings.automatic) {
-            throttle = 0.0f;
-        }
-        transmission->requestedGear = gearRequest;
-        transmission->requestedMode = modeRequest;
-        transmission->shiftDelta = shiftSteps;
-        transmission->speed = GetForwardSpeed();
-        transmission->brake = std::max(brake, handbrake);
-        transmission->throttle = throttle;
-        transmission->Update();
-        // Until the box has turned to the direction asked, the engine would drive the vehicle the other way.
-        if (transmission->GearOpposesMode()) {
-            throttle = 0.0f;
-        }
+void DrivetrainVehicle::DriveTransmission(DriveCommands& commands) {
+    if (!transmission) {
+        return;
     }
-
-    if (transmissionSettings.holdTopGear && transmission) {
-        if (throttle >= kTopGearThrottle && dataBus.Get(StateSlot::Gear) == transmission->GetForwardGearCount() - 1) {
-            topGearTimer += step;
-        } else {
-            topGearTimer = 0.0f;
-            transmissionSettings.topGearAllowed = false;
-        }
-        if (topGearTimer > topGearDelay) {
-            transmissionSettings.topGearAllowed = true;
-        }
+    if (transmission->IsShifting() && !transmissionSettings.automatic) {
+        commands.throttle = 0.0f;
     }
+    transmission->requestedGear = commands.gear;
+    transmission->requestedMode = commands.mode;
+    transmission->shiftDelta = commands.shiftSteps;
+    transmission->speed = GetForwardSpeed();
+    transmission->brake = std::max(commands.brake, commands.handbrake);
+    transmission->throttle = commands.throttle;
+    transmission->Update();
+    // Until the box has turned to the direction asked, the engine would drive the vehicle the other way.
+    if (transmission->GearOpposesMode()) {
+        commands.throttle = 0.0f;
+    }
+}
 
+void DrivetrainVehicle::HoldTopGear(float throttle, float step) {
+    if (!transmissionSettings.holdTopGear || !transmission) {
+        return;
+    }
+    if (throttle >= kTopGearThrottle && dataBus.Get(StateSlot::Gear) == transmission->GetForwardGearCount() - 1) {
+        topGearTimer += step;
+    } else {
+        topGearTimer = 0.0f;
+        transmissionSettings.topGearAllowed = false;
+    }
+    if (topGearTimer > topGearDelay) {
+        transmissionSettings.topGearAllowed = true;
+    }
+}
+
+void DrivetrainVehicle::DriveEngine(DriveCommands& commands) {
     if (engine) {
         if (tractionSettings.tractionMode != static_cast<int>(TractionMode::Off)) {
             ApplyTractionControl();
@@ -428,28 +463,16 @@ void DrivetrainVehicle::OnBeforeDrivetrain() {
             engine->governorBlend = 0.0f;
         }
         if (IsOverSpeedLimits() || (throttleCutSpeed > 0.0f && AbsSpeedKmh() > throttleCutSpeed)) {
-            throttle = 0.0f;
+            commands.throttle = 0.0f;
         }
-        engine->throttle = throttle;
-        engine->clutchPedal = clutch;
-        engine->ignition = key;
+        engine->throttle = commands.throttle;
+        engine->clutchPedal = commands.clutch;
+        engine->ignition = commands.key;
         engine->loadTorqueFactor = engineLoadTorqueFactor;
     }
     if (retarder) {
-        retarder->level = retarderLevel;
+        retarder->level = commands.retarderLevel;
     }
-
-    UpdateSteering(0.0f);
-
-    brakes.brakeInput = holdingStill ? 1.0f : brake;
-    brakes.handbrakeInput = handbrake;
-    brakes.Evaluate(SimSolver::GetTime());
-
-    const auto lockMode = [](std::int32_t value) {
-        return static_cast<LockMode>(std::clamp<std::int32_t>(value, 0, static_cast<std::int32_t>(LockMode::Open)));
-    };
-    builder.SetAxleLockMode(lockMode(dataBus.Get(AuxSlot::AxleDiffLock)));
-    builder.SetCenterLockMode(lockMode(dataBus.Get(AuxSlot::CentreLock)));
 }
 
 void DrivetrainVehicle::OnRestStep() {

@@ -161,6 +161,31 @@ private:
     float AbsSpeedKmh() const;
     /// The full hold of a vehicle left standing that creeps; `resting`: neither pedal is pressed.
     void UpdateStandingHold(bool resting, float step);
+    /// What the driver asks of the drivetrain in one step, read off the data bus and then shaped by the machine's
+    /// own holds before the box, the engine and the brakes take it.
+    struct DriveCommands {
+        float throttle = 0.0f;
+        float brake = 0.0f;
+        float handbrake = 0.0f;
+        float clutch = 0.0f;
+        int gear = 0;
+        int mode = 0;
+        int shiftSteps = 0;
+        int retarderLevel = 0;
+        int key = 0;
+    };
+    /// Lets go of a stop that has been reached and of a speed limit no longer passed.
+    void DropMetRequests();
+    DriveCommands ReadDriveCommands() const;
+    /// The speed control, the resting brake, the standing hold and a stop or a speed limit asked for.
+    void ShapePedals(DriveCommands& commands, float step);
+    /// Hands the box the driver's gear and pedals; cuts the throttle while a manual box shifts or while the gear
+    /// turns against the direction asked.
+    void DriveTransmission(DriveCommands& commands);
+    /// Allows the top gear once the throttle has held the gear below it long enough.
+    void HoldTopGear(float throttle, float step);
+    /// The traction control and the speed cut, then the engine's and the retarder's commands.
+    void DriveEngine(DriveCommands& commands);
     bool IsOverSpeedLimits() const;
     float ApplySpeedControl(float throttle) const;
     void ApplyTractionControl();

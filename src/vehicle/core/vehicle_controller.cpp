@@ -345,15 +345,7 @@ void VehicleController::FixedStep() {
     const float step = Time::FixedDeltaTime();
     VehicleWheelCollider::SpringScale = forceScale;
 
-    const Transform& own = GetBodyTransform();
-    velocity = body->Velocity();
-    localVelocity = own.InverseTransformDirection(velocity);
-    const Vector3 forward = own.Forward();
-    forwardSpeed = Vector3::Dot(velocity, forward);
-    driftAngle = Vector3::Angle(velocity, forward) * (Vector3::Dot(velocity, own.Right()) < 0.0f ? -1.0f : 1.0f);
-    acceleration = (velocity - previousVelocity) / step;
-    localAcceleration = own.InverseTransformDirection(acceleration);
-    previousVelocity = velocity;
+    MeasureMotion(step);
 
     for (WheelState& wheel : wheelStates) {
         UpdateSuspension(wheel);
@@ -367,17 +359,7 @@ void VehicleController::FixedStep() {
         UpdateLoadAndContact(wheel, weightShare, step);
     }
 
-    const float inverseScale = 1.0f / forceScale;
-    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
-        WheelState& wheel = wheelStates[i];
-        WheelSimNode& node = *wheelNodes[i];
-        node.normalLoad = wheel.load * inverseScale;
-        node.grip = wheel.groundMaterial ? wheel.groundMaterial->grip : 1.0f;
-        node.contactVelocity = wheel.localVelocity;
-        node.holdForce = wheel.holdForce * inverseScale;
-        const float limit = std::max(wheel.brakeTorque, wheel.load * inverseScale * node.radius);
-        node.loadTorqueEstimate = std::clamp(wheel.reactionTorque, -limit, limit);
-    }
+    HandWheelsToDrivetrain();
 
     OnBeforeDrivetrain();
     repeatedStep = RepeatsLastStep();
@@ -393,6 +375,32 @@ void VehicleController::FixedStep() {
         impacts.Report();
     }
     CountRestStep();
+}
+
+void VehicleController::MeasureMotion(float step) {
+    const Transform& own = GetBodyTransform();
+    velocity = body->Velocity();
+    localVelocity = own.InverseTransformDirection(velocity);
+    const Vector3 forward = own.Forward();
+    forwardSpeed = Vector3::Dot(velocity, forward);
+    driftAngle = Vector3::Angle(velocity, forward) * (Vector3::Dot(velocity, own.Right()) < 0.0f ? -1.0f : 1.0f);
+    acceleration = (velocity - previousVelocity) / step;
+    localAcceleration = own.InverseTransformDirection(acceleration);
+    previousVelocity = velocity;
+}
+
+void VehicleController::HandWheelsToDrivetrain() {
+    const float inverseScale = 1.0f / forceScale;
+    for (std::size_t i = 0; i < wheelStates.size(); ++i) {
+        WheelState& wheel = wheelStates[i];
+        WheelSimNode& node = *wheelNodes[i];
+        node.normalLoad = wheel.load * inverseScale;
+        node.grip = wheel.groundMaterial ? wheel.groundMaterial->grip : 1.0f;
+        node.contactVelocity = wheel.localVelocity;
+        node.holdForce = wheel.holdForce * inverseScale;
+        const float limit = std::max(wheel.brakeTorque, wheel.load * inverseScale * node.radius);
+        node.loadTorqueEstimate = std::clamp(wheel.reactionTorque, -limit, limit);
+    }
 }
 
 void VehicleController::StepDrivetrain(float step) {
@@ -660,6 +668,21 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     wheel.localVelocity = {Vector3::Dot(hit.sidewaysDir, wheel.contactVelocity),
                            Vector3::Dot(hit.forwardDir, wheel.contactVelocity)};
 
+    UpdateSlopeHold(wheel);
+
+    const float supportedMass =
+        std::max(0.0f, wheel.compression * wheel.wheelCollider->GetSpring().spring * kInverseStandardGravity);
+    wheel.holdForce = wheel.localVelocity * (-(holdFactor * supportedMass) / step) + wheel.slopeHold;
+
+    if (groundMaterialManager) {
+        const PhysicMaterial* material = hit.collider ? hit.collider->SharedMaterial().get() : nullptr;
+        GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, material, this,
+                                                           wheel.lastPhysicMaterial, wheel.groundMaterial);
+    }
+}
+
+void VehicleController::UpdateSlopeHold(WheelState& wheel) {
+    const WheelHit& hit = wheel.groundHit;
     const float w = LowSpeedWeight(wheel.contactVelocity.SqrMagnitude());
     if (w > 0.0f) {
         // Up, against gravity: the ground holds the wheel with its normal force, whose share along the slope points
@@ -682,16 +705,6 @@ void VehicleController::UpdateLoadAndContact(WheelState& wheel, float weightShar
     } else {
         wheel.slopeForce = {};
         wheel.slopeHold = {};
-    }
-
-    const float supportedMass =
-        std::max(0.0f, wheel.compression * wheel.wheelCollider->GetSpring().spring * kInverseStandardGravity);
-    wheel.holdForce = wheel.localVelocity * (-(holdFactor * supportedMass) / step) + wheel.slopeHold;
-
-    if (groundMaterialManager) {
-        const PhysicMaterial* material = hit.collider ? hit.collider->SharedMaterial().get() : nullptr;
-        GroundMaterialManagerBase::GetCachedGroundMaterial(*groundMaterialManager, material, this,
-                                                           wheel.lastPhysicMaterial, wheel.groundMaterial);
     }
 }
 

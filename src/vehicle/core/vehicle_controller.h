@@ -293,8 +293,17 @@ protected:
 private:
     friend class VehicleImpacts;
 
+    /// The body's velocity, speed along its heading, drift angle and acceleration over the step, in the world and
+    /// along the body.
+    void MeasureMotion(float step);
     void UpdateSuspension(WheelState& wheel);
     void UpdateLoadAndContact(WheelState& wheel, float weightShare, float step);
+    /// At a low speed of the contact, the force along the slope that the ground holds the wheel with and the share of
+    /// it that the hold must supply once the tyre stops; none when it rolls.
+    void UpdateSlopeHold(WheelState& wheel);
+    /// Gives each wheel's node of the drivetrain its load, grip, contact velocity and hold, and the torque that the
+    /// ground may push back with.
+    void HandWheelsToDrivetrain();
     /// The solve, the wheels' forces and holds from its result, and `OnAfterForces`.
     void StepDrivetrain(float step);
     /// `sleeping`: the body sleeps, which none of the wheels' pushes changes, so it is asked once for all of them.

@@ -148,7 +148,24 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
         streamedFirst = static_cast<std::uint32_t>(stream.Write(copies) / sizeof(InstanceData));
         return;
     }
+    const std::uint32_t total = CollectRuns(lists);
+    if (total > blocks[index].capacity) {
+        Grow(index, total);
+    }
+    Block& block = blocks[index];
+    KeepHeldPlaces(block);
+    if (!PlaceNew(runs, keptPlace, block.capacity)) {
+        // The free room is in pieces too small: all go one after another again.
+        keptPlace.assign(runs.size(), 0);
+        PlaceAll(runs);
+    }
+    CopyIntoMirror(copies, block);
+    Send(changed, stream);
+    block.runs.assign(runs.begin(), runs.end());
+    block.holds = true;
+}
 
+std::uint32_t KeptInstances::CollectRuns(std::span<const DrawList* const> lists) {
     // The pass's batches, each told apart by what it draws with and by how many like it came before it.
     runs.clear();
     for (std::size_t list = 0; list < lists.size(); ++list) {
@@ -171,49 +188,46 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
     for (const Run& run : runs) {
         total += run.count;
     }
-    if (total > blocks[index].capacity) {
-        Grow(index, total);
-    }
-    Block& block = blocks[index];
+    return total;
+}
 
+void KeptInstances::KeepHeldPlaces(Block& block) {
     // A batch of as many copies as the one that the block held for it keeps its place; one whose mesh is another
     // now (of two that take turns, each filled while the other shows) takes that of a batch left over with what else
     // it draws with. The others take free room.
     keptPlace.assign(runs.size(), 0);
-    if (block.holds) {
-        std::ranges::sort(block.runs, {}, &Run::key);
-        heldTaken.assign(block.runs.size(), 0);
-        const auto keep = [&](std::size_t run, std::size_t held) {
-            heldTaken[held] = 1;
-            keptPlace[run] = 1;
-            runs[run].first = block.runs[held].first;
-        };
-        bool leftOver = false;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const auto held = std::ranges::lower_bound(block.runs, runs[i].key, {}, &Run::key);
-            const auto at = static_cast<std::size_t>(held - block.runs.begin());
-            if (held != block.runs.end() && held->key == runs[i].key && held->count == runs[i].count &&
-                heldTaken[at] == 0) {
+    if (!block.holds) {
+        return;
+    }
+    std::ranges::sort(block.runs, {}, &Run::key);
+    heldTaken.assign(block.runs.size(), 0);
+    const auto keep = [&](std::size_t run, std::size_t held) {
+        heldTaken[held] = 1;
+        keptPlace[run] = 1;
+        runs[run].first = block.runs[held].first;
+    };
+    bool leftOver = false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto held = std::ranges::lower_bound(block.runs, runs[i].key, {}, &Run::key);
+        const auto at = static_cast<std::size_t>(held - block.runs.begin());
+        if (held != block.runs.end() && held->key == runs[i].key && held->count == runs[i].count &&
+            heldTaken[at] == 0) {
+            keep(i, at);
+        } else {
+            leftOver = true;
+        }
+    }
+    for (std::size_t i = 0; leftOver && i < runs.size(); ++i) {
+        for (std::size_t at = 0; keptPlace[i] == 0 && at < block.runs.size(); ++at) {
+            const Run& held = block.runs[at];
+            if (heldTaken[at] == 0 && held.loose == runs[i].loose && held.count == runs[i].count) {
                 keep(i, at);
-            } else {
-                leftOver = true;
-            }
-        }
-        for (std::size_t i = 0; leftOver && i < runs.size(); ++i) {
-            for (std::size_t at = 0; keptPlace[i] == 0 && at < block.runs.size(); ++at) {
-                const Run& held = block.runs[at];
-                if (heldTaken[at] == 0 && held.loose == runs[i].loose && held.count == runs[i].count) {
-                    keep(i, at);
-                }
             }
         }
     }
-    if (!PlaceNew(runs, keptPlace, block.capacity)) {
-        // The free room is in pieces too small: all go one after another again.
-        keptPlace.assign(runs.size(), 0);
-        PlaceAll(runs);
-    }
+}
 
+void KeptInstances::CopyIntoMirror(std::span<const InstanceData> copies, const Block& block) {
     // Into the mirror, noting what the device does not hold yet.
     changed.clear();
     placeOf.resize(copies.size());
@@ -240,9 +254,6 @@ void KeptInstances::Place(std::span<const InstanceData> copies, std::span<const 
             }
         }
     }
-    Send(changed, stream);
-    block.runs.assign(runs.begin(), runs.end());
-    block.holds = true;
 }
 
 std::uint32_t KeptInstances::PlaceAtOnce(const InstanceData& copy, StreamBuffer& staging) {

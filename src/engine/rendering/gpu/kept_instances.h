@@ -72,6 +72,13 @@ private:
     };
     /// Forgets what the device held once it is another.
     void Follow();
+    /// Lists the batches of the pass as runs in `runs`, by key; returns how many copies they hold.
+    std::uint32_t CollectRuns(std::span<const DrawList* const> lists);
+    /// Gives the runs that the block held, by key or else by what they draw with, the places they had, noting them in
+    /// `keptPlace`.
+    void KeepHeldPlaces(Block& block);
+    /// Writes the copies into the mirror at their runs' places, noting in `changed` what the device does not hold.
+    void CopyIntoMirror(std::span<const InstanceData> copies, const Block& block);
     /// Gives the pass's block room for `count` copies: every block is laid out again in new storage, none holding
     /// anything.
     void Grow(std::size_t pass, std::uint32_t count);
