@@ -1,6 +1,8 @@
 // From the driver's seat of each truck and of the hauler the road lies open ahead: no mesh of the machine's own
-// that the cab view still draws stands across the windscreen.
+// that the cab view still draws stands across the windscreen; and a truck's instruments read over the HUD's speed
+// panel.
 #include "camera_input/camera/attached_camera_view.h"
+#include "engine_api/math/mathf.h"
 #include "engine_api/objects/game_object.h"
 #include "engine_api/objects/instantiate.h"
 #include "engine_api/objects/transform.h"
@@ -17,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sitework::test {
@@ -89,6 +92,50 @@ TEST_P(TruckCabViewTest, TheDriverSeesTheRoadThroughTheWindscreen) {
     }
     EXPECT_TRUE(TakeErrors().empty());
 }
+
+/// How high on the screen a point stands in the view, as a share of the picture's height from its bottom edge.
+float HeightOnScreen(const Transform& seat, float fieldOfView, Vector3 point) {
+    const Vector3 local = seat.InverseTransformPoint(point);
+    return 0.5f + local.y / local.z / (2 * std::tan(fieldOfView * 0.5f * Mathf::kDeg2Rad));
+}
+
+class TruckDashboardTest : public EngineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TruckDashboardTest, TheInstrumentsReadBetweenTheSpeedPanelAndTheJobsNotice) {
+    // On a screen wider than the interface's reference the HUD is 640 units tall, the least it ever is, and the
+    // speed panel stands 16 units over its bottom edge, 120 tall (content/ui/hud): its top is lowest on the screen
+    // there.
+    constexpr float kSpeedPanelTop = (16.0f + 120.0f) / 640.0f;
+    constexpr float kDialRadius = 0.1f;
+    constexpr float kLampHalfHeight = 0.01f;
+    const Ref<GameObject> truck = Instantiate(Resources::LoadPrefab(std::string("machines/") + GetParam()));
+    ASSERT_TRUE(truck);
+    const Ref<Transform> seat = truck->GetTransform().Find("Body/Cab View");
+    const Ref<Transform> dashboard = truck->GetTransform().Find("Body/Cab Interior");
+    ASSERT_TRUE(seat && dashboard);
+    const float fieldOfView = seat->GetGameObject().GetComponent<AttachedCameraView>()->fieldOfView;
+    const Vector3 down = -dashboard->Up();
+    const auto lowest = [&](const char* name, float below) {
+        const Ref<Transform> part = dashboard->Find(name);
+        EXPECT_TRUE(part) << name;
+        return part ? HeightOnScreen(*seat, fieldOfView, part->Position() + down * below) : 0.0f;
+    };
+    // The dials' lower rims and the warning lamps under them, the lowest of the instruments.
+    for (const auto& [name, below] :
+         {std::pair{"Speed Needle", kDialRadius}, std::pair{"Rev Needle", kDialRadius},
+          std::pair{"Ignition Lamp", kLampHalfHeight}, std::pair{"Engine Lamp", kLampHalfHeight},
+          std::pair{"Handbrake Lamp", kLampHalfHeight}}) {
+        EXPECT_GT(lowest(name, below), kSpeedPanelTop + 0.01f) << name << " is under the speed panel";
+    }
+    // The dials' tops stay under the job's notice at the middle, whose lower edge stands 0.4 of the picture's height
+    // over its bottom on such a screen.
+    EXPECT_LT(HeightOnScreen(*seat, fieldOfView, dashboard->Find("Speed Needle")->Position() - down * kDialRadius),
+              0.4f);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckDashboardTest,
+                         testing::Values("flatbed_truck", "tipper_truck", "crane_truck", "concrete_mixer"));
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TruckCabViewTest,
                          testing::Values("flatbed_truck", "tipper_truck", "crane_truck", "concrete_mixer",

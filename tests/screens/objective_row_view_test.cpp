@@ -48,26 +48,48 @@ TEST_F(ObjectiveRowViewTest, ARowNotYetGivenAStateIsAnOpenTask) {
     EXPECT_NE(row->stateIcon->GetSprite(), nullptr);
 }
 
-TEST_F(ObjectiveRowViewTest, TitleTakesTheRoomOfAHiddenBarUpToTheMoney) {
+TEST_F(ObjectiveRowViewTest, TitleStopsShortOfTheFiguresAndTheMoneyStandsAloneWithoutTheBar) {
     const RectTransform& title = RectTransform::Of(*row->titleText);
     const RectTransform& money = RectTransform::Of(*row->moneyText);
-    const float besideBar = title.WorldCorners()[2].x;
     const RectTransform& bar = RectTransform::Of(*row->progressPart);
-    EXPECT_LT(besideBar, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
+    const float titleRight = title.WorldCorners()[2].x;
+    EXPECT_LT(titleRight, bar.WorldCorners()[0].x) << "beside the bar, the title stops short of it";
+    EXPECT_LT(titleRight, money.WorldCorners()[0].x);
+    EXPECT_GT(money.WorldCorners()[0].y, bar.WorldCorners()[1].y - 0.5f) << "the money stands above the bar";
 
+    // An offered mission's row has no bar: the money stands at the row's middle, and the title keeps its edge.
+    const RectTransform& rect = RectTransform::Of(*row);
+    const auto middle = [](const RectTransform& r) { return (r.WorldCorners()[0].y + r.WorldCorners()[1].y) / 2; };
     row->SetProgressVisible(false);
     RunFrames();
-    const float titleRight = title.WorldCorners()[2].x;
-    const float moneyLeft = money.WorldCorners()[0].x;
-    EXPECT_GT(titleRight, besideBar);
-    EXPECT_LT(titleRight, moneyLeft);
-    EXPECT_NEAR(moneyLeft - titleRight, ObjectiveRowView::kTitleGap, 0.5f);
+    EXPECT_NEAR(middle(money), middle(rect), 0.5f);
+    EXPECT_FLOAT_EQ(title.WorldCorners()[2].x, titleRight);
 
-    // A row reused for a running mission gives the room back to the bar, however often it is switched.
+    // A row reused for a running mission gives the bar back its place, however often it is switched.
     row->SetProgressVisible(false);
     row->SetProgressVisible(true);
     RunFrames();
-    EXPECT_FLOAT_EQ(title.WorldCorners()[2].x, besideBar);
+    EXPECT_FLOAT_EQ(title.WorldCorners()[2].x, titleRight);
+    EXPECT_GT(money.WorldCorners()[0].y, bar.WorldCorners()[1].y - 0.5f);
+}
+
+TEST_F(ObjectiveRowViewTest, ALongTaskReadsOnTwoLinesInTheJobAtHandsWidth) {
+    // A row of the job at hand is 648 units wide on the smallest screen; a crane's hook task, with its long names,
+    // reads on two lines there rather than in a narrow column.
+    GameObject& canvas =
+        SpawnCanvas("[{name: Tasks, RectTransform: {size: [648, 400]}, VerticalLayoutGroup: {expandHeight: false}}]");
+    row = Instantiate(Resources::LoadPrefab("ui/career/objective_row"),
+                      Ref<Transform>(&Find(canvas, "Tasks").GetTransform()))
+              ->GetComponent<ObjectiveRowView>();
+    row->SetTitle("Hook <color=#52C48B>the bundle of pipes</color> onto the crane of <color=#F5B800>the CT9 Harwell "
+                  "crane truck</color>.");
+    row->SetProgressVisible(true);
+    RunFrames();
+    const Text& title = *row->titleText;
+    const float line = title.Style().size * 1.2f;
+    EXPECT_FLOAT_EQ(title.FontSize(), title.Style().size);
+    EXPECT_LE(title.PreferredHeight(), 2 * line + 0.5f) << "two lines at most";
+    EXPECT_FLOAT_EQ(RectTransform::Of(*row).Size().y, 58.0f) << "in the row's own height";
 }
 
 TEST_F(ObjectiveRowViewTest, ALongTaskMakesItsRowTallEnoughToReadItWhole) {
