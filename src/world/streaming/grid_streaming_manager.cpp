@@ -197,6 +197,9 @@ void GridStreamingManager::SetWholeTownShown(bool shown) {
         }
         return;
     }
+    // The camera is back at the machine: the window takes its cells back first, so that those about the machine
+    // that the map's camera had left keep their detail, and only what lies beyond the window lets it go.
+    UpdateFocus();
     router->ReleaseHeldTiles();
     const std::vector<IntPoint> cells = std::move(wholeTownCells);
     wholeTownCells.clear();

@@ -41,7 +41,8 @@ public:
     /// While the map is up it shows the whole town: every cell beyond the window gets its far mesh too, no cell lets
     /// its far mesh go as the window moves, and those beyond the window let theirs go when the map closes. Nor does a
     /// cell that the loaded area leaves let its detail go until then: the map's camera swings about the town as it
-    /// rises and pans, and a cell left for a moment drew its bare ground until its houses had loaded again.
+    /// rises and pans, and a cell left for a moment drew its bare ground until its houses had loaded again. The
+    /// close takes the window back to the focus first, so that the cells about it keep their detail.
     void SetWholeTownShown(bool shown);
     bool IsWholeTownShown() const { return wholeTownShown; }
     /// The cells whose far meshes the map holds.

@@ -223,6 +223,35 @@ TEST_F(TownStreamingTest, WhileTheMapIsUpACellThatTheLoadedAreaLeavesKeepsItsDet
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+// The map closes in the frame in which the camera comes back to the machine: the cells about the machine that the
+// map's camera had left are those that the area takes back, and they keep their detail instead of letting it go and
+// loading its meshes again behind the loading overlay.
+TEST_F(TownStreamingTest, TheMapsCloseKeepsTheDetailAboutTheMachineThatTheCameraReturnsTo) {
+    const auto loaded = [this](IntPoint cell) {
+        const std::vector<IntPoint>& cells = streamer->GetLoadedContentCells();
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    };
+    const Vector3 yard{45, 80, 70};
+    camera->GetTransform().SetLocalPosition(yard);
+    Settle(200);
+    grid->SetWholeTownShown(true);
+    camera->GetTransform().SetLocalPosition({-350, 80, -350});
+    Settle(200);
+    const IntPoint eastOfYard{1, 0};
+    const IntPoint farCorner{-3, -3};
+    ASSERT_TRUE(loaded(eastOfYard)) << "held by the map";
+    ASSERT_TRUE(loaded(farCorner));
+
+    camera->GetTransform().SetLocalPosition(yard);
+    grid->SetWholeTownShown(false);
+    EXPECT_TRUE(loaded(eastOfYard)) << "a cell about the machine let its detail go";
+    EXPECT_FALSE(loaded(farCorner)) << "a cell that the area left stays";
+    EXPECT_TRUE(streamer->LoadRequests().empty()) << "the meshes about the machine are asked for again";
+    Settle();
+    ExpectLoadedAround(grid->GetGridStreamer()->GetFocusCell());
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TownStreamingTest, TheSceneryNearTheFocusIsSolidAndLetGoWhenLeftBehind) {
     // Without a machine in the player's hands the proxies follow the camera, which stands over the company yard.
     camera->GetTransform().SetLocalPosition({45, 60, 70});
