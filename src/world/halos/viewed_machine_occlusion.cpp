@@ -62,29 +62,10 @@ Bounds Grown(const Bounds& box) {
     return {box.center, (box.extents + size * kBoxShare + Vector3::One() * kBoxMargin) * 2.0f};
 }
 
-/// Whether the line from `origin` to `origin + direction * reach` meets the box, its faces included.
-bool Meets(const Bounds& box, const Vector3& origin, const Vector3& direction, float reach) {
-    float enter = 0;
-    float leave = reach;
-    const Vector3 min = box.Min();
-    const Vector3 max = box.Max();
-    for (int axis = 0; axis < 3; ++axis) {
-        const float speed = direction[axis];
-        if (speed == 0) {
-            if (origin[axis] < min[axis] || origin[axis] > max[axis]) {
-                return false;
-            }
-            continue;
-        }
-        const float near = (min[axis] - origin[axis]) / speed;
-        const float far = (max[axis] - origin[axis]) / speed;
-        enter = std::max(enter, std::min(near, far));
-        leave = std::min(leave, std::max(near, far));
-        if (enter > leave) {
-            return false;
-        }
-    }
-    return true;
+/// Whether the line meets the box, its faces included, within `along` metres of its origin.
+bool Meets(const Bounds& box, const Ray& line, float along) {
+    const std::optional<float> entry = box.IntersectRay(line);
+    return entry && *entry <= along;
 }
 } // namespace
 
@@ -142,25 +123,24 @@ bool ViewedMachineOcclusion::CrossesPart(Part& part, const Vector3& camera, cons
     }
     const Mesh& mesh = *drawn;
     // The box round the mesh in the world holds its box in its own space: a line that misses the one misses the other.
-    if (!Meets(Grown(renderer.WorldBounds(mesh)), camera, toLight, reach)) {
+    if (!Meets(Grown(renderer.WorldBounds(mesh)), Ray(camera, toLight), reach * toLight.Magnitude())) {
         return false;
     }
     const Matrix4x4 toLocal = renderer.OwnTransform().WorldToLocalMatrix();
     const Vector3 origin = toLocal.MultiplyPoint3x4(camera);
     const Vector3 direction = toLocal.MultiplyVector(toLight);
+    const Ray line(origin, direction);
+    const float along = reach * direction.Magnitude();
     const Bounds& bounds = mesh.GetBounds();
-    if (!bounds.Contains(origin)) {
-        const std::optional<float> entry = bounds.IntersectRay(Ray(origin, direction));
-        if (!entry || *entry > reach * direction.Magnitude()) {
-            return false;
-        }
+    if (!bounds.Contains(origin) && !Meets(bounds, line, along)) {
+        return false;
     }
     const std::vector<Bounds>& boxes = RunBoxes(part, mesh);
     const std::vector<Vector3>& vertices = mesh.Vertices();
     const std::vector<int>& triangles = mesh.Triangles();
     const auto at = [&](std::size_t k) { return vertices[static_cast<std::size_t>(triangles[k])]; };
     for (std::size_t run = 0; run < boxes.size(); ++run) {
-        if (!Meets(boxes[run], origin, direction, reach)) {
+        if (!Meets(boxes[run], line, along)) {
             continue;
         }
         const std::size_t end = std::min(triangles.size(), (run + 1) * kRunTriangles * 3);
